@@ -2,9 +2,11 @@
 // same run: the two programs start alternately, each a process of its own, headless (SDL's dummy
 // driver; the Vulkan demos on lavapipe where it is installed). Printed at the end, per case and demo,
 // the median wall time as a ratio <demo>/device_demo:
-//   clear 600 frames   --picture clear --frames 600
-//   45 effects         --effect FILE for each of the device's 45 effect texts, in one process
-//   churn 600 frames   --picture churn --frames 600 (textures and buffers made and freed each frame)
+//   clear, 600 frames        --picture clear --frames 600
+//   quads, 300 frames        --picture quads --frames 300
+//   objects, 300 frames      --picture objects --frames 300
+//   churn, 600 frames        --picture churn --frames 600 (textures and buffers made and freed each frame)
+//   45 device effect texts   --effect FILE for each of the device's effect scripts, one process each
 // and, for every demo, its peak resident memory after 3,000 churn frames over that after 300.
 //   device_demo_bench [--rounds N] [benchmark options]
 
@@ -34,22 +36,23 @@ int rounds = 5;
 
 struct Case {
     const char* name;
-    std::vector<std::string> arguments;
+    std::vector<std::vector<std::string>> runs;  // the arguments of each run of one iteration
 };
 
 std::vector<Case> cases() {
-    std::vector<Case> all{{"clear 600 frames", {"--picture", "clear", "--frames", "600"}},
-                          {"churn 600 frames", {"--picture", "churn", "--frames", "600"}}};
+    std::vector<Case> all{{"clear, 600 frames", {{"--picture", "clear", "--frames", "600"}}},
+                          {"quads, 300 frames", {{"--picture", "quads", "--frames", "300"}}},
+                          {"objects, 300 frames", {{"--picture", "objects", "--frames", "300"}}},
+                          {"churn, 600 frames", {{"--picture", "churn", "--frames", "600"}}}};
     // The device's effect texts as files of the work folder.
-    Case effects{"45 effects", {}};
+    Case effects{"45 device effect texts", {}};
     for (int32_t i = 0; i < DEVICE_EFFECT_SCRIPT_COUNT; ++i) {
         const std::string path = std::string(WORK_FOLDER) + "/device_effect_" + std::to_string(i) + ".fx";
         if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
             std::fputs(DEVICE_EFFECT_SCRIPTS[i].script, file);
             std::fclose(file);
         }
-        effects.arguments.push_back("--effect");
-        effects.arguments.push_back(path);
+        effects.runs.push_back({"--effect", path});
     }
     all.push_back(effects);
     return all;
@@ -93,6 +96,19 @@ struct Pairs {
     const Case* test;
     std::vector<double> mine, reference;
 };
+// One iteration's runs one after the other: their summed seconds, not ok when one fails.
+Timing runAll(const std::string& demo, const Case& test) {
+    Timing total;
+    total.seconds = 0;
+    for (const std::vector<std::string>& arguments : test.runs) {
+        const Timing one = runDemo(demo, arguments);
+        if (!one.ok) return one;
+        total.seconds += one.seconds;
+    }
+    total.ok = true;
+    return total;
+}
+
 std::vector<std::unique_ptr<Pairs>> results;
 
 double median(std::vector<double> values) {
@@ -122,7 +138,7 @@ int main(int argc, char** argv) {
     static const std::vector<Case> CASES = cases();
     const std::string others = OTHER_DEMOS;
     for (size_t start = 0; start < others.size();) {
-        const size_t end = std::min(others.find(';', start), others.size());
+        const size_t end = std::min(others.find(':', start), others.size());
         const std::string demo = others.substr(start, end - start);
         start = end + 1;
         for (const Case& test : CASES) {
@@ -131,8 +147,8 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark((std::string("BM_Alternating/") + nameOf(demo) + "/" + test.name).c_str(),
                                          [pairs](benchmark::State& state) {
                                              for (auto _ : state) {
-                                                 const Timing a = runDemo(pairs->demo, pairs->test->arguments);
-                                                 const Timing b = runDemo(REFERENCE_DEMO, pairs->test->arguments);
+                                                 const Timing a = runAll(pairs->demo, *pairs->test);
+                                                 const Timing b = runAll(REFERENCE_DEMO, *pairs->test);
                                                  if (!a.ok || !b.ok) {
                                                      state.SkipWithError("a demo did not end with status 0");
                                                      return;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -185,7 +186,7 @@ void devFxFreeTexts(CompiledEffect& effect) {
 
 void devFxTakePassStates(CompiledEffect& fx, const ShaderTranslator& translator) {
     static_assert(PASS_STATE_CELLS == SHT_RENDER_STATE_CELLS);
-    for (int32_t p = 0; p < fx.passCount; ++p) {
+    for (int32_t p = 0; p < fx.passCount && p < FX_MAX_PASSES; ++p) {
         const int32_t table = translator.chosenTechnique * SHT_PASSES_PER_TECHNIQUE + p;
         if (translator.chosenTechnique >= 0 && p < SHT_PASSES_PER_TECHNIQUE && table < SHT_RENDER_STATE_TABLES)
             std::memcpy(fx.passStates[p], translator.passRenderStates[table].cells, sizeof fx.passStates[p]);
@@ -194,7 +195,7 @@ void devFxTakePassStates(CompiledEffect& fx, const ShaderTranslator& translator)
     }
 }
 
-void devFxClear(CompiledEffect& effect) {
+void devFxReleaseRecords(CompiledEffect& effect) {
     effect.translator = nullptr;
     effect.passCount = 0;
     devFxFreeTexts(effect);
@@ -303,33 +304,27 @@ EffectParam* devFxFindParam(CompiledEffect* effect, const char* name) {
     return constant();
 }
 
-void devFxSetVector(EffectParam* param, const float* value) {
+void devEngineFxSetVector(EffectParam* param, const float* value) {
     if (!usable(param) || !value) return;
     CompiledEffect& fx = *param->effect;
     const EffectParamDesc& d = *param->desc;
     if (d.pixelSide) {
-        if (fx.skipUnchangedPixelVectors && d.offset >= 0 && d.offset + 4 <= PIXEL_FLOATS) {
-            const float* stored = fx.pixelConstants + d.offset;
-            bool differs = false;
-            for (int32_t k = 0; k < 4; ++k) differs = differs || stored[k] < value[k] || stored[k] > value[k];
-            if (!differs) return;
-        }
         if (writeImage(fx.pixelConstants, PIXEL_FLOATS, d.offset, value, 4)) fx.pixelDirty = 1;
     } else if (writeImage(fx.vertexConstants, VERTEX_FLOATS, d.offset, value, 4)) {
         fx.vertexDirty = 1;
     }
 }
 
-void devFxSetMatrix(EffectParam* param, const float* matrix) {
+void devEngineFxSetMatrix(EffectParam* param, const float* matrix) {
     if (!usable(param) || !matrix || param->desc->pixelSide) return;
     if (writeImage(param->effect->vertexConstants, VERTEX_FLOATS, param->desc->offset, matrix, 16))
         param->effect->vertexDirty = 1;
 }
 
-void devFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
+void devEngineFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
     writeVertexElements(param, source, first, count, 16);
 }
 
-void devFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
+void devEngineFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
     writeVertexElements(param, source, first, count, 4);
 }

@@ -80,11 +80,9 @@ struct CompiledEffect {
     EffectPass* passes[FX_MAX_PASSES] = {};
     EffectTechnique* technique = nullptr;
     CompiledEffectBackend* backend = nullptr;  // made by the compile, released by devFxDestroy
-    // The rules a back end's compile picks: constants found before textures of the same name, and a
-    // pixel vector written (and marked dirty) only when its value changes. Off: textures first, every
-    // write marks the image dirty.
+    // The rule a back end's compile picks: constants found before textures of the same name (off:
+    // textures first).
     uint8_t constantsFirst = 0;
-    uint8_t skipUnchangedPixelVectors = 0;
     uint8_t vertexDirty = 1;
     uint8_t pixelDirty = 1;
     float vertexConstants[FX_VERTEX_REGISTERS * 4] = {};
@@ -114,6 +112,9 @@ bool devFxImageConstant(const ShaderTranslator& translator, int32_t reg);
 struct FxCompileFailure {
     int32_t pass = -1;
     int32_t stage = -1;
+    // 1 when the compiler's messages already name lines of the effect text (the effect file was
+    // compiled whole), so they are not carried over from a program text.
+    int32_t effectLines = 0;
 };
 
 // What every back end's compile does with a finished translation (the rules of the effect record):
@@ -127,8 +128,12 @@ std::string devFxCapacityProblem(const ShaderTranslator& translator);
 CompiledEffect* devFxNewRecord(ShaderTranslator& translator, char* const* vertexTexts, char* const* pixelTexts);
 void devFxFreeTexts(CompiledEffect& effect);
 int64_t devFxMakeParameters(CompiledEffect& effect, const ShaderTranslator& translator);
+// The render-state codes of each pass of the translator's chosen technique into the effect (UNDEFINED
+// where the translator has none).
 void devFxTakePassStates(CompiledEffect& effect, const ShaderTranslator& translator);
-void devFxClear(CompiledEffect& effect);
+// Frees the records every back end's effect holds alike (program texts, passes, technique, handles and
+// texture parameters) and drops the translator pointer; devFxDestroy adds the back end's members.
+void devFxReleaseRecords(CompiledEffect& effect);
 // A blob holding a message (and its terminator), as the compiler's error blobs do.
 HlslBlobPtr devFxMessageBlob(const std::string& text);
 
@@ -145,10 +150,10 @@ EffectParam* devFxFindParam(CompiledEffect* effect, const char* name);
 
 // Setters ignore a null parameter and never write outside the two images: an array element beyond
 // the parameter's declared length writes nothing, a matrix through a vector parameter stops at the
-// end of the image. Matrices and arrays are vertex-side: on a pixel vector they write nothing. With the
-// effect's skipUnchangedPixelVectors a pixel vector equal to its value (a NaN on either side counting as
-// equal) writes nothing and leaves the image clean.
-void devFxSetVector(EffectParam* param, const float* value);
-void devFxSetMatrix(EffectParam* param, const float* matrix);
-void devFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count);
-void devFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count);
+// end of the image. Matrices and arrays are vertex-side: on a pixel vector they write nothing.
+// The parameter setters (device_backend.h) writing the effect's constant images: the Direct3D 11 and 12
+// forms.
+void devEngineFxSetVector(EffectParam* param, const float* value);
+void devEngineFxSetMatrix(EffectParam* param, const float* matrix);
+void devEngineFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count);
+void devEngineFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count);

@@ -1,11 +1,13 @@
 #include "device/initial_states.h"
 
-#include "device/device_matrices.h"
 #include "device/device_utils.h"
 #include "device/effect_compile.h"
 #include "device/effect_storage.h"
+#include "device/line_batches.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
+#include "device/texture_store.h"
+#include "platform/timer/perf_counter.h"
 #include "platform/timer/startup_trace.h"
 
 namespace {
@@ -50,14 +52,13 @@ void setUpBatchBuffers(RenderDevice& device, int32_t lineBatchVertices) {
 
 }  // namespace
 
-void devInitialStatesWith(RenderDevice& device, int32_t lineBatchVertices) {
+void devInitialStatesCommon(RenderDevice& device, int32_t lineBatchVertices) {
     devStartTimer();
     devSetState(device, 4, 1);
     devSetState(device, 4, 5);
     devLoadEffectTable(device);
     startupTraceStep("at-start effects");
     setUpBatchBuffers(device, lineBatchVertices);
-    devProjection2d(device.projection2d, float(device.width), float(device.height));
     device.quadCursor = device.quadBatch.vertexCursor;
     device.quadCount = 0;
     if (!device.secondarySizesSet) {
@@ -77,4 +78,29 @@ void devInitialStatesWith(RenderDevice& device, int32_t lineBatchVertices) {
         devBufferAlloc(b, DYNAMIC_BUFFER_SIZE, DYNAMIC_BUFFER_SIZE);
     }
     device.dynamicBuffer = &device.dynamicBuffers[2];
+}
+
+void devCreationDone(RenderDevice& device) {
+    optionWrite(device.options, OPTION_DEVICE_CREATED, 1);
+    device.created = 1;
+    if (device.currentStore) devTextureStoreClear(*device.currentStore);
+    deviceReady = true;
+    optionWrite(device.options, OPTION_DEVICE_READY, 1);
+    device.currentTarget = TARGET_BACK_BUFFER;
+    devInitialStates(device);
+    device.farCopy = device.farPlane;
+    device.nearCopy = device.nearPlane;
+}
+
+unsigned devPresentInterval(const RenderDevice& device) {
+    return optionHolds(device.options, OPTION_VSYNC, 0) ? 0u : 1u;
+}
+
+void devNoteFrameTime(RenderDevice& device) {
+    int64_t now = perfCounterRead();
+    float elapsed = deviceTimer.frequency > 0
+                        ? float(now - deviceTimer.last) * 1000.0f / float(deviceTimer.frequency)
+                        : 0.0f;
+    deviceTimer.last = now;
+    device.frameRate = 1000.0f / elapsed;
 }

@@ -1,12 +1,22 @@
 #pragma once
 
-// What every back end's devInitialStates does after device creation: the frame timer, the initial
-// culling, the device effect table, the embedded batch buffers with their index patterns, the default
-// secondary-surface sizes, the dynamic buffers and the 2D projection. The back ends differ only in
-// the size of the two line batches.
+// The parts of device creation and presenting that every back end does alike.
 
 #include <cstdint>
 
+#include "device/line_batches.h"
+
 struct RenderDevice;
 
-void devInitialStatesWith(RenderDevice& device, int32_t lineBatchVertices);
+// The after-creation set-up but the 2D projection, which each back end makes its own way: culling,
+// the effect table, the embedded batch buffers (mapped where they are filled as they queue), the
+// secondary sizes clamped to the largest texture and the four dynamic buffers. The line batches hold
+// lineBatchVertices each.
+void devInitialStatesCommon(RenderDevice& device, int32_t lineBatchVertices = LINE_BATCH_VERTICES);
+// The closing steps of a device creation that succeeded: the created flags and options, the current
+// texture store emptied, the back buffer as the target, devInitialStates, the planes remembered.
+void devCreationDone(RenderDevice& device);
+// The present's sync interval (0 with vsync off, else 1).
+unsigned devPresentInterval(const RenderDevice& device);
+// After a present: the frame rate from the time since the last one.
+void devNoteFrameTime(RenderDevice& device);

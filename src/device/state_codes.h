@@ -24,7 +24,7 @@ inline int32_t readbackSurface(int32_t code) {
     return code >= TARGET_SECONDARY_FIRST && code <= TARGET_SECONDARY_LAST ? code - TARGET_SECONDARY_FIRST : -1;
 }
 
-inline bool validSurface(int32_t surface) { return surface >= 0 && surface < SECONDARY_SURFACE_COUNT; }
+inline bool surfaceNumberValid(int32_t surface) { return surface >= 0 && surface < SECONDARY_SURFACE_COUNT; }
 
 // Value codes of the effect-script render states.
 enum PassCode : int32_t {

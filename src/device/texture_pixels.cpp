@@ -61,21 +61,3 @@ std::vector<uint8_t> devTexHalfMip(const uint8_t* src, int32_t w, int32_t h, int
     }
     return out;
 }
-
-void devTexWriteRgb(uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, int32_t w, int32_t h,
-                    const uint8_t* rgb) {
-    if (!pixels || !rgb || w < 1 || h < 1) return;
-    const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
-    const int64_t right = std::min<int64_t>(int64_t(x) + w, width);
-    const int64_t bottom = std::min<int64_t>(int64_t(y) + h, height);
-    for (int64_t row = top; row < bottom; ++row) {
-        const uint8_t* source = rgb + (size_t(row - y) * size_t(w) + size_t(left - x)) * 3;
-        uint8_t* target = pixels + (size_t(row) * size_t(width) + size_t(left)) * 4;
-        for (int64_t column = left; column < right; ++column, source += 3, target += 4) {
-            target[0] = source[0];
-            target[1] = source[1];
-            target[2] = source[2];
-            target[3] = 255;
-        }
-    }
-}

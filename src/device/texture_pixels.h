@@ -20,8 +20,3 @@ std::unique_ptr<uint8_t[]> devTexLevelZero(const uint8_t* pixels, int32_t srcW, 
 // The (w/2) x (h/2) level below src (w x h pixels of `channels` bytes), each channel weighted around
 // the source pixel (2i, 2j) with weights summing to 8; integer sums, truncated. Needs w, h >= 2.
 std::vector<uint8_t> devTexHalfMip(const uint8_t* src, int32_t w, int32_t h, int32_t channels);
-
-// Writes w x h RGB pixels (rows of w) as (R, G, B, 255) at column x, row y of a width x height RGBA
-// image; only the part inside the image is written.
-void devTexWriteRgb(uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, int32_t w, int32_t h,
-                    const uint8_t* rgb);

@@ -14,7 +14,7 @@ int32_t devFormatCode(int32_t flags) {
     return code;
 }
 
-int32_t devFormatStride(int32_t code) {
+int32_t devEngineFormatStride(int32_t code) {
     switch (code) {
     case 0: case 1: case 3: return 24;
     case 2: return 16;
@@ -90,8 +90,11 @@ template <int N>
 int32_t write(const Element (&list)[N], InputElement* out) {
     for (int32_t i = 0; i < N; ++i) {
         const bool firstOfSlot = i == 0 || list[i - 1].slot != list[i].slot;
-        out[i] = InputElement{list[i].semantic, list[i].index, list[i].format, list[i].slot,
-                              firstOfSlot ? 0u : INPUT_APPEND_ALIGNED};
+        out[i].semantic = list[i].semantic;
+        out[i].index = list[i].index;
+        out[i].format = list[i].format;
+        out[i].slot = list[i].slot;
+        out[i].offset = firstOfSlot ? 0u : INPUT_APPEND_ALIGNED;
     }
     return N;
 }

@@ -6,7 +6,7 @@
 #include "../player/player_fixture.h"
 #include "../player/ppm_picture.h"
 
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "gui/dialog_model.h"
 #include "gui/gui_install.h"
 #include "gui/windowing.h"
@@ -40,12 +40,12 @@ class GuiPlayerRun : public PlayerRun {
 protected:
     void SetUp() override {
         PlayerRun::SetUp();
+        playerStaticSetup();  // before the hooks are kept: each test runs on the player's own
         savedHooks = frameHooks;
         savedImageHooks = sceneImageHooks;
         savedModelPng = modelPngLoad;
         savedBar = progressBarDisplay.load();
         savedFrame = customProgressFrame.load();
-        builtinsRuntimeRegister();
         scriptHostInstall();
         guiInstall();
         bwInitWindowManager(windowManager);
@@ -74,6 +74,7 @@ const char* const SCRIPT =
     "int d;\n"
     "void onClick()\n{\n    logs(\"clicked\");\n    logi(MESSAGE_ID);\n}\n"
     "void OPEN()\n{\n"
+    "    renderSkipDraw(1);\n"
     "    initWindowing(1023, 1.0, \"DejaVuSans.ttf\");\n"
     "    colorWindowing(2, 0, 0.5, 0);\n"
     "    d = newDialog(\"Hello\", 100, 80, 240, 120);\n"
@@ -137,6 +138,7 @@ const char* const MENU_SCRIPT =
     "void chosen()\n{\n    logs(\"entry\");\n    logi(MESSAGE_ID);\n}\n"
     "void OPEN()\n{\n"
     "    int bar;\n    int drop;\n"
+    "    renderSkipDraw(1);\n"
     "    initWindowing(1023, 1.0, \"DejaVuSans.ttf\");\n"
     "    colorWindowing(0, 0, 0, 1);\n"
     "    bar = newMenuBar();\n    drop = newMenu();\n"
@@ -191,7 +193,10 @@ TEST_F(GuiPlayerRun, ADropDownEntryRunsItsMenuRowOnce) {
     EXPECT_GT(body[2], 100) << body[0] << "," << body[1] << "," << body[2];
     EXPECT_LT(body[0], 40);
     EXPECT_LT(body[1], 40);
-    EXPECT_LT(beside[2], 20) << beside[0] << "," << beside[1] << "," << beside[2];
+    // Beside it the frame's backdrop, as at the right edge of the frame on the same row.
+    const std::array<int, 3> clear = picture.at(picture.width - 1, row.y + row.h / 2);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(beside[c], clear[c], 3) << "channel " << c;
+    EXPECT_LT(beside[2], body[2] - 40);
 }
 
 }  // namespace

@@ -158,7 +158,9 @@ TEST_F(Buffers, FreedOutsideAFrameGoesAtOnceInsideItWaitsForItsIndex) {
         frame();
         ID3D12Resource* vertices = b->backend->vertexUpload;
         vertices->AddRef();
-        if (inFrame) ASSERT_TRUE(devFrameBegin(*dev));
+        if (inFrame) {
+            ASSERT_TRUE(devFrameBegin(*dev));
+        }
         const uint32_t f = d3d().frameIndex;
         devBufferFree(*b);
         EXPECT_EQ(references(vertices), inFrame ? 1u : 0u);

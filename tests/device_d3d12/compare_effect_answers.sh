@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Each effect script through two device demos' --effect check: both must answer the same text and
-# status, 0 for a script that compiles and 1 for one under an "errors" folder.
+# Each effect script through two device demos' --effect answer: both must end with status 0 and answer
+# the same line, "effect: compiled, ..." for a script that compiles and an error line for one under an
+# "errors" folder.
 #   compare_effect_answers.sh REFERENCE_DEMO DEMO SCRIPT...
 set -u
 reference=$1 demo=$2
@@ -9,18 +10,23 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 failed=0
 for script in "$@"; do
-  expected=0
-  [[ $script == */errors/* ]] && expected=1
   timeout 120 "$reference" --effect "$script" --log "$dir/reference.log" > "$dir/reference.txt" 2>&1
   a=$?
   timeout 120 "$demo" --effect "$script" --log "$dir/demo.log" > "$dir/demo.txt" 2>&1
   b=$?
-  if [[ $a != "$expected" || $b != "$expected" ]]; then
-    echo "$script: status $a and $b, expected $expected"; cat "$dir/demo.txt"; failed=1
+  answer=$(head -1 "$dir/demo.txt")
+  compiled=0
+  [[ $answer == "effect: compiled, "* ]] && compiled=1
+  expected=1
+  [[ $script == */errors/* ]] && expected=0
+  if [[ $a != 0 || $b != 0 ]]; then
+    echo "$script: status $a and $b"; cat "$dir/demo.txt"; failed=1
   elif ! diff "$dir/reference.txt" "$dir/demo.txt" > "$dir/diff.txt"; then
     echo "$script: the answers differ"; cat "$dir/diff.txt"; failed=1
+  elif [[ $compiled != "$expected" ]]; then
+    echo "$script: \"$answer\""; failed=1
   else
-    echo "$script: $(head -1 "$dir/demo.txt")"
+    echo "$script: $answer"
   fi
 done
 exit $failed

@@ -193,7 +193,7 @@ protected:
 private:
     void scheduleCapture(int32_t frame) {
         for (int32_t c : captureList)
-            if (c == frame) frameCapture.frames.push_back({frame, capturePath(frame)});
+            if (c == frame) frameCapture.frames.push_back(FrameCaptureRequest{frame, capturePath(frame)});
     }
     static std::function<void(int32_t)>& afterFrame() {
         static std::function<void(int32_t)> f;

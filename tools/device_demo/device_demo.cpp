@@ -13,9 +13,10 @@
 // text3d: the 3D text of TEXT (--text, "AB" by default) in DejaVu Sans drawn with the text effect, its
 // front caps towards the camera 3 units ahead; prints "matrix" and the 16 elements of world x view x
 // projection, and --obj writes the text mesh (in mesh units) as OBJ.
-// --effect FILE compiles the effect script in FILE for a buffer of the device and makes what each of its
-// passes draws with (shaders, or a pipeline state per pass): prints "ok" (status 0) or the error text
-// (status 1), and draws nothing; given again, the files are checked in turn (status 1 if any fails).
+// --effect FILE: no picture; the effect script FILE is compiled on the device, what each of its passes
+// draws with is made (shaders, or a pipeline state per pass), and the answer printed as one line:
+// "effect: compiled, N passes", or "effect: " and the first line of the error text; given again, the
+// files are answered in turn.
 // churn: every frame makes a 64 x 64 mipmapped texture (its colour turning with the frame) and a quad
 // in a vertex buffer copied to GPU memory (flag 0x200000), draws the texture on the quad and frees
 // both, as renders that build their geometry every frame do.
@@ -24,9 +25,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "device/compiled_effect.h"
 #include "device/device_lights.h"
 #include "device/effect_compile.h"
 #include "device/effect_storage.h"
@@ -71,7 +75,7 @@ struct Options {
 const char* const USAGE =
     "usage: device_demo [--picture clear|quads|objects|metaballs|plant|plant_blend|text3d|churn] [--size WxH]\n"
     "                   [--frames N] [--capture OUT.ppm] [--obj OUT.obj] [--text TEXT] [--window] [--log FILE]\n"
-    "       device_demo --effect FILE [--effect FILE]... [--log FILE]\n"
+    "       device_demo --effect FILE.fx [--effect FILE.fx]... [--log FILE]\n"
     "Draws the picture through the render device for N frames (off screen unless --window) and writes\n"
     "the last frame as a binary PPM; --obj writes the metaballs or text3d picture's mesh as OBJ, --text\n"
     "the text of the text3d picture; --log keeps the engine log in FILE (else it goes to a temporary\n"
@@ -100,6 +104,34 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
     if (const char* capture = args.value("--capture")) o->capture = capture;
     for (const char* effect : args.values("--effect")) o->effects.emplace_back(effect);
     return true;
+}
+
+// Compiles the script of the file and prints the one-line answer; 1 when the file cannot be read.
+int answerEffect(RenderDevice& device, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "device_demo: \"%s\" cannot be read.\n", path.c_str());
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    EffectBuffer buffer;
+    constructEffectBuffer(&buffer);
+    devBufferAttach(buffer, device);
+    char* error = devBufferSetEffect(buffer, text.str().c_str());
+    if (error) {
+        const std::string answer = error;
+        std::printf("effect: %s\n", answer.substr(0, answer.find('\n')).c_str());
+    } else if (!devFxPrepareDraw(device, buffer)) {
+        std::printf("effect: the passes cannot draw (see the log)\n");
+    } else {
+        int32_t passes = 0;
+        devFxPassCount(buffer.compiledEffect ? buffer.compiledEffect->technique : nullptr, &passes);
+        std::printf("effect: compiled, %d passes\n", passes);
+    }
+    std::free(error);
+    devBufferFree(buffer);
+    return 0;
 }
 
 constexpr int32_t WHITE_SLOT = 1;
@@ -280,35 +312,6 @@ void drawText3d(RenderDevice& device, Text3DFont& font) {
     devSetGeometry(device, nullptr);
 }
 
-// The --effect check: 0 when the effect compiles and every pass can draw, else 1 with the reason.
-int checkEffect(RenderDevice& device, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        std::fprintf(stderr, "device_demo: \"%s\" cannot be read.\n", path.c_str());
-        return 1;
-    }
-    std::string text;
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
-    std::fclose(file);
-    EffectBuffer buffer;
-    constructEffectBuffer(&buffer);
-    devBufferAttach(buffer, device);
-    int status = 0;
-    if (char* error = devBufferSetEffect(buffer, text.c_str())) {
-        std::printf("%s\n", error);
-        std::free(error);
-        status = 1;
-    } else if (!devFxPrepareDraw(device, buffer)) {
-        std::printf("The passes of the effect cannot draw (see the log).\n");
-        status = 1;
-    } else {
-        std::printf("ok\n");
-    }
-    devBufferFree(buffer);
-    return status;
-}
-
 constexpr int32_t CHURN_SLOT = 4;
 
 // The churn picture's frame: a texture and a quad buffer made, drawn and freed.
@@ -364,7 +367,7 @@ int main(int argc, char** argv) {
     Options options;
     ToolArgs args("device_demo", USAGE,
                   {{"--picture", true}, {"--size", true}, {"--frames", true}, {"--capture", true}, {"--obj", true},
-                   {"--text", true}, {"--window", false}, {"--log", true}, {"--effect", true}});
+                   {"--text", true}, {"--effect", true}, {"--window", false}, {"--log", true}});
     if (!parse(args, argc, argv, &options)) return args.status();
     devLogSetPath(toolLogPath(args).c_str());
     RenderDevice& device = renderDevice();
@@ -393,7 +396,8 @@ int main(int argc, char** argv) {
     devViewportFull(device);
     if (!options.effects.empty()) {
         int status = 0;
-        for (const std::string& effect : options.effects) status |= checkEffect(device, effect);
+        for (const std::string& effect : options.effects) status |= answerEffect(device, effect);
+        devOptionsClear(device);
         winPlatformShutdown();
         return status;
     }

@@ -8,9 +8,11 @@
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/immediate_draw.h"
 #include "device/render_device.h"
+#include "foundation/file_note.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/outline_fonts.h"
 #include "gui/fonts/text3d_font.h"
+#include "gui/images/image_file.h"
 #include "gui/images/png_codec.h"
 #include "platform/fonts/system_fonts.h"
 #include "player/data_folders.h"
@@ -72,7 +74,8 @@ int32_t YUB_MSABI createFont(Args a, int32_t*, const char*) {
         path = outlineFontPath(name);
         source.path = path.c_str();
     }
-    fontCreateScriptFont(*font, &device, source, look, (a[0].intValue + 100) * 16);
+    if (!fontCreateScriptFont(*font, &device, source, look, (a[0].intValue + 100) * 16) && !name.empty())
+        noteUnreadableFile("createFont", name.c_str(), "no such font, or not one the font library can open");
     renderState(device, 7, 15);
     return 0;
 }
@@ -89,7 +92,9 @@ int32_t YUB_MSABI createFontFromImage(Args a, int32_t*, const char*) {
     } else {
         char path[1024];
         decoded = imagePath(name.c_str(), path, sizeof path) && pngLoadFile(path, &image, 0, 255);
+        if (!decoded && imageRefusal().empty()) imageRefuse("is not a file name that can be used");
     }
+    if (!decoded) imageNoteRefused("createFontFromImage", name.c_str());
     if (decoded && !characters.empty() && !image.isGrey) {
         fontSetDevice(*font, &device);
         const float width = float(image.width), count = float(characters.size());

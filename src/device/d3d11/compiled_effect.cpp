@@ -194,7 +194,7 @@ void devFxPassBytecode(const EffectPass* pass, EffectBytecode* out) {
 }
 
 void devFxDestroy(CompiledEffect& effect) {
-    devFxClear(effect);
+    devFxReleaseRecords(effect);
     devFxReleaseBackend(effect);  // shaders, bytecode, constant buffers and texture views
 }
 
@@ -213,4 +213,13 @@ void devFxSetTextureView(EffectParam* param, DeviceView* view) {
 void devFxReleaseBackend(CompiledEffect& effect) {
     delete effect.backend;
     effect.backend = nullptr;
+}
+
+void devFxSetVector(EffectParam* param, const float* value) { devEngineFxSetVector(param, value); }
+void devFxSetMatrix(EffectParam* param, const float* matrix) { devEngineFxSetMatrix(param, matrix); }
+void devFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
+    devEngineFxSetMatrixArray(param, source, first, count);
+}
+void devFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
+    devEngineFxSetVectorArray(param, source, first, count);
 }

@@ -40,6 +40,7 @@ std::string devCreateErrorText() { return d3d11LastCreateError(); }
 // Direct3D 11 deletes at once and caches no pipeline state.
 void devDeferRelease(EffectBuffer* buffer) { devBufferDelete(buffer); }
 void devReleasePipelineCaches(RenderDevice&) {}
+bool devEffectTextCacheUsed() { return false; }
 
 void devBackendRelease(RenderDevice& device) {
     RenderDeviceBackend* d3d = device.backend;
@@ -226,15 +227,7 @@ int32_t create(RenderDevice& device, int32_t w, int32_t h) {
     }
     startupTraceStep("render targets");
     useBackBufferViewport(device, w, h);
-    optionWrite(device.options, OPTION_DEVICE_CREATED, 1);
-    device.created = 1;
-    if (device.currentStore) devTextureStoreClear(*device.currentStore);
-    deviceReady = true;
-    optionWrite(device.options, OPTION_DEVICE_READY, 1);
-    device.currentTarget = TARGET_BACK_BUFFER;
-    devInitialStates(device);
-    device.farCopy = device.farPlane;
-    device.nearCopy = device.nearPlane;
+    devCreationDone(device);
     return 1;
 }
 
@@ -246,7 +239,10 @@ int32_t devCreateOrResize(RenderDevice& device, int32_t width, int32_t height) {
     return create(device, width, height);
 }
 
-void devInitialStates(RenderDevice& device) { devInitialStatesWith(device, LINE_BATCH_VERTICES); }
+void devInitialStates(RenderDevice& device) {
+    devInitialStatesCommon(device);
+    devProjection2d(device.projection2d, float(device.width), float(device.height));
+}
 
 bool devFrameBegin(RenderDevice& device) {
     device.drawnVertices = device.drawnTriangles = device.drawnThird = device.drawCalls = 0;
@@ -265,9 +261,8 @@ void devFrameEndFlush(RenderDevice& device) {
 
 void devPresent(RenderDevice& device) {
     if (!device.backend->swapChain) return;
-    uint32_t interval = optionHolds(device.options, OPTION_VSYNC, 0) ? 0 : 1;
-    device.backend->swapChain->Present(interval, 0);
-    device.frameRate = 1000.0f / devFrameTimer();
+    device.backend->swapChain->Present(devPresentInterval(device), 0);
+    devNoteFrameTime(device);
 }
 
 // YUB_HOLD_LAYERS=0 draws every layer at once, for comparing frames.

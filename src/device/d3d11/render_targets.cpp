@@ -3,7 +3,7 @@
 #include "device/d3d11/device_internal.h"
 
 bool devSetupSecondary(RenderDevice& device, int32_t i, int32_t w, int32_t h) {
-    if (!validSurface(i) || !device.backend->device) return false;
+    if (!surfaceNumberValid(i) || !device.backend->device) return false;
     device.secondaryHeight[i] = h;
     device.secondaryWidth[i] = w;
     if (w < 1 || h < 1) return false;
@@ -33,7 +33,7 @@ bool devSetupSecondary(RenderDevice& device, int32_t i, int32_t w, int32_t h) {
 }
 
 void devReleaseSecondary(RenderDevice& device, int32_t i) {
-    if (!validSurface(i)) return;
+    if (!surfaceNumberValid(i)) return;
     device.backend->surfaceTexture[i].reset();
     device.backend->surfaceTargetView[i].reset();
     device.backend->surfaceShaderView[i].reset();
@@ -51,7 +51,7 @@ void devReadSecondary(RenderDevice& device, int32_t code, uint8_t** pixels, int3
 }
 
 DeviceView* devSurfaceView(RenderDevice& device, int32_t surface) {
-    return validSurface(surface) ? deviceViewOf(device.backend->surfaceShaderView[surface].get()) : nullptr;
+    return surfaceNumberValid(surface) ? deviceViewOf(device.backend->surfaceShaderView[surface].get()) : nullptr;
 }
 
 void devSetStageView(RenderDevice& device, int32_t stage, DeviceView* view) {

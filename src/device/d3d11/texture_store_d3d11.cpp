@@ -135,11 +135,10 @@ void devTexRecordRelease(DeviceTexture& record) {
     record.material.reset();
 }
 
-
 void devTexFromPixels(DeviceTexture& record, int32_t w, int32_t h, const uint8_t* pixels, int32_t srcW,
                       int32_t srcH, uint8_t flags) {
-    if (srcW < 1 || srcH < 1 || !pixels || !devTexSizeValid(w, h)) return;
-    devTexShape(record, w, h, flags);
+    if (srcW < 1 || srcH < 1 || !pixels || !devTexValidSize(w, h)) return;
+    devTexSetShape(record, w, h, flags);
     // Level 0 is the record's CPU copy itself: the largest textures are not held twice.
     record.pixels = devTexLevelZero(pixels, srcW, srcH, w, h);
     buildTexture(record);
@@ -147,15 +146,14 @@ void devTexFromPixels(DeviceTexture& record, int32_t w, int32_t h, const uint8_t
 
 void devTexAdoptPixels(DeviceTexture& record, int32_t w, int32_t h, uint8_t* pixels, uint8_t flags) {
     std::shared_ptr<uint8_t[]> owned(pixels, std::free);
-    if (!pixels || !devTexSizeValid(w, h)) return;
-    devTexShape(record, w, h, flags);
+    if (!pixels || !devTexValidSize(w, h)) return;
+    devTexSetShape(record, w, h, flags);
     record.pixels = std::move(owned);
     buildTexture(record);
 }
 
 void devTexUpdateRegion(DeviceTexture& record, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* rgb) {
-    if (!record.pixels || !rgb || w < 1 || h < 1) return;
-    devTexWriteRgb(record.pixels.get(), record.width, record.height, x, y, w, h, rgb);
+    if (!devTexWriteRgb(record, x, y, w, h, rgb)) return;
     if (!record.mipmapped) {
         writeDynamic(record);
         return;

@@ -89,9 +89,9 @@ int32_t devFxCompileTexts(const EffectBuffer& buffer, ShaderTranslator& translat
     if (failure) *failure = {};
     CompiledEffect* fx = devFxNewRecord(translator, vertexTexts, pixelTexts);
     fx->backend = new CompiledEffectBackend();
-    // Constants before textures in look-ups; a pixel vector is written only when it changes.
+    // Constants before textures in look-ups (devFxSetVector below writes a pixel vector only when it
+    // changes).
     fx->constantsFirst = 1;
-    fx->skipUnchangedPixelVectors = 1;
     CompiledEffectBackend& d3d = *fx->backend;
     if (!effect) return refuse(fx, nullptr, {});
     const std::string problem = devFxCapacityProblem(translator);
@@ -170,7 +170,7 @@ void devFxPassBytecode(const EffectPass* pass, EffectBytecode* out) {
 }
 
 void devFxDestroy(CompiledEffect& effect) {
-    devFxClear(effect);
+    devFxReleaseRecords(effect);
     devFxReleaseBackend(effect);
 }
 
@@ -259,4 +259,26 @@ bool devFxPrepareDraw(RenderDevice& device, EffectBuffer& buffer) {
         d3d.pendingList = list;
     }
     return made;
+}
+
+// A pixel vector is written (and its image marked dirty) only when its value changes, a NaN on either
+// side counting as equal; a vertex vector is always written.
+void devFxSetVector(EffectParam* param, const float* value) {
+    if (param && param->effect && param->desc && value && param->desc->pixelSide) {
+        const EffectParamDesc& d = *param->desc;
+        if (d.offset >= 0 && d.offset + 4 <= FX_PIXEL_REGISTERS * 4) {
+            const float* stored = param->effect->pixelConstants + d.offset;
+            bool differs = false;
+            for (int32_t k = 0; k < 4; ++k) differs = differs || stored[k] < value[k] || stored[k] > value[k];
+            if (!differs) return;
+        }
+    }
+    devEngineFxSetVector(param, value);
+}
+void devFxSetMatrix(EffectParam* param, const float* matrix) { devEngineFxSetMatrix(param, matrix); }
+void devFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
+    devEngineFxSetMatrixArray(param, source, first, count);
+}
+void devFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
+    devEngineFxSetVectorArray(param, source, first, count);
 }

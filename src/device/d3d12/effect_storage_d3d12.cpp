@@ -101,6 +101,8 @@ void releaseLater(RenderDevice* device, ID3D12Resource*& resource) {
 
 }  // namespace
 
+int32_t devFormatStride(int32_t code) { return devEngineFormatStride(code); }
+
 EffectBufferBackend& devBufferBackend(EffectBuffer& buffer) {
     if (!buffer.backend) buffer.backend = new EffectBufferBackend();
     return *buffer.backend;

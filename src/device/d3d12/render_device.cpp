@@ -240,16 +240,8 @@ int32_t create(RenderDevice& device, int32_t w, int32_t h) {
     mapScreen(device);
     devSetViewport(device, 0, 0, w, h);
 
-    optionWrite(device.options, OPTION_DEVICE_CREATED, 1);
-    optionWrite(device.options, OPTION_DEVICE_READY, 1);
     device.stencilEnabled = 1;
-    device.created = 1;
-    if (device.currentStore) devTextureStoreClear(*device.currentStore);
-    deviceReady = true;
-    device.currentTarget = TARGET_BACK_BUFFER;
-    devInitialStates(device);
-    device.farCopy = device.farPlane;
-    device.nearCopy = device.nearPlane;
+    devCreationDone(device);
 
     for (int32_t i = 0; i < FRAME_COUNT; ++i) {
         hr = d3d.device->CreateFence(0, D3D12_FENCE_FLAG_NONE, IID_PPV_ARGS(d3d.fences[i].ReleaseAndGetAddressOf()));
@@ -307,6 +299,9 @@ bool devGraphicsReady(const RenderDevice& device) { return bool(device.backend->
 
 std::string devCreateErrorText() { return lastCreateError; }
 
+// Compiles here always compile: no effect-text cache.
+bool devEffectTextCacheUsed() { return false; }
+
 // A device record a test made: everything it holds goes, once the GPU is done with it.
 void devBackendRelease(RenderDevice& device) {
     RenderDeviceBackend* d3d = device.backend;
@@ -348,7 +343,10 @@ int32_t devCreateOrResize(RenderDevice& device, int32_t width, int32_t height) {
     return create(device, std::max(width, 1), std::max(height, 1));
 }
 
-void devInitialStates(RenderDevice& device) { devInitialStatesWith(device, LINE_VERTICES); }
+void devInitialStates(RenderDevice& device) {
+    devInitialStatesCommon(device, LINE_VERTICES);
+    devProjection2d(device.projection2d, float(device.width), float(device.height));
+}
 
 D3D12_HEAP_PROPERTIES devHeapProperties(D3D12_HEAP_TYPE type) {
     return D3D12_HEAP_PROPERTIES{type, D3D12_CPU_PAGE_PROPERTY_UNKNOWN, D3D12_MEMORY_POOL_UNKNOWN, 1, 1};

@@ -15,7 +15,7 @@
 
 bool devSetupSecondary(RenderDevice& device, int32_t i, int32_t w, int32_t h) {
     RenderDeviceBackend& d3d = *device.backend;
-    if (!validSurface(i) || !d3d.device) return false;
+    if (!surfaceNumberValid(i) || !d3d.device) return false;
     device.secondaryWidth[i] = w;
     device.secondaryHeight[i] = h;
     if (w < 1 || h < 1) return false;
@@ -57,7 +57,7 @@ bool devSetupSecondary(RenderDevice& device, int32_t i, int32_t w, int32_t h) {
 // The views' heap slots stay for the next set-up; the shader-visible slot goes back, and the resources
 // are released once no recorded list can read them.
 void devReleaseSecondary(RenderDevice& device, int32_t i) {
-    if (!validSurface(i)) return;
+    if (!surfaceNumberValid(i)) return;
     RenderDeviceBackend& d3d = *device.backend;
     SurfaceTarget& s = d3d.surfaces[i];
     devViewDrop(s.view);
@@ -136,7 +136,7 @@ uint8_t* devReadBackBuffer(RenderDevice& device, int32_t* width, int32_t* height
 }
 
 DeviceView* devSurfaceView(RenderDevice& device, int32_t surface) {
-    return validSurface(surface) ? devViewHandle(device.backend->surfaces[surface].view) : nullptr;
+    return surfaceNumberValid(surface) ? devViewHandle(device.backend->surfaces[surface].view) : nullptr;
 }
 
 // There is no scissor switch here: the rectangle is in force on every target.

@@ -12,6 +12,7 @@
 
 #include "device/d3d12/device_internal.h"
 #include "device/texture_pixels.h"
+#include "device/texture_store.h"
 
 #include <directx/d3dx12.h>
 
@@ -186,8 +187,8 @@ void devTexRecordRelease(DeviceTexture& record) {
 
 void devTexFromPixels(DeviceTexture& record, int32_t w, int32_t h, const uint8_t* pixels, int32_t srcW,
                       int32_t srcH, uint8_t flags) {
-    if (srcW < 1 || srcH < 1 || !pixels || !devTexSizeValid(w, h)) return;
-    devTexShape(record, w, h, flags);
+    if (srcW < 1 || srcH < 1 || !pixels || !devTexValidSize(w, h)) return;
+    devTexSetShape(record, w, h, flags);
     record.material.reset();
     record.pixels = devTexLevelZero(pixels, srcW, srcH, w, h);
     build(record);
@@ -195,16 +196,15 @@ void devTexFromPixels(DeviceTexture& record, int32_t w, int32_t h, const uint8_t
 
 void devTexAdoptPixels(DeviceTexture& record, int32_t w, int32_t h, uint8_t* pixels, uint8_t flags) {
     std::shared_ptr<uint8_t[]> owned(pixels, std::free);
-    if (!pixels || !devTexSizeValid(w, h)) return;
-    devTexShape(record, w, h, flags);
+    if (!pixels || !devTexValidSize(w, h)) return;
+    devTexSetShape(record, w, h, flags);
     record.material.reset();
     record.pixels = std::move(owned);
     build(record);
 }
 
 void devTexUpdateRegion(DeviceTexture& record, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* rgb) {
-    if (!record.pixels || !rgb || w < 1 || h < 1) return;
-    devTexWriteRgb(record.pixels.get(), record.width, record.height, x, y, w, h, rgb);
+    if (!devTexWriteRgb(record, x, y, w, h, rgb)) return;
     // An alias writes the texture it shares.
     if (record.backend && record.backend->view && record.backend->device && !record.backend->device->deviceLost)
         upload(record, *record.backend);

@@ -12,7 +12,7 @@ void fontBuildFromAtlas(BitmapFont& font, FontAtlasBuilder& builder, int32_t fir
                                                            int32_t(builder.glyphSpans.size()));
 }
 
-void fontCreateScriptFont(BitmapFont& font, RenderDevice* device, const OutlineFontSource& source,
+bool fontCreateScriptFont(BitmapFont& font, RenderDevice* device, const OutlineFontSource& source,
                           const ScriptFontLook& look, int32_t firstTexture) {
     FontAtlasBuilder builder;
     fontInitFreeType(builder);
@@ -24,12 +24,14 @@ void fontCreateScriptFont(BitmapFont& font, RenderDevice* device, const OutlineF
     const int64_t offset = int64_t(look.force) * look.size / 255;
     fontSetAtlasStyle(builder, 6, int32_t(uint32_t(uint64_t(offset) * 65537u)));
     fontSetAtlasStyle(builder, 13, look.force);
+    bool opened = false;
     if (source.data != nullptr)
-        fontOpenMemoryFace(builder, source.data, source.size);
+        opened = fontOpenMemoryFace(builder, source.data, source.size);
     else if (source.path != nullptr && source.path[0] != 0)
-        fontOpenFace(builder, source.path);
+        opened = fontOpenFace(builder, source.path);
     fontSetDevice(font, device);
     fontBuildFromAtlas(font, builder, firstTexture, true);
     fontSetSpaceWidth(font, float(look.size / 2));
     fontSetCharSpacing(font, float(look.size / 10));
+    return opened;
 }

@@ -32,5 +32,6 @@ struct ScriptFontLook {
 // A script font as createFont makes it: body and outline colours, pixel size min(size, 64), bold
 // min(bold, 16), outline passes, a shadow of force x size / 255 on both axes with alpha force; the
 // full builder; space width size / 2 and spacing size / 10. The caller switches the texture option.
-void fontCreateScriptFont(BitmapFont& font, RenderDevice* device, const OutlineFontSource& source,
+// False when no face opened (the font is then made from the empty strip).
+bool fontCreateScriptFont(BitmapFont& font, RenderDevice* device, const OutlineFontSource& source,
                           const ScriptFontLook& look, int32_t firstTexture);
