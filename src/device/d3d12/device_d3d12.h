@@ -196,6 +196,7 @@ struct RenderDeviceBackend {
     ID3D12PipelineState* lastPipelineState = nullptr;  // set on the pending list last
     ID3D12PipelineState* listPipelineState = nullptr;  // given as the initial state of a list the draw opens
     EffectBuffer* lastDrawnBuffer = nullptr;           // whose state and root signature the list has
+    ID3D12PipelineState* lastDrawnState = nullptr;     // lastDrawnBuffer's pass-0 state, as last recorded
     // Root parameters given a table on the pending list since its root signature was set.
     uint64_t boundTables = 0;
     // The view a texture table takes when nothing is bound to it: a 1 x 1 (0, 0, 0, 0) texture.
