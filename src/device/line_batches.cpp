@@ -17,7 +17,10 @@ void queue(RenderDevice& device, EffectBuffer& batch, int32_t& count, const floa
     devBufferSetPosition(batch, count, a[0], a[1], a[2]);
     devBufferSetPosition(batch, count + 1, b[0], b[1], b[2]);
     count += 2;
-    if (count == LINE_BATCH_VERTICES) devFlushLines(device);
+    // A back end may make its batches smaller; they are drawn when full.
+    const int32_t full = batch.vertexCapacity > 0 && batch.vertexCapacity < LINE_BATCH_VERTICES ? batch.vertexCapacity
+                                                                                               : LINE_BATCH_VERTICES;
+    if (count >= full) devFlushLines(device);
 }
 
 void queue2d(RenderDevice& device, float x1, float y1, float z1, float x2, float y2, float z2, float r, float g,
