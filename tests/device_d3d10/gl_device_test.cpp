@@ -6,9 +6,16 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 #include "d3d10_test_support.h"
 #include "device/device_backend.h"
+#include "device/effect_compile.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/object_draw.h"
+#include "device/vertex_formats.h"
 #include "device/render_targets.h"
 #include "device/state_switcher.h"
 #include "platform/d3d10/d3dx10_effect.h"
@@ -181,6 +188,83 @@ TEST_F(Gl10, HeldFrameLayersUnderAFullClearReachNoGlDraw) {
         EXPECT_TRUE(allPixels(pixels, w, h, colour));
         std::free(pixels);
         EXPECT_EQ(primitives, hold ? 0u : 1u);
+    }
+}
+
+const char* const DIFFUSE_SCRIPT =
+    "[VERTEXFORMAT]\n\tXYZ DIFFUSE\n[DEFINES]\n\tMATRIX PROJ;\n[TECHNIQUE]\n"
+    "\t[PASS0]\n\t\t[POSITION]\n\t\t\toPos = iPos *4 PROJ;\n\t\t[DIFFUSE]\n\t\t\toDiffuse = iDiffuse;\n"
+    "\t\t[SHADER]\n\t\t\tOut = Diffuse;\n[END]\n";
+
+// A quad from x0 to x1 (clip space) over the whole height in one colour, with the effect of
+// DIFFUSE_SCRIPT: compiled, or with the effect-text cache on the earlier buffer's.
+void diffuseQuad(RenderDevice& dev, EffectBuffer& b, float x0, float x1, float r, float g, float bl) {
+    b.formatFlags = FORMAT_COLOUR;
+    devBufferAttach(b, dev);
+    devBufferAlloc(b, 4, 6);
+    devBufferMap(b);
+    const float corners[4][2] = {{x0, -1}, {x1, -1}, {x1, 1}, {x0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        devBufferSetPosition(b, i, corners[i][0], corners[i][1], 0.5f);
+        devBufferSetColour(b, i, r, g, bl);
+    }
+    devBufferUnmap(b);
+    devBufferMapIndices(b);
+    devBufferSetTriangle(b, 0, 0, 1, 2);
+    devBufferSetTriangle(b, 1, 0, 2, 3);
+    devBufferUnmapIndices(b);
+    char* error = devBufferSetEffect(b, DIFFUSE_SCRIPT);
+    EXPECT_EQ(error, nullptr) << error;
+    std::free(error);
+}
+
+// The colours at the middle of the left and right halves of a frame that draws the buffers given.
+std::vector<std::vector<int>> halvesDrawn(RenderDevice& dev, std::initializer_list<EffectBuffer*> buffers) {
+    devViewportFull(dev);
+    devClearRgba(dev, 0, 0, 0, 1);
+    devSetState(dev, 1, 0);  // no depth test
+    devSetState(dev, 4, 0);  // no culling
+    for (EffectBuffer* b : buffers) {
+        devSetGeometry(dev, b);
+        devDrawBuffer(dev);
+    }
+    devSetGeometry(dev, nullptr);
+    devSetState(dev, 1, 1);
+    devSetState(dev, 4, 1);
+    int32_t w = 0, h = 0;
+    uint8_t* pixels = devReadBackBuffer(dev, &w, &h);
+    std::vector<std::vector<int>> out;
+    for (const int32_t x : {w / 4, w * 3 / 4}) {
+        const uint8_t* p = pixels ? pixels + (size_t(h / 2) * size_t(w) + size_t(x)) * 4 : nullptr;
+        out.push_back(p ? std::vector<int>{p[0], p[1], p[2]} : std::vector<int>{});
+    }
+    std::free(pixels);
+    return out;
+}
+
+// With AutomaticallyCloneShaders on, the second buffer draws with the first one's effect. Both draw;
+// whichever of the two is then freed, the other goes on drawing its quad with the effect, and after
+// both nothing of it is left (the sanitizer build checks the memory).
+TEST_F(Gl10, ASharedEffectDrawsForTheBufferLeftWhicheverIsFreedFirst) {
+    const std::vector<int> RED{255, 0, 0}, GREEN{0, 255, 0}, BLACK{0, 0, 0};
+    for (const bool ownerFirst : {true, false}) {
+        SCOPED_TRACE(ownerFirst ? "owner freed first" : "sharer freed first");
+        dev->autoCloneShaders = 1;
+        EffectBuffer owner, sharer;
+        diffuseQuad(*dev, owner, -1.0f, 0.0f, 1, 0, 0);  // left half
+        diffuseQuad(*dev, sharer, 0.0f, 1.0f, 0, 1, 0);  // right half
+        dev->autoCloneShaders = 0;
+        ASSERT_NE(owner.compiledEffect, nullptr);
+        ASSERT_EQ(sharer.compiledEffect, owner.compiledEffect);
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        devBufferSetMatrix(owner, "PROJ", identity);
+        EXPECT_EQ(halvesDrawn(*dev, {&owner, &sharer}), (std::vector<std::vector<int>>{RED, GREEN}));
+        devBufferFree(ownerFirst ? owner : sharer);
+        EffectBuffer& kept = ownerFirst ? sharer : owner;
+        EXPECT_EQ(halvesDrawn(*dev, {&kept}),
+                  ownerFirst ? (std::vector<std::vector<int>>{BLACK, GREEN}) : (std::vector<std::vector<int>>{RED, BLACK}));
+        devBufferFree(kept);
+        EXPECT_EQ(kept.compiledEffect, nullptr);
     }
 }
 
