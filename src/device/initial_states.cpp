@@ -1,5 +1,8 @@
 #include "device/initial_states.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "device/device_utils.h"
 #include "device/effect_compile.h"
 #include "device/effect_storage.h"
@@ -103,4 +106,12 @@ void devNoteFrameTime(RenderDevice& device) {
                         : 0.0f;
     deviceTimer.last = now;
     device.frameRate = 1000.0f / elapsed;
+}
+
+bool devFrameLayersMayWait() {
+    static const bool allowed = [] {
+        const char* value = std::getenv("YUB_HOLD_LAYERS");
+        return !value || std::strcmp(value, "0") != 0;
+    }();
+    return allowed;
 }

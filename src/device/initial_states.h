@@ -20,3 +20,6 @@ void devCreationDone(RenderDevice& device);
 unsigned devPresentInterval(const RenderDevice& device);
 // After a present: the frame rate from the time since the last one.
 void devNoteFrameTime(RenderDevice& device);
+// Whether a frame's first layers may be held back (devHoldFrameLayers): not with YUB_HOLD_LAYERS=0,
+// which draws every layer at once, for comparing frames.
+bool devFrameLayersMayWait();
