@@ -1,7 +1,7 @@
 // Render features in the lit room R. The mirror: a 16 x 0.2 x 12 world slab at (0, -0.1, -8) whose
 // mirror plane is its top (y = -0.2, facing up). Where the slab is seen, the frame shows the room
 // mirrored about that plane: the colour of the room point the eye's ray reaches after the plane
-// reflects it, lit as the room is lit, and not the slab's own ambient draw.
+// reflects it, lit as the room is lit, and not the slab's own ambient draw. The glow: see its test.
 
 #include "scene_expect.h"
 
@@ -96,20 +96,58 @@ std::vector<Sample> mirrorSamples(int level, bool shadows) {
     return out;
 }
 
-class SceneFeatures : public ::testing::TestWithParam<int> {};
+int whiteShare(const Frame& f) {
+    int white = 0;
+    for (size_t i = 0; i + 2 < f.rgb.size(); i += 3) white += f.rgb[i] == 255 && f.rgb[i + 1] == 255 && f.rgb[i + 2] == 255;
+    return int(100.0 * white / (double(f.width) * f.height) + 0.5);
+}
+
+class SceneFeatures : public ::testing::TestWithParam<int> {
+protected:
+    int level() const { return GetParam(); }
+    Frame play(const std::string& extra, const std::string& name) const {
+        const std::string options = "--scene R --shadows 1 --level " + std::to_string(level()) + " " + extra;
+        std::string log;
+        Frame f = playScene(options, &log);
+        EXPECT_FALSE(f.empty()) << options << ": " << log;
+        keepFrame(f, "R_" + name + "_level" + std::to_string(level()));
+        return f;
+    }
+};
 
 }  // namespace
 
+// The slab as a mirror, and with the water effect on, which changes nothing for a mirror of kind 0
+// (the water draws are those of kind-2 surfaces).
 TEST_P(SceneFeatures, TheMirrorShowsTheRoomMirroredAboutItsPlane) {
-    const int level = GetParam();
-    const std::string options = "--scene R --slab --shadows 1 --level " + std::to_string(level);
-    std::string log;
-    const Frame f = playScene(options, &log);
-    ASSERT_FALSE(f.empty()) << log;
-    keepFrame(f, "R_mirror_level" + std::to_string(level));
-    const std::vector<Sample> samples = mirrorSamples(level, true);
+    const std::vector<Sample> samples = mirrorSamples(level(), true);
     EXPECT_GE(samples.size(), 60u);
-    EXPECT_EQ(checkSamples(f, samples), "") << options;
+    for (const std::string extra : {"--slab", "--slab --water"}) {
+        const Frame f = play(extra, extra == "--slab" ? "mirror" : "water");
+        if (f.empty()) continue;
+        EXPECT_EQ(checkSamples(f, samples), "") << extra;
+    }
+}
+
+// setGlow(g, 8): the frame takes 1.8 times the blurred glow frame on top of itself outside the
+// spot of texture 1022, g setting only the blur's step ((1 / 48) / g). So the glow brightens the
+// room whatever g is: most of the frame saturates for g = 4 and g = 64 alike, and no pixel turns
+// darker than without the glow.
+TEST_P(SceneFeatures, TheGlowAddsToTheFrameWhateverItsValue) {
+    const Frame plain = play("", "plain");
+    if (plain.empty()) return;
+    const int plainWhite = whiteShare(plain);
+    EXPECT_LT(plainWhite, 50);
+    for (int g : {4, 64}) {
+        const Frame f = play("--glow " + std::to_string(g), "glow" + std::to_string(g));
+        if (f.empty()) continue;
+        const int white = whiteShare(f);
+        std::printf("level %d glow %d: %d %% white, %d %% without the glow\n", level(), g, white, plainWhite);
+        EXPECT_GE(white, 80) << "glow " << g << "; without the glow " << plainWhite << " %";
+        int darker = 0;
+        for (size_t i = 0; i < f.rgb.size(); ++i) darker += f.rgb[i] + 4 < plain.rgb[i];
+        EXPECT_EQ(darker, 0) << "glow " << g;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SceneFeatures, ::testing::Values(0, 2),
