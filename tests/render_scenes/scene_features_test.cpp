@@ -1,7 +1,8 @@
 // Render features in the lit room R. The mirror: a 16 x 0.2 x 12 world slab at (0, -0.1, -8) whose
 // mirror plane is its top (y = -0.2, facing up). Where the slab is seen, the frame shows the room
 // mirrored about that plane: the colour of the room point the eye's ray reaches after the plane
-// reflects it, lit as the room is lit, and not the slab's own ambient draw. The glow: see its test.
+// reflects it, lit as the room is lit, and not the slab's own ambient draw. The glow and the fog: see
+// their tests.
 
 #include "scene_expect.h"
 
@@ -148,6 +149,59 @@ TEST_P(SceneFeatures, TheGlowAddsToTheFrameWhateverItsValue) {
         for (size_t i = 0; i < f.rgb.size(); ++i) darker += f.rgb[i] + 4 < plain.rgb[i];
         EXPECT_EQ(darker, 0) << "glow " << g;
     }
+}
+
+// The fog: 20 layers of the white texture in blue (0, 0, 1) at alpha 0.15, at the view depths
+// near + (far - near) x n / 20, n = 1 .. 20, each laid over what lies behind it. A room point of grey
+// v at view depth D, behind k layers, keeps v x 0.85^k of itself and takes the rest in blue. Points
+// within 0.4 of a layer's depth, of a cell edge or of a shadow edge are left out.
+TEST_P(SceneFeatures, TheFogLayersCoverTheRoomByItsDepth) {
+    const Frame f = play("--fog", "fog");
+    if (f.empty()) return;
+    const Camera cam = camera(R_EYE, R_TARGET);
+    const Vec3 forward = normalised({R_TARGET.x - R_EYE.x, R_TARGET.y - R_EYE.y, R_TARGET.z - R_EYE.z});
+    std::vector<Sample> samples;
+    const auto add = [&](const std::string& what, const Vec3& p, const Vec3& n) {
+        const Pixel at = project(cam, p);
+        if (at.x < 2 || at.y < 2 || at.x >= FRAME_W - 2 || at.y >= FRAME_H - 2) return;
+        const Vec3 d{p.x - R_EYE.x, p.y - R_EYE.y, p.z - R_EYE.z};
+        if (dot(d, n) >= 0) return;
+        const std::optional<float> covered = hitObjects(R_EYE, normalised(d), 0.5f, ALL_CLONES);
+        if (covered && *covered < std::sqrt(dot(d, d))) return;
+        const std::optional<bool> shade = inLightShadow(p, shadowEdgeMargin(level()), ALL_CLONES);
+        if (!shade) return;
+        const float depth = dot(d, forward);
+        int k = 0;
+        for (int layer = 1; layer <= 20; ++layer) {
+            const float z = FOG_NEAR + (FOG_FAR - FOG_NEAR) * layer / 20.0f;
+            if (std::fabs(depth - z) < 0.4f) return;
+            k += z < depth;
+        }
+        const float keep = std::pow(0.85f, float(k));
+        const auto fogged = [&](const Rgb& c) {
+            const int v = int(std::lround(c.r * keep)), b = int(std::lround(c.b * keep + 255 * (1 - keep)));
+            return Rgb{v, v, b};
+        };
+        Sample s = roomPoint(what, at, p, n, *shade);
+        s.want = fogged(s.want);
+        s.orWant = fogged(*s.orWant);
+        s.tolerance += k / 2;  // each layer's blend rounds to 8 bits
+        samples.push_back(s);
+    };
+    const float h = ROOM_W / 2;
+    for (float u = -h + 2.5f; u < h; u += 5)
+        for (float v = -h + 2.5f; v < h; v += 5) {
+            add("floor (" + std::to_string(u) + ", " + std::to_string(v) + ")", {u, 0, v}, {0, -1, 0});
+            add("ceiling (" + std::to_string(u) + ", " + std::to_string(v) + ")", {u, -ROOM_H, v}, {0, 1, 0});
+        }
+    for (float u = -h + 2.5f; u < h; u += 5)
+        for (float y = -2.5f; y > -ROOM_H; y -= 5) {
+            add("far wall (" + std::to_string(u) + ", " + std::to_string(y) + ")", {u, y, h}, {0, 0, -1});
+            add("left wall (" + std::to_string(y) + ", " + std::to_string(u) + ")", {-h, y, u}, {1, 0, 0});
+            add("right wall (" + std::to_string(y) + ", " + std::to_string(u) + ")", {h, y, u}, {-1, 0, 0});
+        }
+    EXPECT_GE(samples.size(), 40u);
+    EXPECT_EQ(checkSamples(f, samples), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SceneFeatures, ::testing::Values(0, 2),

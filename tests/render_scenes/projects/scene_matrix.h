@@ -42,6 +42,9 @@ inline constexpr Vec3 R_EYE{0, -10, -16}, R_TARGET{0, -2, 0};
 inline constexpr float ROOM_W = 40, ROOM_H = 16, ROOM_CELL = 2;
 inline constexpr int CHECKER_LIGHT = 230, CHECKER_DARK = 150;
 
+// The fog of --fog: layers of the white texture in blue between these view depths.
+inline constexpr int FOG_NEAR = 2, FOG_FAR = 40;
+
 inline Vec3 normalised(const Vec3& v) {
     const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return {v.x / l, v.y / l, v.z / l};

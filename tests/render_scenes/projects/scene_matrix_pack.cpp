@@ -4,11 +4,12 @@
 // is then loaded on the recording device, precalculated as project load does, and written again
 // through the scene writer (precalculated geometry and light maps included).
 //   scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave]
-//                     [--clones] [--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--lit-loop]
+//                     [--clones] [--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--lit-loop]
 // Extras: 60 clones of the sphere at a quarter of its size; a 1.5 x 10 x 1.5 world bar at (-14, -5, 6);
 // a 3^3 cube made by newCube in OPEN at (0, -1.5, -8); a 16 x 0.2 x 12 world slab at (0, -0.1, -8)
 // with the mirror plane (0, -1, 0, -0.2) (its top, facing up); the water effect; setGlow(G, 8); in LOOP a spot light at
-// (-14, -12, -2) along (0.5, 0.7, 0.2) (range 40), or the pack's light drawn again with its range.
+// (-14, -12, -2) along (0.5, 0.7, 0.2) (range 40), or the pack's light drawn again with its range; blue
+// fog layers of the white texture from FOG_NEAR to FOG_FAR (scene_matrix.h).
 
 #include "projects/scene_matrix.h"
 
@@ -46,7 +47,7 @@ struct Options {
     int level = 2;
     int shadows = 1;
     bool resave = false;
-    bool clones = false, bar = false, cube = false, slab = false, water = false, spot = false;
+    bool clones = false, bar = false, cube = false, slab = false, water = false, spot = false, fog = false;
     bool litLoop = false;
     int glow = -1;
 };
@@ -216,6 +217,7 @@ std::string program(const Options& o) {
         if (room) s += "    setAddedSecondary(k, 0);\n";
     }
     if (o.water) s += "    setWaterEffect(1);\n";
+    if (o.fog) s += "    setVolumetricFog(1023, " + std::to_string(FOG_NEAR) + ", " + std::to_string(FOG_FAR) + ");\n    setColorFog(0, 0, 100);\n";
     if (o.glow >= 0) s += "    setGlow(" + std::to_string(o.glow) + ", 8);\n";
     s += "}\n\nvoid LOOP()\n{\n" + placement;
     if (o.litLoop) {
@@ -322,7 +324,7 @@ bool resave(const char* path, std::string* error) {
 int usage() {
     std::fprintf(stderr,
                  "usage: scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave] [--clones] "
-                 "[--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--lit-loop]\n");
+                 "[--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--lit-loop]\n");
     return 2;
 }
 
@@ -357,6 +359,8 @@ int main(int argc, char** argv) {
             o.water = true;
         } else if (a == "--spot") {
             o.spot = true;
+        } else if (a == "--fog") {
+            o.fog = true;
         } else if (a == "--lit-loop") {
             o.litLoop = true;
         } else {
