@@ -88,8 +88,8 @@ std::optional<bool> inSunShadow(const Vec3& p, float margin, int skipClone) {
     return std::nullopt;
 }
 
-std::optional<bool> inLightShadow(const Vec3& p, float margin, int skipClone) {
-    const Vec3 d = sub(LIGHT, p);
+std::optional<bool> inLightShadow(const Vec3& p, float margin, int skipClone, const Vec3& light) {
+    const Vec3 d = sub(light, p);
     const float len = std::sqrt(dot(d, d));
     const Vec3 u = normalised(d);
     const std::optional<float> inside = hitObjects(p, u, -margin, skipClone), near = hitObjects(p, u, margin, skipClone);
@@ -101,12 +101,12 @@ std::optional<bool> inLightShadow(const Vec3& p, float margin, int skipClone) {
 namespace {
 
 // The attenuation numerator over the distance from the light, after the range fall-off.
-float attenuation(const Vec3& p) {
-    const Vec3 d = sub(LIGHT, p);
+float attenuation(const Vec3& p, const RoomLight& light = PACK_LIGHT) {
+    const Vec3 d = sub(light.at, p);
     const float r = std::sqrt(dot(d, d));
-    float a = (1.0f / LIGHT_ATTENUATION) / r;
-    if (r > LIGHT_RANGE) a = 0;
-    else if (r > 0.7f * LIGHT_RANGE) a *= (LIGHT_RANGE - r) / (0.3f * LIGHT_RANGE);
+    float a = (1.0f / light.attenuation) / r;
+    if (r > light.range) a = 0;
+    else if (r > 0.7f * light.range) a *= (light.range - r) / (0.3f * light.range);
     return a;
 }
 
@@ -115,15 +115,15 @@ float addedTerm(const Vec3& p, float b) { return std::min(LIGHT_COLOUR * std::ma
 
 }  // namespace
 
-float pointLightTerm(const Vec3& p, const Vec3& n, float t) {
-    const float b = dot(n, normalised(sub(LIGHT, p)));
-    return std::min(t * LIGHT_COLOUR * std::max(2 * b * attenuation(p), 0.0f), 1.0f);
+float pointLightTerm(const Vec3& p, const Vec3& n, float t, const RoomLight& light) {
+    const float b = dot(n, normalised(sub(light.at, p)));
+    return std::min(t * light.colour * std::max(2 * b * attenuation(p, light), 0.0f), 1.0f);
 }
 
-Sample roomPoint(const std::string& what, Pixel at, const Vec3& p, const Vec3& n, bool shadowed) {
+Sample roomPoint(const std::string& what, Pixel at, const Vec3& p, const Vec3& n, bool shadowed, const RoomLight& light) {
     const auto value = [&](int texel) {
         const float t = texel / 255.0f;
-        const int v = level8(t * R_SCENE_COLOUR + (shadowed ? 0.0f : pointLightTerm(p, n, t)));
+        const int v = level8(t * R_SCENE_COLOUR + (shadowed ? 0.0f : pointLightTerm(p, n, t, light)));
         return Rgb{v, v, v};
     };
     return {what, at, value(CHECKER_LIGHT), 4, std::nullopt, value(CHECKER_DARK)};

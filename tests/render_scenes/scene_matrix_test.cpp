@@ -43,7 +43,8 @@ std::vector<Sample> floorSamples(const Camera& cam, int level, bool shadows, int
 // The room's checker cell centres on the floor, the ceiling and the walls that the eye sees
 // uncovered, with the light's colour (each cell of either checker colour); points near a shadow's
 // edge are left out.
-std::vector<Sample> roomSamples(const Camera& cam, int level, bool shadows, int* shadowed) {
+std::vector<Sample> roomSamples(const Camera& cam, int level, bool shadows, int* shadowed,
+                                const RoomLight& light = PACK_LIGHT) {
     std::vector<Sample> out;
     *shadowed = 0;
     const float h = ROOM_W / 2;
@@ -54,11 +55,11 @@ std::vector<Sample> roomSamples(const Camera& cam, int level, bool shadows, int*
         if (dot(d, n) >= 0) return;  // behind the eye's side of the surface
         const std::optional<float> covered = hitObjects(R_EYE, normalised(d), 0.5f);
         if (covered && *covered < std::sqrt(dot(d, d))) return;
-        const std::optional<bool> shade = inLightShadow(p, shadowEdgeMargin(level));
+        const std::optional<bool> shade = inLightShadow(p, shadowEdgeMargin(level), -1, light.at);
         if (!shade) return;
         const bool dark = shadows && *shade;
         *shadowed += dark;
-        out.push_back(roomPoint(what, at, p, n, dark));
+        out.push_back(roomPoint(what, at, p, n, dark, light));
     };
     const auto name = [](const char* what, float a, float b) {
         return std::string(what) + " (" + std::to_string(int(std::lround(a * 10))) + ", " + std::to_string(int(std::lround(b * 10))) + ") / 10";
@@ -137,14 +138,14 @@ protected:
     int level() const { return std::get<0>(GetParam()); }
     bool shadows() const { return std::get<1>(GetParam()) != 0; }
     // The scene's frame (empty when the run failed, with the failure added); *options names the pack.
-    Frame play(char scene, std::string* options) const {
+    Frame play(char scene, std::string* options, const std::string& extra = "", const std::string& name = "") const {
         const auto [lv, sh, resaved] = GetParam();
         *options = std::string("--clones --scene ") + scene + " --level " + std::to_string(lv) + " --shadows " +
-                   std::to_string(sh) + (resaved ? " --resave" : "");
+                   std::to_string(sh) + (resaved ? " --resave" : "") + extra;
         std::string log;
         Frame f = playScene(*options, &log);
         EXPECT_FALSE(f.empty()) << log;
-        keepFrame(f, std::string(1, scene) + "_level" + std::to_string(lv) + "_shadows" + std::to_string(sh) +
+        keepFrame(f, std::string(1, scene) + name + "_level" + std::to_string(lv) + "_shadows" + std::to_string(sh) +
                          (resaved ? "_resaved" : ""));
         return f;
     }
@@ -228,6 +229,26 @@ TEST_P(SceneMatrix, PointLitRoom) {
     });
     EXPECT_GE(clones.size(), 20u);
     EXPECT_EQ(checkSamples(f, clones), "") << options;
+}
+
+// R without its pack light, lit by a spot light drawn in LOOP. Without a spot map nothing bounds a
+// spot's light (the shadow test discards, the map's bounds zero): the room takes the spot's term as a
+// point light's, with the objects' shadows along its rays when shadows are on (level 0's volumes).
+TEST_P(SceneMatrix, SpotLitRoom) {
+    if (shadows() && level() >= 1)
+        GTEST_SKIP() << "the spot map's shadows at levels 1 to 3 are not worked out yet: far from the cylinder "
+                        "its shadow's tail is lit, and level 3 darkens lit floor";
+    std::string options;
+    const Frame f = play('R', &options, " --spot --no-light", "_spot");
+    if (f.empty()) return;
+    int shadowed = 0;
+    const RoomLight spot{SPOT_AT, LIGHT_COLOUR, SPOT_ATTENUATION, SPOT_RANGE};
+    const std::vector<Sample> samples = roomSamples(camera(R_EYE, R_TARGET), level(), shadows(), &shadowed, spot);
+    EXPECT_GE(samples.size(), 130u);
+    if (shadows()) {
+        EXPECT_GE(shadowed, 5) << "the grid holds too few shadowed room points";
+    }
+    EXPECT_EQ(checkSamples(f, samples), "") << options;
 }
 
 // A cube made by newCube in OPEN (high-quality mode) is drawn from the next frame with the buffers the

@@ -42,6 +42,10 @@ inline constexpr Vec3 R_EYE{0, -10, -16}, R_TARGET{0, -2, 0};
 inline constexpr float ROOM_W = 40, ROOM_H = 16, ROOM_CELL = 2;
 inline constexpr int CHECKER_LIGHT = 230, CHECKER_DARK = 150;
 
+// The spot light of --spot, drawn in LOOP: grey LIGHT_COLOUR, attenuation 0.05, range 40.
+inline constexpr Vec3 SPOT_AT{-14, -12, -2}, SPOT_ALONG{0.5f, 0.7f, 0.2f};
+inline constexpr float SPOT_ATTENUATION = 0.05f, SPOT_RANGE = 40;
+
 // The fog of --fog: layers of the white texture in blue between these view depths.
 inline constexpr int FOG_NEAR = 2, FOG_FAR = 40;
 

@@ -4,12 +4,13 @@
 // is then loaded on the recording device, precalculated as project load does, and written again
 // through the scene writer (precalculated geometry and light maps included).
 //   scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave]
-//                     [--clones] [--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--lit-loop]
+//                     [--clones] [--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light]
+//                     [--lit-loop]
 // Extras: 60 clones of the sphere at a quarter of its size; a 1.5 x 10 x 1.5 world bar at (-14, -5, 6);
 // a 3^3 cube made by newCube in OPEN at (0, -1.5, -8); a 16 x 0.2 x 12 world slab at (0, -0.1, -8)
 // with the mirror plane (0, -1, 0, -0.2) (its top, facing up); the water effect; setGlow(G, 8); in LOOP a spot light at
 // (-14, -12, -2) along (0.5, 0.7, 0.2) (range 40), or the pack's light drawn again with its range; blue
-// fog layers of the white texture from FOG_NEAR to FOG_FAR (scene_matrix.h).
+// fog layers of the white texture from FOG_NEAR to FOG_FAR (scene_matrix.h); R without its pack light.
 
 #include "projects/scene_matrix.h"
 
@@ -48,6 +49,7 @@ struct Options {
     int shadows = 1;
     bool resave = false;
     bool clones = false, bar = false, cube = false, slab = false, water = false, spot = false, fog = false;
+    bool noLight = false;
     bool litLoop = false;
     int glow = -1;
 };
@@ -227,9 +229,10 @@ std::string program(const Options& o) {
         s += line;
     }
     if (o.spot) {
-        s += vec("p", {-14, -12, -2}) + vec("c", {LIGHT_COLOUR, LIGHT_COLOUR, LIGHT_COLOUR}) +
-             vec("d", normalised({0.5f, 0.7f, 0.2f}));
-        s += "    drawSpotLightWithRange(p, c, 0.05, 40.0, d, " + std::to_string(o.shadows) + ");\n";
+        s += vec("p", SPOT_AT) + vec("c", {LIGHT_COLOUR, LIGHT_COLOUR, LIGHT_COLOUR}) + vec("d", normalised(SPOT_ALONG));
+        std::snprintf(line, sizeof line, "    drawSpotLightWithRange(p, c, %g, %g, d, %d);\n", SPOT_ATTENUATION,
+                      SPOT_RANGE, o.shadows);
+        s += line;
     }
     s += "    frames = frames + 1;\n    if (frames == 12)\n    {\n        stopYUB();\n    }\n}\n\nvoid CLOSE()\n{\n}\n";
     return s;
@@ -281,7 +284,7 @@ ScenePackRecord record(const Options& o) {
     r.addedFlags.assign(8192, 0);
     r.worldObjectLocked.assign(8192, 0);
     for (size_t i = 0; i < r.worldObjects.size(); ++i) r.worldObjectLocked[i] = 1;  // lit per pixel
-    if (room) {
+    if (room && !o.noLight) {
         PackLight light;
         const float slot[8] = {LIGHT.x, LIGHT.y, LIGHT.z, LIGHT_COLOUR, LIGHT_COLOUR, LIGHT_COLOUR,
                                LIGHT_ATTENUATION, LIGHT_RANGE};
@@ -324,7 +327,7 @@ bool resave(const char* path, std::string* error) {
 int usage() {
     std::fprintf(stderr,
                  "usage: scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave] [--clones] "
-                 "[--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--lit-loop]\n");
+                 "[--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--lit-loop]\n");
     return 2;
 }
 
@@ -359,6 +362,8 @@ int main(int argc, char** argv) {
             o.water = true;
         } else if (a == "--spot") {
             o.spot = true;
+        } else if (a == "--no-light") {
+            o.noLight = true;
         } else if (a == "--fog") {
             o.fog = true;
         } else if (a == "--lit-loop") {
