@@ -44,8 +44,10 @@ Sample sunFloor(const std::string& what, Pixel at, bool shadowed);
 
 // True when the segment from p to the light (the pack light unless given) passes through one of the
 // objects (`margin` units or more inside them), false when it passes `margin` units or more clear of
-// them; none in between.
-std::optional<bool> inLightShadow(const Vec3& p, float margin, int skipClone = -1, const Vec3& light = LIGHT);
+// them; none in between. With a reach, only the objects that reach the light's map cast (a spot
+// map's: 0.5 x its range).
+std::optional<bool> inLightShadow(const Vec3& p, float margin, int skipClone = -1, const Vec3& light = LIGHT,
+                                  float reach = 0);
 
 // A light of the room: its position, grey colour, attenuation and range.
 struct RoomLight {

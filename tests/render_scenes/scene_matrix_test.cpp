@@ -44,7 +44,7 @@ std::vector<Sample> floorSamples(const Camera& cam, int level, bool shadows, int
 // uncovered, with the light's colour (each cell of either checker colour); points near a shadow's
 // edge are left out.
 std::vector<Sample> roomSamples(const Camera& cam, int level, bool shadows, int* shadowed,
-                                const RoomLight& light = PACK_LIGHT) {
+                                const RoomLight& light = PACK_LIGHT, float reach = 0) {
     std::vector<Sample> out;
     *shadowed = 0;
     const float h = ROOM_W / 2;
@@ -55,7 +55,7 @@ std::vector<Sample> roomSamples(const Camera& cam, int level, bool shadows, int*
         if (dot(d, n) >= 0) return;  // behind the eye's side of the surface
         const std::optional<float> covered = hitObjects(R_EYE, normalised(d), 0.5f);
         if (covered && *covered < std::sqrt(dot(d, d))) return;
-        const std::optional<bool> shade = inLightShadow(p, shadowEdgeMargin(level), -1, light.at);
+        const std::optional<bool> shade = inLightShadow(p, shadowEdgeMargin(level), -1, light.at, reach);
         if (!shade) return;
         const bool dark = shadows && *shade;
         *shadowed += dark;
@@ -233,17 +233,21 @@ TEST_P(SceneMatrix, PointLitRoom) {
 
 // R without its pack light, lit by a spot light drawn in LOOP. Without a spot map nothing bounds a
 // spot's light (the shadow test discards, the map's bounds zero): the room takes the spot's term as a
-// point light's, with the objects' shadows along its rays when shadows are on (level 0's volumes).
+// point light's, with the objects' shadows along its rays when shadows are on.
 TEST_P(SceneMatrix, SpotLitRoom) {
-    if (shadows() && level() >= 1)
-        GTEST_SKIP() << "the spot map's shadows at levels 1 to 3 are not worked out yet: far from the cylinder "
-                        "its shadow's tail is lit, and level 3 darkens lit floor";
+    if (shadows() && level() == 3)
+        GTEST_SKIP() << "level 3's soft spot shadows are not worked out: they lighten the shadows near the "
+                        "sphere and darken lit floor by a tenth";
     std::string options;
     const Frame f = play('R', &options, " --spot --no-light", "_spot");
     if (f.empty()) return;
     int shadowed = 0;
     const RoomLight spot{SPOT_AT, LIGHT_COLOUR, SPOT_ATTENUATION, SPOT_RANGE};
-    const std::vector<Sample> samples = roomSamples(camera(R_EYE, R_TARGET), level(), shadows(), &shadowed, spot);
+    // At levels 1 to 3 the spot's shadows come from its map, which only objects within half its range
+    // (their radius added) reach: the cylinder casts none.
+    const float reach = level() >= 1 ? 0.5f * SPOT_RANGE : 0.0f;
+    const std::vector<Sample> samples =
+        roomSamples(camera(R_EYE, R_TARGET), level(), shadows(), &shadowed, spot, reach);
     EXPECT_GE(samples.size(), 130u);
     if (shadows()) {
         EXPECT_GE(shadowed, 5) << "the grid holds too few shadowed room points";
