@@ -272,3 +272,63 @@ TEST(SceneMatrixItems, ACubeMadeInOpenIsDrawnFromTheNextFrame) {
                                project(cam, {x, y, -9.5f}), {v, v, v}, 4});
     EXPECT_EQ(checkSamples(f, samples), "");
 }
+
+namespace {
+
+class SceneScripted : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+// S as a script builds it (RedUvizuz exterior floor, newSphere, the sun and ambient set in OPEN,
+// ToggleSuperRendu(1)), shadows off. The floor is drawn and lit: brighter than the ambient colour
+// alone, one colour all over and never white. The sphere's brightest pixel takes the sun's term where
+// it faces the sun (once or twice, as on S's objects); its side turned away shows the ambient colour.
+TEST_P(SceneScripted, TheScriptMadeFloorAndSphereAreSunLit) {
+    const int level = GetParam();
+    const std::string options = "--scripted --shadows 0 --level " + std::to_string(level);
+    std::string log;
+    const Frame f = playScene(options, &log);
+    ASSERT_FALSE(f.empty()) << log;
+    keepFrame(f, "S_scripted_level" + std::to_string(level));
+    const Camera cam = camera(S_EYE, S_TARGET);
+    const auto term = [&](float cosine, float k) { return level8(S_SCENE_COLOUR + k * SCRIPTED_SUN * cosine); };
+    const auto grey = [](int v) { return Rgb{v, v, v}; };
+    // The floor in front of the sphere (the eye's rays there pass clear of it).
+    const int ambient = level8(S_SCENE_COLOUR);
+    std::set<std::tuple<int, int, int>> floor;
+    std::vector<Sample> samples;
+    for (float x = -16; x <= 16; x += 4)
+        for (float z = -16; z <= -8; z += 4) {
+            const Pixel at = project(cam, {x, SCRIPTED_FLOOR_TOP, z});
+            const Rgb p = pixel(f, at.x, at.y);
+            floor.insert({p.r, p.g, p.b});
+            samples.push_back({"floor (" + std::to_string(int(x)) + ", " + std::to_string(int(z)) + ")", at,
+                               grey(ambient + 12), 4, grey(243)});
+        }
+    EXPECT_EQ(floor.size(), 1u) << options << ": the floor is not one colour";
+    // The sphere's brightest pixel within its outline, and a point turned from the sun that the eye sees.
+    const Pixel centre = project(cam, SCRIPTED_SPHERE);
+    const Vec3 d{SCRIPTED_SPHERE.x - S_EYE.x, SCRIPTED_SPHERE.y - S_EYE.y, SCRIPTED_SPHERE.z - S_EYE.z};
+    const int radius = int(FRAME_W * 0.4f * SPHERE_R / std::sqrt(dot(d, d))) - 2;
+    Pixel best = centre;
+    int bestSum = -1;
+    for (int y = centre.y - radius; y <= centre.y + radius; ++y)
+        for (int x = centre.x - radius; x <= centre.x + radius; ++x) {
+            if ((x - centre.x) * (x - centre.x) + (y - centre.y) * (y - centre.y) > radius * radius) continue;
+            const Rgb p = pixel(f, x, y);
+            if (p.r + p.g + p.b > bestSum) {
+                bestSum = p.r + p.g + p.b;
+                best = {x, y};
+            }
+        }
+    // The sphere's 24 segments: the facing point's per-vertex cosine is 0.94 or more.
+    samples.push_back({"sphere brightest", best, grey(term(0.94f, 1)), 4, grey(term(1, 2))});
+    const Vec3 away = normalised({0.6f, 0.5f, -0.62f});
+    const Vec3 onAway{SCRIPTED_SPHERE.x + away.x * SPHERE_R, SCRIPTED_SPHERE.y + away.y * SPHERE_R,
+                      SCRIPTED_SPHERE.z + away.z * SPHERE_R};
+    samples.push_back({"sphere turned from the sun", project(cam, onAway), grey(ambient), 4});
+    EXPECT_EQ(checkSamples(f, samples), "") << options;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SceneScripted, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
