@@ -251,7 +251,7 @@ ScenePackRecord scriptedRecord(const Options& o) {
     std::snprintf(line, sizeof line, "    k = newSphere(%g, 24);\n    setAddedXYZ(k, %g, %g, %g);\n", SPHERE_R,
                   SCRIPTED_SPHERE.x, SCRIPTED_SPHERE.y, SCRIPTED_SPHERE.z);
     s += line;
-    s += vec("v", SUN_ALONG) + "    setDayLightVector(v);\n" +
+    s += vec("v", normalised(SUN_ALONG)) + "    setDayLightVector(v);\n" +
          vec("v", {SCRIPTED_SUN, SCRIPTED_SUN, SCRIPTED_SUN}) + "    setDayLightColor(v);\n" +
          vec("v", {S_SCENE_COLOUR, S_SCENE_COLOUR, S_SCENE_COLOUR}) + "    setAmbient(v);\n    setAmbientSecond(v);\n";
     s += "    setShadows(" + std::to_string(o.shadows) + ");\n    ToggleSuperRendu(1);\n    setShadersMethod(" +
