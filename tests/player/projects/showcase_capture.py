@@ -3,8 +3,8 @@
   what lies under), and the slider's knob stands at 80 % of the slider's width, its value;
 - the top box of the stack covers its point in frame 30 and has fallen away by frame 210, where the
   background shows;
-- the open floor, beyond the point light's reach, has the colour the sun and the ambient colour give
-  it, and under the point light it is brighter than its texture (the plain display never is);
+- the open floor, beyond the point light's reach, has the colour the ambient colour gives it, and
+  under the point light it is brighter than its texture (the plain display never is);
 - the sound: music while it plays, silence once M stopped it, then the ball's tone alone, whose
   frequency by zero crossings is 660 Hz within 2 %, and music again after the second M."""
 import os
@@ -66,15 +66,15 @@ def main():
 
     # The open floor at level 2, on the right, beyond the point light's range: its texture (210, 205,
     # 190, squares of three quarters that, which the mip chain averages to 0.875 of it) times the
-    # ambient colour plus the sun's colour times the cosine of the sun's direction (-0.4, 1, 0.3) with
-    # the floor's normal, 1 / 1.118, up to 1. The added objects' sun term is taken once or twice (the
-    # deferred sun pass adds it again), so the floor lies between the two.
+    # second ambient colour, which the lighting renders give added objects the sun does not reach (a
+    # scene without an exterior world object has no sun there). The plain display shades it by the
+    # sun's direction instead, at least 0.3 of the texture.
     floor = [sum(at(before, x, y)[c] for x in range(880, 920) for y in range(420, 445)) / 1000 for c in range(3)]
-    texture, ambient, sun = (210, 205, 190), (0.25, 0.26, 0.32), (0.75, 0.72, 0.62)
-    lit = [[0.875 * t * min(a + k * s / 1.118, 1.0) for t, a, s in zip(texture, ambient, sun)] for k in (1, 2)]
-    print("open floor", [round(v) for v in floor], "sunlit", [round(v) for v in lit[0]], "to", [round(v) for v in lit[1]])
-    if any(f < lo - 8 or f > hi + 8 for f, lo, hi in zip(floor, lit[0], lit[1])):
-        failures.append("the open floor is not lit by the sun and the ambient colour")
+    texture, ambient = (210, 205, 190), (0.25, 0.26, 0.32)
+    lit = [0.875 * t * a for t, a in zip(texture, ambient)]
+    print("open floor", [round(v) for v in floor], "ambient", [round(v) for v in lit])
+    if any(abs(f - e) > 8 for f, e in zip(floor, lit)):
+        failures.append("the open floor is not lit by the ambient colour")
     # Under the point light (over the ring) the floor is brighter than its texture, which only the
     # lights' terms can make it: the plain display draws the texture at most.
     under = [sum(at(before, x, y)[c] for x in range(500, 520) for y in range(420, 440)) / 400 for c in range(3)]
