@@ -1,8 +1,9 @@
 #pragma once
 
-// Argument records of built-in calls. A built-in has one stand-in record (its CompiledFunction)
-// per program, and every caller used to bind into its parameter records; two threads calling the
-// same built-in at once then read each other's arguments and freed each other's text copies.
+// Argument records of built-in calls. A built-in has one stand-in record (its CompiledFunction) per
+// program, shared by all its callers: were every call bound into its parameter records, two threads
+// calling the same built-in at once would read each other's arguments and free each other's text
+// copies.
 // - The tree tier binds a call made on the main thread into the stand-in's records, as ever; a call
 //   made on any other thread binds into a copy of the stand-in of its own (OwnCallRecords).
 // - Generated code (bytecode and machine code) stores a call's arguments into records that belong
