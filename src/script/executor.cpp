@@ -11,8 +11,8 @@
 #include "script/bytecode.h"
 #include "script/bytecode_interp.h"
 #include "script/call_binding.h"
-#include "script/call_records.h"
 #include "script/call_plan.h"
+#include "script/call_records.h"
 #include "script/coded_eval.h"
 #include "script/condition_eval.h"
 #include "script/current_function.h"
@@ -569,7 +569,8 @@ inline bool selfCallRefused(const CompiledFunction* callee)
     }
 }
 
-[[gnu::noinline, gnu::cold]] void runCallStatementOwn(CompiledFunction* function, SourceLine& line, CompiledFunction* callee)
+[[gnu::noinline, gnu::cold]] void runCallStatementOwn(CompiledFunction* function, SourceLine& line,
+                                                     CompiledFunction* callee)
 {
     OwnCallRecords own;
     runCallStatementOf(function, line, own.use(callee));
@@ -2374,7 +2375,7 @@ inline bool planServicesInstalled()
 }
 
 [[gnu::noinline, gnu::cold]] bool planCallOwn(CompiledFunction* function, const PlanStep* step, bool floatEntry,
-                                   const char* callText, RunResult& r, CompiledFunction* callee)
+                                              const char* callText, RunResult& r, CompiledFunction* callee)
 {
     OwnCallRecords own;
     return planCallOf(function, step, floatEntry, callText, r, own.use(callee));
