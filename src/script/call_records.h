@@ -1,8 +1,9 @@
 #pragma once
 
-// Argument records of built-in calls. A built-in has one stand-in record (its CompiledFunction)
-// per program, and every caller used to bind into its parameter records; two threads calling the
-// same built-in at once then read each other's arguments and freed each other's text copies.
+// Argument records of built-in calls. A built-in has one stand-in record (its CompiledFunction) per
+// program, shared by all its callers: were every call bound into its parameter records, two threads
+// calling the same built-in at once would read each other's arguments and free each other's text
+// copies.
 // - The tree tier binds a call made on the main thread into the stand-in's records, as ever; a call
 //   made on any other thread binds into a copy of the stand-in of its own (OwnCallRecords).
 // - Generated code (bytecode and machine code) stores a call's arguments into records that belong
@@ -41,23 +42,12 @@ private:
     CompiledFunction* own_ = nullptr;
 };
 
-template <typename Body>
-[[gnu::noinline]] auto callWithOwnRecords(CompiledFunction* callee, Body body)
+// Whether a call of `callee` on this thread binds into a copy of its own (OwnCallRecords). Call
+// paths test this first and take a separate out-of-line function when it holds, so the main
+// thread's way stays one thread-local test.
+[[gnu::always_inline]] inline bool ownCallRecordsNeeded(const CompiledFunction* callee)
 {
-    OwnCallRecords own;
-    return body(own.use(callee));
-}
-
-// `body(record)` with the record a call of `callee` binds into on this thread. The main thread's
-// way holds nothing to undo, so hot call paths keep their shape; bodies capture by value, so
-// nothing is spilled for the other way.
-template <typename Body>
-[[gnu::always_inline]] inline auto callWithRecords(CompiledFunction* callee, Body body)
-{
-    if (callsOffMainThread && callee != nullptr && callee->nativeMode != NATIVE_SCRIPT) [[unlikely]] {
-        return callWithOwnRecords(callee, body);
-    }
-    return body(callee);
+    return callee != nullptr && callee->nativeMode != NATIVE_SCRIPT && __builtin_expect(callsOffMainThread, 0);
 }
 
 // The argument records of one call site of `callee` in `caller`'s generated code: the callee's

@@ -367,9 +367,12 @@ Result runCodedCall(CompiledFunction* function, const char* text, int32_t start,
     if (hi < 128 || lo < 128) {
         return Result{};
     }
-    return callWithRecords(functionTableEntry(function, (hi - 128) * 127 + (lo - 128)), [=](CompiledFunction* callee) {
-        return runCodedCallOf<Result>(function, text, start, length, callee);
-    });
+    CompiledFunction* callee = functionTableEntry(function, (hi - 128) * 127 + (lo - 128));
+    if (ownCallRecordsNeeded(callee)) {
+        OwnCallRecords own;
+        return runCodedCallOf<Result>(function, text, start, length, own.use(callee));
+    }
+    return runCodedCallOf<Result>(function, text, start, length, callee);
 }
 
 // An `X` code: string function (byte - 128) on the text from the first `(` to the span's end.

@@ -11,8 +11,8 @@
 #include "script/bytecode.h"
 #include "script/bytecode_interp.h"
 #include "script/call_binding.h"
-#include "script/call_records.h"
 #include "script/call_plan.h"
+#include "script/call_records.h"
 #include "script/coded_eval.h"
 #include "script/condition_eval.h"
 #include "script/current_function.h"
@@ -569,10 +569,21 @@ inline bool selfCallRefused(const CompiledFunction* callee)
     }
 }
 
+[[gnu::noinline, gnu::cold]] void runCallStatementOwn(CompiledFunction* function, SourceLine& line,
+                                                     CompiledFunction* callee)
+{
+    OwnCallRecords own;
+    runCallStatementOf(function, line, own.use(callee));
+}
+
 void runCallStatement(CompiledFunction* function, SourceLine& line)
 {
-    callWithRecords(functionTableEntry(function, line.tree->index),
-                    [function, &line](CompiledFunction* callee) { runCallStatementOf(function, line, callee); });
+    CompiledFunction* callee = functionTableEntry(function, line.tree->index);
+    if (ownCallRecordsNeeded(callee)) {
+        runCallStatementOwn(function, line, callee);
+        return;
+    }
+    runCallStatementOf(function, line, callee);
 }
 
 // A self call: the locals and parameters are saved around the run. Levels beyond the saved
@@ -2363,12 +2374,21 @@ inline bool planServicesInstalled()
     return true;
 }
 
+[[gnu::noinline, gnu::cold]] bool planCallOwn(CompiledFunction* function, const PlanStep* step, bool floatEntry,
+                                              const char* callText, RunResult& r, CompiledFunction* callee)
+{
+    OwnCallRecords own;
+    return planCallOf(function, step, floatEntry, callText, r, own.use(callee));
+}
+
 [[gnu::always_inline]] inline bool planCall(CompiledFunction* function, const PlanStep* step, bool floatEntry,
                                             const char* callText, RunResult& r)
 {
-    return callWithRecords(functionTableEntry(function, step->node->index), [=, &r](CompiledFunction* callee) {
-        return planCallOf(function, step, floatEntry, callText, r, callee);
-    });
+    CompiledFunction* callee = functionTableEntry(function, step->node->index);
+    if (ownCallRecordsNeeded(callee)) {
+        return planCallOwn(function, step, floatEntry, callText, r, callee);
+    }
+    return planCallOf(function, step, floatEntry, callText, r, callee);
 }
 
 // A call statement of a plan; false when the general path must take it.
@@ -2868,12 +2888,23 @@ RunResult runFunctionEntry(CompiledFunction* function, int32_t* hostValues, cons
     return r;
 }
 
+[[gnu::noinline, gnu::cold]] RunResult runTreeCallOwn(CompiledFunction* function, ExprNode* node, bool floatEntry,
+                                                     CompiledFunction* callee)
+{
+    OwnCallRecords own;
+    return runTreeCallOf(function, node, floatEntry, own.use(callee));
+}
+
 RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, bool floatEntry)
 {
     // Call nodes are built on the heap; the argument list of a variadic call is cached in them.
     auto* node = const_cast<ExprNode*>(constNode);
-    return callWithRecords(function != nullptr && node != nullptr ? functionTableEntry(function, node->index) : nullptr,
-                           [=](CompiledFunction* callee) { return runTreeCallOf(function, node, floatEntry, callee); });
+    CompiledFunction* callee =
+        function != nullptr && node != nullptr ? functionTableEntry(function, node->index) : nullptr;
+    if (ownCallRecordsNeeded(callee)) {
+        return runTreeCallOwn(function, node, floatEntry, callee);
+    }
+    return runTreeCallOf(function, node, floatEntry, callee);
 }
 
 // Calls inside expressions run through the executor.

@@ -107,9 +107,10 @@ TEST_F(ThreadedBuiltins, OneBuiltinFromFourThreadsKeepsEachCallsArguments) {
     // its own angle; a call that saw another's arguments counts as bad.
     auto body = [](const char* bad, const char* a, const char* b, int32_t expected, const char* angle) {
         const std::string count = std::string("            ") + bad + " = " + bad + " + 1;\n        }\n";
-        return "    int i;\n    for (i = 0; i < 20000; i++) {\n        if (strcompare(\"" + std::string(a) + "\", \"" + b +
-               "\") != " + std::to_string(expected) + ") {\n" + count + "        if (atan2(" + angle + ") != e" + bad +
-               ") {\n" + count + "    }\n";
+        // The angle is assigned: generated code calls the built-in from an assignment line.
+        return "    int i;\n    float v;\n    for (i = 0; i < 20000; i++) {\n        if (strcompare(\"" + std::string(a) +
+               "\", \"" + b + "\") != " + std::to_string(expected) + ") {\n" + count + "        v = atan2(" + angle +
+               ");\n        if (v != e" + bad + ") {\n" + count + "    }\n";
     };
     // The angles each side expects are taken before any other thread runs.
     mainProgramText = "int h;\nint badT;\nint badP;\nint badQ;\nint badM;\nint calls;\n"
