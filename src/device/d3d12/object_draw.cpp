@@ -124,6 +124,8 @@ ID3D12GraphicsCommandList* reusedList(const Draw& d) {
 void recordPass(Draw& d, int32_t j, int32_t count, int32_t first, bool whole) {
     RenderDevice& device = *d.device;
     RenderDeviceBackend& d3d = *device.backend;
+    // A buffer whose indices never reached the GPU has nothing to draw.
+    if (!d.geometry->backend->indexView.BufferLocation) return;
     if (whole) device.passRenderTarget = CODE_UNDEFINED;
     if (const int32_t* states = devFxPassStates(devFxGetPass(d.technique, j))) devApplyPassStates(device, states);
     ID3D12GraphicsCommandList* list = j == 0 ? reusedList(d) : nullptr;
