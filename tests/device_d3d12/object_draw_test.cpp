@@ -1,14 +1,18 @@
 // The object draw and the batches on the recording double: what each draw records on the pending list.
 
+#include <cstring>
 #include <memory>
 
 #include "d3d12_device_fixture.h"
 #include "device/d3d12/device_internal.h"
 #include "device/effect_storage.h"
+#include "device/group_binding.h"
 #include "device/line_batches.h"
 #include "device/object_draw.h"
 #include "device/quad_batches.h"
 #include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
 #include "device/vertex_formats.h"
 #include "effect_kit.h"
 
@@ -175,6 +179,43 @@ TEST_F(Draws, AThousandAndTwentyFourQuadsFlushedTwiceTakeTwoEntriesOf384Units) {
     EXPECT_NE(streams[0], streams[1]);  // two pool entries, each of 98,304 bytes
     for (const std::string& call : streams) EXPECT_NE(call.find(", 98304, stride 24"), std::string::npos) << call;
     EXPECT_GE(d3d().uploadPools[d3d().frameIndex][384].resources.count, 2);
+}
+
+TEST_F(Draws, TheImmediateQuadDrawsTheQueuedOnesFirstThenItselfAtTheFarPlane) {
+    for (int i = 0; i < 10; ++i) devQuadRgb(*dev, float(i), 1, 4, 4, 0, 0, 1, 1, 1, 0, 0);
+    const Mat4 projection = dev->projection2d;
+    log.clear();
+    devQuadNow(*dev, 5, 6, 8, 8, 0, 0, 1, 1, 0, 1, 0);
+    const int queued = find("DrawIndexedInstanced(60, 1, 0, 0, 0)");
+    const int alone = find("DrawIndexedInstanced(6, 1, 0, 0, 0)");
+    ASSERT_GE(queued, 0);
+    EXPECT_GT(alone, queued);
+    EXPECT_EQ(std::memcmp(&dev->projection2d, &projection, sizeof projection), 0);
+    // The queued quads lie at 0.5, the immediate one at 1.
+    const float* first = reinterpret_cast<const float*>(dev->quadBatch.cpuVertices);
+    EXPECT_EQ(first[2], 1.0f);
+    EXPECT_EQ(dev->quadCount, 0);
+    devQuadRgb(*dev, 1, 1, 4, 4, 0, 0, 1, 1, 1, 0, 0);
+    EXPECT_EQ(first[2], 0.5f);
+}
+
+TEST_F(Draws, MaterialsBindTexAndBumpByNameAndAnEmptySlotKeepsTheLastTexture) {
+    const std::string script = kitScript("\tTEXTURE Tex;\n\tTEXTURE Bump;\n",
+                                         "Out = sample(0,Tex0) * sample(1,Tex0);",
+                                         "\t\t\tTexture[0] Tex\n\t\t\tTexture[1] Bump\n");
+    KitEffect e(*dev, script);
+    ASSERT_EQ(e.error, "");
+    const uint8_t pixels[4 * 4 * 4] = {};
+    for (int32_t slot : {3, 3 + 448}) devTextureSet(*dev, slot, 4, 4, pixels, 4, 4, 0);
+    CompiledEffect& fx = *e->compiledEffect;
+    auto viewOf = [&](const char* name) { return fx.backend->textureViews[devFxFindParam(&fx, name) - fx.handles]; };
+    auto slotView = [&](int32_t slot) { return devViewOf(devTextureView(devTextureGet(*dev->currentStore, slot))); };
+    devBindMaterialTextures(*e, 3, 3 + 448);
+    EXPECT_EQ(viewOf("Tex"), slotView(3));
+    EXPECT_EQ(viewOf("Bump"), slotView(3 + 448));
+    devBindMaterialTextures(*e, 7, -1);  // slot 7 is empty
+    EXPECT_EQ(viewOf("Tex"), slotView(3));
+    for (int32_t slot : {3, 3 + 448}) devTextureRelease(*dev, slot);
 }
 
 TEST_F(Draws, BlendModesWriteTheTargetBlend) {
