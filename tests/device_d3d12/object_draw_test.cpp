@@ -5,6 +5,7 @@
 
 #include "d3d12_device_fixture.h"
 #include "device/d3d12/device_internal.h"
+#include "device/effect_params.h"
 #include "device/effect_storage.h"
 #include "device/group_binding.h"
 #include "device/line_batches.h"
@@ -216,6 +217,28 @@ TEST_F(Draws, MaterialsBindTexAndBumpByNameAndAnEmptySlotKeepsTheLastTexture) {
     devBindMaterialTextures(*e, 7, -1);  // slot 7 is empty
     EXPECT_EQ(viewOf("Tex"), slotView(3));
     for (int32_t slot : {3, 3 + 448}) devTextureRelease(*dev, slot);
+}
+
+// As Direct3D 11 keeps a shader resource in its slot: an effect drawn with nothing bound to a texture
+// reads the view drawn last at that texture index, and the default view before any was.
+TEST_F(Draws, AnUnboundTextureDrawsWithTheViewLastBoundAtItsIndex) {
+    const std::string script = kitScript("\tTEXTURE Tex;\n", "Out = sample(0,Tex0);", "\t\t\tTexture[0] Tex\n");
+    KitEffect first = quad(script), second = quad(script);
+    const std::string heap = std::to_string(heapId("cbv_srv_uav"));
+    auto tableOf = [&](int32_t slot) {
+        return "SetGraphicsRootDescriptorTable(1, cbv_srv_uav " + heap + ":" + std::to_string(slot) + ")";
+    };
+    log.clear();
+    draw(*second);
+    EXPECT_EQ(count(tableOf(d3d().defaultView.index)), 1);
+    const uint8_t pixels[4 * 4 * 4] = {};
+    devTextureSet(*dev, 3, 4, 4, pixels, 4, 4, 0);
+    devBufferSetTexture(*first, "Tex", 3);
+    draw(*first);
+    log.clear();
+    draw(*second);
+    EXPECT_EQ(count(tableOf(devViewOf(devTextureView(devTextureGet(*dev->currentStore, 3)))->slot.index)), 1);
+    devTextureRelease(*dev, 3);
 }
 
 TEST_F(Draws, BlendModesWriteTheTargetBlend) {
