@@ -5,6 +5,7 @@
 //   clear, 600 frames        --picture clear --frames 600
 //   quads, 300 frames        --picture quads --frames 300
 //   objects, 300 frames      --picture objects --frames 300
+//   quads, 600 frames / objects, 600 frames: the same with 600 frames
 //   churn, 600 frames        --picture churn --frames 600 (textures and buffers made and freed each frame)
 //   45 device effect texts   --effect FILE for each of the device's effect scripts, one process each
 // and, for every demo, its peak resident memory after 3,000 churn frames over that after 300.
@@ -43,6 +44,8 @@ std::vector<Case> cases() {
     std::vector<Case> all{{"clear, 600 frames", {{"--picture", "clear", "--frames", "600"}}},
                           {"quads, 300 frames", {{"--picture", "quads", "--frames", "300"}}},
                           {"objects, 300 frames", {{"--picture", "objects", "--frames", "300"}}},
+                          {"quads, 600 frames", {{"--picture", "quads", "--frames", "600"}}},
+                          {"objects, 600 frames", {{"--picture", "objects", "--frames", "600"}}},
                           {"churn, 600 frames", {{"--picture", "churn", "--frames", "600"}}}};
     // The device's effect texts as files of the work folder.
     Case effects{"45 device effect texts", {}};

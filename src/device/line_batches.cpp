@@ -105,7 +105,10 @@ void devLine3d(RenderDevice& device, const Vec3* p1, const Vec3* p2, float r, fl
 }
 
 void devFlushLines(RenderDevice& device) {
+    // Line mode is part of a back end's pipeline key: marked on entry (also while lines draw) and exit.
+    device.pipelineStale = 1;
     if (device.lineFlushGuard) return;
     if (device.lineCount2d > 0) drawBatch(device, device.lineBatch2d, device.lineCount2d, true);
     if (device.lineVertexCount3d > 0) drawBatch(device, device.lineBatch3d, device.lineVertexCount3d, false);
+    device.pipelineStale = 1;
 }

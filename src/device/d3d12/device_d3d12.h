@@ -204,6 +204,10 @@ struct RenderDeviceBackend {
     DescriptorSlot defaultView;
     // The views bound to the eight texture stages, held.
     TextureView* stageViews[8] = {};
+    // By texture index of an effect (pixel side, then vertex side): the view a draw bound there last,
+    // held. A texture parameter with nothing bound draws with it, as Direct3D 11 keeps a shader
+    // resource in its slot until another is set.
+    TextureView* lastTextures[2][FX_TEXTURES] = {};
 };
 
 // EffectBuffer: its GPU buffers with their views, root signature and pipeline states. Made with the

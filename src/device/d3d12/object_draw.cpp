@@ -11,7 +11,9 @@
 #include "device/compiled_effect.h"
 #include "device/d3d12/device_internal.h"
 #include "device/device_effect_choice.h"
+#include "device/effect_params.h"
 #include "device/group_binding.h"
+#include "device/quad_batches.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 
@@ -124,6 +126,8 @@ ID3D12GraphicsCommandList* reusedList(const Draw& d) {
 void recordPass(Draw& d, int32_t j, int32_t count, int32_t first, bool whole) {
     RenderDevice& device = *d.device;
     RenderDeviceBackend& d3d = *device.backend;
+    // A buffer whose indices never reached the GPU has nothing to draw.
+    if (!d.geometry->backend->indexView.BufferLocation) return;
     if (whole) device.passRenderTarget = CODE_UNDEFINED;
     if (const int32_t* states = devFxPassStates(devFxGetPass(d.technique, j))) devApplyPassStates(device, states);
     ID3D12GraphicsCommandList* list = j == 0 ? reusedList(d) : nullptr;
@@ -215,3 +219,14 @@ void devDrawDone(RenderDevice& device) {
     d3d.listPipelineState = nullptr;
     d3d.lastPipelineState = nullptr;
 }
+
+// Materials bind by parameter name, as any texture of the effect: "Tex" and "Bump" (an empty slot
+// leaves the parameter as it was).
+void devBindMaterialTextures(EffectBuffer& buffer, int32_t n, int32_t bump) {
+    devBufferSetTexture(buffer, "Tex", n);
+    if (bump >= 0) devBufferSetTexture(buffer, "Bump", bump);
+}
+
+// Plain quads lie at depth 0.5; the immediate quad at exactly 1, on any target.
+float devPlainQuadDepth() { return 0.5f; }
+bool devImmediateQuadAtFarPlane() { return true; }

@@ -288,14 +288,27 @@ void devBindRootTables(RenderDevice& device, EffectBuffer& buffer, ID3D12Graphic
     bind(0, e.vertexConstantUpload->slot.gpu);
     uint32_t index = 1;
     if (fx->pixelParamCount > 0 && e.pixelConstantUpload) bind(index++, e.pixelConstantUpload->slot.gpu);
-    for (EffectParam* const* params : {fx->pixelTextureParams, fx->vertexTextureParams})
+    EffectParam* const* sides[2] = {fx->pixelTextureParams, fx->vertexTextureParams};
+    for (int32_t side = 0; side < 2; ++side)
         for (int32_t i = 0; i < FX_TEXTURES; ++i) {
-            if (!params[i]) continue;
-            const TextureView* view = e.textureViews[params[i] - fx->handles];
-            if (view && view->slot.valid)
+            EffectParam* const param = sides[side][i];
+            if (!param) continue;
+            TextureView* view = e.textureViews[param - fx->handles];
+            TextureView*& last = d3d.lastTextures[side][i];
+            if (view && view->slot.valid) {
                 bind(index, view->slot.gpu);
-            else if (!(d3d.boundTables & (uint64_t(1) << index)) && d3d.defaultView.valid)
-                bind(index, d3d.defaultView.gpu);
+                if (view != last) {
+                    devViewHold(view);
+                    devViewDrop(last);
+                    last = view;
+                }
+            } else if (!(d3d.boundTables & (uint64_t(1) << index))) {
+                // Nothing bound: the view last bound at this texture index, else the default view.
+                if (last && last->slot.valid)
+                    bind(index, last->slot.gpu);
+                else if (d3d.defaultView.valid)
+                    bind(index, d3d.defaultView.gpu);
+            }
             ++index;
         }
 }

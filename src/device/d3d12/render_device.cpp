@@ -317,6 +317,11 @@ void devBackendRelease(RenderDevice& device) {
         devViewDrop(view);
         view = nullptr;
     }
+    for (auto& side : d3d->lastTextures)
+        for (TextureView*& view : side) {
+            devViewDrop(view);
+            view = nullptr;
+        }
     for (LinkedList<EffectBuffer*>& deferred : d3d->deferredBuffers) {
         for (ListNode<EffectBuffer*>* node = deferred.first; node; node = node->next) devBufferDelete(node->value);
         listFreeAllNodes(deferred);
