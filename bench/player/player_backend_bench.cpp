@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     std::vector<char*> rest{argv[0]};
     std::string others = OTHER_PROGRAMS;
     for (size_t start = 0; start <= others.size();) {
-        const size_t end = std::min(others.find(';', start), others.size());
+        const size_t end = std::min(others.find(':', start), others.size());
         addProgram(others.substr(start, end - start));
         start = end + 1;
     }

@@ -16,6 +16,9 @@
 #include "device/texture_store.h"
 #include "device/vertex_formats.h"
 #include "effect_kit.h"
+#include "mesh/mesh_object.h"
+#include "render/draw_device.h"
+#include "render/plain_display.h"
 
 namespace {
 
@@ -239,6 +242,48 @@ TEST_F(Draws, AnUnboundTextureDrawsWithTheViewLastBoundAtItsIndex) {
     draw(*second);
     EXPECT_EQ(count(tableOf(devViewOf(devTextureView(devTextureGet(*dev->currentStore, 3)))->slot.index)), 1);
     devTextureRelease(*dev, 3);
+}
+
+// A render's temporary buffer, drawn in a frame of index f: still allocated while the other index is
+// drawn, freed when f begins again; a render with nothing to show makes none.
+TEST_F(Draws, MarkedFacesDeferTheirBufferUntilTheirFrameIndexBeginsAgain) {
+    MeshObject object;
+    meshObjectInit(&object);
+    object.vertexCount = 3;
+    object.vertices = new MeshVertex[3]();
+    object.vertices[1].position = {1, 0, 0};
+    object.vertices[2].position = {0, 1, 0};
+    object.faceCount = 1;
+    object.faces = new MeshFace[1]();
+    object.faces[0] = {};
+    object.faces[0].v1 = 1;
+    object.faces[0].v2 = 2;
+    drawDeviceUse(dev.get());
+    const uint32_t f = d3d().frameIndex % FRAME_COUNT;
+    const int32_t before = d3d().deferredBuffers[f].count;
+    drawMarkedFaces(object);  // no face marked
+    EXPECT_EQ(d3d().deferredBuffers[f].count, before);
+    object.faces[0].mark = 1;
+    log.clear();
+    drawMarkedFaces(object);
+    EXPECT_EQ(count("DrawIndexedInstanced(3, 1, 0, 0, 0)"), 1);
+    ASSERT_EQ(d3d().deferredBuffers[f].count, before + 1);
+    EffectBuffer* drawn = d3d().deferredBuffers[f].last->value;
+    EXPECT_NE(drawn->backend, nullptr);  // still allocated
+    devSetGeometry(*dev, nullptr);
+    devFrameEndFlush(*dev);
+    devPresent(*dev);
+    ASSERT_TRUE(devFrameBegin(*dev));  // the other index
+    EXPECT_EQ(d3d().deferredBuffers[f].count, before + 1);
+    devFrameEndFlush(*dev);
+    devPresent(*dev);
+    ASSERT_TRUE(devFrameBegin(*dev));
+    ASSERT_EQ(d3d().frameIndex % FRAME_COUNT, f);
+    EXPECT_EQ(d3d().deferredBuffers[f].count, 0);
+    renderReleaseDeviceBuffers();
+    drawDeviceUse(nullptr);
+    delete[] object.vertices;
+    delete[] object.faces;
 }
 
 TEST_F(Draws, BlendModesWriteTheTargetBlend) {

@@ -264,7 +264,7 @@ void scriptEffectFree(SceneContext* scene, int32_t n) {
     detach(scene, n, effect);
     scene->registeredEffects[n] = nullptr;
     scene->registeredEffectNames[n][0] = 0;
-    devBufferDelete(effect);
+    devDeferRelease(effect);
 }
 
 void scriptHooksForgetProgram(const ScriptProgram* program) {
