@@ -295,6 +295,7 @@ TEST_P(SceneScripted, TheScriptMadeFloorAndSphereAreSunLit) {
     const auto grey = [](int v) { return Rgb{v, v, v}; };
     // The floor in front of the sphere (the eye's rays there pass clear of it).
     const int ambient = level8(S_SCENE_COLOUR);
+    const float sunCosine = normalised(SUN_ALONG).y;  // the floor's top faces up, the sun goes down
     std::set<std::tuple<int, int, int>> floor;
     std::vector<Sample> samples;
     for (float x = -16; x <= 16; x += 4)
@@ -303,7 +304,7 @@ TEST_P(SceneScripted, TheScriptMadeFloorAndSphereAreSunLit) {
             const Rgb p = pixel(f, at.x, at.y);
             floor.insert({p.r, p.g, p.b});
             samples.push_back({"floor (" + std::to_string(int(x)) + ", " + std::to_string(int(z)) + ")", at,
-                               grey(ambient + 12), 4, grey(243)});
+                               grey(term(sunCosine, 1)), 3, grey(250)});
         }
     EXPECT_EQ(floor.size(), 1u) << options << ": the floor is not one colour";
     // The sphere's brightest pixel within its outline, and a point turned from the sun that the eye sees.
