@@ -280,21 +280,27 @@ class SceneScripted : public ::testing::TestWithParam<int> {};
 }  // namespace
 
 // S as a script builds it (RedUvizuz exterior floor, newSphere, the sun and ambient set in OPEN,
-// ToggleSuperRendu(1)), shadows off. The floor is drawn and lit: brighter than the ambient colour
-// alone, one colour all over and never white. The sphere's brightest pixel takes the sun's term where
-// it faces the sun (once or twice, as on S's objects); its side turned away shows the ambient colour.
+// ToggleSuperRendu(1)). The floor, a RedUvizuz box of kind 2, is seen from outside and
+// takes the sun's term of its light map, one colour all over. The sphere's brightest pixel takes the
+// sun's term where it faces the sun (once or twice, as on S's objects); its side turned away shows the
+// ambient colour.
 TEST_P(SceneScripted, TheScriptMadeFloorAndSphereAreSunLit) {
-    const int level = GetParam();
-    const std::string options = "--scripted --shadows 0 --level " + std::to_string(level);
+    const int level = GetParam() % 10, shadows = GetParam() / 10;
+    const std::string options =
+        "--scripted --shadows " + std::to_string(shadows) + " --level " + std::to_string(level);
     std::string log;
     const Frame f = playScene(options, &log);
     ASSERT_FALSE(f.empty()) << log;
-    keepFrame(f, "S_scripted_level" + std::to_string(level));
+    keepFrame(f, "S_scripted_level" + std::to_string(level) + "_shadows" + std::to_string(shadows));
     const Camera cam = camera(S_EYE, S_TARGET);
     const auto term = [&](float cosine, float k) { return level8(S_SCENE_COLOUR + k * SCRIPTED_SUN * cosine); };
     const auto grey = [](int v) { return Rgb{v, v, v}; };
     // The floor in front of the sphere (the eye's rays there pass clear of it).
     const int ambient = level8(S_SCENE_COLOUR);
+    // The script-made floor is light-mapped: its map holds ambient + sun x cosine (the top faces up,
+    // the sun goes down), and the light-map bump family draws texture x map x 2 x dotbx2(bump,
+    // direction map), a dot of 0.9 to 1 for the flat bump and a texel that faces the sun.
+    const float map = S_SCENE_COLOUR + SCRIPTED_SUN * normalised(SUN_ALONG).y;
     std::set<std::tuple<int, int, int>> floor;
     std::vector<Sample> samples;
     for (float x = -16; x <= 16; x += 4)
@@ -303,7 +309,7 @@ TEST_P(SceneScripted, TheScriptMadeFloorAndSphereAreSunLit) {
             const Rgb p = pixel(f, at.x, at.y);
             floor.insert({p.r, p.g, p.b});
             samples.push_back({"floor (" + std::to_string(int(x)) + ", " + std::to_string(int(z)) + ")", at,
-                               grey(ambient + 12), 4, grey(243)});
+                               grey(level8(1.8f * map)), 3, grey(level8(2 * map))});
         }
     EXPECT_EQ(floor.size(), 1u) << options << ": the floor is not one colour";
     // The sphere's brightest pixel within its outline, and a point turned from the sun that the eye sees.
@@ -330,5 +336,8 @@ TEST_P(SceneScripted, TheScriptMadeFloorAndSphereAreSunLit) {
     EXPECT_EQ(checkSamples(f, samples), "") << options;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SceneScripted, ::testing::Values(0, 1, 2, 3),
-                         [](const auto& info) { return "level" + std::to_string(info.param); });
+// The parameter is level + 10 x shadows. With shadows at levels 2 and 3 the light-mapped floor takes
+// no sun yet (it shows the ambient colour alone): those two are left out.
+INSTANTIATE_TEST_SUITE_P(Levels, SceneScripted, ::testing::Values(0, 1, 2, 3, 10, 11), [](const auto& info) {
+    return "level" + std::to_string(info.param % 10) + (info.param >= 10 ? "_shadows" : "");
+});
