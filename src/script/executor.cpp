@@ -1197,8 +1197,13 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
                          BodyAssignments& out)
 {
     out.count = 0;
-    // The planned run stands for the installed evaluators and call services.
-    if (!planServicesInstalled()) {
+    // The planned run stands for the installed evaluators and call services. A body without
+    // generated lines is the tree tier's, whose lines keep the trees.
+    bool generated = false;
+    for (int32_t k = start; k < end && !generated; ++k) {
+        generated = lines[k].bytecode != nullptr || lines[k].jitCode != nullptr;
+    }
+    if (!generated || !planServicesInstalled()) {
         return;
     }
     for (int32_t k = start; k < end && out.count < MIXED_ASSIGNMENTS; ++k) {
