@@ -1,5 +1,6 @@
 #include "script/call_plan.h"
 
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "script/executor.h"
 #include "script/expr_tree.h"
 #include "script/function_body.h"
+#include "script/jit_expr.h"
+#include "script/jit_line.h"
 #include "script/jit_plan.h"
 #include "script/script_limits.h"
 
@@ -434,4 +437,45 @@ void buildCallPlan(CompiledFunction* function, bool withLoops)
     }
     slotOf(number).store(storage, std::memory_order_release);
     function->callPlan = number;
+}
+
+bool plannedFloatAssignment(const CompiledFunction* function, const SourceLine& line, int32_t k,
+                            PlannedFloatAssignment& out)
+{
+    const ExprNode* target = line.tree3;
+    const ExprNode* value = line.tree;
+    const int32_t op = line.expression != nullptr ? jitAssignOperator(line.expression) : -1;
+    if (line.jumpTarget != k + 1 || op < 0 || !jitIsFloatLeaf(target) || value == nullptr ||
+        function->locals == nullptr || function->localCount <= 0) {
+        return false;
+    }
+    const auto* first = reinterpret_cast<const char*>(function->locals);
+    const auto* last = reinterpret_cast<const char*>(function->locals + function->localCount);
+    const auto* cell = reinterpret_cast<const char*>(target->floatLeaf);
+    if (cell < first || cell >= last ||
+        (cell - first) % static_cast<ptrdiff_t>(sizeof(ScriptVariable)) != offsetof(ScriptVariable, floatValue)) {
+        return false;
+    }
+    const ExprNode* call = value;
+    // The tree gives an int function's value at the top of a tree as its int result.
+    if (value->kind == EXPR_CALL && value->valueKind == EXPR_VALUE_INT) {
+        return false;
+    }
+    int8_t sign = op == JIT_ASSIGN_ADD ? 1 : op == JIT_ASSIGN_SUB ? -1 : 0;
+    if (value->kind != EXPR_CALL) {
+        if (op != JIT_ASSIGN_SET || (value->kind != EXPR_ADD && value->kind != EXPR_SUB) || value->next != nullptr ||
+            !jitIsFloatLeaf(value->left) || value->left->floatLeaf != target->floatLeaf || value->right == nullptr ||
+            value->right->kind != EXPR_CALL) {
+            return false;
+        }
+        call = value->right;
+        sign = value->kind == EXPR_ADD ? 1 : -1;
+    }
+    CompiledFunction* callee = functionTableEntry(function, call->index);
+    if (callee == nullptr || callee == function || callee->nativeMode != NATIVE_SCRIPT || callee->variadic != 0 ||
+        callee->parallel != 0) {
+        return false;
+    }
+    out = PlannedFloatAssignment{call, callee, target->floatLeaf, sign};
+    return true;
 }

@@ -179,3 +179,19 @@ inline const LoopMachineCode* loopCodeOf(const CompiledFunction* function)
     const CallPlan* record = callPlanSlot(number);
     return record != nullptr ? record->loopCode : nullptr;
 }
+
+// A line assigning a float local of `function` from a call of another script function of fixed
+// parameters, the call's value stored (`v = f(..)`), added (`v = v + f(..)`, `v += f(..)`) or taken
+// away (`v = v - f(..)`, `v -= f(..)`): a callee that may run as a planned call. Only the caller's own
+// locals are targets, so no callee can change the value read before the call.
+struct PlannedFloatAssignment {
+    const ExprNode* call = nullptr;
+    CompiledFunction* callee = nullptr;
+    float* target = nullptr;
+    int8_t sign = 0;  // 0: the value stored, 1 added, -1 taken away
+};
+
+// Whether line k of `function` is such an assignment (`out` set when it is); its arguments are for
+// the caller to judge.
+bool plannedFloatAssignment(const CompiledFunction* function, const SourceLine& line, int32_t k,
+                            PlannedFloatAssignment& out);

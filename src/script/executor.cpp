@@ -1170,6 +1170,70 @@ void findBodySwitches(const SourceLine* lines, int32_t lineCount, int32_t start,
     }
 }
 
+RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, bool floatEntry);
+inline bool planServicesInstalled();
+
+// The float assignments of a mixed loop body from calls of planned functions
+// (plannedFloatAssignment), found when its runner first meets an operation line. A body may have
+// none: the count is then 0 and its lines run as before.
+constexpr int32_t MIXED_ASSIGNMENTS = 8;
+struct BodyAssignments {
+    int32_t count = -1;  // -1: not looked for yet
+    int32_t lines[MIXED_ASSIGNMENTS];
+    PlannedFloatAssignment shapes[MIXED_ASSIGNMENTS];
+
+    const PlannedFloatAssignment* find(int32_t line) const
+    {
+        for (int32_t n = 0; n < count; ++n) {
+            if (lines[n] == line) {
+                return &shapes[n];
+            }
+        }
+        return nullptr;
+    }
+};
+
+void findBodyAssignments(const CompiledFunction* function, const SourceLine* lines, int32_t start, int32_t end,
+                         BodyAssignments& out)
+{
+    out.count = 0;
+    // The planned run stands for the installed evaluators and call services. A body without
+    // generated lines is the tree tier's, whose lines keep the trees.
+    bool generated = false;
+    for (int32_t k = start; k < end && !generated; ++k) {
+        generated = lines[k].bytecode != nullptr || lines[k].jitCode != nullptr;
+    }
+    if (!generated || !planServicesInstalled()) {
+        return;
+    }
+    for (int32_t k = start; k < end && out.count < MIXED_ASSIGNMENTS; ++k) {
+        if (lines[k].type == TYPE_OPERATION && lines[k].handler != nullptr &&
+            plannedFloatAssignment(function, lines[k], k, out.shapes[out.count])) {
+            out.lines[out.count++] = k;
+        }
+    }
+}
+
+// Such an assignment as its handler and the tree evaluator run it: the target read, then the call
+// with its arguments' trees, the callee's plan entered straight when it has one; the value stored,
+// added or taken away in single precision.
+[[gnu::noinline]] void runPlannedFloatAssignment(CompiledFunction* function, const PlannedFloatAssignment& a)
+{
+    auto* node = const_cast<ExprNode*>(a.call);
+    CompiledFunction* callee = a.callee;
+    const float before = *a.target;
+    float value = 0.0f;
+    if (const ScalarBinding binding = scalarBinding(node, callee, false); binding != ScalarBinding::None) {
+        value = runScalarCall<true>(function, callee, node->text, false, true, binding, nullptr,
+                                    [&](ScalarValue* values) {
+            return treeArgumentValues(function, callee, node->next, values);
+        }).f;
+    } else {
+        value = runTreeCall(function, node, true).f;
+    }
+    *a.target = a.sign == 0 ? value : a.sign > 0 ? before + value : before - value;
+}
+
 // Statements that need no block state and continue at the next line.
 [[gnu::always_inline]] inline void runStraightLine(CompiledFunction* function, SourceLine& line, bool floatEntry)
 {
@@ -1256,6 +1320,7 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
     // The switches' tables, made when the runner meets its first switch.
     BodySwitches switches;
     bool switchesFound = false;
+    BodyAssignments assignments;
     // Bytecode lines go straight to the installed interpreter, as runCodeLine would send them.
     const bool interpreter =
         executorHooks.runBytecode == runBytecode && executorHooks.runBytecodeCondition == runBytecodeCondition;
@@ -1439,7 +1504,25 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
                     return LoopExit::Other;
                 }
                 break;
-            case TYPE_OPERATION:
+            case TYPE_OPERATION: {
+                if (assignments.count < 0) {
+                    findBodyAssignments(function, lines, start, endLine, assignments);
+                }
+                const PlannedFloatAssignment* planned = assignments.count > 0 ? assignments.find(k) : nullptr;
+                if (planned == nullptr) {
+                    goto straight;
+                }
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
+                runPlannedFloatAssignment(function, *planned);
+                ++k;
+                if (hookSet()) {
+                    i = k;
+                    return LoopExit::Other;
+                }
+                break;
+            }
             case TYPE_ACTION:
             case TYPE_ACTIONREC:
             case TYPE_ACTIONCODELINK:
@@ -1447,6 +1530,7 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
             case TYPE_VECINIT:
             case TYPE_OPERATIONCHST:
             case TYPE_OPERATIONTABST:
+            straight:
                 if (stops()) {
                     return LoopExit::Stop;
                 }

@@ -2235,36 +2235,12 @@ private:
 
     bool plannedAssignment(const SourceLine& line, int32_t k, PlannedAssignment& out) const
     {
-        const ExprNode* target = line.tree3;
-        const ExprNode* value = line.tree;
-        const int32_t op = line.expression != nullptr ? jitAssignOperator(line.expression) : -1;
-        if (line.jumpTarget != k + 1 || op < 0 || !jitIsFloatLeaf(target) || value == nullptr ||
-            f_->codeBlock == nullptr || f_->locals == nullptr || f_->localCount <= 0) {
+        PlannedFloatAssignment shape;
+        if (f_->codeBlock == nullptr || !plannedFloatAssignment(f_, line, k, shape)) {
             return false;
         }
-        const auto* first = reinterpret_cast<const char*>(f_->locals);
-        const auto* last = reinterpret_cast<const char*>(f_->locals + f_->localCount);
-        const auto* cell = reinterpret_cast<const char*>(target->floatLeaf);
-        if (cell < first || cell >= last ||
-            (cell - first) % static_cast<ptrdiff_t>(sizeof(ScriptVariable)) != offsetof(ScriptVariable, floatValue)) {
-            return false;
-        }
-        const ExprNode* call = value;
-        uint8_t arithmetic = op == JIT_ASSIGN_ADD ? 0x58 : op == JIT_ASSIGN_SUB ? 0x5C : 0;
-        if (value->kind != EXPR_CALL) {
-            if (op != JIT_ASSIGN_SET || (value->kind != EXPR_ADD && value->kind != EXPR_SUB) || value->next != nullptr ||
-                !jitIsFloatLeaf(value->left) || value->left->floatLeaf != target->floatLeaf || value->right == nullptr ||
-                value->right->kind != EXPR_CALL) {
-                return false;
-            }
-            call = value->right;
-            arithmetic = value->kind == EXPR_ADD ? 0x58 : 0x5C;
-        }
-        CompiledFunction* callee = functionTableEntry(f_, call->index);
-        if (callee == nullptr || callee == f_ || callee->nativeMode != NATIVE_SCRIPT || callee->variadic != 0 ||
-            callee->parallel != 0) {
-            return false;
-        }
+        const ExprNode* call = shape.call;
+        CompiledFunction* callee = shape.callee;
         int32_t n = 0;
         for (const ExprNode* a = call->next; a != nullptr; a = a->next, ++n) {
             if (n >= callee->paramCount || a->right == nullptr) {
@@ -2275,7 +2251,8 @@ private:
                 return false;
             }
         }
-        out = PlannedAssignment{call, callee, target->floatLeaf, arithmetic};
+        const uint8_t arithmetic = shape.sign > 0 ? 0x58 : shape.sign < 0 ? 0x5C : 0;
+        out = PlannedAssignment{call, callee, shape.target, arithmetic};
         return true;
     }
 

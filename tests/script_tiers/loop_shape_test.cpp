@@ -698,12 +698,19 @@ int whole(int n)
 {
     return n * 3 - 1;
 }
+int part(float x, int k)
+{
+    return x * 3.0 + k;
+}
 void OPEN()
 {
     float s = 0.0;
     float u = 1.0;
     float w = 0.0;
     float x = 0.125;
+    float y = 0.9;
+    float p = 0.0;
+    float q = 0.0;
     int i;
     for (i = 0; i < 300; i++) {
         s = s + blend(0.001, i % 5);
@@ -713,12 +720,16 @@ void OPEN()
         u -= whole(i % 9);
         shared = shared + touch(0.25);
         w = w + blend(i, 3);
+        p += part(y, i % 3);
+        q = part(y, 1);
 @stop@
     }
     printFloat(s);
     printFloat(u);
     printFloat(w);
     printFloat(shared);
+    printFloat(p);
+    printFloat(q);
 }
 )",
      1},
