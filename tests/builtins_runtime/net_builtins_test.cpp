@@ -312,7 +312,7 @@ TEST_F(NetBuiltins, UnreadValuesAreBoundedAndStillFoundByLabel) {
         // One at a time: the listener's backlog is 5.
         ASSERT_TRUE(waitUntil([&] { return netProgramSlots[0].connection->linkCount.load() == p + 1; }));
     }
-    const int64_t before = residentBytes();
+    [[maybe_unused]] const int64_t before = residentBytes();
     testing::internal::CaptureStderr();
     // Each peer's frames in one write (small writes would wait for acknowledgements), as sent to
     // the host alone (type 19): nothing is relayed.
@@ -331,7 +331,11 @@ TEST_F(NetBuiltins, UnreadValuesAreBoundedAndStillFoundByLabel) {
     };
     ASSERT_TRUE(waitUntil(droppedAll, 30000));
     const std::string err = testing::internal::GetCapturedStderr();
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer holds freed blocks back from reuse: resident memory grows with every dropped
+    // value there, so the bound is checked in the plain build.
     EXPECT_LT(residentBytes() - before, int64_t(20) << 20);
+#endif
     EXPECT_EQ(received(0), NET_RECEIVE_RECORD_LIMIT);
     const std::string note = "unread received values reached their bound";
     ASSERT_NE(err.find(note), std::string::npos) << err;
