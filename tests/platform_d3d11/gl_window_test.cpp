@@ -136,7 +136,9 @@ TEST_F(GlWindowTest, PixelPositionAndRowDerivativesAsInATexture) {
             useColourProgram();
             context->PSSetShader(shader.get(), nullptr, 0);
             drawTriangles(quad(0, 0, 64, 64, 0.5f, WHITE));
-            if (t == 0) EXPECT_EQ(backBuffer->inWindow, c.inWindow);
+            if (t == 0) {
+                EXPECT_EQ(backBuffer->inWindow, c.inWindow);
+            }
             drawn[t] = readBack(t == 0 ? backBuffer.get() : surface.get());
         }
         EXPECT_EQ(pixel(drawn[0], 20, 4), c.top);

@@ -53,7 +53,9 @@ TEST_P(SceneMatrix, SunLitFloorAndObjects) {
     const Camera cam = camera(S_EYE, S_TARGET);
     int shadowed = 0;
     std::vector<Sample> samples = floorSamples(cam, shadows != 0, &shadowed);
-    if (shadows) EXPECT_GE(shadowed, 4) << "the grid holds too few shadowed floor points";
+    if (shadows) {
+        EXPECT_GE(shadowed, 4) << "the grid holds too few shadowed floor points";
+    }
     EXPECT_EQ(checkSamples(f, samples), "") << options;
     // Lit floor points are one colour, wherever they lie.
     std::set<std::tuple<int, int, int>> lit;
