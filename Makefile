@@ -9,10 +9,14 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # processes a program start far faster than thousands.
 TEST_SHARDS ?= 4
 
-.PHONY: test run deps configure build x64-test tsan x86-deps x86-configure x86-build x86-test
+.PHONY: test run deps bench-deps configure build x64-test tsan x86-deps x86-configure x86-build x86-test
 
 deps:
 	bash tools/setup/install-deps.sh
+
+# What only the benchmarks use (LuaJIT for loop_shape_bench): not a dependency of the build or the tests.
+bench-deps:
+	bash tools/setup/install-bench-deps.sh
 
 configure: deps
 	@if [ ! -f $(BUILD_DIR)/CMakeCache.txt ]; then cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DYUB_TEST_SHARDS=$(TEST_SHARDS); fi
@@ -33,9 +37,9 @@ x64-test: build
 # Its benchmark script_tier_bench builds on request (cmake --build build-x86 --target script_tier_bench).
 X86_BUILD_DIR ?= build-x86
 X86_TEST_SHARDS ?= 4
-X86_TARGETS := player-d3d11-x86 make_pack examples scriptrun script_tests script_bytecode_tests \
-  script_jit_tests script_tiers_tests host_tests device_d3d11_tests
-X86_TESTS := ^(script_tests|script_bytecode_tests|script_jit_tests|script_tiers_tests|host_tests|device_d3d11_tests)_shard_|^script_corpus[.]|^player_x86_
+X86_TARGETS := player-d3d11-x86 player-d3d10-x86 make_pack examples scriptrun script_tests script_bytecode_tests \
+  script_jit_tests script_tiers_tests host_tests device_d3d11_tests device_d3d10_tests
+X86_TESTS := ^(script_tests|script_bytecode_tests|script_jit_tests|script_tiers_tests|host_tests|device_d3d11_tests|device_d3d10_tests)_shard_|^script_corpus[.]|^player_x86_
 
 x86-deps:
 	bash tools/setup/install-x86-deps.sh $(X86_BUILD_DIR)/i386-root
@@ -52,8 +56,11 @@ x86-build: x86-configure
 x86-test: x86-build
 	cd $(X86_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -R '$(X86_TESTS)'
 
+# The example to play: a folder name under examples/.
+EXAMPLE ?= showcase
+
 run: build
-	bash tools/play.sh $(BUILD_DIR)
+	bash tools/play.sh $(BUILD_DIR) $(EXAMPLE)
 
 # The parallel-function tests, corpus programs and shader-translator thread tests under
 # ThreadSanitizer (not part of CI). One target or test pattern a line.
@@ -65,7 +72,8 @@ TSAN_TARGETS := script_tests scriptrun shader_tests shader_text_tests scene_test
   reduvizuz_tests \
   audio_tests \
   render_tests \
-  builtins_scene_tests
+  builtins_scene_tests \
+  builtins_runtime_tests
 TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn GoldenTexts.TwoThreads \
   SlotTest.DeferredDecode SlotTest.ThreadedDecode DetailTest Lighting.ObjectsLitOnThreads PhysicsThreads \
   ObjectJobs SecondaryScenes SecondaryRows.Threaded PackLoad \
@@ -78,7 +86,8 @@ TSAN_TESTS := ParallelFunctions script_corpus ShaderLiterals ThreadsHaveTheirOwn
   OfflineRender\. \
   OggStreamTest\. \
   BuiltinCreation\. \
-  TexturesImages.BackgroundLoads VideoGifFrames\.
+  TexturesImages.BackgroundLoads VideoGifFrames\. \
+  ThreadedBuiltins\.
 
 tsan: deps
 	cmake -S . -B build-tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYUB_TSAN=ON \

@@ -109,12 +109,12 @@ function(yub_test_settings target)
   target_link_libraries(${target} PRIVATE GTest::gtest Threads::Threads)
 endfunction()
 
-# yub_test(<name> LIBS <targets>... [EXCLUDE <files>...] [APART <files>...])
+# yub_test(<name> LIBS <targets>... [EXCLUDE <files>...] [APART <files>...] [ENVIRONMENT <VAR=value>...])
 # One GoogleTest program of every .cpp file in the calling folder but the EXCLUDE ones, registered
-# with CTest. APART files compile on their own when the others are compiled together (their helpers
-# share names with another file's).
+# with CTest (with the ENVIRONMENT settings). APART files compile on their own when the others are
+# compiled together (their helpers share names with another file's).
 function(yub_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE;APART" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE;APART;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(file IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
@@ -141,11 +141,20 @@ function(yub_test name)
     foreach(shard RANGE ${last})
       add_test(NAME ${name}_shard_${shard} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       set_tests_properties(${name}_shard_${shard} PROPERTIES TIMEOUT 1500
-        ENVIRONMENT "GTEST_TOTAL_SHARDS=${YUB_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${YUB_TEST_SHARDS};GTEST_SHARD_INDEX=${shard};${ARG_ENVIRONMENT}")
     endforeach()
   else()
     include(GoogleTest)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    if(ARG_ENVIRONMENT)
+      # The discovered tests take no list through gtest_discover_tests's PROPERTIES: a script CTest
+      # reads after the discovered tests sets it on each of them.
+      set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+      file(WRITE ${environment_script} "foreach(test IN LISTS ${name}_TESTS)\n"
+           "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT [==[${ARG_ENVIRONMENT}]==])\n"
+           "endforeach()\n")
+      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
+    endif()
   endif()
 endfunction()
 

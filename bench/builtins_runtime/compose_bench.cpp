@@ -9,7 +9,7 @@
 #include "../../tests/audio/module_fixtures.h"
 #include "../../tests/host/builtin_call_args.h"
 #include "audio/tracker/music_player.h"
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "builtins/runtime/sound_builtins.h"
 #include "host/main_program.h"
 #include "platform/sound/sound_device.h"
@@ -48,7 +48,7 @@ std::vector<uint8_t>& moduleBytes() {
 // module embedded in a scene of its own.
 bool ready() {
     static const bool done = [] {
-        if (!builtinsRuntimeRegister()) return false;
+        if (!playerStaticSetup()) return false;
         soundUseFakeOutput();
         mainProgramText = "int codes[61];\nvoid OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
         if (!compileMainProgram(1)) return false;

@@ -4,7 +4,7 @@
 
 #include "ratio_reporter.h"
 
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "host/main_program.h"
 #include "script/executor.h"
 #include "script/name_lookups.h"
@@ -53,7 +53,7 @@ ScriptVariable& globalNamed(const char* name) { return mainProgram->globals[find
 
 // Compiles OPEN around `call`, puts `input` into the global src, and times OPEN.
 void scriptRounds(benchmark::State& state, const std::string& call, const std::string& input) {
-    builtinsRuntimeRegister();
+    playerStaticSetup();
     mainProgramText = "char src[" + std::to_string(PACKED_CAPACITY) + "];\nchar dest[" + std::to_string(PACKED_CAPACITY) +
                       "];\nint n;\nvoid OPEN()\n{\n    n = " + call + ";\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
     if (!compileMainProgram(1)) {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "device/device_log.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
@@ -58,7 +58,7 @@ CompiledFunction* drawFunction() {
         bwInitWindowManager(windowManager);
         windowManager.screenWidth = 1024;
         windowManager.screenHeight = 768;
-        builtinsRuntimeRegister();
+        playerStaticSetup();
         mainProgramText = PROGRAM;
         if (!compileMainProgram(1)) std::abort();
         runScriptFunction(mainProgram->openFn, nullptr, nullptr);

@@ -6,7 +6,7 @@
 
 #include "ratio_reporter.h"
 
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "host/builtin_table.h"
 #include "host/main_program.h"
 #include "script/current_function.h"
@@ -35,7 +35,7 @@ const BuiltinRow* rowOf(const char* declaration) {
 // The program whose globals the rows work on; compiled once.
 bool programReady() {
     static const bool ready = [] {
-        builtinsRuntimeRegister();
+        playerStaticSetup();
         mainProgramText = "float src[" + std::to_string(FLOATS) + "];\nint dst[" + std::to_string(FLOATS) +
                           "];\nchar a[" + std::to_string(BYTES) + "];\nchar b[" + std::to_string(BYTES) +
                           "];\nvoid OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";

@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "gui/dialog_model.h"
 #include "host/builtin_table.h"
 #include "platform/fonts/system_fonts.h"
@@ -48,7 +48,7 @@ IntHandler rowHandler(const char* declaration) {
 
 void menuAppendFonts(benchmark::State& state) {
     folder();
-    builtinsRuntimeRegister();
+    playerStaticSetup();
     const IntHandler append = rowHandler("int menuAppendFonts(int menu,int contextual,char * func)");
     if (append == nullptr) {
         state.SkipWithError("no menuAppendFonts row");

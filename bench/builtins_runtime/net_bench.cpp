@@ -9,7 +9,7 @@
 #include "ratio_reporter.h"
 
 #include "../../tests/host/builtin_call_args.h"
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "builtins/runtime/net_builtins.h"
 #include "host/main_program.h"
 #include "net/net_connection.h"
@@ -49,7 +49,7 @@ BuiltinArgs& literal(BuiltinArgs& a, int k, const char* text) {
 // Program 0 hosts on 127.0.0.1 (an ephemeral port), program 1 joins it.
 bool grouped() {
     static const bool done = [] {
-        if (!builtinsRuntimeRegister()) return false;
+        if (!playerStaticSetup()) return false;
         netSetLocalAddressProvider([](char* buffer, size_t size) { std::snprintf(buffer, size, "127.0.0.1"); });
         netBuiltinBindAddress = sockInetAddr("127.0.0.1");
         mainProgramText = "int out;\nint back;\nvoid OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "host/main_program.h"
 #include "script/executor.h"
 #include "script/script_program.h"
@@ -14,7 +14,7 @@
 // Compiles `text` as the main program and runs its OPEN() once a round, counting `items` a round.
 // With `warmUp` one untimed run goes first (for programs whose first run fills their tables).
 inline void benchScriptOpen(benchmark::State& state, std::string text, int64_t items, bool warmUp = false) {
-    builtinsRuntimeRegister();
+    playerStaticSetup();
     mainProgramText = std::move(text);
     if (!compileMainProgram(1)) {
         state.SkipWithError("the program did not compile");

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "builtins/scene/builtins_scene.h"
+#include "apps/player_setup.h"
 #include "host/builtin_table.h"
 #include "mesh/mesh_object.h"
 #include "ratio_reporter.h"
@@ -48,7 +48,7 @@ BoneTree* filledTree() {
 struct Fixture {
     SceneContext* scene;
     Fixture() {
-        builtinsSceneRegister();
+        playerStaticSetup();
         scene = sceneConstruct(sceneAllocate());
         for (int32_t n = 0; n < 2; ++n) {
             scene->worldObjects[n] = meshObjectInit(new MeshObject);

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "builtins/scene/builtins_scene.h"
+#include "apps/player_setup.h"
 #include "host/builtin_table.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
@@ -61,7 +61,7 @@ struct Fixture {
     ScriptVariable args[4];
     SceneContext* scene;
     Fixture() {
-        builtinsSceneRegister();
+        playerStaticSetup();
         scene = sceneConstruct(sceneAllocate());
         MeshObject* o = meshObjectInit(new MeshObject);
         scene->worldObjects[0] = o;

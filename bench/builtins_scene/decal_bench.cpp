@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "builtins/scene/builtins_scene.h"
+#include "apps/player_setup.h"
 #include "foundation/mat4.h"
 #include "host/builtin_table.h"
 #include "mesh/collision/segment_hits.h"
@@ -41,7 +41,7 @@ struct Boxes {
     ScriptVariable args[8];
     float base[RAYS][3], dir[3] = {1, 0, 0}, corners[4][3] = {};
     Boxes() {
-        builtinsSceneRegister();
+        playerStaticSetup();
         scene = sceneConstruct(sceneAllocate());
         for (int32_t i = 0; i < BOXES; ++i) {
             MeshObject* m = meshObjectInit(new MeshObject);

@@ -14,7 +14,7 @@
 #include "builtins/modelling/builtins_modelling.h"
 #include "builtins/modelling/forms_state.h"
 #include "builtins/scene/added_objects.h"
-#include "builtins/scene/builtins_scene.h"
+#include "apps/player_setup.h"
 #include "host/builtin_table.h"
 #include "mesh/mesh_builder.h"
 #include "mesh/mesh_object.h"
@@ -46,8 +46,7 @@ struct Fixture {
         RenderDevice& d = recordingRenderDevice();
         drawDeviceUse(&d);
         mainScene.device = &d;
-        builtinsSceneRegister();
-        if (!builtinsModellingRegister()) std::abort();
+        playerStaticSetup();
         initScriptVariable(&args[0]);
         char pattern[] = "/tmp/forms_bench_XXXXXX";
         if (mkdtemp(pattern) == nullptr) std::abort();

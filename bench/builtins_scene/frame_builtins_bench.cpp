@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "builtins/scene/builtins_scene.h"
+#include "apps/player_setup.h"
 #include "builtins/scene/frame_rows.h"
 #include "device/texture_slots.h"
 #include "gui/images/frame_video.h"
@@ -29,7 +29,7 @@ constexpr int32_t SIDE = 512, GIF_SIDE = 256;
 struct Fixture {
     std::vector<uint8_t> gifFrame;
     Fixture() {
-        builtinsSceneRegister();
+        playerStaticSetup();
         RenderDevice& device = recordingRenderDevice();
         mainScene.device = &device;
         drawDeviceUse(&device);

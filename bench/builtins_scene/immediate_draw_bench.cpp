@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "builtins/scene/builtins_scene.h"
+#include "apps/player_setup.h"
 #include "builtins/scene/script_effects.h"
 #include "device/draw_selection.h"
 #include "device/mesh_to_buffer.h"
@@ -43,7 +43,7 @@ struct Fixture {
     EffectBuffer* buffer = nullptr;
     EffectBuffer* effect = nullptr;
     Fixture() {
-        builtinsSceneRegister();
+        playerStaticSetup();
         RenderDevice& d = recordingRenderDevice();
         drawDeviceUse(&d);
         SceneContext* scene = sceneConstruct(sceneAllocate());

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "builtins/scene/builtins_scene.h"
+#include "apps/player_setup.h"
 #include "host/builtin_table.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
@@ -38,7 +38,7 @@ struct Fixture {
         RenderDevice& d = recordingRenderDevice();
         drawDeviceUse(&d);
         mainScene.device = &d;
-        builtinsSceneRegister();
+        playerStaticSetup();
         currentScene = &mainScene;
         if (!keyframeStoreAllocate(1)) std::abort();
         mainScene.keyframes = &mainKeyframeStore;

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "builtins/scene/builtins_scene.h"
+#include "apps/player_setup.h"
 #include "host/builtin_table.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
@@ -34,7 +34,7 @@ int32_t YUB_MSABI emptyBuiltin(ScriptVariable*, int32_t*, const char*) { return 
 struct Fixture {
     ScriptVariable args[4];
     Fixture() {
-        builtinsSceneRegister();
+        playerStaticSetup();
         SceneContext* scene = sceneConstruct(sceneAllocate());
         for (int i = 0; i < 64; ++i) scene->addedObjects[i] = meshObjectInit(new MeshObject);
         scene->addedCount = 64;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "builtins/scene/builtins_scene.h"
+#include "apps/player_setup.h"
 #include "host/builtin_table.h"
 #include "host/runtime_code.h"
 #include "ratio_reporter.h"
@@ -42,7 +42,7 @@ struct Fixture {
         drawDeviceUse(&d);
         sceneSetOperationsDevice(&d);
         mainScene.device = &d;
-        builtinsSceneRegister();
+        playerStaticSetup();
         record = secondarySceneBuild(0, false, true);
         secondarySceneCompileScript(record, "int empty()\n{\nreturn 0;\n}\nvoid OPEN()\n{\n}\n", 0, 1);
         mainSceneStoresSelect();

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "builtins/scene/builtins_scene.h"
+#include "apps/player_setup.h"
 #include "host/builtin_table.h"
 #include "ratio_reporter.h"
 #include "scene/scene_context.h"
@@ -31,7 +31,7 @@ struct Fixture {
     ScriptVariable args[4];
     std::vector<char> array = std::vector<char>(BYTES, 3);
     Fixture() {
-        builtinsSceneRegister();
+        playerStaticSetup();
         TextureSlot& slot = mainScene.textureSlots[0];
         slot.inUse = 1;
         slot.width = slot.height = SIDE;

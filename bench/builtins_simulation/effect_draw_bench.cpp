@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "builtins/simulation/volumes/effect_draws.h"
 #include "device/effect_compile.h"
 #include "device/object_draw.h"
@@ -41,7 +41,7 @@ struct BubbleBench {
         Mat4 identity;
         mat4Identity(identity);
         devSetView(*dev, identity);
-        builtinsSimulationRegister();
+        playerStaticSetup();
         for (int32_t i = 0; i < BUILTIN_FUNCTION_ROWS && !row; ++i) {
             const BuiltinRow* r = builtinFunctionRow(i);
             if (r->text && std::strcmp(r->text, BUBBLE) == 0) row = r;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "builtins/simulation/pattern/pattern_digits.h"
 #include "builtins/simulation/pattern/pattern_headers.h"
 #include "builtins/simulation/pattern/pattern_recogniser.h"
@@ -88,7 +88,7 @@ const BuiltinRow* rowOf(const char* declaration) {
 }
 
 void setNumbersRow(benchmark::State& state) {
-    builtinsSimulationRegister();
+    playerStaticSetup();
     const BuiltinRow* row = rowOf("int patternSetNumbers()");
     for (auto _ : state) benchmark::DoNotOptimize(row->intHandler(nullptr, nullptr, nullptr));
 }

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "host/builtin_table.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
@@ -37,7 +37,7 @@ struct Fixture {
     ScriptVariable args[5];
     MeshObject* grid;
     Fixture() {
-        builtinsSimulationRegister();
+        playerStaticSetup();
         SceneContext* scene = sceneConstruct(sceneAllocate());
         grid = meshObjectInit(new MeshObject);
         meshBuildGrid(grid, 200, 200, 159);  // 50,562 faces

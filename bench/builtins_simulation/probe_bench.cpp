@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "host/builtin_table.h"
 #include "mesh/collision/segment_hits.h"
 #include "mesh/mesh_bounds.h"
@@ -51,7 +51,7 @@ struct Fixture {
     ScriptVariable args[5];
     MeshObject* grid;
     Fixture() {
-        builtinsSimulationRegister();
+        playerStaticSetup();
         SceneContext* scene = sceneConstruct(sceneAllocate());
         grid = heightGrid();
         scene->addedObjects[0] = grid;

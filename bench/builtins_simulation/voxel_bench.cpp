@@ -5,7 +5,7 @@
 
 #include "ratio_reporter.h"
 
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "host/main_program.h"
 #include "script/executor.h"
 #include "script/name_lookups.h"
@@ -18,7 +18,7 @@ namespace {
 
 // Compiles OPEN around the setup call and times OPEN.
 void setupRounds(benchmark::State& state, const std::string& call) {
-    builtinsSimulationRegister();
+    playerStaticSetup();
     mainProgramText = "char h[65536];\nvector mini;\nvector maxi;\nint n;\n"
                       "float height(float x,float z)\n{\n    return x * 0.01 + z * 0.02;\n}\n"
                       "void OPEN()\n{\n    maxi.x = 100.0;\n    maxi.y = 10.0;\n    maxi.z = 100.0;\n    n = " +

@@ -1,16 +1,23 @@
 // The loop shapes scripts are made of, each in every run tier and as the same work in Lua 5.4
-// (`lua5.4` processes, skipped when it is not installed). Both sides leave start-up out: a tier's
-// time is its run of the compiled program, Lua's the process time less that of an empty program
-// measured in the same run. Printed at the end per program: machine / lua, bytecode / lua and
-// tree / machine. Lua's arrays start at 1, so its loops over them count from 1.
+// (`lua5.4` processes, skipped when it is not installed) and, for information, under LuaJIT
+// (`luajit`, installed by tools/setup/install-bench-deps.sh only). Both sides leave start-up out: a
+// tier's time is its run of the compiled program, Lua's the process time less that of an empty
+// program measured in the same run. Beside the written programs, a family of loop nests generated
+// from a small grammar (nested_shapes.h) is timed the same way. Printed at the end per program:
+// machine / lua, bytecode / lua, tree / machine and machine / luajit; for the generated family also
+// the median and the worst of machine / lua and bytecode / lua. Lua's arrays start at 1, so its
+// loops over them count from 1.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "lua_process.h"
+#include "nested_shapes.h"
 #include "ratio_reporter.h"
 #include "tier_program.h"
 
@@ -476,7 +483,166 @@ local function fib(n)
 end
 print(fib(27))
 )"},
+    // A float-tested while loop whose body holds a helper call inside an if, a switch of four
+    // cases ending in breaks and a break after them.
+    {"while_mixed", R"(
+float blend(float x, int k)
+{
+    if (k > 2) {
+        return x * 0.5 + 1.0;
+    }
+    return x * 0.25 - 0.5;
+}
+void OPEN()
+{
+    float t = 0.0;
+    float s = 0.0;
+    int i = 0;
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    int d = 0;
+    while (t < 400000.0) {
+        t = t + 1.0;
+        i++;
+        if (i % 7 != 0) {
+            s = s + blend(0.001, i % 5);
+        }
+        switch (i % 4) {
+        case 0:
+            a = a + 1;
+            break;
+        case 1:
+            b = b + 2;
+            break;
+        case 2:
+            c = c + 3;
+            break;
+        case 3:
+            d = d + 4;
+            break;
+        }
+        if (s > 1000000000.0) break;
+    }
+    printInt(a + b + c + d + s);
+}
+)",
+     R"(
+local function blend(x, k)
+    if k > 2 then return x * 0.5 + 1.0 end
+    return x * 0.25 - 0.5
+end
+local t, s, i = 0.0, 0.0, 0
+local a, b, c, d = 0, 0, 0, 0
+while t < 400000.0 do
+    t = t + 1.0
+    i = i + 1
+    if i % 7 ~= 0 then
+        s = s + blend(0.001, i % 5)
+    end
+    local v = i % 4
+    if v == 0 then a = a + 1
+    elseif v == 1 then b = b + 2
+    elseif v == 2 then c = c + 3
+    elseif v == 3 then d = d + 4 end
+    if s > 1000000000.0 then break end
+end
+print(math.floor(a + b + c + d + s))
+)"},
+    {"float_nest", R"(
+void OPEN()
+{
+    int i;
+    int j;
+    float x = 0.0;
+    float y = 0.0;
+    float z = 1.0;
+    for (i = 0; i < 20000; i++) {
+        for (j = 0; j < 1000; j++) {
+            x = x * 0.999 + j * 0.001;
+            y = y * 0.5 + x * z;
+            z = z * 0.9999 + 0.0001;
+        }
+    }
+    printInt(y * 0.001 + z);
+}
+)",
+     R"(
+local x, y, z = 0.0, 0.0, 1.0
+for i = 0, 19999 do
+    for j = 0, 999 do
+        x = x * 0.999 + j * 0.001
+        y = y * 0.5 + x * z
+        z = z * 0.9999 + 0.0001
+    end
+end
+print(math.floor(y * 0.001 + z))
+)"},
+    {"particle_sweep", R"(
+float px[1000];
+float py[1000];
+float vx[1000];
+float vy[1000];
+void OPEN()
+{
+    int i;
+    int f;
+    int k;
+    float s = 0.0;
+    for (i = 0; i < 1000; i++) {
+        px[i] = i * 0.01;
+        py[i] = 10.0 + i * 0.001;
+        vx[i] = 1.0 - i * 0.002;
+        vy[i] = 0.0;
+    }
+    for (f = 0; f < 300; f++) {
+        for (i = 0; i < 1000; i++) {
+            for (k = 0; k < 4; k++) {
+                vy[i] = vy[i] - 0.0025;
+                px[i] = px[i] + vx[i] * 0.004;
+                py[i] = py[i] + vy[i] * 0.004;
+            }
+            if (py[i] < 0.0) {
+                py[i] = 0.0 - py[i];
+                vy[i] = 0.0 - vy[i] * 0.9;
+            }
+        }
+    }
+    for (i = 0; i < 1000; i++) {
+        s = s + px[i] + py[i];
+    }
+    printInt(s);
+}
+)",
+     R"(
+local px, py, vx, vy = {}, {}, {}, {}
+for i = 1, 1000 do
+    px[i] = (i - 1) * 0.01
+    py[i] = 10.0 + (i - 1) * 0.001
+    vx[i] = 1.0 - (i - 1) * 0.002
+    vy[i] = 0.0
+end
+for f = 1, 300 do
+    for i = 1, 1000 do
+        for k = 1, 4 do
+            vy[i] = vy[i] - 0.0025
+            px[i] = px[i] + vx[i] * 0.004
+            py[i] = py[i] + vy[i] * 0.004
+        end
+        if py[i] < 0.0 then
+            py[i] = 0.0 - py[i]
+            vy[i] = 0.0 - vy[i] * 0.9
+        end
+    end
+end
+local s = 0.0
+for i = 1, 1000 do s = s + px[i] + py[i] end
+print(math.floor(s))
+)"},
 };
+
+// The generated family's outermost loops run this many times more rounds than in the tests.
+constexpr int32_t NESTED_SHAPE_SCALE = 400;
 
 void runTier(benchmark::State& state, const Program& program, const Tier& tier)
 {
@@ -495,7 +661,7 @@ void runTier(benchmark::State& state, const Program& program, const Tier& tier)
     state.counters["result"] = result;
 }
 
-// The wall time of a lua5.4 process running an empty program: the least of a few runs.
+// The wall time of an interpreter's process running an empty program: the least of a few runs.
 double luaStartSeconds(const std::string& lua)
 {
     const lua_bench::LuaProgramFile empty("empty", "");
@@ -509,14 +675,15 @@ double luaStartSeconds(const std::string& lua)
     return least;
 }
 
-void runLua(benchmark::State& state, const Program& program)
+// The program's Lua twin under `interpreter` (lua5.4 or luajit), net of the interpreter's start.
+void runLua(benchmark::State& state, const Program& program, const char* interpreter)
 {
-    const std::string lua = lua_bench::luaPath();
+    const std::string lua = lua_bench::interpreterPath(interpreter);
     if (lua.empty()) {
-        state.SkipWithError("lua5.4 is not installed");
+        state.SkipWithError((std::string(interpreter) + " is not installed").c_str());
         return;
     }
-    static const double start = luaStartSeconds(lua);
+    const double start = luaStartSeconds(lua);
     const lua_bench::LuaProgramFile file(program.name, program.lua);
     bool failed = start < 0;
     for (auto _ : state) {
@@ -525,7 +692,7 @@ void runLua(benchmark::State& state, const Program& program)
         state.SetIterationTime(std::max(t - start, 1e-9));
     }
     if (failed) {
-        state.SkipWithError("lua5.4 failed");
+        state.SkipWithError((std::string(interpreter) + " failed").c_str());
     }
 }
 
@@ -534,11 +701,37 @@ std::string benchName(const Program& program, const char* column)
     return std::string("LoopShapes/") + program.name + "/" + column;
 }
 
+// The median and the largest of the ratios that could be taken (negative ones did not run).
+void printFamily(const char* label, std::vector<double> ratios)
+{
+    ratios.erase(std::remove_if(ratios.begin(), ratios.end(), [](double r) { return r < 0; }), ratios.end());
+    if (ratios.empty()) {
+        return;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const size_t n = ratios.size();
+    const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2.0;
+    std::printf("nested_shapes (%zu programs): %s median = %.2f, worst = %.2f\n", n, label, median, ratios.back());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    for (const Program& program : PROGRAMS) {
+    std::vector<Program> programs(std::begin(PROGRAMS), std::end(PROGRAMS));
+    // The generated family's texts, kept for the whole run.
+    std::deque<std::string> texts;
+    const size_t written = programs.size();
+    for (int32_t n = 0; n < nested_shapes::PROGRAM_COUNT; ++n) {
+        const nested_shapes::ShapeProgram shape = nested_shapes::nestedShapeProgram(n, NESTED_SHAPE_SCALE);
+        texts.push_back("nested_" + std::to_string(n));
+        const char* name = texts.back().c_str();
+        texts.push_back(shape.script);
+        const char* script = texts.back().c_str();
+        texts.push_back(shape.lua);
+        programs.push_back({name, script, texts.back().c_str()});
+    }
+    for (const Program& program : programs) {
         for (const Tier& tier : TIERS) {
             benchmark::RegisterBenchmark(benchName(program, tier.name).c_str(),
                                          [&program, &tier](benchmark::State& state) { runTier(state, program, tier); })
@@ -546,11 +739,14 @@ int main(int argc, char** argv)
                 ->UseManualTime()
                 ->Iterations(3);
         }
-        benchmark::RegisterBenchmark(benchName(program, "lua").c_str(),
-                                     [&program](benchmark::State& state) { runLua(state, program); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(3);
+        for (const char* interpreter : {"lua", "luajit"}) {
+            const char* command = interpreter[3] == '\0' ? "lua5.4" : "luajit";
+            benchmark::RegisterBenchmark(benchName(program, interpreter).c_str(),
+                                         [&program, command](benchmark::State& state) { runLua(state, program, command); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(3);
+        }
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
@@ -558,12 +754,22 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const Program& program : PROGRAMS) {
+    std::vector<double> machineFamily, bytecodeFamily;
+    for (size_t p = 0; p < programs.size(); ++p) {
+        const Program& program = programs[p];
         const std::string what = program.name;
         reporter.printRatio(what.c_str(), "machine / lua", benchName(program, "machine"), benchName(program, "lua"));
         reporter.printRatio(what.c_str(), "bytecode / lua", benchName(program, "bytecode"), benchName(program, "lua"));
         reporter.printRatio(what.c_str(), "tree / machine", benchName(program, "tree"), benchName(program, "machine"));
+        reporter.printRatio(what.c_str(), "machine / luajit", benchName(program, "machine"),
+                            benchName(program, "luajit"));
+        if (p >= written) {
+            machineFamily.push_back(reporter.ratio(benchName(program, "machine"), benchName(program, "lua")));
+            bytecodeFamily.push_back(reporter.ratio(benchName(program, "bytecode"), benchName(program, "lua")));
+        }
     }
+    printFamily("machine / lua", machineFamily);
+    printFamily("bytecode / lua", bytecodeFamily);
     benchmark::Shutdown();
     return 0;
 }

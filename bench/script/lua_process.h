@@ -1,5 +1,5 @@
-// Runs a Lua 5.4 program as a whole `lua5.4` process (the Debian interpreter), for the benchmarks
-// that compare the script tiers with it.
+// Runs a Lua 5.4 program as a whole `lua5.4` process (the Debian interpreter), or under `luajit`,
+// for the benchmarks that compare the script tiers with them.
 
 #pragma once
 
@@ -17,16 +17,22 @@ extern char** environ;
 
 namespace lua_bench {
 
-// Where the lua5.4 interpreter is, or empty.
-inline std::string luaPath()
+// Where an interpreter of that name is, or empty.
+inline std::string interpreterPath(const char* name)
 {
     for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
-        const std::string path = std::string(dir) + "lua5.4";
+        const std::string path = std::string(dir) + name;
         if (access(path.c_str(), X_OK) == 0) {
             return path;
         }
     }
     return {};
+}
+
+// Where the lua5.4 interpreter is, or empty.
+inline std::string luaPath()
+{
+    return interpreterPath("lua5.4");
 }
 
 // A Lua program written to a file of its own for as long as the object lives.

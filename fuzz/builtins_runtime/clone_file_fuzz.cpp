@@ -2,7 +2,7 @@
 // a scene of the target's own whose world object 0 has a 3-bone tree, with a program of two
 // functions. A read must stay inside the file, the 16384 slots and the function index, and a file
 // that fails must leave the clones as they were.
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "builtins/runtime/file_slots.h"
 #include "host/builtin_table.h"
 #include "host/main_program.h"
@@ -35,7 +35,7 @@ struct Setting {
     SceneContext* scene = nullptr;
 
     Setting() {
-        if (!builtinsRuntimeRegister()) std::abort();
+        if (!playerStaticSetup()) std::abort();
         mainProgramText = "void shadeA()\n{\n}\nvoid shadeB()\n{\n}\n"
                           "void OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
         if (!compileMainProgram(1)) std::abort();

@@ -1,7 +1,7 @@
 // Arbitrary bytes as a file the pack carries, read through a memory slot by fileGetS, fileScan and
 // fileRead of a text in turn (byte 0 picks the order and the text's capacity) until the data end.
 // Every read must stay inside the slot's data and the text.
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "builtins/runtime/file_slots.h"
 #include "host/builtin_table.h"
 #include "host/main_program.h"
@@ -33,7 +33,7 @@ struct Program {
     ScriptVariable* text = nullptr;
 
     Program() {
-        if (!builtinsRuntimeRegister()) std::abort();
+        if (!playerStaticSetup()) std::abort();
         mainProgramText = "char t[600];\nvoid OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
         if (!compileMainProgram(1)) std::abort();
         setCurrentFunction(mainProgram->openFn);

@@ -1,7 +1,7 @@
 // Arbitrary bytes as a list file, read by fileReadLinkedLists from a memory slot holding them into
 // the script's 128 list arrays. A read must stay inside the file and the 128 arrays, and a file
 // that fails must leave the arrays as they were.
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "builtins/runtime/file_slots.h"
 #include "builtins/runtime/list_array_builtins.h"
 #include "foundation/linked_list.h"
@@ -29,7 +29,7 @@ const BuiltinRow* rowOf(const char* declaration) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool registered = builtinsRuntimeRegister();
+    static const bool registered = playerStaticSetup();
     static const BuiltinRow* read = rowOf("int fileReadLinkedLists(int file)");
     if (!registered) std::abort();
     currentScene = &mainScene;

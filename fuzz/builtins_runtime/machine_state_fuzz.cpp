@@ -1,7 +1,7 @@
 // Arbitrary bytes as a saved script state: as the local text memReadMachineStateZlib reads, and as
 // an embedded file of the main scene read through a memory slot by fileReadMachineState, into a
 // program of ten globals of every kind. A read must stay inside the state and every variable.
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "builtins/runtime/file_slots.h"
 #include "builtins/runtime/shared_text_storage.h"
 #include "host/builtin_table.h"
@@ -34,7 +34,7 @@ struct Program {
     ScriptVariable* state = nullptr;
 
     Program() {
-        if (!builtinsRuntimeRegister()) std::abort();
+        if (!playerStaticSetup()) std::abort();
         mainProgramText =
             "int i;\nfloat f;\nchar t[16];\nchar* u;\nint a[4];\nfloat b[3];\nvector v;\nint m[2][3];\n"
             "char big[300];\nfloat g;\n"

@@ -3,7 +3,7 @@
 // netrecvStr under its own label into a variable of every kind, and the large-transfer readers take
 // what they find. Peers are outside input: nothing may be read or written past a body or a variable.
 #include "../../tests/host/builtin_call_args.h"
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "builtins/runtime/net_builtins.h"
 #include "host/main_program.h"
 #include "net/net_group.h"
@@ -22,7 +22,7 @@ const char* const VARIABLES[] = {"i", "f", "ia", "fa", "t", "v", "h"};
 
 void prepare() {
     static const bool ready = [] {
-        if (!builtinsRuntimeRegister()) std::abort();
+        if (!playerStaticSetup()) std::abort();
         mainProgramText =
             "int i;\nfloat f;\nint ia[3];\nfloat fa[2];\nchar t[10];\nvector v;\nchar h[40];\n"
             "void OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "host/builtin_table.h"
 #include "script/current_function.h"
 #include "script/script_records.h"
@@ -106,7 +106,7 @@ std::string pieceOf(const std::string& s, size_t n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool registered = builtinsRuntimeRegister();
+    static const bool registered = playerStaticSetup();
     (void)registered;
     if (size < 5) return 0;
     const int32_t family = data[0] % 5;

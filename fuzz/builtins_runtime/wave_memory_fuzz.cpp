@@ -5,7 +5,7 @@
 // clocked fake.
 #include "../../tests/host/builtin_call_args.h"
 #include "audio/sound_objects.h"
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "builtins/runtime/sound_builtins.h"
 #include "host/main_program.h"
 #include "platform/sound/sound_device.h"
@@ -30,7 +30,7 @@ int32_t call(const char* declaration, BuiltinArgs& a) {
 // The codes live in a global of a compiled main program, as a script's do.
 ScriptVariable* codesVariable() {
     static ScriptVariable* codes = [] {
-        if (!builtinsRuntimeRegister()) std::abort();
+        if (!playerStaticSetup()) std::abort();
         soundUseFakeOutput();
         mainProgramText = "int codes[16];\nvoid OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
         if (!compileMainProgram(1)) std::abort();

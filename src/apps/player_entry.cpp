@@ -1,36 +1,12 @@
 #include "apps/player_entry.h"
 
-#include "audio/audio_player_hooks.h"
-#include "builtins/modelling/builtins_modelling.h"
-#include "builtins/runtime/builtins_runtime.h"
-#include "builtins/scene/builtins_scene.h"
-#include "builtins/scene/scene_handlers.h"
-#include "builtins/simulation/builtins_simulation.h"
-#include "device/light_geometry.h"
-#include "gui/fonts/bitmap_font.h"
-#include "gui/gui_install.h"
-#include "gui/windowing.h"
-#include "modelling/modelling_install.h"
-#include "net/net_discovery.h"
-#include "physics/obb_tree.h"
-#include "physics/physics_motion.h"
-#include "physics/physics_props.h"
+#include "apps/player_setup.h"
 #include "platform/hlsl/hlsl_cache.h"
 #include "platform/timer/startup_trace.h"
 #include "platform/window/window_system.h"
 #include "player/frame_present.h"
 #include "player/program_entry.h"
-#include "player/run_start.h"
-#include "player/script_host_adapter.h"
 #include "player/static_setup.h"
-#include "render/effects/effects_install.h"
-#include "render/render_install.h"
-#include "reduvizuz/reduvizuz_install.h"
-#include "scene/scene_player_hooks.h"
-#include "scene/scene_project_reader.h"
-#include "scene/scene_static_setup.h"
-#include "scene/slot_uploads.h"
-#include "shader/shader_literals.h"
 
 #include "tool_args.h"
 
@@ -119,38 +95,13 @@ bool readCommandLine(int argc, char** argv, int* status) {
 
 int playerMain(int argc, char** argv, const PlayerProgramHooks& hooks) {
     startupTraceStep("process started");
-    StaticSetupRows rows;
-    rows.mainScene = sceneStaticSetup;
-    rows.modelling = modellingStaticSetup;
-    rows.netDiscovery = netStaticSetup;
-    rows.gui = guiStaticSetup;
-    staticSetup(rows);
-    startupTraceStep("static tables");
+    // The command line first: the sound install takes its capture output from it.
     int status = 0;
     if (!readCommandLine(argc, argv, &status)) return status;
+    playerStaticSetup();
     // Compiled effect programs are kept between starts unless YUB_SHADER_CACHE=0.
     hlslCacheSetFolder(hlslCacheFolderFromEnvironment(std::getenv("YUB_SHADER_CACHE"), std::getenv("XDG_CACHE_HOME"),
                                                       std::getenv("HOME")));
-    // The libraries above the player hand it their parts before it starts.
-    scenePackInstallProjectReader();
-    sceneInstallTextureHooks();
-    sceneInstallPlayerHooks();
-    audioInstallPlayerHooks();
-    physicsRegisterMeshHooks();
-    physicsRegisterSceneHooks();
-    devBodyMatrixHooks = {physicsComposeBodyMatrix, physicsComposeBodyRotation};
-    guiInstall();
-    sceneFontHooks = {currentFontDrawChar, currentFontSpaceWidth, currentFontCharSpacing};
-    builtinsRuntimeRegister();
-    modellingInstall();
-    builtinsSimulationRegister();
-    builtinsSceneRegister();
-    builtinsModellingRegister();
-    renderInstall();
-    renderEffectsInstall();
-    reduvizuzInstall();
-    scriptHostInstall();
-    shtInstallRunStartReset(runStartShaderLiteralsReset);
     if (hooks.install) hooks.install();
     status = WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
     // A capture asked for and not made fails the run, whatever the project did.

@@ -4,7 +4,7 @@
 
 // Puts the sound steps into the player: the start-up's global focus and level metering, the 3D update after LOOP(), the source list emptied at run
 // start and restart, the sound numbers reset at run start, and the sound capture of
-// `--capture-audio FILE` (read from frameCapture: call after frameCaptureFromArguments).
+// `--capture-audio FILE` (read from frameCapture: call after the command line is read).
 void audioInstallPlayerHooks();
 
 // The frames the clocked fake mixes per presented frame while capturing (1/60 s).

@@ -2,6 +2,7 @@
 
 #include "audio/sound_objects.h"
 #include "audio/stream_source.h"
+#include "foundation/memory_budget.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -22,9 +23,13 @@ int32_t readI32(const uint8_t* p) {
 }
 uint16_t readU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
-// The resampled length, or -1 when it is 0 or too long.
+// Below this a rate from a file only multiplies its few samples into a long sound: 6 KB at 1 Hz
+// would become 800 MB of samples.
+constexpr int32_t SND_MIN_RATE = 1000;
+
+// The resampled length, or -1 when it is 0 or too long, or the rate below SND_MIN_RATE.
 int64_t resampledLength(int32_t count, int32_t rate) {
-    if (rate <= 0 || count <= 0) return -1;
+    if (rate < SND_MIN_RATE || count <= 0) return -1;
     const double n = (44100.0 / double(rate)) * double(count);
     if (!(n >= 1.0) || n > double(SND_MAX_SAMPLES)) return -1;
     return int64_t((44100.0f / float(rate)) * float(count));
@@ -256,9 +261,11 @@ int8_t* sndDecodeOggWhole(const uint8_t* data, int32_t size, int32_t* sampleCoun
         ov_clear(&file);
         return nullptr;
     }
-    // Room for every channel of every frame; nothing is appended past it.
+    // Room for every channel of every frame; nothing is appended past it. The length comes from the
+    // last page's position, which the file only claims: past the memory budget it is refused.
     const size_t capacity = size_t(total) * size_t(fileChannels);
-    auto* decoded = static_cast<int8_t*>(std::calloc(capacity > 0 ? capacity : 1, 1));
+    auto* decoded = memoryBudgetHolds(capacity) ? static_cast<int8_t*>(std::calloc(capacity > 0 ? capacity : 1, 1))
+                                                : nullptr;
     if (!decoded) {
         ov_clear(&file);
         return nullptr;
@@ -280,7 +287,8 @@ int8_t* sndDecodeOggWhole(const uint8_t* data, int32_t size, int32_t* sampleCoun
         if (filled == capacity) break;
     }
     ov_clear(&file);
-    int32_t frames = int32_t(capacity / size_t(fileChannels));
+    // Only the frames the stream gave: a claimed length it never fills is no sound.
+    int32_t frames = int32_t(filled / size_t(fileChannels));
     if (fileChannels >= 2) {
         for (int32_t i = 0; i < frames; ++i) {
             const int8_t* frame = decoded + size_t(i) * size_t(fileChannels);

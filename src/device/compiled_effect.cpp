@@ -1,9 +1,12 @@
 #include "device/compiled_effect.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
+#include "shader/effect_script.h"
 #include "shader/translator.h"
 
 namespace {
@@ -40,6 +43,35 @@ void writeVertexElements(EffectParam* param, const float* source, int32_t first,
 }  // namespace
 
 CompiledEffect::~CompiledEffect() { devFxReleaseBackend(*this); }
+
+void devFxTakePassStates(CompiledEffect& fx, const ShaderTranslator& translator) {
+    static_assert(PASS_STATE_CELLS == SHT_RENDER_STATE_CELLS);
+    for (int32_t p = 0; p < fx.passCount && p < FX_MAX_PASSES; ++p) {
+        const int32_t table = translator.chosenTechnique * SHT_PASSES_PER_TECHNIQUE + p;
+        if (translator.chosenTechnique >= 0 && p < SHT_PASSES_PER_TECHNIQUE && table < SHT_RENDER_STATE_TABLES)
+            std::memcpy(fx.passStates[p], translator.passRenderStates[table].cells, sizeof fx.passStates[p]);
+        else
+            std::fill(std::begin(fx.passStates[p]), std::end(fx.passStates[p]), int32_t(CODE_UNDEFINED));
+    }
+}
+
+void devFxReleaseRecords(CompiledEffect& effect) {
+    effect.translator = nullptr;
+    effect.passCount = 0;
+    for (int32_t p = 0; p < FX_MAX_PASSES; ++p) {
+        std::free(effect.vertexTexts[p]);
+        std::free(effect.pixelTexts[p]);
+        effect.vertexTexts[p] = effect.pixelTexts[p] = nullptr;
+        delete effect.passes[p];
+        effect.passes[p] = nullptr;
+    }
+    delete effect.technique;
+    effect.technique = nullptr;
+    for (EffectParam& handle : effect.handles) handle = EffectParam{};
+    effect.handleCount = 0;
+    std::fill(std::begin(effect.pixelTextureParams), std::end(effect.pixelTextureParams), nullptr);
+    std::fill(std::begin(effect.vertexTextureParams), std::end(effect.vertexTextureParams), nullptr);
+}
 
 int32_t devFxArrayLength(int32_t code) {
     // A single declaration has code kind | 0 << 16.
@@ -116,7 +148,7 @@ EffectParam* devFxFindParam(CompiledEffect* effect, const char* name) {
     return nullptr;
 }
 
-void devFxSetVector(EffectParam* param, const float* value) {
+void devEngineFxSetVector(EffectParam* param, const float* value) {
     if (!usable(param) || !value) return;
     CompiledEffect& fx = *param->effect;
     const EffectParamDesc& d = *param->desc;
@@ -127,16 +159,16 @@ void devFxSetVector(EffectParam* param, const float* value) {
     }
 }
 
-void devFxSetMatrix(EffectParam* param, const float* matrix) {
+void devEngineFxSetMatrix(EffectParam* param, const float* matrix) {
     if (!usable(param) || !matrix || param->desc->pixelSide) return;
     if (writeImage(param->effect->vertexConstants, VERTEX_FLOATS, param->desc->offset, matrix, 16))
         param->effect->vertexDirty = 1;
 }
 
-void devFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
+void devEngineFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
     writeVertexElements(param, source, first, count, 16);
 }
 
-void devFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
+void devEngineFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
     writeVertexElements(param, source, first, count, 4);
 }

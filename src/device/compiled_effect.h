@@ -106,10 +106,21 @@ bool devFxImageConstant(const ShaderTranslator& translator, int32_t reg);
 
 // Where a compile failed: the pass and the program (0 vertex, 1 pixel) the compiler refused; stage -1
 // when the effect failed otherwise (a capacity, a shader object that could not be made).
+// Frees the records every back end's effect holds alike (program texts, passes, technique, handles and
+// texture parameters) and drops the translator pointer; devFxDestroy adds the back end's members.
+void devFxReleaseRecords(CompiledEffect& effect);
+
 struct FxCompileFailure {
     int32_t pass = -1;
     int32_t stage = -1;
+    // 1 when the compiler's messages already name lines of the effect text (the effect file was
+    // compiled whole), so they are not carried over from a program text.
+    int32_t effectLines = 0;
 };
+
+// The render-state codes of each pass of the translator's chosen technique into the effect (UNDEFINED
+// where the translator has none).
+void devFxTakePassStates(CompiledEffect& effect, const ShaderTranslator& translator);
 
 void devFxPassCount(const EffectTechnique* technique, int32_t* count);
 // The pass's render-state codes (PASS_STATE_CELLS of them); null for a null pass.
@@ -124,7 +135,9 @@ EffectParam* devFxFindParam(CompiledEffect* effect, const char* name);
 // Setters ignore a null parameter and never write outside the two images: an array element beyond
 // the parameter's declared length writes nothing, a matrix through a vector parameter stops at the
 // end of the image. Matrices and arrays are vertex-side: on a pixel vector they write nothing.
-void devFxSetVector(EffectParam* param, const float* value);
-void devFxSetMatrix(EffectParam* param, const float* matrix);
-void devFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count);
-void devFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count);
+// The parameter setters (device_backend.h) writing the effect's constant images: the Direct3D 11 and 12
+// forms.
+void devEngineFxSetVector(EffectParam* param, const float* value);
+void devEngineFxSetMatrix(EffectParam* param, const float* matrix);
+void devEngineFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count);
+void devEngineFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count);

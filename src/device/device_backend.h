@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/vec.h"
 #include "platform/hlsl/hlsl_compiler.h"
 
 struct RenderDevice;
@@ -36,6 +37,8 @@ bool devGraphicsReady(const RenderDevice& device);
 // states the back end keeps (none here), released before a project loads.
 void devDeferRelease(EffectBuffer* buffer);
 void devReleasePipelineCaches(RenderDevice& device);
+// Whether compiles look effect texts up in the effect-text cache while autoCloneShaders is on.
+bool devEffectTextCacheUsed();
 // Why the last device creation failed, in the graphics interface's words; empty when none did.
 std::string devCreateErrorText();
 
@@ -94,6 +97,23 @@ void devReleaseSecondary(RenderDevice& device, int32_t surface);
 // code outside 50038..50061, a surface never set up, or a failed copy.
 void devReadSecondary(RenderDevice& device, int32_t code, uint8_t** pixels, int32_t* width, int32_t* height);
 
+// Projections and picking (view_matrices.h).
+
+// Orthographic projection of width sx and height sy into the projection and its copies; nothing is
+// flushed, projection2d is kept.
+void devSetOrtho(RenderDevice& device, float sx, float sy);
+// Projection from the focal distance for the device size.
+void devProjectionFromFocal(RenderDevice& device);
+// The same for a w x h target; world and view become identity.
+void devSetProjection(RenderDevice& device, int32_t w, int32_t h);
+void devResetProjection(RenderDevice& device);
+void devSetFov(RenderDevice& device, float degrees);
+void devSetFovAspect(RenderDevice& device, float degrees, float aspect);
+// The world point at view depth 1 under a screen position (pixels) of the device, or of a viewport
+// of the given size.
+void devUnprojectPoint(const RenderDevice& device, Vec3& out, float sx, float sy);
+void devPickRay(const RenderDevice& device, Vec3& out, float sx, float sy, float viewportWidth, float viewportHeight);
+
 // Render state, viewport and scissor (state_switcher.h).
 
 // The kinds of devSetState (state_switcher.h) that change the device, after its flushes and option
@@ -149,6 +169,9 @@ void devTexUpdateRegion(DeviceTexture& record, int32_t x, int32_t y, int32_t w, 
 
 // Effect-buffer geometry (effect_storage.h).
 
+// Bytes per vertex of a vertex format code (vertex_formats.h).
+int32_t devFormatStride(int32_t code);
+
 // The base stream, refilled from its CPU copy.
 void devBufferMap(EffectBuffer& buffer);
 void devBufferUnmap(EffectBuffer& buffer);
@@ -165,3 +188,9 @@ void devFxPassBytecode(const EffectPass* pass, EffectBytecode* out);
 // Releases everything the effect holds; the owner deletes the record.
 void devFxDestroy(CompiledEffect& effect);
 void devFxSetTextureView(EffectParam* param, DeviceView* view);
+// A parameter's value: a four-float vector, a matrix of 16 floats, or elements first .. first + count - 1
+// of an array (an element outside the declared ones is not written).
+void devFxSetVector(EffectParam* param, const float* value);
+void devFxSetMatrix(EffectParam* param, const float* matrix);
+void devFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count);
+void devFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count);

@@ -1,8 +1,12 @@
 #include "device/effect_compile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "device/device_effect_table.h"
 #include "device/device_log.h"
@@ -80,6 +84,31 @@ std::string carriedOver(const std::string& message, const ShaderTranslator& t, c
     return out;
 }
 
+// The effect-text cache: each entry a text that compiled and the buffer that compiled it. One list for
+// every thread, behind one lock.
+struct EffectTextEntry {
+    std::string text;
+    EffectBuffer* owner;
+};
+std::mutex effectTextLock;
+std::vector<EffectTextEntry>& effectTexts() {
+    static auto* entries = new std::vector<EffectTextEntry>();
+    return *entries;
+}
+
+bool effectTextCacheOn(const EffectBuffer& buffer) {
+    return buffer.device && buffer.device->autoCloneShaders && devEffectTextCacheUsed();
+}
+
+// The buffer that compiled this very text (same length, same characters), other than buffer.
+EffectBuffer* effectTextOwner(const EffectBuffer& buffer, const char* text) {
+    const std::string_view wanted(text);
+    std::lock_guard<std::mutex> hold(effectTextLock);
+    for (const EffectTextEntry& e : effectTexts())
+        if (e.owner != &buffer && e.text.size() == wanted.size() && e.text == wanted) return e.owner;
+    return nullptr;
+}
+
 bool translationFailed(const ShaderTranslator& t) {
     for (int32_t flag = 0; flag < SHT_ERROR_COUNT; ++flag)
         if (flag != errorUnusedVariable && t.errorFlags[flag]) return true;
@@ -111,6 +140,12 @@ int32_t devFxCompile(ShaderTranslator& t, const EffectBuffer& buffer, CompiledEf
 char* devBufferSetEffect(EffectBuffer& buffer, const char* text) { return devBufferCompileEffect(buffer, text, -1); }
 
 char* devBufferCompileEffect(EffectBuffer& buffer, const char* text, int32_t effectKind) {
+    if (text && effectTextCacheOn(buffer)) {
+        if (EffectBuffer* owner = effectTextOwner(buffer, text)) {
+            devBufferShareEffect(buffer, *owner);
+            return nullptr;
+        }
+    }
     if (!buffer.translator) {
         ShaderTranslator* t = shtNewTranslator(effectKind);
         t->fsrSource0 = buffer.translatorOptions[0];
@@ -147,7 +182,7 @@ char* devBufferCompileEffect(EffectBuffer& buffer, const char* text, int32_t eff
             t.errorLine = -1;
             return copyOf("Error in line (owner script) : -1\n" + devNumberedText(message.c_str(), false) + "\n");
         }
-        const std::string shown = carriedOver(message, t, failure, blocks, starts);
+        const std::string shown = failure.effectLines ? message : carriedOver(message, t, failure, blocks, starts);
         const int32_t mapped = devErrorScriptLine(text, t, devErrorLine(shown.c_str()), effectText.c_str());
         int32_t line = mapped;
         if (shown.find("subscript") != std::string::npos) {
@@ -162,7 +197,19 @@ char* devBufferCompileEffect(EffectBuffer& buffer, const char* text, int32_t eff
     if (!effect) return copyOf("ERROR");
     devBufferTakeEffect(buffer, effect);
     buffer.usesValueCoef = shtUsesValueCoef(t);
+    if (text && effectTextCacheOn(buffer)) {
+        std::lock_guard<std::mutex> hold(effectTextLock);
+        effectTexts().push_back({text, &buffer});
+    }
     return nullptr;
+}
+
+void devEffectTextForget(const EffectBuffer& buffer) {
+    std::lock_guard<std::mutex> hold(effectTextLock);
+    std::vector<EffectTextEntry>& entries = effectTexts();
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&](const EffectTextEntry& e) { return e.owner == &buffer; }),
+                  entries.end());
 }
 
 void devEnsureBuiltinEffect(RenderDevice& device, EffectBuffer& buffer) {

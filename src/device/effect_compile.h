@@ -32,9 +32,14 @@ int32_t devFxCompile(ShaderTranslator& translator, const EffectBuffer& buffer, C
 // when the effect is ready, already there, or deferred (the device's deferEffectCompile: translated
 // only; a later call with a null text compiles). Otherwise a new error text (malloc) the caller frees:
 // the translation's message, or "Error in line (owner script) : N" with the compiler's messages and
-// the numbered effect text, or "ERROR" when a compile reported success without an effect.
+// the numbered effect text, or "ERROR" when a compile reported success without an effect. Where the
+// program keeps the effect-text cache and autoCloneShaders is on, a text another buffer compiled
+// makes this buffer share that buffer's effect, and a text compiled here is remembered.
 char* devBufferCompileEffect(EffectBuffer& buffer, const char* text, int32_t effectKind);
 char* devBufferSetEffect(EffectBuffer& buffer, const char* text);  // effectKind -1
+
+// Drops the buffer's entries of the effect-text cache (a buffer being freed).
+void devEffectTextForget(const EffectBuffer& buffer);
 
 // A row buffer of the device effect table without a ready effect is compiled from its row's text (a
 // failure is dropped and tried again on the next call); other buffers are left alone.

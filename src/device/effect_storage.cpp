@@ -6,6 +6,7 @@
 
 #include "device/compiled_effect.h"
 #include "device/device_utils.h"
+#include "device/effect_compile.h"
 #include "device/render_device.h"
 #include "device/vertex_formats.h"
 #include "mesh/mesh_record.h"
@@ -254,6 +255,7 @@ void devBufferFree(EffectBuffer& buffer) {
         buffer.samplerNames[k] = nullptr;
         buffer.samplerVariables[k] = nullptr;
     }
+    devEffectTextForget(buffer);
     releaseEffect(buffer);
     freeStorage(buffer);
     listFreeAllNodes(buffer.groups);

@@ -199,3 +199,42 @@ bool devBindGroup(RenderDevice& device, EffectBuffer& effect, const FaceGroup& g
     bindAllSamplers(device, effect, group);
     return true;
 }
+
+namespace {
+
+void forgetPassBlends(RenderDevice& device) {
+    device.passBlend = device.passSrcBlend = device.passDstBlend = CODE_UNDEFINED;
+}
+
+}  // namespace
+
+bool devWalkFaceGroups(RenderDevice& device, EffectBuffer& effect, EffectBuffer& buffer, int32_t blendAtStart,
+                       bool unsetBlends, GroupDrawCase drawCase, GroupRangeDraw draw, void* data) {
+    forgetPassBlends(device);
+    int32_t first = 0, last = 0;
+    if (buffer.layered) {
+        switch (devOption(device, OPTION_LAYER_RANGE)) {
+        case 0: break;
+        case 2: first = 1; last = 2; break;
+        default: last = 2; break;
+        }
+    }
+    const bool unset = unsetBlends && blendAtStart == OPTION_UNSET;
+    const bool layerBlend = (blendAtStart >= 0 && blendAtStart <= 2) || unset;
+    if (first == 0 && (blendAtStart == 1 || blendAtStart == 2 || unset)) devBindBlendPreset(device, 0);
+    bool forced = false;
+    for (int32_t layer = first; layer <= last; ++layer) {
+        if (layerBlend && layer >= 1) {
+            devBindBlendPreset(device, layer);  // 1 alpha, 2 additive alpha
+            forgetPassBlends(device);
+            forced = true;
+        }
+        for (buffer.groups.walk = buffer.groups.first; buffer.groups.walk; buffer.groups.walk = buffer.groups.walk->next) {
+            const FaceGroup group = faceGroupRead(buffer.groups.walk->value);
+            if (group.layer != layer || group.groupNumber != device.groupFilter) continue;
+            if (devBindGroup(device, effect, group, drawCase) && effect.compiledEffect)
+                draw(data, group.endIndex - group.firstIndex, group.firstIndex);
+        }
+    }
+    return forced;
+}

@@ -26,3 +26,15 @@ struct GroupDrawCase {
 // Binds the group on E by the current geometry buffer's case; false when a group test or hook table
 // says the group is not drawn.
 bool devBindGroup(RenderDevice& device, EffectBuffer& effect, const FaceGroup& group, GroupDrawCase drawCase);
+
+// Draws a group's index range (count indices from first) with every pass of E.
+using GroupRangeDraw = void (*)(void* data, int32_t count, int32_t first);
+// The face groups of the current geometry buffer matching the group filter, layer by layer (layers
+// from option 100 when the groups are layered, else layer 0), each bound on E and, when E has an
+// effect and the group is drawn, handed to draw. Blending follows the layers while blendAtStart (option
+// 78 at the draw's start) is at most 2, and also while it is unset when unsetBlends: the opaque layer
+// with blend preset 0 when blendAtStart is not 0, layer 1 alpha (preset 1), layer 2 additive alpha
+// (preset 2), the pass blend codes forgotten after each. True when a layer's blend forces the final
+// restore.
+bool devWalkFaceGroups(RenderDevice& device, EffectBuffer& effect, EffectBuffer& buffer, int32_t blendAtStart,
+                       bool unsetBlends, GroupDrawCase drawCase, GroupRangeDraw draw, void* data);

@@ -364,7 +364,7 @@ void devTriangle2d(RenderDevice& device, float x0, float y0, float x1, float y1,
     tri.indexCount = tri.indexCapacity;
 }
 
-void devSetOrtho(RenderDevice& device, float sx, float sy) {
+void devEngineSetOrtho(RenderDevice& device, float sx, float sy) {
     Mat4 m{};
     m.m[0] = 2.0f / sx;
     m.m[5] = 2.0f / sy;

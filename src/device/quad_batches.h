@@ -48,5 +48,5 @@ void devQuad3d(RenderDevice& device, const MeshVertex* a, const MeshVertex* b, c
                const MeshVertex* d, float r, float g, float bl, float al);
 void devTriangle2d(RenderDevice& device, float x0, float y0, float x1, float y1, float x2, float y2, float u0,
                    float v0, float u1, float v1, float u2, float v2, float r, float g, float b, float a);
-// Orthographic projection of width sx and height sy; nothing is flushed, projection2d is kept.
-void devSetOrtho(RenderDevice& device, float sx, float sy);
+// devSetOrtho (device_backend.h) with the engine's own matrix code: the Direct3D 11 and 12 forms.
+void devEngineSetOrtho(RenderDevice& device, float sx, float sy);

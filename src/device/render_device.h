@@ -159,6 +159,9 @@ struct RenderDevice {
     // Set while the built-in effect set starts its compile workers: an effect text is then only
     // translated, and the workers compile it.
     uint8_t deferEffectCompile = 0;
+    // Set by the script built-in AutomaticallyCloneShaders (run start and restart clear it): where the
+    // program keeps an effect-text cache, a text compiled before shares that buffer's effect.
+    uint8_t autoCloneShaders = 0;
 
     // Set by a resize that failed after releasing the back-buffer views: frames are skipped until a
     // later resize succeeds.

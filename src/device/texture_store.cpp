@@ -1,10 +1,12 @@
 #include "device/texture_store.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "device/render_device.h"
+#include "device/texture_pixels.h"
 
 namespace {
 
@@ -126,4 +128,36 @@ void devStoreUpdateRegion(TextureStore& store, int32_t n, int32_t x, int32_t y, 
                           const uint8_t* rgb) {
     DeviceTexture* record = devTextureGet(store, n);
     if (record) devTexUpdateRegion(*record, x, y, w, h, rgb);
+}
+
+void devTexSetShape(DeviceTexture& record, int32_t w, int32_t h, uint8_t flags) {
+    record.storeFlag = (flags & TEXTURE_FLAG_STORE) ? 1 : 0;
+    record.mipmapped = (flags & TEXTURE_FLAG_MIPMAP) ? 1 : 0;
+    record.size = std::max(w, h);
+    record.width = w;
+    record.height = h;
+    record.mipLevels = record.mipmapped ? devTexLevelCount(w, h) : 1;
+}
+
+bool devTexValidSize(int32_t w, int32_t h) {
+    constexpr int32_t LARGEST = 16384;
+    return w >= 1 && h >= 1 && w <= LARGEST && h <= LARGEST;
+}
+
+bool devTexWriteRgb(DeviceTexture& record, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* rgb) {
+    if (!record.pixels || !rgb || w < 1 || h < 1) return false;
+    int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+    int64_t right = std::min<int64_t>(int64_t(x) + w, record.width);
+    int64_t bottom = std::min<int64_t>(int64_t(y) + h, record.height);
+    for (int64_t row = top; row < bottom; ++row) {
+        const uint8_t* source = rgb + (size_t(row - y) * size_t(w) + size_t(left - x)) * 3;
+        uint8_t* target = record.pixels.get() + (size_t(row) * size_t(record.width) + size_t(left)) * 4;
+        for (int64_t column = left; column < right; ++column, source += 3, target += 4) {
+            target[0] = source[0];
+            target[1] = source[1];
+            target[2] = source[2];
+            target[3] = 255;
+        }
+    }
+    return true;
 }

@@ -86,3 +86,12 @@ void devTextureStoreClear(TextureStore& store);
 DeviceTexture* devTextureGet(const TextureStore& store, int32_t n);
 void devStoreUpdateRegion(TextureStore& store, int32_t n, int32_t x, int32_t y, int32_t w, int32_t h,
                           const uint8_t* rgb);
+
+// The CPU side of a record that every back end does alike. The size and mip settings of a new
+// texture from its creation flags (the mip count from devTexLevelCount when mipmapped); whether a size
+// is one a texture can have (1 to 16384 on each side).
+void devTexSetShape(DeviceTexture& record, int32_t w, int32_t h, uint8_t flags);
+bool devTexValidSize(int32_t w, int32_t h);
+// Writes w x h RGB pixels as (R, G, B, 255) at (x, y) of the record's pixel copy, only the part inside
+// the texture; false when the record has no copy or there is nothing to write.
+bool devTexWriteRgb(DeviceTexture& record, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* rgb);

@@ -14,7 +14,7 @@ int32_t devFormatCode(int32_t flags) {
     return code;
 }
 
-int32_t devFormatStride(int32_t code) {
+int32_t devEngineFormatStride(int32_t code) {
     switch (code) {
     case 0: case 1: case 3: return 24;
     case 2: return 16;

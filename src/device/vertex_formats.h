@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "device/device_backend.h"
+
 // Format flag bits read by the storage and the builders.
 inline constexpr int32_t FORMAT_COLOUR = 0x2;
 inline constexpr int32_t FORMAT_UV = 0x4;
@@ -31,8 +33,9 @@ inline constexpr int32_t FORMAT_FIRST_COLOUR = 0x8000000;
 
 // The format code of a set of flags (0 to 10, plus 32 when skinned).
 int32_t devFormatCode(int32_t flags);
-// Bytes per vertex of a code; 0 for a code without a layout in memory (such as 42).
-int32_t devFormatStride(int32_t code);
+// devFormatStride (device_backend.h) as the Direct3D 11 and 12 programs have it: bytes per vertex of a
+// code, 0 for a code without a layout in memory (such as 42).
+int32_t devEngineFormatStride(int32_t code);
 
 // Attributes the setters write.
 enum VertexField : int32_t { FIELD_COLOUR, FIELD_UV0, FIELD_UV1, FIELD_UV2, FIELD_UV3, FIELD_COUNT };

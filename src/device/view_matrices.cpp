@@ -77,14 +77,14 @@ void devViewProjection(const RenderDevice& device, Mat4& out) {
     mat4Multiply(out, flipped, device.mainProjection);
 }
 
-void devProjectionFromFocal(RenderDevice& device) {
+void devEngineProjectionFromFocal(RenderDevice& device) {
     devFlushLines(device);
     float w = float(device.width), h = float(device.height);
     projectionFor(device, focalFov(device, h), w, h);
     if (device.currentTarget == TARGET_BACK_BUFFER) devProjection2d(device.projection2d, w, h);
 }
 
-void devSetProjection(RenderDevice& device, int32_t w, int32_t h) {
+void devEngineSetProjection(RenderDevice& device, int32_t w, int32_t h) {
     devFlushLines(device);
     float fov = focalFov(device, float(h));
     resetWorldAndView(device);
@@ -96,7 +96,7 @@ void devSetProjection(RenderDevice& device, int32_t w, int32_t h) {
     if (device.currentTarget == TARGET_BACK_BUFFER) devProjection2d(device.projection2d, float(w), float(h));
 }
 
-void devResetProjection(RenderDevice& device) {
+void devEngineResetProjection(RenderDevice& device) {
     devFlushLines(device);
     float w = float(device.width), h = float(device.height);
     float fov = focalFov(device, h);
@@ -108,13 +108,13 @@ void devResetProjection(RenderDevice& device) {
     projectionFor(device, fov, w, h);
 }
 
-void devSetFov(RenderDevice& device, float degrees) {
+void devEngineSetFov(RenderDevice& device, float degrees) {
     devFlushLines(device);
     resetWorldAndView(device);
     projectionFor(device, degrees * 0.017453294f, float(device.width), float(device.height));
 }
 
-void devSetFovAspect(RenderDevice& device, float degrees, float aspect) {
+void devEngineSetFovAspect(RenderDevice& device, float degrees, float aspect) {
     devFlushLines(device);
     resetWorldAndView(device);
     float c = 1.0f / std::tan(degrees * 0.008726647f);
@@ -123,11 +123,11 @@ void devSetFovAspect(RenderDevice& device, float degrees, float aspect) {
     device.projectionCopy = device.mainProjection;
 }
 
-void devUnprojectPoint(const RenderDevice& device, Vec3& out, float sx, float sy) {
+void devEngineUnprojectPoint(const RenderDevice& device, Vec3& out, float sx, float sy) {
     unproject(device, out, sx, sy, float(device.width), float(device.height));
 }
 
-void devPickRay(const RenderDevice& device, Vec3& out, float sx, float sy, float viewportWidth, float viewportHeight) {
+void devEnginePickRay(const RenderDevice& device, Vec3& out, float sx, float sy, float viewportWidth, float viewportHeight) {
     unproject(device, out, sx, sy, viewportWidth, viewportHeight);
 }
 

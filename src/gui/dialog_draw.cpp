@@ -191,7 +191,10 @@ void drawBitmap(DialogPass& p, BitmapItem* item) {
             devTextureSet(*p.device, item->texture, image->w, image->h, image->pixels, image->w, image->h, 0);
         }
     }
-    if (p.device != nullptr && item->texture >= 0) {
+    // An item whose picture was never given has no texture yet: binding that slot would leave the
+    // texture bound before it (the white of the last quad) showing, so only the background shows.
+    // A negative texture is a secondary surface, which always exists.
+    if (p.device != nullptr && (item->texture < 0 || devTextureExists(*p.device, item->texture))) {
         devBindStage0(*p.device, item->texture);
         devQuad(*p.device, x, y, w, h, 0, 0, 1, 1, 1, 1, 1, 1);
     }

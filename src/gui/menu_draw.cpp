@@ -108,10 +108,14 @@ int32_t drawBar(WindowManager& m, int32_t x, int32_t y, MenuList* list, int32_t 
     m.dropDownShown = 0;
     m.deferredCount = 0;
     const float* colour = m.colours[0];
+    // Each title's box stands at the start of its zone (the title pitch, which the clicks and the
+    // drop-downs use), so the box a title shows is inside the zone that answers for it; the 8 pixels
+    // of the zone after the box belong to the rest of the row.
     float bx = float(x);
     for (int32_t i = 0; i < count; ++i) {
         MenuEntry& e = list->entries[i];
-        const float bw = float(int32_t(fontTextWidth(m.textFont, labelOf(e)) * scale + 8));
+        const float label = fontTextWidth(m.textFont, labelOf(e)) * scale;
+        const float bw = float(int32_t(label + 8)), pitch = float(int32_t(label + 16));
         const bool lit = mouseIn(bx, float(y), bw, rowH) || (e.submenu != nullptr && e.submenu->open != 0);
         const float alpha = lit ? 0.9f : 0.75f;
         background(m, bx, float(y), bw, rowH, colour, alpha);
@@ -120,12 +124,13 @@ int32_t drawBar(WindowManager& m, int32_t x, int32_t y, MenuList* list, int32_t 
         else
             wmQueueText(m, bx + 4, float(y), labelOf(e), 1, 1, 1);
         e.x = int32_t(bx), e.y = y, e.w = int32_t(bw), e.h = int32_t(rowH);
-        bx += bw;
+        background(m, bx + bw, float(y), pitch - bw, rowH, colour, 0.75f);
+        bx += pitch;
     }
     if (float(m.screenWidth) > bx) background(m, bx, float(y), float(m.screenWidth) - bx, rowH, colour, 0.75f);
     drawQueued(m);
 
-    // Hit pass: the zones are wider than the boxes drawn.
+    // Hit pass: a title's zone is its box and the gap after it.
     const bool front = bwMouseDownFront(m);
     float zx = float(x);
     for (int32_t i = 0; i < count; ++i) {

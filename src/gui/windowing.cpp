@@ -12,6 +12,7 @@
 #include "device/view_matrices.h"
 #include "gui/dialog_model.h"
 #include "gui/fonts/font_atlas_builder.h"
+#include "gui/fonts/outline_fonts.h"
 #include "gui/fonts/text3d_font.h"
 #include "gui/gui_pictures.h"
 #include "platform/fonts/system_fonts.h"
@@ -61,9 +62,8 @@ void renderFont(BitmapFont& font, const std::string& path, const FontLook& look,
     if (look.shadow != 0) fontSetAtlasStyle(builder, 6, (look.shadow & 0xFFFF) | (look.shadow << 16));
     fontSetAtlasStyle(builder, 13, look.shadowAlpha);
     fontOpenFace(builder, path.c_str());  // without a face the builder gives an empty strip
-    uint8_t* strip = fontRenderAtlas(builder);
     fontSetDevice(font, guiDevice);
-    fontBuildFromStripSimple(font, strip, builder.atlasWidth, builder.atlasHeight, nullptr, slot);
+    fontBuildFromAtlas(font, builder, slot, false);
     fontSetCharSpacing(font, 0.0f);
     fontSetSpaceWidth(font, spaceWidth);
     fontCloseFace(builder);

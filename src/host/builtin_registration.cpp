@@ -1,6 +1,7 @@
 #include "host/builtin_registration.h"
 
 #include "host/builtin_table.h"
+#include "host/main_thread_rows.h"
 
 #include <cstdio>
 #include <string>
@@ -13,7 +14,7 @@ using RowsByText = std::unordered_map<std::string, std::vector<int32_t>>;
 
 // A declaration that stands more than once in the table gets the handler on every one of its rows.
 template <class Row>
-bool registerRows(const RowsByText& rows, const Row* list, int32_t count) {
+bool registerRows(const RowsByText& rows, const Row* list, int32_t count, bool mainThreadOnly) {
     bool ok = true;
     for (int32_t i = 0; i < count; ++i) {
         const auto found = rows.find(list[i].declaration);
@@ -22,14 +23,18 @@ bool registerRows(const RowsByText& rows, const Row* list, int32_t count) {
             ok = false;
             continue;
         }
-        for (const int32_t row : found->second) ok = registerBuiltinHandler(row, list[i].handler) && ok;
+        const auto handler = mainThreadOnly ? builtinMainThreadGuard(list[i].handler) : list[i].handler;
+        if (handler == nullptr) {
+            std::fprintf(stderr, "No main-thread guard is left for \"%s\".\n", list[i].declaration);
+            ok = false;
+            continue;
+        }
+        for (const int32_t row : found->second) ok = registerBuiltinHandler(row, handler) && ok;
     }
     return ok;
 }
 
-}  // namespace
-
-bool registerBuiltinRowLists(std::initializer_list<BuiltinRowList> lists) {
+bool registerLists(std::initializer_list<BuiltinRowList> lists, bool mainThreadOnly) {
     RowsByText rows;
     for (int32_t i = 0; i < BUILTIN_FUNCTION_ROWS; ++i) {
         const BuiltinRow* row = builtinFunctionRow(i);
@@ -37,9 +42,15 @@ bool registerBuiltinRowLists(std::initializer_list<BuiltinRowList> lists) {
     }
     bool ok = true;
     for (const BuiltinRowList& list : lists) {
-        ok = registerRows(rows, list.intRows, list.intCount) && ok;
-        ok = registerRows(rows, list.floatRows, list.floatCount) && ok;
-        ok = registerRows(rows, list.contextRows, list.contextCount) && ok;
+        ok = registerRows(rows, list.intRows, list.intCount, mainThreadOnly) && ok;
+        ok = registerRows(rows, list.floatRows, list.floatCount, mainThreadOnly) && ok;
+        ok = registerRows(rows, list.contextRows, list.contextCount, mainThreadOnly) && ok;
     }
     return ok;
 }
+
+}  // namespace
+
+bool registerBuiltinRowLists(std::initializer_list<BuiltinRowList> lists) { return registerLists(lists, false); }
+
+bool registerMainThreadRowLists(std::initializer_list<BuiltinRowList> lists) { return registerLists(lists, true); }

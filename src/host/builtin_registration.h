@@ -34,3 +34,6 @@ struct BuiltinRowList {
 // of a text that stands more than once). False when a row was missing or already had its handler; each is reported on
 // standard error and the other rows are still registered.
 bool registerBuiltinRowLists(std::initializer_list<BuiltinRowList> lists);
+// The same for rows that create, free or resize engine objects: each handler is registered behind a
+// guard that refuses the call off the main thread (host/main_thread_rows.h).
+bool registerMainThreadRowLists(std::initializer_list<BuiltinRowList> lists);

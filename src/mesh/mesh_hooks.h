@@ -22,6 +22,12 @@ struct MeshHooks {
     ObbTreeNode* (*physicsBuildObbTree)(int32_t* counters, MeshObject* mesh, int32_t tag, int32_t levels) = nullptr;
     // Copies a node's three unit axes (the node's layout belongs to physics).
     void (*physicsObbTreeAxes)(const ObbTreeNode* node, Vec3 axes[3]) = nullptr;
+    // True when the script run that called the pass must stop (the run's stop request).
+    bool (*workMustStop)() = nullptr;
 };
 
 extern MeshHooks meshHooks;
+
+// The check of a pass whose work grows past linear with its input (a weld's window search), made
+// every few thousand steps: such a pass then ends its search early and gives a whole, valid result.
+inline bool meshWorkMustStop() { return meshHooks.workMustStop != nullptr && meshHooks.workMustStop(); }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "foundation/pair_list.h"
@@ -70,14 +71,24 @@ void meshDelete(MeshObject* mesh)
     delete mesh;
 }
 
+void* meshZeroedArray(size_t bytes)
+{
+    if (void* block = std::calloc(bytes > 0 ? bytes : 1, 1))
+        return block;
+    throw std::bad_alloc();
+}
+
+void meshFreeArray(void* block) noexcept { std::free(block); }
+
 void meshAllocArrays(MeshObject* mesh, int32_t nv, int32_t nf)
 {
     if (nv < 0)
         nv = 0;
     if (nf < 0)
         nf = 0;
-    mesh->vertices = new MeshVertex[size_t(nv)]();
-    mesh->faces = nf > 0 ? new MeshFace[size_t(nf)]() : nullptr;
+    // Zero already (meshZeroedArray): no value-initialisation pass over them.
+    mesh->vertices = new MeshVertex[size_t(nv)];
+    mesh->faces = nf > 0 ? new MeshFace[size_t(nf)] : nullptr;
     mesh->vertexCount = nv;
     mesh->faceCount = nf;
     mesh->renderFlags0 = 0;

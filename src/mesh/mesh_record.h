@@ -22,6 +22,12 @@ struct PairListOf;
 using PairList = PairListOf<PairItem>;
 
 struct EffectBuffer; // device-layer buffer record
+
+// The array allocation of vertices and faces: zeroed memory from calloc, so that a large array is
+// fresh zero pages the system fills as they are first written, not a memset before the work starts
+// (a split of millions of faces then looks at the stop request from its first page on).
+void* meshZeroedArray(size_t bytes);
+void meshFreeArray(void* block) noexcept;
 struct PlanarChart;  // mesh/mapping/planar_charts.h
 struct NormalGrid;   // mesh/mesh_normals.cpp, alive only during one smoothing call
 struct PhysicsConstraint; // physics's constraint record
@@ -43,6 +49,9 @@ struct MeshVertex {
     int32_t aux;           // vertex tag / smoothing participation; kept through copies
     int16_t group;         // weld group or lattice cell
     uint32_t aux2;         // a float or an integer cell key, kept through copies
+
+    static void* operator new[](size_t bytes) { return meshZeroedArray(bytes); }
+    static void operator delete[](void* block) noexcept { meshFreeArray(block); }
 }; // 108 bytes
 static_assert(sizeof(MeshVertex) == 108);
 static_assert(offsetof(MeshVertex, blendIndices) == 84);
@@ -73,6 +82,9 @@ struct MeshFace {
     uint8_t faceByte;            // serialised
     uint8_t faceByte2;           // carried by the mesh builder
     int16_t savedTag;            // low 16 bits of tag while tag holds region numbers
+
+    static void* operator new[](size_t bytes) { return meshZeroedArray(bytes); }
+    static void operator delete[](void* block) noexcept { meshFreeArray(block); }
 }; // 120 bytes (104 in 32 bits)
 #if defined(__x86_64__)
 static_assert(sizeof(MeshFace) == 120);

@@ -269,7 +269,11 @@ void sceneObjectNamesCheck() {
 void frameRefreshObjects() { frameRefreshObjectsOn(renderDevice()); }
 
 void frameRefreshObjectsOn(RenderDevice& device) {
-    if (*sceneObjects.highQualityMode != 0) return;
+    // The high-quality scene draws the load's buffers: objects added since are built that way.
+    if (*sceneObjects.highQualityMode != 0) {
+        sceneObjects.buildChangedAddedForScene();
+        return;
+    }
     sceneObjectNamesCheck();
     if (plantSelection == 0) markCurrentObjects();
     if (*sceneObjects.addedCount != refreshLastAddedCount) sceneObjects.unlinkAddedClones();

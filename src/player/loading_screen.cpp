@@ -123,6 +123,10 @@ bool imageLoaderWait(int32_t milliseconds) {
 }
 
 void frameMakeEnvironmentTextures(RenderDevice& device) {
+    // A run that captures frames draws the same pictures on a busy machine as on an idle one: its
+    // first frame waits for the environment rather than show the frames before the decode ends.
+    if (imageLoaderState.load(std::memory_order_acquire) == 0 && !frameCapture.frames.empty())
+        imageLoaderWait(60000);
     if (imageLoaderState.load(std::memory_order_acquire) != 1) return;
     if (loaderImagePixels && loaderDarkPixels) {
         devSetTextureOwner(device, OWNER_ENVIRONMENT);

@@ -44,5 +44,6 @@ SceneObjects sceneObjectsNone() {
     t.unlinkAddedClones = nothing;
     t.boneTreeNodeCount = noNodes;
     t.parseAddedObjectProperties = noProperties;
+    t.buildChangedAddedForScene = nothing;
     return t;
 }

@@ -50,6 +50,9 @@ struct SceneObjects {
     int32_t (*boneTreeNodeCount)(BoneTree* tree);
     // Re-reads added object n's property text.
     void (*parseAddedObjectProperties)(int32_t index);
+    // In the high-quality mode: builds changed added objects' buffers as the scene's load does and
+    // assigns the scene's lights again.
+    void (*buildChangedAddedForScene)();
 };
 
 extern SceneObjects sceneObjects;

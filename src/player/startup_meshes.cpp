@@ -98,10 +98,10 @@ void whiteVertices(MeshObject* mesh) {
 }  // namespace
 
 void startupMeshesConstruct() {
-    constructEffectBuffer(&environmentDomeBuffer);
-    constructEffectBuffer(&gizmoArrowBuffer);
-    constructEffectBuffer(&lightningRibbonBuffer);
-    meshObjectInit(&lightningRibbonMesh);
+    // A second set-up in one process keeps what the start-ups since have built into them.
+    for (EffectBuffer* buffer : {&environmentDomeBuffer, &gizmoArrowBuffer, &lightningRibbonBuffer})
+        if (buffer->cpuVertices == nullptr) constructEffectBuffer(buffer);
+    if (lightningRibbonMesh.vertices == nullptr) meshObjectInit(&lightningRibbonMesh);
 }
 
 void startupEnvironmentDome() {

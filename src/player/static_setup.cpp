@@ -10,6 +10,7 @@
 #include "player/keyframe_store.h"
 #include "player/scene_objects.h"
 #include "player/startup_meshes.h"
+#include "script/run_stop.h"
 #include "script/text_scratch.h"
 
 namespace {
@@ -38,6 +39,7 @@ void hooksRow() {
     frameHooks = frameHooksNone();
     frameHooks.bufferSetEffect = devBufferSetEffect;  // the dome's script, compiled by the device
     meshHooks.devBufferDelete = devBufferDelete;
+    meshHooks.workMustStop = scriptWorkMustStop;
 }
 
 }  // namespace

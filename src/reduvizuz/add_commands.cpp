@@ -11,6 +11,7 @@
 #include "mesh/topology/coplanar_simplify.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/replace_steps.h"
+#include "reduvizuz/tessellation.h"
 #include "scene/scene_context.h"
 
 #include <algorithm>
@@ -197,7 +198,8 @@ bool rzAdd(RzLine& line)
         return true;
     const Vec3 placement = genPlaceNewObject(s);
     MeshObject* mesh = new MeshObject;
-    if (sizeOf(line, index) > genSizeCap) {
+    // Past the cap or the memory budget the object comes empty.
+    if (const int64_t size = sizeOf(line, index); size > genSizeCap || !genFitsMemoryBudget(size, size, "ADD")) {
         std::memset(mesh->name, 0, MESH_NAME_SIZE);
         std::memcpy(mesh->name, "OBJ", 4);
     } else if (!build(line, index, mesh)) {

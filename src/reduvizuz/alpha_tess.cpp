@@ -6,6 +6,7 @@
 #include "mesh/topology/coplanar_simplify.h"
 #include "mesh/topology/vertex_weld.h"
 #include "reduvizuz/reduvizuz_state.h"
+#include "reduvizuz/tessellation.h"
 #include "scene/texture_slot.h"
 
 #include <algorithm>
@@ -72,7 +73,8 @@ MeshObject* alphaTesselate(MeshObject* mesh, int32_t passes, const SceneContext*
         faces += 3 * split;
         split *= 4;
     }
-    if (faces > genSizeCap || vertices > genSizeCap)
+    if (faces > genSizeCap || vertices > genSizeCap ||
+        !genFitsMemoryBudget(vertices, faces, passes == 4 ? "ALPHATESS" : "ALPHATESSHIGH"))
         return nullptr;
     MeshObject* t = meshTesselateTagged(mesh, 1);
     for (int32_t p = 1; p < passes; ++p) {

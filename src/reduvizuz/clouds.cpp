@@ -9,6 +9,7 @@
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/replace_steps.h"
 #include "reduvizuz/shape_random.h"
+#include "reduvizuz/tessellation.h"
 #include "scene/scene_context.h"
 
 #include <algorithm>
@@ -125,7 +126,7 @@ bool rzClouds(RzLine& line)
         for (int32_t x = 1; x < w; ++x)
             for (int32_t y = 1; y < h; ++y)
                 quads += at(x, y) != 0 || at(x - 1, y) != 0 || at(x - 1, y - 1) != 0;
-        if (quads * 4 > genSizeCap)
+        if (quads * 4 > genSizeCap || !genFitsMemoryBudget(quads * 4, quads * 2, "CLOUDS"))
             return false;
     }
     MeshObject* o = meshObjectInit(new MeshObject);

@@ -6,6 +6,7 @@
 #include "mesh/mesh_object.h"
 #include "mesh/topology/vertex_weld.h"
 #include "reduvizuz/reduvizuz_state.h"
+#include "reduvizuz/tessellation.h"
 
 #include <vector>
 
@@ -46,7 +47,7 @@ MeshObject* genExtrudeSelectedFaces(MeshObject* src)
     }
     const int32_t e = outline.count;
     const int64_t vertices = int64_t(n) + m + 4 * int64_t(e), faces = int64_t(F) + 2 * int64_t(e);
-    if (vertices > genSizeCap || faces > genSizeCap) {
+    if (vertices > genSizeCap || faces > genSizeCap || !genFitsMemoryBudget(vertices, faces, "EXTRUSION")) {
         pairListFree(outline);
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include "reduvizuz/families.h"
 
 #include "device/device_log.h"
+#include "foundation/file_note.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_builder.h"
 #include "mesh/mesh_normals.h"
@@ -44,16 +45,17 @@ void freeBuilder()
     genImportBuilder = nullptr;
 }
 
-void open(SceneContext* s, const std::string& path)
+void open(SceneContext* s, const std::string& path, const char* command)
 {
     ModelLoader& loader = modelLoader();
     loader.device = s->device;
     genModelLoadFile(loader, path.c_str());
     importLoaded = loader.format != ModelFormat::None;
     if (!importLoaded) {
-        char line[512];
-        std::snprintf(line, sizeof line, "RedUvizuz: cannot load model \"%s\"", path.c_str());
+        char line[1024];
+        std::snprintf(line, sizeof line, "RedUvizuz: cannot load model \"%s\": %s", path.c_str(), loader.message.c_str());
         genImportLog(line);
+        noteUnreadableFile(command, path.c_str(), loader.message);
     }
     model3dSetOption(loader, 2, 0);
     model3dSetOption(loader, 0, 0);
@@ -213,7 +215,7 @@ bool rzImport3D(RzLine& line)
     std::string path;
     if (is(w1, "OPEN")) {
         if (genParenthesised(line.word(2), path)) {
-            open(s, path);
+            open(s, path, "IMPORT3D");
             genImportMerge = genImportToAdded = 0;
         }
     } else if (is(w1, "SET")) {
@@ -247,7 +249,7 @@ bool rzLoadBank(RzLine& line)
         if (genParenthesised(line.word(3), path)) {
             genBankOnGround = 0;
             genBankSlot = n;
-            open(line.scene, path);
+            open(line.scene, path, "LOADBANK");
         }
     }
     return true;

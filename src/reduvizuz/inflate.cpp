@@ -16,6 +16,7 @@
 #include "reduvizuz/near_vertices.h"
 #include "reduvizuz/passes/regions.h"
 #include "reduvizuz/reduvizuz_state.h"
+#include "reduvizuz/tessellation.h"
 
 namespace {
 
@@ -309,7 +310,8 @@ void genComplete(MeshObject* mesh, int32_t axis)
 {
     if (axis < 0 || axis > 2 || mesh->faceCount <= 0)
         return;
-    if (2 * int64_t(mesh->vertexCount) > genSizeCap || 2 * int64_t(mesh->faceCount) > genSizeCap)
+    if (2 * int64_t(mesh->vertexCount) > genSizeCap || 2 * int64_t(mesh->faceCount) > genSizeCap ||
+        !genFitsMemoryBudget(2 * int64_t(mesh->vertexCount), 2 * int64_t(mesh->faceCount), "COMPLETE"))
         return;
     meshStoreCornerUVs(mesh);
     MeshObject* m1 = meshWeldMarkedVertices(mesh, tolFine(), 100.0f, 1);

@@ -64,7 +64,7 @@ bool verticesDuplicate(MeshObject* o)
     for (int32_t i = 0; i < o->vertexCount; ++i)
         k += o->vertices[i].aux != 0 ? 1 : 0;
     const int64_t total = int64_t(o->vertexCount) + k;
-    if (k == 0 || total > genSizeCap)
+    if (k == 0 || total > genSizeCap || !genFitsMemoryBudget(total, o->faceCount, "VERTICES"))
         return true;
     MeshVertex* vertices = new MeshVertex[size_t(total)];
     int32_t at = o->vertexCount;

@@ -14,6 +14,7 @@
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/replace_steps.h"
 #include "reduvizuz/rz_vec.h"
+#include "reduvizuz/tessellation.h"
 #include "render/editing_state.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
@@ -111,7 +112,7 @@ bool merge(SceneContext* s, bool added)
             F += shown->faceCount;
             any = true;
         }
-    if (!any || V > genSizeCap || F > genSizeCap)
+    if (!any || V > genSizeCap || F > genSizeCap || !genFitsMemoryBudget(V, F, added ? "MERGEADDED" : "MERGE"))
         return true;
 
     MeshBuilder builder{};

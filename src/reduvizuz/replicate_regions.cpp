@@ -7,6 +7,7 @@
 #include "mesh/topology/face_adjacency.h"
 #include "physics/obb_tree.h"
 #include "reduvizuz/reduvizuz_state.h"
+#include "reduvizuz/tessellation.h"
 
 #include <cstring>
 #include <vector>
@@ -116,7 +117,7 @@ void genReplicateOnRegions(MeshObject* object, const MeshObject* shape, bool pla
     }
     const int32_t R = meshLabelFaceRegions(r);
     const int64_t vertices = 2 * int64_t(R) * shape->vertexCount, faces = 2 * int64_t(R) * shape->faceCount;
-    if (vertices > genSizeCap || faces > genSizeCap) {
+    if (vertices > genSizeCap || faces > genSizeCap || !genFitsMemoryBudget(vertices, faces, "INSIDE REPLICATE")) {
         meshDelete(r);
         meshDelete(s);
         restore();

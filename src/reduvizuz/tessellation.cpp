@@ -272,7 +272,7 @@ bool rzTesselate(RzLine& line)
         return true;
     const int32_t n = genCountTaggedFaces(o);
     if (genSplitFits(o, n < 1 ? o->faceCount : countTagged(o, 1), "TESSELATE"))
-        replaceKind(s, o, n < 1 ? meshTesselate(o) : meshTesselateTagged(o, 1));
+        replaceKind(s, o, n < 1 ? meshTesselateOrStop(o) : meshTesselateTaggedOrStop(o, 1));
     return true;
 }
 
@@ -348,7 +348,9 @@ bool rzFacesTesselate(RzLine& line)
     const bool tagged = o->faceCount > 0 && genCountTaggedFaces(o) > 0;
     if (!genSplitFits(o, tagged ? countTagged(o, 1) : o->faceCount, "FACES TESSELATE"))
         return true;
-    MeshObject* r = tagged ? meshTesselateTagged(o, 1) : meshTesselate(o);
+    MeshObject* r = tagged ? meshTesselateTaggedOrStop(o, 1) : meshTesselateOrStop(o);
+    if (r == nullptr)
+        return true;  // stopped: the object stays as it was
     genKeepPlacement(r, o);
     replaceAt(s, s->selectedObject, r);
     return true;

@@ -1,3 +1,4 @@
+#include "reduvizuz/tessellation.h"
 #include "reduvizuz/vertex_bodies.h"
 
 #include <algorithm>
@@ -132,7 +133,7 @@ MeshObject* genDispatchVertices(const MeshObject* object)
         first[size_t(i)] = int32_t(std::min<int64_t>(total, INT32_MAX));
         total += object->vertices[i].aux != 0 ? uses[size_t(i)] : 1;
     }
-    if (total > genSizeCap || total > INT32_MAX)
+    if (total > genSizeCap || total > INT32_MAX || !genFitsMemoryBudget(total, nf, "DISPATCHVERTICES"))
         return nullptr;
 
     MeshObject* out = new MeshObject;

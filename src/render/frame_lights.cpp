@@ -154,7 +154,7 @@ void renderBuildFrameLights(SceneContext* s, int32_t level, int32_t shadowLevel)
     s->useAssignedLights = d.lightCounter > 0 && shadowLevel > 1 ? 1 : 0;
     if (level == 1) devClearStencil(d);
     // Level 0 clears the stencil for each light's volumes itself.
-    if (level != 0) s->stencilReady = 1;
+    if (level != 0) s->stencilCleared = 1;
     Build b{s, level, {}};
     for (int32_t r = 0; r < 3; ++r) {
         const bool worldTouched = b.worldObjects(r);

@@ -14,7 +14,7 @@ struct FrameLight;
 bool renderFrameLightQualifies(const SceneContext* scene, int32_t light);
 
 // Fills the scene's three lists from its objects' first three lights (the lists must be empty). Level
-// 1 clears the stencil first. Sets useAssignedLights and, above level 0, stencilReady. Level 0 takes
+// 1 clears the stencil first. Sets useAssignedLights and, above level 0, stencilCleared. Level 0 takes
 // an added object's near lights when it has no zone and sets (5, 0) after each rank it completes.
 void renderBuildFrameLights(SceneContext* scene, int32_t level, int32_t shadowLevel);
 

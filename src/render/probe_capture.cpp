@@ -18,6 +18,7 @@
 #include "scene/frame_setup.h"
 #include "scene/scene_context.h"
 #include "scene/slot_uploads.h"
+#include "script/run_stop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,11 @@ void clearWorkSurface(RenderDevice& d, int32_t code) {
     devClearAll(d);
 }
 
+void freeCaptureCross() {
+    std::free(probeCross.pixels);
+    probeCross.pixels = nullptr;
+}
+
 }  // namespace
 
 void probeCrossPlaceTile(int32_t column, int32_t row, int32_t flipU, int32_t flipV, const uint8_t* pixels, int32_t w,
@@ -72,7 +78,9 @@ void probeCrossPlaceTile(int32_t column, int32_t row, int32_t flipU, int32_t fli
         (row + 1) * b > probeCross.height)
         return;
     const int32_t rows = std::min(b, h), columns = std::min(b, w);
-    for (int32_t i = 0; i < rows; ++i)
+    for (int32_t i = 0; i < rows; ++i) {
+        // A tile of a large surface takes a while: a run that must stop leaves the rest unplaced.
+        if (i % 256 == 0 && scriptWorkMustStop()) return;
         for (int32_t j = 0; j < columns; ++j) {
             const int32_t x = column * b + (flipU ? b - 1 - j : j);
             const int32_t y = row * b + (flipV ? b - 1 - i : i);
@@ -81,6 +89,7 @@ void probeCrossPlaceTile(int32_t column, int32_t row, int32_t flipU, int32_t fli
             std::memcpy(to, from, 3);
             to[3] = 255;
         }
+    }
 }
 
 CaptureCameraState captureSaveCamera() {
@@ -144,10 +153,15 @@ int32_t captureProbe(int32_t slot, const Vec3& position, CompiledFunction* owner
     viewCamera.eye = position;
     captureSetScreenScale(1.0f);
     captureActive = 1;
+    // Each face of a large work surface takes long to draw, read and place: a run that must stop
+    // writes no slot.
+    bool stopped = false;
     for (const ProbeFace& face : probeFaces) {
+        if ((stopped = scriptWorkMustStop())) break;
         clearWorkSurface(d, CAPTURE_TARGET);
         captureSetView(b, c, float(c / 2), position, face.direction);
         captureDrawView(owner);
+        if ((stopped = scriptWorkMustStop())) break;
         uint8_t* pixels = nullptr;
         int32_t w = 0, h = 0;
         devReadSecondary(d, CAPTURE_TARGET, &pixels, &w, &h);
@@ -156,6 +170,11 @@ int32_t captureProbe(int32_t slot, const Vec3& position, CompiledFunction* owner
     }
     captureActive = 0;
     mainScene.aspectVector = kept.screenScale;
+    if (stopped) {
+        freeCaptureCross();
+        captureRestoreCamera(kept);
+        return -1;
+    }
 
     if (slot < 0) {
         slot = firstFreeSlot(mainScene);
@@ -176,8 +195,7 @@ int32_t captureProbe(int32_t slot, const Vec3& position, CompiledFunction* owner
         }
         std::free(map);
     }
-    std::free(probeCross.pixels);
-    probeCross.pixels = nullptr;
+    freeCaptureCross();
     captureRestoreCamera(kept);
     return slot;
 }
@@ -244,6 +262,10 @@ uint8_t* probeEnvMapFromCross(int32_t n) {
         sinTheta[size_t(k)] = std::sin(k * step);
     }
     for (int32_t j = 0; j < n; ++j) {
+        if (j % 64 == 0 && scriptWorkMustStop()) {
+            std::free(out);
+            return nullptr;
+        }
         const double phi = PI / 2 - j * PI / n;
         const double cp = std::cos(phi), y = std::sin(phi);
         uint8_t* row = out + size_t(j) * n * 4;

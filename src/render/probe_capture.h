@@ -32,7 +32,8 @@ inline constexpr int32_t ENV_MAP_MAX_SIZE = 8192;
 extern ImageRecord probeCross;
 extern int32_t probeTileSize;
 // A w x h RGBA image (rows top to bottom) into tile (column, row) of the cross, turned by the flips,
-// alpha 255; at most b x b of it. Nothing without a cross image or for a tile outside it.
+// alpha 255; at most b x b of it. Nothing without a cross image or for a tile outside it; a run that
+// must stop ends the placing part way.
 void probeCrossPlaceTile(int32_t column, int32_t row, int32_t flipU, int32_t flipV, const uint8_t* pixels, int32_t w,
                          int32_t h);
 
@@ -57,7 +58,7 @@ void captureDrawView(CompiledFunction* owner);
 
 // The slot written, -1 when nothing was: a create capture (slot < 0) with no free slot of the main
 // scene, a modify capture into a slot of the texture scene (null: the main scene) outside 0-447 or
-// not in use, or a work surface that was never made.
+// not in use, a work surface that was never made, or a run that must stop during the capture.
 int32_t captureProbe(int32_t slot, const Vec3& position, CompiledFunction* owner, SceneContext* textureScene = nullptr);
 int32_t captureProbeTextureAt(int32_t slot, const Vec3& position, CompiledFunction* owner,
                               SceneContext* textureScene = nullptr);
@@ -65,7 +66,7 @@ int32_t captureReflectionTexture(int32_t slot, const Vec3& position, const Vec3&
                                  SceneContext* textureScene = nullptr);
 
 // A new n x n RGBA latitude-longitude map (malloc: the caller frees) from probeCross; null when there
-// is no cross image or n is outside 1-8192.
+// is no cross image, n is outside 1-8192 or the run must stop part way.
 uint8_t* probeEnvMapFromCross(int32_t n);
 // A new n x n buffer turned by 180 degrees with alpha 255; the input is freed.
 uint8_t* imageRotate180(uint8_t* pixels, int32_t n);

@@ -16,6 +16,7 @@
 #include "render/probe_capture.h"
 #include "render/render_states.h"
 #include "scene/scene_context.h"
+#include "script/run_stop.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -174,6 +175,8 @@ void panoramaProbe(const ProbeView (&views)[N], float focalFactor, bool tetra, i
     devClearAll(d);
     captureSetScreenScale(1.0f);
     for (const ProbeView& view : views) {
+        // Each view of a large work surface takes long: a run that must stop draws no more of them.
+        if (scriptWorkMustStop()) break;
         Vec3 dir = view.direction;
         if (tetra) vec3Normalize(dir);
         renderState(d, 9, surf);

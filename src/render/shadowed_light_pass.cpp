@@ -483,7 +483,7 @@ struct LightPass {
         announce(true);
         devSetState(d, 21, 265);
         devSetState(d, 11, 0);
-        s->stencilReady = 0;
+        s->stencilCleared = 0;
         renderRestoreOpaqueSlots(s, level);
     }
 };

@@ -112,7 +112,10 @@ void prepareAddedObjects(SceneContext& s) {
         p->navObject = mainSceneFindNavAddedObject(i);
         p->transformMode = 0;
     }
-    std::fill(std::begin(s.addedPhysicsEnv), std::end(s.addedPhysicsEnv), -666);
+    // An object that holds a prop body keeps its environment: props a script made before this frame
+    // (in OPEN, say) would otherwise never be moved by their steps again.
+    for (int32_t i = 0; i < SCENE_OBJECTS; ++i)
+        if (s.propBodies[i] == nullptr) s.addedPhysicsEnv[i] = -666;
     std::fill(std::begin(s.physicsLink), std::end(s.physicsLink), -1);
     renderLaterHooks.physicsResetKeyPhases(&s);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/device_utils.h"
+#include "device/draw_selection.h"
 #include "foundation/wrap_int.h"
 #include "device/light_map_atlas.h"
 #include "device/render_device.h"
@@ -402,6 +403,11 @@ void sceneDestroyExtras(SceneContext* scene)
     for (MirrorPlane& m : s->mirrorPlanes)
         listFreeAllNodes(m.objects);
     s->mirrorPlaneCount = 0;
+    // The draw-hook tables the construction made (a secondary scene's go with its record).
+    for (DrawHookTable*& table : s->drawHookTables) {
+        delete table;
+        table = nullptr;
+    }
 }
 
 void sceneShareBuiltinEffects(SceneContext* destination, const SceneContext* source)

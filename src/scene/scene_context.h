@@ -315,7 +315,7 @@ struct SceneContext {
     int32_t cloneCount;
     int32_t cloneRowsBound;              // every clone slot bound since all were reset lies below this row
     int32_t lightingLevel, lightingLevelCopyA, lightingLevelCopyB;
-    int32_t stencilCleared;
+    int32_t stencilCleared;              // 1: the stencil holds no marks yet, the next marking pass keeps it
     int32_t shadowMapDirty[4];           // 1 each
     float waterValues[12];               // 0.05, 0.01, 0.03, 0.015, 8, 1, 5, 5, 3, 2, 1, 10
     int32_t shadowMapPrecision;
@@ -653,12 +653,11 @@ struct SceneContext {
     int16_t addedSpecialDraw[SCENE_OBJECTS];
     DrawListEntry secondaryDrawList[SCENE_OBJECTS];
     int32_t secondaryDrawCount;
-    // The light step: one list per light rank (empty outside it), whether the added-object passes
-    // take the objects' assigned lights, and 1 while the next stencil-marking shadow pass may skip
-    // clearing the stencil.
+    // The light step: one list per light rank (empty outside it) and whether the added-object passes
+    // take the objects' assigned lights. (The next stencil-marking pass may skip clearing the
+    // stencil while stencilCleared, above, is 1: the light step sets it as the passes read it.)
     FrameLightList frameLights[3];
     int32_t useAssignedLights;
-    int32_t stencilReady;
     // 2 while a device light's four maps are drawn in the light step, else 0.
     int32_t shadowRefMode;
 };

@@ -3,6 +3,8 @@
 #include "mesh/mesh_record.h"
 #include "player/scene_objects.h"
 #include "scene/bone_tree.h"
+#include "scene/light_assignment.h"
+#include "scene/object_buffers.h"
 #include "scene/property_text.h"
 #include "scene/scene_context.h"
 
@@ -20,6 +22,28 @@ bool clonePosition(int32_t clone, Vec3* out)
 }
 
 int32_t nodeCount(BoneTree* tree) { return tree != nullptr ? boneTreeBoneCount(tree) : 0; }
+
+// Objects added since the load (newCube and the other primitives wait for the next frame): their
+// buffers as the load builds them, then the lights assigned again, as a load leaves them.
+void buildChangedAdded(SceneContext* s)
+{
+    if (s->device == nullptr)
+        return;
+    const int32_t n = s->addedCount < SCENE_OBJECTS ? s->addedCount : SCENE_OBJECTS;
+    bool built = false;
+    for (int32_t i = 0; i < n; ++i) {
+        MeshObject* o = s->addedObjects[i];
+        if (o == nullptr || o->changed == 0)
+            continue;
+        o->changed = 0;
+        if (o->faceCount <= 0)
+            continue;
+        sceneBuildAddedBuffers(s, i);
+        built = true;
+    }
+    if (built)
+        sceneAssignAllLights(s);
+}
 
 } // namespace
 
@@ -63,5 +87,6 @@ void sceneInstallPlayerObjects()
     t.unlinkAddedClones = [] { sceneUnlinkAddedClones(&mainScene); };
     t.boneTreeNodeCount = nodeCount;
     t.parseAddedObjectProperties = [](int32_t n) { parseAddedObjectProperties(&mainScene, n); };
+    t.buildChangedAddedForScene = [] { buildChangedAdded(&mainScene); };
     sceneObjects = t;
 }

@@ -31,7 +31,6 @@ struct SecondarySceneHooks {
     void (*lightningClearCurrent)();
     void (*cameraComputeDirection)();
     void (*cameraFollowTarget)();
-    void (*sceneSaveObjectRadii)(SceneContext* scene);
     // Render: a buffer whose effect a script replaced gets back the effect it was built with and its
     // saved technique; any other buffer is left as it is.
     void (*restoreBufferEffect)(EffectBuffer* buffer);

@@ -29,6 +29,7 @@
 #include "scene/detail_streaming.h"
 #include "scene/keyframe_anim.h"
 #include "scene/light_assignment.h"
+#include "scene/merged_geometry.h"
 #include "scene/object_jobs.h"
 #include "scene/property_text.h"
 #include "scene/render_hooks.h"
@@ -359,8 +360,7 @@ void secondarySceneRunOpen(SecondaryScene* r)
             sceneComputeBoneKeyExtents(s);
             for (std::atomic<int32_t>& slot : r->program->parallelSlots)
                 slot.store(0);
-            if (secondarySceneHooks.sceneSaveObjectRadii)
-                secondarySceneHooks.sceneSaveObjectRadii(s);
+            sceneSaveObjectRadii(s);
             const int32_t added = s->addedCount;
             secondarySceneCallFunction(r, r->program->openFn);
             sceneLightTableToBackup(s);
@@ -416,8 +416,7 @@ int32_t secondarySceneRunLoop(int32_t number, bool sceneCamera, bool orbitCamera
                 sceneLightTableToBackup(s);
                 sceneRefreshAddedFrom(s, added);
                 sceneLightTableFromBackup();
-                if (secondarySceneHooks.sceneSaveObjectRadii)
-                    secondarySceneHooks.sceneSaveObjectRadii(s);
+                sceneSaveObjectRadii(s);
             }
         }
         if (animate)

@@ -19,6 +19,7 @@
 #include "script/expr_tree.h"
 #include "script/jit_code_block.h"
 #include "script/jit_plan.h"
+#include "script/loop_stats.h"
 #include "script/name_lookups.h"
 #include "script/program_completion.h"
 #include "script/run_stop.h"
@@ -1018,15 +1019,6 @@ inline void runCodeCall(CompiledFunction* function, SourceLine& line, bool float
     }
 }
 
-// The lines a mixed loop body runs without the line loop (mixedForRounds takes a switch and a
-// break only in the cases it names).
-constexpr uint32_t MIXED_BODY_LINES = 1u << TYPE_OPGENERATED | 1u << TYPE_CONDITIONCODE | 1u << TYPE_CONDITIONQ |
-                                      1u << TYPE_CONDITIONQF | 1u << TYPE_ELSE | 1u << TYPE_FINCONDITION |
-                                      1u << TYPE_SWITCH | 1u << TYPE_CASE | 1u << TYPE_ENDSWITCH | 1u << TYPE_BREAK |
-                                      1u << TYPE_ACTIONCODE | 1u << TYPE_ACTIONCODEVOID;
-static_assert(TYPE_CONDITIONCODE < 32 && TYPE_OPGENERATED < 32 && TYPE_ENDSWITCH < 32 && TYPE_ACTIONCODE < 32 &&
-              TYPE_ACTIONCODEVOID < 32);
-
 // The end line of the switch at line k, as switchCaseLine finds it (lineCount when it has none).
 int32_t switchEndLine(const SourceLine* lines, int32_t lineCount, int32_t k)
 {
@@ -1160,33 +1152,103 @@ void findBodySwitches(const SourceLine* lines, int32_t lineCount, int32_t start,
     }
 }
 
-// A quick int for loop whose body has lines of other kinds as well, entered at its body after its
-// loop end (line `nextLine`) went round again: generated code, quick conditions, else jumps,
-// condition ends, switches with constant cases (their case lines, ends and breaks), calls with code
-// arguments and the loop end run here, as the line loop would run them (stop check, source line and progress of every line); at
-// any other line the line loop takes over.
-template <bool Machine, bool Reports>
-inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
-                               int32_t* runningLine, int32_t nextLine, bool floatEntry, int32_t& i)
+// Statements that need no block state and continue at the next line.
+[[gnu::always_inline]] inline void runStraightLine(CompiledFunction* function, SourceLine& line, bool floatEntry)
 {
-    ForEntry& top = s.fors[s.forDepth - 1];
-    const int32_t start = top.bodyStart;
-    const auto span = static_cast<uint32_t>(nextLine - start);
-    // A body whose first line the runner does not take goes back to the line loop at once.
-    if (start != nextLine && (lines[start].type >= 32 || (MIXED_BODY_LINES >> lines[start].type & 1u) == 0)) {
-        i = start;
-        return LoopExit::Other;
+    switch (line.type) {
+    case TYPE_OPERATION:
+        if (line.handler != nullptr) {
+            line.handler(&line);
+        }
+        break;
+    case TYPE_ACTION:
+        if (line.tree != nullptr) {
+            runCallStatement(function, line);
+        } else {
+            runMemberLine(function, line);
+        }
+        break;
+    case TYPE_ACTIONREC:
+        if (line.tree != nullptr) {
+            runSelfCall(function, line, floatEntry);
+        }
+        break;
+    case TYPE_ACTIONCODE:
+    case TYPE_ACTIONCODEVOID:
+        runCodeCall(function, line, floatEntry);
+        break;
+    case TYPE_ACTIONCODELINK:
+        lineCode(&line);
+        break;
+    case TYPE_RUNNABLE: {
+        CompiledFunction* callee = line.tree != nullptr ? functionTableEntry(function, line.tree->index) : nullptr;
+        if (callee != nullptr && executorHooks.runParallel != nullptr) {
+            executorHooks.runParallel(callee);
+        }
+        break;
     }
+    case TYPE_VECINIT:
+        runVectorInitLine(function, &line);
+        break;
+    case TYPE_OPERATIONCHST:
+    case TYPE_OPERATIONTABST:
+        runMemberFieldAssignment(function, line);
+        break;
+    default:
+        break;
+    }
+}
+
+// A loop's end line: a quick for loop's (NEXT lines of every form close one) or a while loop's.
+inline bool isLoopEnd(uint8_t type, bool isWhile)
+{
+    return isWhile ? type == TYPE_ENDWHILE || type == TYPE_ENDWHILEQ || type == TYPE_ENDWHILEQF
+                   : type == TYPE_NEXT || type == TYPE_NEXTFAST || type == TYPE_NEXTFASTFIXED;
+}
+
+// Loops a mixed runner opens inside its own loop's body, each running in a runner of its own; a
+// deeper one leaves its rounds to the line loop.
+constexpr int32_t RUNNER_NESTING = 8;
+
+inline int32_t runForHead(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount, int32_t i);
+inline int32_t runWhileHead(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount, int32_t i);
+LoopExit runRounds(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount, int32_t* runningLine,
+                   int32_t endLine, bool isWhile, bool floatEntry, int32_t depth, int32_t& i, LoopPath* path);
+bool runLoopFromHead(CompiledFunction* function, const RunState& s, const SourceLine* lines, int32_t* runningLine,
+                     int32_t head, bool floatEntry, int32_t& i, LoopExit& exit);
+inline bool quickForEntered(const RunState& s, const SourceLine* lines);
+
+// The rounds of a loop whose block is the innermost open one, entered at its body (after its head
+// let it in, or after its end went round again), with lines of any kinds in its body: generated
+// code, conditions, else jumps, condition ends, switches with constant cases (their case lines,
+// ends and breaks), statements and calls, returns, breaks of the loop itself and nested quick for
+// and while loops (each in a runner of its own, `depth` deep) run here as the line loop would run
+// them (stop check, source line and progress of every line), and so does the loop end: a quick
+// int for loop's step and test, or a while loop's test. At any other line (a general for loop, a
+// switch whose cases are not in the tables, a jump out of the body) the line loop takes over, the
+// blocks as the line loop would have them.
+template <bool Machine, bool Reports, bool While>
+LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
+                     int32_t* runningLine, int32_t endLine, bool floatEntry, int32_t depth, int32_t& i)
+{
+    const int32_t whileLine = While ? s.whiles[s.whileDepth - 1] : -1;
+    const int32_t start = While ? whileLine + 1 : s.fors[s.forDepth - 1].bodyStart;
+    const int32_t headLine = While ? whileLine : s.fors[s.forDepth - 1].forLine;
+    const auto span = static_cast<uint32_t>(endLine - start);
     // The switches' tables, made when the runner meets its first switch.
     BodySwitches switches;
     bool switchesFound = false;
     // Bytecode lines go straight to the installed interpreter, as runCodeLine would send them.
     const bool interpreter =
         executorHooks.runBytecode == runBytecode && executorHooks.runBytecodeCondition == runBytecodeCondition;
-    const QuickForEnd loop = quickForEndOf(top, lines, nextLine);
+    QuickForEnd forEnd{};
+    if constexpr (!While) {
+        forEnd = quickForEndOf(s.fors[s.forDepth - 1], lines, endLine);
+    }
+    const int32_t endSourceLine = lines[endLine].sourceLine;
     int32_t k = start;
     for (;;) {
-        while (k != nextLine) {
+        while (k != endLine) {
             SourceLine& line = lines[k];
             // Set where a line goes on at its jump target, the one place the run can leave the
             // body's lines (the next line, a case and a switch's end lie inside them or at its end).
@@ -1200,6 +1262,24 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
                     return true;
                 }
                 *runningLine = line.sourceLine;
+                return false;
+            };
+            const auto leave = [&] {
+                loopStatsFallBack(LOOP_FALLBACK_RUNNER_LINE, line.type);
+                i = k;
+                return LoopExit::Other;
+            };
+            // A statement may set a progress hook: a runner without reports then leaves the rounds
+            // to the line loop, which reports, once the line's own report is made.
+            const auto hookSet = [&] {
+                if constexpr (!Reports) {
+                    if (function->progressHook != nullptr) [[unlikely]] {
+                        loopStatsFallBack(LOOP_FALLBACK_PROGRESS_HOOK, line.type);
+                        reportProgress(function, k, lineCount);
+                        i = k;
+                        return true;
+                    }
+                }
                 return false;
             };
             switch (line.type) {
@@ -1230,18 +1310,23 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
                 break;
             }
             case TYPE_CONDITIONQ:
-                if (stops()) {
-                    return LoopExit::Stop;
-                }
-                jumped = !quickTest(function, line.tree, false);
-                k = jumped ? line.jumpTarget : k + 1;
-                break;
             case TYPE_CONDITIONQF:
                 if (stops()) {
                     return LoopExit::Stop;
                 }
-                jumped = !quickTest(function, line.tree, true);
+                jumped = !quickTest(function, line.tree, line.type == TYPE_CONDITIONQF);
                 k = jumped ? line.jumpTarget : k + 1;
+                break;
+            case TYPE_CONDITION:
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
+                jumped = !lineTest(function, line);
+                k = jumped ? line.jumpTarget : k + 1;
+                if (hookSet()) {
+                    i = k;
+                    return LoopExit::Other;
+                }
                 break;
             case TYPE_ELSE:
                 if (stops()) {
@@ -1255,13 +1340,12 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
                 // Then as switchCaseLine and the line loop: the line after the first matching case,
                 // its block pushed, else the line after the switch's end.
                 if (!switchesFound) {
-                    findBodySwitches(lines, lineCount, start, nextLine, switches);
+                    findBodySwitches(lines, lineCount, start, endLine, switches);
                     switchesFound = true;
                 }
                 const SwitchCases* cases = switches.find(k);
                 if (cases == nullptr || s.blockDepth >= 3 * EXECUTOR_BLOCK_LIMIT) {
-                    i = k;
-                    return LoopExit::Other;
+                    return leave();
                 }
                 if (stops()) {
                     return LoopExit::Stop;
@@ -1284,20 +1368,47 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
                 s.popBlock(Block::Switch);
                 ++k;
                 break;
-            case TYPE_BREAK:
-                // Taken when it leaves a switch that is the innermost open block: on past the
-                // switch's end line, which the break names.
-                if (s.blockDepth <= 0 || s.blocks[s.blockDepth - 1] != Block::Switch || line.jumpTarget <= k ||
-                    line.jumpTarget >= nextLine || lines[line.jumpTarget].type != TYPE_ENDSWITCH) {
-                    i = k;
-                    return LoopExit::Other;
+            case TYPE_BREAK: {
+                // A break of the innermost open block: a switch goes on past its end line, which the
+                // break names; the runner's own loop ends, going on past its end (as the line loop
+                // leaves it, without its end line).
+                if (s.blockDepth <= 0) {
+                    return leave();
+                }
+                const Block top = s.blocks[s.blockDepth - 1];
+                if (top == Block::Switch) {
+                    if (line.jumpTarget <= k || line.jumpTarget >= endLine ||
+                        lines[line.jumpTarget].type != TYPE_ENDSWITCH) {
+                        return leave();
+                    }
+                    if (stops()) {
+                        return LoopExit::Stop;
+                    }
+                    --s.blockDepth;
+                    k = line.jumpTarget + 1;
+                    break;
+                }
+                if (top != (While ? Block::While : Block::For)) {
+                    return leave();
                 }
                 if (stops()) {
                     return LoopExit::Stop;
                 }
                 --s.blockDepth;
-                k = line.jumpTarget + 1;
-                break;
+                if constexpr (While) {
+                    --s.whileDepth;
+                } else {
+                    --s.forDepth;
+                }
+                i = lines[headLine].jumpTarget;
+                return LoopExit::Done;
+            }
+            case TYPE_RETOUR:
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
+                i = k;
+                return LoopExit::Return;
             case TYPE_ACTIONCODE:
             case TYPE_ACTIONCODEVOID:
                 if (stops()) {
@@ -1305,6 +1416,28 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
                 }
                 runCodeCall(function, line, floatEntry);
                 ++k;
+                if (hookSet()) {
+                    i = k;
+                    return LoopExit::Other;
+                }
+                break;
+            case TYPE_OPERATION:
+            case TYPE_ACTION:
+            case TYPE_ACTIONREC:
+            case TYPE_ACTIONCODELINK:
+            case TYPE_RUNNABLE:
+            case TYPE_VECINIT:
+            case TYPE_OPERATIONCHST:
+            case TYPE_OPERATIONTABST:
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
+                runStraightLine(function, line, floatEntry);
+                ++k;
+                if (hookSet()) {
+                    i = k;
+                    return LoopExit::Other;
+                }
                 break;
             case TYPE_FINCONDITION:
             case TYPE_CASE:
@@ -1313,31 +1446,97 @@ inline LoopExit mixedForRounds(CompiledFunction* function, RunState& s, SourceLi
                 }
                 ++k;
                 break;
+            case TYPE_FORFAST:
+            case TYPE_FORFASTFIXED:
+            case TYPE_WHILE:
+            case TYPE_WHILEQ:
+            case TYPE_WHILEQF: {
+                // A nested loop inside the body, as the line loop enters it: its generated code from
+                // the head, else the head's own work and the rounds in a runner of their own.
+                const bool isWhile = line.type == TYPE_WHILE || line.type == TYPE_WHILEQ || line.type == TYPE_WHILEQF;
+                const int32_t end = line.jumpTarget - 1;
+                if (depth >= RUNNER_NESTING || end <= k || end >= endLine || !isLoopEnd(lines[end].type, isWhile) ||
+                    (isWhile ? s.whileDepth : s.forDepth) >= EXECUTOR_BLOCK_LIMIT) {
+                    return leave();
+                }
+                if (stops()) {
+                    return LoopExit::Stop;
+                }
+                LoopExit exit = LoopExit::Done;
+                if (runLoopFromHead(function, s, lines, runningLine, k, floatEntry, i, exit)) {
+                    loopStatsCount(LOOP_PATH_CODE);
+                } else {
+                    const int32_t depthBefore = isWhile ? s.whileDepth : s.forDepth;
+                    const int32_t next = isWhile ? runWhileHead(function, s, lines, lineCount, k)
+                                                 : runForHead(function, s, lines, lineCount, k);
+                    if ((isWhile ? s.whileDepth : s.forDepth) == depthBefore) {
+                        // The loop is not entered: on past it.
+                        k = next;
+                        jumped = true;
+                        break;
+                    }
+                    reportLoopProgress<Reports>(function, next, lineCount);
+                    if (!isWhile && !quickForEntered(s, lines)) {
+                        // A for loop of the general form: its rounds are the line loop's.
+                        loopStatsCount(LOOP_PATH_LINE_LOOP);
+                        loopStatsFallBack(LOOP_FALLBACK_HEAD, line.type);
+                        i = next;
+                        return LoopExit::Other;
+                    }
+                    LoopPath path = LOOP_PATH_RUNNER;
+                    exit = runRounds(function, s, lines, lineCount, runningLine, end, isWhile, floatEntry, depth + 1, i,
+                                     &path);
+                    loopStatsCount(path);
+                }
+                if (exit != LoopExit::Done) {
+                    // Stop, a return line, or the line loop's turn at `i` (the nested runner reported).
+                    return exit;
+                }
+                k = i;
+                jumped = true;
+                break;
+            }
             default:
-                i = k;
-                return LoopExit::Other;
+                return leave();
             }
             reportLoopProgress<Reports>(function, k, lineCount);
             if (jumped && static_cast<uint32_t>(k - start) > span) {
                 i = k;
+                loopStatsFallBack(LOOP_FALLBACK_RUNNER_LINE, line.type);
                 return LoopExit::Other;
             }
         }
-        if (const LoopExit exit = quickForLoopEnd(s, loop, runningLine, nextLine, i); exit != LoopExit::Other)
-            return exit;
+        if constexpr (While) {
+            if (runMustStop()) {
+                i = endLine;
+                return LoopExit::Stop;
+            }
+            *runningLine = endSourceLine;
+            if (!quickWhileTest(function, lines[whileLine])) {
+                --s.whileDepth;
+                s.popBlock(Block::While);
+                i = endLine + 1;
+                return LoopExit::Done;
+            }
+        } else {
+            if (const LoopExit exit = quickForLoopEnd(s, forEnd, runningLine, endLine, i); exit != LoopExit::Other)
+                return exit;
+        }
         k = start;
         reportLoopProgress<Reports>(function, k, lineCount);
     }
 }
 
-template <bool Machine>
-LoopExit runMixedFor(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
-                     int32_t* runningLine, int32_t nextLine, bool floatEntry, int32_t& i)
+template <bool Machine, bool While>
+LoopExit runMixed(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount, int32_t* runningLine,
+                  int32_t endLine, bool floatEntry, int32_t depth, int32_t& i)
 {
     if (function->progressHook != nullptr) {
-        return mixedForRounds<Machine, true>(function, s, lines, lineCount, runningLine, nextLine, floatEntry, i);
+        return mixedRounds<Machine, true, While>(function, s, lines, lineCount, runningLine, endLine, floatEntry,
+                                                 depth, i);
     }
-    return mixedForRounds<Machine, false>(function, s, lines, lineCount, runningLine, nextLine, floatEntry, i);
+    return mixedRounds<Machine, false, While>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth,
+                                              i);
 }
 
 // The lines of a code-only loop body, read once when its loop runner starts (the lines of a
@@ -1604,6 +1803,152 @@ inline LoopRunCells loopRunCells(int32_t* runningLine, const int32_t* fixedEnd, 
     return true;
 }
 
+// A for loop's head (line `i`) as the line loop runs it: the counter set and the first test, the
+// loop's entry pushed when the body runs. The line the run goes on at: the body's first, the line
+// past the loop, or past the function's lines when the tables are full.
+inline int32_t runForHead(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount, int32_t i)
+{
+    const SourceLine& line = lines[i];
+    if (s.forDepth >= EXECUTOR_BLOCK_LIMIT) {
+        return lineCount;  // deeper than any compiled function nests
+    }
+    ForEntry& e = s.fors[s.forDepth];
+    e.forLine = i;
+    e.codeBody = BODY_UNKNOWN;
+    e.bodyStart = i + 1;
+    e.counter = nullptr;
+    e.end = nullptr;
+    e.step = line.step;
+    ExprNode* var = line.tree;
+    ExprNode* test = line.tree3;
+    const bool quick = var != nullptr && var->intLeaf != nullptr && test != nullptr && test->kind == COND_LESS &&
+                       test->right != nullptr && test->right->intLeaf != nullptr &&
+                       (line.type != TYPE_FOR || (test->left != nullptr && test->left->intLeaf == var->intLeaf));
+    bool enter;
+    if (quick) {
+        e.counter = var->intLeaf;
+        e.end = test->right->intLeaf;
+        if (line.type == TYPE_FORFASTFIXED && line.tree2 != nullptr) {
+            *e.counter = line.tree2->index;
+        } else if (line.tree2 != nullptr) {
+            *e.counter = executorTreeInt(function, line.tree2);
+        }
+        e.fixedEnd = *e.end;
+        enter = *e.counter < e.fixedEnd;
+    } else {
+        if (var != nullptr && var->intLeaf != nullptr) {
+            e.counter = var->intLeaf;
+            if (line.tree2 != nullptr) {
+                *e.counter = executorTreeInt(function, line.tree2);
+            }
+        } else if (line.tree2 != nullptr) {
+            storeIntToTarget(function, executorTreeInt(function, line.tree2), var);
+        }
+        enter = executorCondition(function, test);
+    }
+    if (enter && s.pushBlock(Block::For)) {
+        ++s.forDepth;
+        return e.bodyStart;
+    }
+    return line.jumpTarget;
+}
+
+// The same for a while loop's head.
+inline int32_t runWhileHead(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount, int32_t i)
+{
+    const SourceLine& line = lines[i];
+    if (s.whileDepth >= EXECUTOR_BLOCK_LIMIT) {
+        return lineCount;
+    }
+    if (quickWhileTest(function, line) && s.pushBlock(Block::While)) {
+        s.whileCodeBody[s.whileDepth] = BODY_UNKNOWN;
+        s.whiles[s.whileDepth++] = i;
+        return i + 1;
+    }
+    return line.jumpTarget;
+}
+
+// Why a loop of the machine-code tier whose body starts at `start` and ends at line `end` runs no
+// generated code (as loopEntryOf refuses it), counted while the loop statistics are on. A build
+// that makes no loop code runs every loop in the runners: no fall-back there.
+void countMissingLoopCode(CompiledFunction* function, const RunState& s, int32_t end, int32_t start)
+{
+    if (!JIT_PLAN_MACHINE_CODE || !loopStatsOn.load(std::memory_order_relaxed)) {
+        return;
+    }
+    constexpr int32_t ROOM = LOOP_CODE_NESTING + 1;
+    const SourceLine* lines = function->lines;
+    if (function->progressHook != nullptr) {
+        loopStatsFallBack(LOOP_FALLBACK_PROGRESS_HOOK, lines[start - 1].type);
+    } else if (s.whileDepth + ROOM > EXECUTOR_BLOCK_LIMIT || s.forDepth + ROOM > EXECUTOR_BLOCK_LIMIT ||
+               s.blockDepth + ROOM > 3 * EXECUTOR_BLOCK_LIMIT) {
+        loopStatsFallBack(LOOP_FALLBACK_ROOM, lines[start - 1].type);
+    } else {
+        const int32_t refused = loopCodeRefusedLine(function, start - 1);
+        (void)end;
+        loopStatsFallBack(LOOP_FALLBACK_NO_CODE, lines[refused >= 0 ? refused : start - 1].type);
+    }
+}
+
+// The rounds of the innermost open loop (ending at line `endLine`) from its body's first line on:
+// its generated code in the machine-code tier, else a runner for a body of generated code only,
+// else the mixed runner. `path` receives where they ran.
+LoopExit runRounds(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount, int32_t* runningLine,
+                   int32_t endLine, bool isWhile, bool floatEntry, int32_t depth, int32_t& i, LoopPath* path)
+{
+    const bool machine = bytecodeTier.load(std::memory_order_relaxed) == 0;
+    if (isWhile) {
+        const int32_t w = s.whiles[s.whileDepth - 1];
+        int8_t& codeBody = s.whileCodeBody[s.whileDepth - 1];
+        if (codeBody == BODY_UNKNOWN) {
+            codeBody = codeOnlyBody(lines, w + 1, endLine);
+        }
+        if (const LoopEntry loop = machine ? loopEntryOf(function, s, endLine, w + 1) : nullptr; loop != nullptr) {
+            *path = LOOP_PATH_CODE;
+            return runWhileCode(loop, s, runningLine, endLine, floatEntry, i);
+        }
+        *path = LOOP_PATH_RUNNER;
+        if (machine) {
+            countMissingLoopCode(function, s, endLine, w + 1);
+        }
+        if (codeBody != BODY_MIXED) {
+            return codeBody == BODY_MACHINE && machine
+                       ? runCodeWhile<true>(function, s, lines, lineCount, runningLine, w, endLine, i)
+                       : runCodeWhile<false>(function, s, lines, lineCount, runningLine, w, endLine, i);
+        }
+        return machine ? runMixed<true, true>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i)
+                       : runMixed<false, true>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i);
+    }
+    ForEntry& top = s.fors[s.forDepth - 1];
+    if (top.codeBody == BODY_UNKNOWN) {
+        top.codeBody = codeOnlyBody(lines, top.bodyStart, endLine);
+    }
+    if (const LoopEntry loop = machine ? loopEntryOf(function, s, endLine, top.bodyStart) : nullptr; loop != nullptr) {
+        *path = LOOP_PATH_CODE;
+        return runForCode(loop, s, lines, runningLine, endLine, floatEntry, i);
+    }
+    *path = LOOP_PATH_RUNNER;
+    if (machine) {
+        countMissingLoopCode(function, s, endLine, top.bodyStart);
+    }
+    if (top.codeBody != BODY_MIXED) {
+        return top.codeBody == BODY_MACHINE && machine
+                   ? runCodeFor<true>(function, s, lines, lineCount, runningLine, endLine, i)
+                   : runCodeFor<false>(function, s, lines, lineCount, runningLine, endLine, i);
+    }
+    return machine ? runMixed<true, false>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i)
+                   : runMixed<false, false>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i);
+}
+
+// A quick for loop entered by its head: whether its runners can take its rounds (its counter and
+// end found, its end line one of a quick loop).
+inline bool quickForEntered(const RunState& s, const SourceLine* lines)
+{
+    const ForEntry& top = s.fors[s.forDepth - 1];
+    return top.counter != nullptr && top.end != nullptr && lines[top.forLine].type != TYPE_FOR &&
+           s.blockDepth > 0 && s.blocks[s.blockDepth - 1] == Block::For;
+}
+
 inline int32_t lineCode(SourceLine* line)
 {
     // A line built as bytecode runs as bytecode even when the tier was chosen by the compile seam.
@@ -1663,53 +2008,6 @@ inline bool straightLineRuns(uint8_t type)
         return true;
     default:
         return false;
-    }
-}
-
-// Statements that need no block state and continue at the next line.
-[[gnu::always_inline]] inline void runStraightLine(CompiledFunction* function, SourceLine& line, bool floatEntry)
-{
-    switch (line.type) {
-    case TYPE_OPERATION:
-        if (line.handler != nullptr) {
-            line.handler(&line);
-        }
-        break;
-    case TYPE_ACTION:
-        if (line.tree != nullptr) {
-            runCallStatement(function, line);
-        } else {
-            runMemberLine(function, line);
-        }
-        break;
-    case TYPE_ACTIONREC:
-        if (line.tree != nullptr) {
-            runSelfCall(function, line, floatEntry);
-        }
-        break;
-    case TYPE_ACTIONCODE:
-    case TYPE_ACTIONCODEVOID:
-        runCodeCall(function, line, floatEntry);
-        break;
-    case TYPE_ACTIONCODELINK:
-        lineCode(&line);
-        break;
-    case TYPE_RUNNABLE: {
-        CompiledFunction* callee = line.tree != nullptr ? functionTableEntry(function, line.tree->index) : nullptr;
-        if (callee != nullptr && executorHooks.runParallel != nullptr) {
-            executorHooks.runParallel(callee);
-        }
-        break;
-    }
-    case TYPE_VECINIT:
-        runVectorInitLine(function, &line);
-        break;
-    case TYPE_OPERATIONCHST:
-    case TYPE_OPERATIONTABST:
-        runMemberFieldAssignment(function, line);
-        break;
-    default:
-        break;
     }
 }
 
@@ -1780,25 +2078,14 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         case TYPE_ENDWHILEQF: {
             const int32_t w = s.whileDepth > 0 ? s.whiles[s.whileDepth - 1] : -1;
             if (w >= 0 && quickWhileTest(function, lines[w])) {
+                // The rounds go on without the line loop's dispatch.
                 i = w + 1;
-                // A body of generated code only goes round without the line loop's dispatch.
-                const auto endLine = static_cast<int32_t>(&line - lines);
-                int8_t& codeBody = s.whileCodeBody[s.whileDepth - 1];
-                if (codeBody == BODY_UNKNOWN) {
-                    codeBody = codeOnlyBody(lines, i, endLine);
-                }
-                const bool machine = bytecodeTier.load(std::memory_order_relaxed) == 0;
-                const LoopEntry loop = machine ? loopEntryOf(function, s, endLine, i) : nullptr;
-                if (loop != nullptr || codeBody != BODY_MIXED) {
-                    reportProgress(function, i, lineCount);
-                    const bool machineBody = codeBody == BODY_MACHINE && machine;
-                    const LoopExit exit =
-                        loop != nullptr ? runWhileCode(loop, s, runningLine, endLine, floatEntry, i)
-                        : machineBody  ? runCodeWhile<true>(function, s, lines, lineCount, runningLine, w, endLine, i)
-                                       : runCodeWhile<false>(function, s, lines, lineCount, runningLine, w, endLine, i);
-                    stopped = exit == LoopExit::Stop;
-                    codeExit = exit;
-                }
+                reportProgress(function, i, lineCount);
+                LoopPath path = LOOP_PATH_RUNNER;
+                codeExit = runRounds(function, s, lines, lineCount, runningLine, static_cast<int32_t>(&line - lines),
+                                     true, floatEntry, 0, i, &path);
+                stopped = codeExit == LoopExit::Stop;
+                runnerLeft = codeExit == LoopExit::Other;
             } else {
                 if (w >= 0) {
                     --s.whileDepth;
@@ -1832,53 +2119,28 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         case TYPE_FORFAST:
         case TYPE_FORFASTFIXED: {
             if (type != TYPE_FOR && runLoopFromHead(function, s, lines, runningLine, i, floatEntry, i, codeExit)) {
+                loopStatsCount(LOOP_PATH_CODE);
                 stopped = codeExit == LoopExit::Stop;
                 break;
             }
-            if (s.forDepth >= EXECUTOR_BLOCK_LIMIT) {
-                i = lineCount;  // deeper than any compiled function nests
+            const int32_t depth = s.forDepth;
+            const int32_t end = line.jumpTarget - 1;
+            i = runForHead(function, s, lines, lineCount, i);
+            if (s.forDepth == depth) {
                 break;
             }
-            ForEntry& e = s.fors[s.forDepth];
-            e.forLine = i;
-            e.codeBody = BODY_UNKNOWN;
-            e.bodyStart = i + 1;
-            e.counter = nullptr;
-            e.end = nullptr;
-            e.step = line.step;
-            ExprNode* var = line.tree;
-            ExprNode* test = line.tree3;
-            const bool quick = var != nullptr && var->intLeaf != nullptr && test != nullptr && test->kind == COND_LESS &&
-                               test->right != nullptr && test->right->intLeaf != nullptr &&
-                               (line.type != TYPE_FOR || (test->left != nullptr && test->left->intLeaf == var->intLeaf));
-            bool enter;
-            if (quick) {
-                e.counter = var->intLeaf;
-                e.end = test->right->intLeaf;
-                if (line.type == TYPE_FORFASTFIXED && line.tree2 != nullptr) {
-                    *e.counter = line.tree2->index;
-                } else if (line.tree2 != nullptr) {
-                    *e.counter = executorTreeInt(function, line.tree2);
-                }
-                e.fixedEnd = *e.end;
-                enter = *e.counter < e.fixedEnd;
-            } else {
-                if (var != nullptr && var->intLeaf != nullptr) {
-                    e.counter = var->intLeaf;
-                    if (line.tree2 != nullptr) {
-                        *e.counter = executorTreeInt(function, line.tree2);
-                    }
-                } else if (line.tree2 != nullptr) {
-                    storeIntToTarget(function, executorTreeInt(function, line.tree2), var);
-                }
-                enter = executorCondition(function, test);
+            if (!quickForEntered(s, lines) || end < i || !isLoopEnd(lines[end].type, false)) {
+                loopStatsCount(LOOP_PATH_LINE_LOOP);
+                loopStatsFallBack(LOOP_FALLBACK_HEAD, type);
+                break;
             }
-            if (enter && s.pushBlock(Block::For)) {
-                ++s.forDepth;
-                i = e.bodyStart;
-            } else {
-                i = line.jumpTarget;
-            }
+            // The rounds, the first one included, without the line loop's dispatch.
+            reportProgress(function, i, lineCount);
+            LoopPath path = LOOP_PATH_RUNNER;
+            codeExit = runRounds(function, s, lines, lineCount, runningLine, end, false, floatEntry, 0, i, &path);
+            loopStatsCount(path);
+            stopped = codeExit == LoopExit::Stop;
+            runnerLeft = codeExit == LoopExit::Other;
             break;
         }
         case TYPE_NEXT:
@@ -1886,30 +2148,13 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
         case TYPE_NEXTFASTFIXED: {
             if (quickForAgain(s, lines, i)) {
                 // The body goes round without the line loop while its lines are ones a loop runner takes.
-                ForEntry& top = s.fors[s.forDepth - 1];
-                const auto nextLine = static_cast<int32_t>(&line - lines);
-                if (top.codeBody == BODY_UNKNOWN) {
-                    top.codeBody = codeOnlyBody(lines, top.bodyStart, nextLine);
-                }
                 reportProgress(function, i, lineCount);
-                const bool machine = bytecodeTier.load(std::memory_order_relaxed) == 0;
-                LoopExit exit;
-                const LoopEntry loop = machine ? loopEntryOf(function, s, nextLine, top.bodyStart) : nullptr;
-                if (loop != nullptr) {
-                    exit = runForCode(loop, s, lines, runningLine, nextLine, floatEntry, i);
-                } else if (top.codeBody != BODY_MIXED) {
-                    exit = top.codeBody == BODY_MACHINE && machine
-                               ? runCodeFor<true>(function, s, lines, lineCount, runningLine, nextLine, i)
-                               : runCodeFor<false>(function, s, lines, lineCount, runningLine, nextLine, i);
-                } else {
-                    exit = machine
-                               ? runMixedFor<true>(function, s, lines, lineCount, runningLine, nextLine, floatEntry, i)
-                               : runMixedFor<false>(function, s, lines, lineCount, runningLine, nextLine, floatEntry, i);
-                }
-                stopped = exit == LoopExit::Stop;
-                codeExit = exit;
+                LoopPath path = LOOP_PATH_RUNNER;
+                codeExit = runRounds(function, s, lines, lineCount, runningLine, static_cast<int32_t>(&line - lines),
+                                     false, floatEntry, 0, i, &path);
+                stopped = codeExit == LoopExit::Stop;
                 // Back at a line the runner does not take: the progress of the line before is reported.
-                runnerLeft = exit == LoopExit::Other;
+                runnerLeft = codeExit == LoopExit::Other;
                 break;
             }
             if (s.forDepth <= 0) {
@@ -1992,23 +2237,31 @@ RunResult runScript(CompiledFunction* function, int32_t* hostValues, bool floatE
             break;
         case TYPE_WHILE:
         case TYPE_WHILEQ:
-        case TYPE_WHILEQF:
+        case TYPE_WHILEQF: {
             if (runLoopFromHead(function, s, lines, runningLine, i, floatEntry, i, codeExit)) {
+                loopStatsCount(LOOP_PATH_CODE);
                 stopped = codeExit == LoopExit::Stop;
                 break;
             }
-            if (s.whileDepth >= EXECUTOR_BLOCK_LIMIT) {
-                i = lineCount;
+            const int32_t depth = s.whileDepth;
+            const int32_t end = line.jumpTarget - 1;
+            i = runWhileHead(function, s, lines, lineCount, i);
+            if (s.whileDepth == depth) {
                 break;
             }
-            if (quickWhileTest(function, line) && s.pushBlock(Block::While)) {
-                s.whileCodeBody[s.whileDepth] = BODY_UNKNOWN;
-                s.whiles[s.whileDepth++] = i;
-                ++i;
-            } else {
-                i = line.jumpTarget;
+            if (end < i || !isLoopEnd(lines[end].type, true)) {
+                loopStatsCount(LOOP_PATH_LINE_LOOP);
+                loopStatsFallBack(LOOP_FALLBACK_HEAD, type);
+                break;
             }
+            reportProgress(function, i, lineCount);
+            LoopPath path = LOOP_PATH_RUNNER;
+            codeExit = runRounds(function, s, lines, lineCount, runningLine, end, true, floatEntry, 0, i, &path);
+            loopStatsCount(path);
+            stopped = codeExit == LoopExit::Stop;
+            runnerLeft = codeExit == LoopExit::Other;
             break;
+        }
         case TYPE_CONDITIONQ:
             i = quickTest(function, line.tree, false) ? i + 1 : line.jumpTarget;
             break;
@@ -2319,6 +2572,7 @@ template <bool FloatEntry, bool Mark = true, bool ShortSelf = false>
         case PLAN_LINE_LOOP:
             // The head is checked and marked: the loop's routine runs it and its rounds, as
             // runLoopFromHead does.
+            loopStatsCount(LOOP_PATH_CODE);
             if (const LoopExit exit = planLoop(plan, runningLine, FloatEntry, i); exit != LoopExit::Done) {
                 if (exit == LoopExit::Return) {
                     // The return line's steps, as its own line runs them.
@@ -2630,6 +2884,13 @@ bool scriptWorkMustStop()
 {
     // Outside a run there is no watch to keep: the request alone counts.
     return runNesting > 0 ? runMustStop() : lineMustStop();
+}
+
+bool scriptWaitMustStop()
+{
+    if (runNesting > 0)
+        watchCountdown = 0;
+    return scriptWorkMustStop();
 }
 
 void YUB_MSABI planCodeBeginRun(CompiledFunction* function, int32_t* hostValues)

@@ -16,6 +16,7 @@
 #include "script/jit_code_block.h"
 #include "script/jit_expr.h"
 #include "script/jit_line.h"
+#include "script/loop_stats.h"
 #include "script/run_stop.h"
 #include "script/script_limits.h"
 #include "script/script_program.h"
@@ -785,6 +786,7 @@ private:
             // runner gives it (plan code runs with the executor's plan services); a stop it found
             // ends the run with no value.
             foreign_ = true;
+            countLoopEntry();
             const int32_t cells = takeTemp();
             for (int32_t k = 1; k < 7; ++k) {
                 takeTemp();
@@ -837,6 +839,23 @@ private:
             next(i);
             break;
         }
+    }
+
+    // A loop entry counted while the loop statistics are on (one compare when they are not).
+    void countLoopEntry()
+    {
+        const int32_t count = as_.label();
+        const int32_t back = as_.label();
+        as_.movabs(RAX, &loopStatsOn);
+        as_.cmpByteZero(Mem{RAX, 0});
+        as_.jcc(CC_NE, count);
+        as_.bind(back);
+        cold_.emplace_back([this, count, back] {
+            as_.bind(count);
+            as_.movImm32(RCX, LOOP_PATH_CODE);
+            as_.callAbs(loopStatsCountCode);
+            as_.jmp(back);
+        });
     }
 
     // The return lines of the loop whose head is plan line `head`, as the routine gives them back
@@ -1503,12 +1522,16 @@ public:
     bool takes(int32_t head, int32_t end)
     {
         foreign_ = false;
+        refused_ = head;
         blocks_.clear();
         blocks_.push_back(end);
         const bool ok = headTaken(lines_[head]) && takesRegion(head + 1, end, 0);
         blocks_.clear();
         return ok;
     }
+
+    // The line at which takes() last refused its loop.
+    int32_t refusedLine() const { return refused_; }
 
     // The routine of the loop (takes() holds for it).
     void emit(int32_t head, int32_t endLine, bool reports)
@@ -1596,6 +1619,12 @@ private:
         return -1;
     }
 
+    bool refuse(int32_t k)
+    {
+        refused_ = k;
+        return false;
+    }
+
     // `starts`, when given, receives which lines of the region start one (its end included).
     bool takesRegion(int32_t start, int32_t end, int32_t nesting, std::vector<bool>* starts = nullptr)
     {
@@ -1609,7 +1638,7 @@ private:
             switch (line.type) {
             case TYPE_OPGENERATED:
                 if (line.jumpTarget <= k) {
-                    return false;
+                    return refuse(k);
                 }
                 foreign_ = foreign_ || !machineLine(line);
                 targets.push_back(line.jumpTarget);
@@ -1640,14 +1669,14 @@ private:
             case TYPE_BREAK:
                 // Only a break of the innermost block: the line loop pops exactly that one.
                 if (blocks_.empty() || line.jumpTarget != blocks_.back()) {
-                    return false;
+                    return refuse(k);
                 }
                 ++k;
                 break;
             case TYPE_SWITCH: {
                 const int32_t e = switchEnd(k, end);
                 if (nesting >= LOOP_CODE_NESTING || e < 0 || line.tree == nullptr) {
-                    return false;
+                    return refuse(k);
                 }
                 foreign_ = true;
                 blocks_.push_back(e);
@@ -1661,11 +1690,11 @@ private:
                     const uint8_t t = lines_[j].type;
                     depth += t == TYPE_SWITCH ? 1 : t == TYPE_ENDSWITCH ? -1 : 0;
                     if (t == TYPE_CASE && depth == 0 && !bodyStarts[static_cast<size_t>(j + 1 - (k + 1))]) {
-                        return false;
+                        return refuse(j);
                     }
                 }
                 if (!ok) {
-                    return false;
+                    return false;  // refused inside
                 }
                 k = e + 1;
                 break;
@@ -1674,7 +1703,7 @@ private:
                 if (isForHead(line.type) || isWhileHead(line.type)) {
                     const int32_t e = line.jumpTarget - 1;
                     if (nesting >= LOOP_CODE_NESTING || e <= k || e >= end || !headTaken(line)) {
-                        return false;
+                        return refuse(k);
                     }
                     if (isForHead(line.type)) {
                         foreign_ = foreign_ || (line.type == TYPE_FORFAST && line.tree2 != nullptr);
@@ -1685,13 +1714,13 @@ private:
                     const bool ok = takesRegion(k + 1, e, nesting + 1);
                     blocks_.pop_back();
                     if (!ok) {
-                        return false;
+                        return false;  // refused inside
                     }
                     k = e + 1;
                     break;
                 }
                 if (planLineRunsNothing(line)) {
-                    return false;
+                    return refuse(k);
                 }
                 foreign_ = true;
                 ++k;
@@ -1699,11 +1728,11 @@ private:
             }
         }
         if (k != end) {
-            return false;
+            return refuse(k < end ? k : start - 1);
         }
         for (const int32_t t : targets) {
             if (t <= start || t > end || !emitted[static_cast<size_t>(t - start)]) {
-                return false;
+                return refuse(start - 1);
             }
         }
         if (starts != nullptr) {
@@ -2373,6 +2402,7 @@ private:
     int32_t done_ = -1;
     bool foreign_ = false;
     bool progressChecks_ = false;
+    int32_t refused_ = -1;
     std::vector<int32_t> blocks_;  // the end lines of the blocks around the line
     std::vector<int32_t> exits_;   // where each loop around the line goes on once it ended
     std::vector<int32_t> fixups_;
@@ -2488,6 +2518,22 @@ const LoopMachineCode* makeLoopMachineCode(CompiledFunction* function, bool repo
     return loops;
 }
 
+int32_t loopCodeRefusedLine(CompiledFunction* function, int32_t head)
+{
+    if (function == nullptr || function->lines == nullptr || head < 0 || head >= function->lineCount) {
+        return head;
+    }
+    const SourceLine& line = function->lines[head];
+    const int32_t n = line.jumpTarget - 1;
+    if ((!isForHead(line.type) && !isWhileHead(line.type)) || n <= head || n >= function->lineCount ||
+        n - head - 1 > LOOP_CODE_LINES) {
+        return head;
+    }
+    Assembler as;
+    LoopEmitter emitter(as, function);
+    return emitter.takes(head, n) ? -1 : emitter.refusedLine();
+}
+
 void releaseLoopMachineCode(const LoopMachineCode* code)
 {
     if (code == nullptr) {
@@ -2513,6 +2559,11 @@ void attachLoopMachineCode(CompiledFunction*) {}
 const LoopMachineCode* makeLoopMachineCode(CompiledFunction*, bool)
 {
     return nullptr;
+}
+
+int32_t loopCodeRefusedLine(CompiledFunction*, int32_t head)
+{
+    return head;
 }
 
 void releaseLoopMachineCode(const LoopMachineCode* code)

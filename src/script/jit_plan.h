@@ -112,6 +112,10 @@ void attachLoopMachineCode(CompiledFunction* function);
 // The same code made for a function's plan, or null: every loop the code takes, with progress
 // reports at every line where a line before the loop may have set a hook. The caller owns it.
 const LoopMachineCode* makeLoopMachineCode(CompiledFunction* function, bool reports);
+// The line at which the loop code refuses the loop whose head is line `head` (the head itself for a
+// head it never takes, a body longer than it takes, or a build without loop code), or -1 when it
+// takes the loop. For the loop statistics.
+int32_t loopCodeRefusedLine(CompiledFunction* function, int32_t head);
 // Frees a function's loop code; null does nothing.
 void releaseLoopMachineCode(const LoopMachineCode* code);
 

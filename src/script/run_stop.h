@@ -27,6 +27,9 @@ inline bool scriptQuitRequested() { return (scriptStopRequest.load(std::memory_o
 // outer loops: true when the request is set or the watch over long runs (below) just set it. The
 // built-in then returns its failure value and the run unwinds as from a script's own loop.
 bool scriptWorkMustStop();
+// The same for a built-in that waits in slices of tens of milliseconds: each call looks at the watch
+// (rounds that slow would take minutes to count down to it).
+bool scriptWaitMustStop();
 
 // Set when the user's quit cut a run short; the player reports it and clears it.
 extern std::atomic<uint8_t> scriptRunStopped;

@@ -89,6 +89,8 @@ struct Reader {
                 translator.pointsMode = 1;
             else if (word == "TILED")
                 translator.tiledMode = 1;
+            else if (word == "MODEL3NOFLOW")
+                translator.preferFlowControl = 0;
         });
     }
 
@@ -350,6 +352,7 @@ bool shtTranslateEffectScript(ShaderTranslator& translator, const char* text, Ef
     EffectSections& sections = keep != nullptr ? *keep : local;
     shtFreeEffectSections(sections);
     sections = EffectSections{};
+    translator.preferFlowControl = 1;
 
     char* prepared = shtPrepareEffectSource(text, translator.effectKind);
     shtTakeLiterals(translator.literals);

@@ -252,6 +252,10 @@ struct ShaderTranslator {
     int32_t fsrSource0{};
     int32_t fsrSource1{};
     int32_t tiledMode{};
+    // 1 at construction and at the start of each translation, 0 once the [TECHNIQUE] words name
+    // "MODEL3NOFLOW"; the Direct3D 10.1 program compiles with flow control preferred while it is 1.
+    // The translated text does not depend on it.
+    int32_t preferFlowControl{1};
     int32_t outsidePixelFunctions{1};      // 0 while a pixel user function is emitted
 
     // Statement-translator state beside the record above.

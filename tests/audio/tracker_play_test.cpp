@@ -322,8 +322,8 @@ TEST_F(TrackerPlay, ModNoteFramesFollowTheRenderingFormula) {
             const int j = i + 1 < 200 ? i + 1 : i;
             const int si = data[size_t(i)] * 256, sj = data[size_t(j)] * 256;
             const float value = float(int(float(si) + float(sj - si) * f)) * a;
-            const int16_t l = int16_t(int(value * 0.35f));
-            const int16_t r = int16_t(int16_t(int(value)) - l);
+            const int16_t r = int16_t(int(value * 0.35f));
+            const int16_t l = int16_t(int16_t(int(value)) - r);
             ASSERT_EQ(left(1, k), l) << t << " " << k;
             ASSERT_EQ(right(1, k), r) << t << " " << k;
             position += step;
@@ -583,7 +583,7 @@ TEST_F(TrackerPlay, XmPingPongLoopIndexSequence) {
     const float amplitude = 63.0f * 65536.0f / 4194304.0f;
     const int expected[] = {0, 1, 2, 3, 4, 5, 4, 3, 2, 3, 4, 5, 4, 3, 2, 3, 4, 5, 4, 3, 2, 3, 4, 5};
     for (int k = 0; k < 24; ++k) {
-        const int index = int(std::lround(float(left(0, k)) / amplitude / 1000.0f)) - 1;
+        const int index = int(std::lround(float(right(0, k)) / amplitude / 1000.0f)) - 1;  // pan 255: all right
         EXPECT_EQ(index, expected[k]) << k;
     }
 }
@@ -620,9 +620,9 @@ TEST_F(TrackerPlay, XmNoteFramesFollowTheEnvelopeAndFormula) {
             const int j = i + 1 < 400 ? i + 1 : i;
             const float v = float(int(float(values[size_t(i)]) + float(values[size_t(j)] - values[size_t(i)]) * f)) *
                             amplitude;
-            const int16_t l = int16_t(int(v * pan));
-            ASSERT_EQ(left(0, k), l) << t << " " << k;
-            ASSERT_EQ(right(0, k), int16_t(int16_t(int(v)) - l)) << t << " " << k;
+            const int16_t r = int16_t(int(v * pan));
+            ASSERT_EQ(right(0, k), r) << t << " " << k;
+            ASSERT_EQ(left(0, k), int16_t(int16_t(int(v)) - r)) << t << " " << k;
             position += step;
         }
     }

@@ -1,6 +1,7 @@
 // The association built-ins on an effect in a script-effect slot of the current scene, and the
 // selected object's fields.
 
+#include "apps/player_setup.h"
 #include "../device_d3d11/device_test_support.h"
 #include "../device_d3d11/effect_test_kit.h"
 #include "builtins/scene/scene_access.h"
@@ -19,7 +20,7 @@ namespace {
 
 class Associations : public RecordedDevice {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
     void SetUp() override {
         RecordedDevice::SetUp();
         KitTranslator t = kitTranslator();
@@ -135,7 +136,7 @@ TEST_F(Associations, SamplerNames) {
 
 class SelectedObject : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
     void SetUp() override {
         o = meshObjectInit(new MeshObject);
         meshAllocArrays(o, 3, 1);

@@ -1,4 +1,4 @@
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 
 #include "host/compile_error_text.h"
 #include "host/main_program.h"
@@ -22,7 +22,7 @@ int64_t clockFrequency() { return 6000; }
 
 class CodeBuiltins : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
     void TearDown() override {
         dropMainProgram();
         mainProgramText.clear();

@@ -1,6 +1,7 @@
 // zlib buffers between script texts, and the switches: the final-pass blend, the camera products
 // on demand and the texture-loading option word.
 
+#include "apps/player_setup.h"
 #include "runtime_scene_fixture.h"
 #include "runtime_test_support.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 class CompressRows : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
     int32_t compress(TextBuffer& src, int32_t size, TextBuffer& dest) {
         BuiltinArgs args;
         args.text(0, src.data(), src.size()).i(1, size).text(2, dest.data(), dest.size());

@@ -4,8 +4,9 @@
 // once; a captured frame shows the dialog's body or the open drop-down.
 
 #include "../player/player_fixture.h"
+#include "../player/ppm_picture.h"
 
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "gui/dialog_model.h"
 #include "gui/gui_install.h"
 #include "gui/windowing.h"
@@ -35,38 +36,16 @@ void framePresented() {
     if (afterFrame) afterFrame(frameCapture.presented);
 }
 
-struct Picture {
-    int32_t width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    std::array<int, 3> at(int32_t x, int32_t y) const {
-        const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Picture readPpm(const std::string& path) {
-    Picture picture;
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> picture.width >> picture.height >> maxValue;
-    in.get();
-    picture.rgb.resize(size_t(picture.width) * size_t(picture.height) * 3);
-    in.read(reinterpret_cast<char*>(picture.rgb.data()), std::streamsize(picture.rgb.size()));
-    if (magic != "P6" || !in) picture.width = picture.height = 0;
-    return picture;
-}
-
 class GuiPlayerRun : public PlayerRun {
 protected:
     void SetUp() override {
         PlayerRun::SetUp();
+        playerStaticSetup();  // before the hooks are kept: each test runs on the player's own
         savedHooks = frameHooks;
         savedImageHooks = sceneImageHooks;
         savedModelPng = modelPngLoad;
         savedBar = progressBarDisplay.load();
         savedFrame = customProgressFrame.load();
-        builtinsRuntimeRegister();
         scriptHostInstall();
         guiInstall();
         bwInitWindowManager(windowManager);
@@ -95,6 +74,7 @@ const char* const SCRIPT =
     "int d;\n"
     "void onClick()\n{\n    logs(\"clicked\");\n    logi(MESSAGE_ID);\n}\n"
     "void OPEN()\n{\n"
+    "    renderSkipDraw(1);\n"
     "    initWindowing(1023, 1.0, \"DejaVuSans.ttf\");\n"
     "    colorWindowing(2, 0, 0.5, 0);\n"
     "    d = newDialog(\"Hello\", 100, 80, 240, 120);\n"
@@ -145,8 +125,8 @@ TEST_F(GuiPlayerRun, AClickOnTheBoundButtonLogsItsIdOnceAndTheBodyShows) {
     const Picture picture = readPpm(frameCapture.frames[0].path);
     ASSERT_GT(picture.width, outsideX);
     ASSERT_GT(picture.height, bodyY);
-    const std::array<int, 3> clear = picture.at(outsideX, outsideY);
-    const std::array<int, 3> body = picture.at(bodyX, bodyY);
+    const std::array<int32_t, 3> clear = picture.at(outsideX, outsideY);
+    const std::array<int32_t, 3> body = picture.at(bodyX, bodyY);
     const float colour[3] = {0.0f, 0.5f, 0.0f};
     for (int c = 0; c < 3; ++c) {
         const float expected = 0.9f * colour[c] * 255.0f + 0.1f * float(clear[c]);
@@ -158,6 +138,7 @@ const char* const MENU_SCRIPT =
     "void chosen()\n{\n    logs(\"entry\");\n    logi(MESSAGE_ID);\n}\n"
     "void OPEN()\n{\n"
     "    int bar;\n    int drop;\n"
+    "    renderSkipDraw(1);\n"
     "    initWindowing(1023, 1.0, \"DejaVuSans.ttf\");\n"
     "    colorWindowing(0, 0, 0, 1);\n"
     "    bar = newMenuBar();\n    drop = newMenu();\n"
@@ -207,12 +188,15 @@ TEST_F(GuiPlayerRun, ADropDownEntryRunsItsMenuRowOnce) {
     // The drop-down's body, blue at the right edge of its first row; the clear colour beside it.
     const Picture picture = readPpm(frameCapture.frames[0].path);
     ASSERT_GT(picture.width, row.x + row.w + 20);
-    const std::array<int, 3> body = picture.at(row.x + row.w - 3, row.y + row.h / 2);
-    const std::array<int, 3> beside = picture.at(row.x + row.w + 20, row.y + row.h / 2);
+    const std::array<int32_t, 3> body = picture.at(row.x + row.w - 3, row.y + row.h / 2);
+    const std::array<int32_t, 3> beside = picture.at(row.x + row.w + 20, row.y + row.h / 2);
     EXPECT_GT(body[2], 100) << body[0] << "," << body[1] << "," << body[2];
     EXPECT_LT(body[0], 40);
     EXPECT_LT(body[1], 40);
-    EXPECT_LT(beside[2], 20) << beside[0] << "," << beside[1] << "," << beside[2];
+    // Beside it the frame's backdrop, as at the right edge of the frame on the same row.
+    const std::array<int, 3> clear = picture.at(picture.width - 1, row.y + row.h / 2);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(beside[c], clear[c], 3) << "channel " << c;
+    EXPECT_LT(beside[2], body[2] - 40);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // The GUI rows' tests: the recording device as the GUI's, a text font 16 pixels high (glyphs
 // advancing 7), a 640 x 480 screen, and a compiled main program whose functions the rows bind.
 
+#include "apps/player_setup.h"
 #include "runtime_test_support.h"
 
 #include "../gui/widget_test_kit.h"
@@ -16,7 +17,7 @@
 
 class GuiRows : public RecordedDevice {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
     void SetUp() override {
         RecordedDevice::SetUp();
         deviceLogEnabled = false;

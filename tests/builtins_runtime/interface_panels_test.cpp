@@ -2,6 +2,7 @@
 // kept per panel, creation formats), the listings of a folder and of a text file, the draw code
 // acting on injected pointer and key input, and panels drawn on llvmpipe and read back.
 
+#include "apps/player_setup.h"
 #include "runtime_scene_fixture.h"
 #include "runtime_test_support.h"
 
@@ -359,7 +360,7 @@ class InterfacePanelsGl : public GlDevice {
 protected:
     static void SetUpTestSuite() {
         GlDevice::SetUpTestSuite();
-        ASSERT_TRUE(builtinsRuntimeRegister());
+        ASSERT_TRUE(playerStaticSetup());
     }
     void SetUp() override {
         GlDevice::SetUp();

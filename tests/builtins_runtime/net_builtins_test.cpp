@@ -331,11 +331,14 @@ TEST_F(NetBuiltins, UnreadValuesAreBoundedAndStillFoundByLabel) {
     };
     ASSERT_TRUE(waitUntil(droppedAll, 30000));
     const std::string err = testing::internal::GetCapturedStderr();
-#ifndef __SANITIZE_ADDRESS__
-    // AddressSanitizer holds freed blocks back from reuse: resident memory grows with every dropped
-    // value there, so the bound is checked in the plain build.
-    EXPECT_LT(residentBytes() - before, int64_t(20) << 20);
+    // The address sanitizer keeps freed blocks in quarantine; unbounded, the 60,000 records would
+    // still take well over 100 MB there.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int64_t growthLimit = int64_t(80) << 20;
+#else
+    constexpr int64_t growthLimit = int64_t(20) << 20;
 #endif
+    EXPECT_LT(residentBytes() - before, growthLimit);
     EXPECT_EQ(received(0), NET_RECEIVE_RECORD_LIMIT);
     const std::string note = "unread received values reached their bound";
     ASSERT_NE(err.find(note), std::string::npos) << err;

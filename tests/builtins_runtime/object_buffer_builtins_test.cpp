@@ -2,6 +2,7 @@
 // read back (appended or replacing), the texture offset, damaged buffers that change nothing, and
 // shared storage that outlives its owner's new buffer.
 
+#include "apps/player_setup.h"
 #include "../device_d3d11/device_test_support.h"
 #include "bone_fixtures.h"
 #include "builtins/runtime/object_buffers.h"
@@ -53,7 +54,7 @@ MeshObject* fan(const char* name, int32_t faces, int16_t texture) {
 
 class ObjectBufferBuiltins : public RecordedDevice {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
     void SetUp() override {
         RecordedDevice::SetUp();
         scene = sceneConstruct(sceneAllocate());

@@ -3,6 +3,7 @@
 // the cursor placed through the window layer's recorder, and picking spheres, clones and added
 // objects under the pointer on the recording device.
 
+#include "apps/player_setup.h"
 #include "../device_d3d11/device_test_support.h"
 #include "builtins/scene/scene_access.h"
 #include "device/view_matrices.h"
@@ -131,7 +132,7 @@ TEST_F(PointSets, HasardPositionsShufflesACentredGrid) {
 
 class SelectedGeometry : public RecordedDevice {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
     void TearDown() override {
         selectedObject = nullptr;
         currentScene = &mainScene;

@@ -1,3 +1,4 @@
+#include "apps/player_setup.h"
 #include "runtime_test_support.h"
 
 #include <array>
@@ -12,7 +13,7 @@ using M = std::array<float, 16>;
 
 class Quaternions : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
 };
 
 // Variadic arguments: each a struct of a given type, or a plain int or float.

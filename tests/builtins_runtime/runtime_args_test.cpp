@@ -1,3 +1,4 @@
+#include "apps/player_setup.h"
 #include "runtime_test_support.h"
 
 #include "builtins/runtime/runtime_args.h"
@@ -189,7 +190,7 @@ TEST(TextRoutines, EachThreadKeepsItsOwnResult) {
 // Every row of the four text families is registered; only the rows joined under two names share a
 // handler (charString and strChar, cleanString and strClean).
 TEST(RuntimeTextFamilies, EveryRowHasItsOwnHandlerButTheJoinedOnes) {
-    ASSERT_TRUE(builtinsRuntimeRegister());
+    ASSERT_TRUE(playerStaticSetup());
     std::set<const void*> handlers;
     int32_t rows = 0;
     auto check = [&](const char* declaration, const void* handler) {

@@ -4,7 +4,7 @@
 
 #include "../player/player_fixture.h"
 
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "platform/window/event_inject.h"
 #include "player/player_run.h"
 #include "player/run_stop_watch.h"
@@ -26,7 +26,7 @@ class RuntimePlayerRuns : public PlayerRun {
 protected:
     void SetUp() override {
         PlayerRun::SetUp();
-        builtinsRuntimeRegister();
+        playerStaticSetup();
         scriptHostInstall();
         scriptWatchAfterMs.store(50);
         scriptWatchEveryMs.store(10);

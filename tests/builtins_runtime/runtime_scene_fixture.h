@@ -4,14 +4,14 @@
 // drawing built-ins read; both go at the end of the test.
 
 #include "../device_d3d11/device_test_support.h"
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "render/draw_device.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
 
 class RuntimeSceneOnDevice : public RecordedDevice {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
     void SetUp() override {
         RecordedDevice::SetUp();
         scene = sceneConstruct(sceneAllocate());

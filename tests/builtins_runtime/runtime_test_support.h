@@ -3,7 +3,7 @@
 // Calling runtime built-ins in tests: straight into a row's handler with hand-made argument
 // records, or through a compiled main program whose OPEN runs once.
 
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 
 #include "../host/builtin_call_args.h"
 #include "host/main_program.h"
@@ -43,7 +43,7 @@ struct TextBuffer {
 
 class RuntimeScript : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
     void TearDown() override {
         dropMainProgram();
         mainProgramText.clear();

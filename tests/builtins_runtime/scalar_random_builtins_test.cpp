@@ -1,3 +1,4 @@
+#include "apps/player_setup.h"
 #include "foundation/table_random.h"
 #include "player/builtin_textures.h"
 #include "runtime_test_support.h"
@@ -10,7 +11,7 @@ namespace {
 
 class ScalarMaths : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
 };
 
 float call1(const char* declaration, float x) {

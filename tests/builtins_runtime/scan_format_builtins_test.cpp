@@ -1,3 +1,4 @@
+#include "apps/player_setup.h"
 #include "runtime_test_support.h"
 
 #include "builtins/runtime/format_scanner.h"
@@ -10,7 +11,7 @@ namespace {
 
 class ScanFormatBuiltins : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
 };
 
 // What a scan stored, as text: ints and floats printed, texts as they are, '-' for untouched.

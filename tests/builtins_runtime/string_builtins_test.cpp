@@ -1,3 +1,4 @@
+#include "apps/player_setup.h"
 #include "runtime_test_support.h"
 
 #include <string>
@@ -7,7 +8,7 @@ namespace {
 
 class StringBuiltins : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
 };
 
 // A string array of `stride`-byte elements holding `items`, in `size` bytes.

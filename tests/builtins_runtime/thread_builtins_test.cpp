@@ -1,6 +1,6 @@
 // The thread and wait built-ins, called from script code as a program calls them.
 
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 
 #include "host/main_program.h"
 #include "host/script_threads.h"
@@ -58,7 +58,7 @@ const char* const PROGRAM =
 
 class ThreadBuiltins : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
     void SetUp() override {
         mainProgramText = PROGRAM;
         ASSERT_TRUE(compileMainProgram(1)) << (mainProgramErrors.empty() ? "" : mainProgramErrors[0]);

@@ -1,3 +1,4 @@
+#include "apps/player_setup.h"
 #include "../device_d3d11/device_test_support.h"
 #include "../device_d3d11/effect_test_kit.h"
 #include "device/compiled_effect.h"
@@ -19,7 +20,7 @@ using M = std::array<float, 16>;
 
 class VectorMatrix : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
 };
 
 void expectVec(const V& got, float x, float y, float z, float tol = 1e-5f) {
@@ -345,7 +346,7 @@ TEST_F(VectorMatrix, InversesAndTransposes) {
 // setVectorQuartersRaw: the four rows of a local matrix reach an effect's "raw" vectors.
 class QuarterRows : public RecordedDevice {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
     void TearDown() override {
         mainScene.registeredEffects[5] = nullptr;
         dropMainProgram();

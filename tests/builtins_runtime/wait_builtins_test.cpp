@@ -1,3 +1,4 @@
+#include "apps/player_setup.h"
 #include "runtime_test_support.h"
 
 #include "host/script_threads.h"
@@ -9,7 +10,7 @@
 namespace {
 
 TEST(WaitBuiltins, WaitMSEndsOnAStopRequest) {
-    ASSERT_TRUE(builtinsRuntimeRegister());
+    ASSERT_TRUE(playerStaticSetup());
     std::promise<void> started;
     std::future<void> running = started.get_future();
     std::future<int32_t> waited = std::async(std::launch::async, [&] {
@@ -27,7 +28,7 @@ TEST(WaitBuiltins, WaitMSEndsOnAStopRequest) {
 
 // A join on a thread that never ends gives up on the stop request, well before its bound.
 TEST(WaitBuiltins, ThreadJoinEndsOnAStopRequest) {
-    ASSERT_TRUE(builtinsRuntimeRegister());
+    ASSERT_TRUE(playerStaticSetup());
     constexpr int32_t HANDLE = SCRIPT_THREAD_SLOTS - 1;
     ScriptThreadSlot& slot = scriptThreadSlots[HANDLE];
     ASSERT_EQ(slot.running.exchange(1), 0);  // claimed as a thread that never ends would hold it

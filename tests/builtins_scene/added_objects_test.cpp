@@ -1,6 +1,8 @@
 // Making and unmaking added objects: new, bank and duplicated objects, full tables, the per-object
 // switches, the selected-object rows, fixed objects, and objects broken into pieces under physics.
 
+#include "apps/player_setup.h"
+#include "host/main_thread_rows.h"
 #include "scene_object_fixture.h"
 
 #include "builtins/modelling/builtins_modelling.h"
@@ -81,7 +83,7 @@ protected:
 // Every row of the object-creating, scene-transfer and vertex-buffer families, and the two clipboard
 // rows of the modelling library, have their handlers.
 TEST_F(AddedObjects, EveryRowIsRegistered) {
-    ASSERT_TRUE(builtinsModellingRegister());
+    ASSERT_TRUE(playerStaticSetup());
     for (const BuiltinRowList& list : {addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows()})
         for (int32_t i = 0; i < list.intCount; ++i) {
             const BuiltinRow* row = builtinRowOf(list.intRows[i].declaration);
@@ -96,7 +98,7 @@ TEST_F(AddedObjects, EveryRowIsRegistered) {
 }
 
 TEST_F(AddedObjects, ClipboardRowsHandTheirKindOver) {
-    ASSERT_TRUE(builtinsModellingRegister());
+    ASSERT_TRUE(playerStaticSetup());
     static int32_t seen[2];
     EXPECT_EQ(call("int addedCopyToClipboard(int wo)", ints({4})), 0);  // nothing to copy with yet
     meshCopyToClipboard = [](int32_t kind, int32_t index) {
@@ -115,8 +117,8 @@ TEST_F(AddedObjects, ClipboardRowsHandTheirKindOver) {
 TEST_F(AddedObjects, NewObjectsAppendSizedStampedAndChanged) {
     scene->sceneId = 4;
     addAdded(object("first"));
-    EXPECT_EQ(builtinRowOf("int newObject(int nv,int nf)")->intHandler,
-              builtinRowOf("int newObjectAdded(int nv,int nf)")->intHandler);
+    EXPECT_EQ(builtinGuardTarget(builtinRowOf("int newObject(int nv,int nf)")->intHandler),
+              builtinGuardTarget(builtinRowOf("int newObjectAdded(int nv,int nf)")->intHandler));
     EXPECT_EQ(call("int newObject(int nv,int nf)", ints({5, 3})), 1);
     const MeshObject* o = scene->addedObjects[1];
     ASSERT_NE(o, nullptr);

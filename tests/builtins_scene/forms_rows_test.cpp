@@ -2,6 +2,7 @@
 // editing and shaper steps under a centred pointer, the drawings as queued 3D lines on the
 // recording double, and the extrusions and sweeps into the main scene's world table.
 
+#include "apps/player_setup.h"
 #include "scene_object_fixture.h"
 
 #include "builtins/modelling/builtins_modelling.h"
@@ -49,7 +50,7 @@ struct Line {
 class FormsRows : public SceneObjects {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(builtinsModellingRegister());
+        ASSERT_TRUE(playerStaticSetup());
         useRecordingCreator(&log);
         dev = std::make_unique<RenderDevice>();
         devCreateOrResize(*dev, 64, 64);

@@ -102,6 +102,8 @@ protected:
         for (LightSlot& s : dev->lights) lightSlotReset(s);
         dev->lightCounter = 0;
         passes.clear();
+        keptRenderHooks = sceneRenderHooks;
+        keptLightHooks = lightPassHooks;
         sceneRenderHooks.renderPointLightPass = [](SceneContext*, int32_t light, int32_t flag) {
             PassCall c = callOf("point", light);
             c.flag = flag;
@@ -141,8 +143,8 @@ protected:
     void TearDown() override {
         callInt("int freeAllShaders()");
         scriptEffectCompile = devBufferCompileEffect;
-        sceneRenderHooks.renderPointLightPass = nullptr;
-        lightPassHooks = LightPassHooks();
+        sceneRenderHooks = keptRenderHooks;
+        lightPassHooks = keptLightHooks;
         for (LightSlot& s : dev->lights) lightSlotReset(s);
         dev->lightCounter = 0;
         frameShadowSwitch = 0;
@@ -165,6 +167,9 @@ protected:
 
     static inline D3D11CallLog log;
     static inline std::unique_ptr<RenderDevice> dev;
+    // The passes the set-up installed, put back after each test.
+    SceneRenderHooks keptRenderHooks{};
+    LightPassHooks keptLightHooks{};
 };
 
 TEST(LightShadowRegistration, EveryLightShadowFogGlowReflectionAndProbeRowIsTaken) {

@@ -1,6 +1,8 @@
 // Texture mapping rows on added objects, the texel under the last hit, and the mesh editing rows on
 // the selected object and on added objects.
 
+#include "apps/player_setup.h"
+#include "host/main_thread_rows.h"
 #include "scene_object_fixture.h"
 
 #include "builtins/modelling/builtins_modelling.h"
@@ -35,7 +37,7 @@ float edgeLength(const MeshObject* o, int32_t a, int32_t b) {
 // handler: the five lists (13 + 21 + 35 + 12 + 5 rows), the formula surface of the modelling library
 // and the two world precalculations of the world coordinate rows, 89 in all.
 TEST(MappingEditRegistration, EveryRowIsTaken) {
-    ASSERT_TRUE(builtinsModellingRegister());
+    ASSERT_TRUE(playerStaticSetup());
     int32_t rows = 0;
     auto taken = [&rows](const char* declaration, bool isFloat) {
         const BuiltinRow* r = builtinRowOf(declaration);
@@ -48,11 +50,11 @@ TEST(MappingEditRegistration, EveryRowIsTaken) {
                                        decalBuiltinRows(), engineSettingBuiltinRows()}) {
         for (int32_t i = 0; i < list.intCount; ++i) {
             taken(list.intRows[i].declaration, false);
-            EXPECT_EQ(builtinRowOf(list.intRows[i].declaration)->intHandler, list.intRows[i].handler);
+            EXPECT_EQ(builtinGuardTarget(builtinRowOf(list.intRows[i].declaration)->intHandler), list.intRows[i].handler);
         }
         for (int32_t i = 0; i < list.floatCount; ++i) {
             taken(list.floatRows[i].declaration, true);
-            EXPECT_EQ(builtinRowOf(list.floatRows[i].declaration)->floatHandler, list.floatRows[i].handler);
+            EXPECT_EQ(builtinGuardTarget(builtinRowOf(list.floatRows[i].declaration)->floatHandler), list.floatRows[i].handler);
         }
     }
     for (const char* d : {"int createSurfaceAdded(int add,int coef1,int coef2,int nt,int ntenv,char *scriptfn,char *scriptmisc)",

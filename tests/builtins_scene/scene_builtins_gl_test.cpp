@@ -1,6 +1,7 @@
 // The scene built-ins drawn on llvmpipe through compiled scripts, with the device's quad, line and
 // alpha-test rows compiled from the test kit's HLSL; what is drawn is read back from the back buffer.
 
+#include "apps/player_setup.h"
 #include "builtins/modelling/builtins_modelling.h"
 #include "builtins/modelling/forms_state.h"
 #include "builtins/scene/image_slots.h"
@@ -215,7 +216,7 @@ TEST_F(SceneGl, Line3dThroughTheViewAxisCrossesTheCentre) {
 // The quad form of half-size 1 seen from 12 units (64 pixels at this focal distance): four cyan
 // edges about the centre, as far left as right and up as down, the inside clear.
 TEST_F(SceneGl, AFormsQuadIsASquareOfCyanLinesAboutTheCentre) {
-    ASSERT_TRUE(builtinsModellingRegister());
+    ASSERT_TRUE(playerStaticSetup());
     draw("formsReset();\nformsSetRAYON(1);\nformCreateQuad();\nformsDrawPoints(0);\nformsDrawNormals(0);\n"
          "formsSetView(0,0,12);\nformsDraw(0);\n");
     formsResetEditor();

@@ -1,7 +1,6 @@
 #include "scene_test_support.h"
 
-#include "builtins/runtime/builtins_runtime.h"
-#include "builtins/scene/builtins_scene.h"
+#include "apps/player_setup.h"
 #include "render/render_states.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +11,7 @@ namespace {
 
 struct Registration : ::testing::Environment {
     void SetUp() override {
-        ASSERT_TRUE(builtinsRuntimeRegister());
-        ASSERT_TRUE(builtinsSceneRegister());
+        ASSERT_TRUE(playerStaticSetup());
     }
 };
 const auto* registration = ::testing::AddGlobalTestEnvironment(new Registration);

@@ -2,6 +2,7 @@
 // materials and the script hooks, on a scene of objects and a device on the recording double. The
 // compile is a stand-in that records the text it is handed and gives the effect a few constants.
 
+#include "host/main_thread_rows.h"
 #include "scene_object_fixture.h"
 
 #include "builtins/scene/scene_handlers.h"
@@ -151,7 +152,7 @@ TEST(ScriptEffectRegistration, EveryRowOfTheFourFamiliesIsTaken) {
             const BuiltinRow* r = builtinRowOf(list.intRows[i].declaration);
             ASSERT_NE(r, nullptr) << list.intRows[i].declaration;
             EXPECT_FALSE(builtinRowPending(int32_t(r - builtinFunctionRow(0)))) << list.intRows[i].declaration;
-            EXPECT_EQ(r->intHandler, list.intRows[i].handler) << list.intRows[i].declaration;
+            EXPECT_EQ(builtinGuardTarget(r->intHandler), list.intRows[i].handler) << list.intRows[i].declaration;
         }
     EXPECT_EQ(rows, 104);
     // The two rows of one name keep their own handlers.

@@ -115,6 +115,8 @@ protected:
         mainScene.device = dev.get();
         currentScene = &mainScene;
         savedHooks = secondarySceneHooks;
+        keptRenderHooks = sceneRenderHooks;
+        keptLightHooks = lightPassHooks;
         secondarySceneHooks.packLoad = fakePackLoad;
         packLoads = 0;
         folder = fs::temp_directory_path() / ("secondary_rows_" + std::to_string(::getpid()));
@@ -139,8 +141,8 @@ protected:
         mainScene.addedCount = 0;
         sceneClearEmbeddedFiles(mainScene.embeddedFiles);
         secondarySceneHooks = savedHooks;
-        sceneRenderHooks.renderPointLightPass = nullptr;
-        lightPassHooks.renderSpotMapPass = nullptr;
+        sceneRenderHooks = keptRenderHooks;
+        lightPassHooks = keptLightHooks;
         threadedCompileSwitch = 0;
         secondarySceneStack.depth = 0;
         parentSwitchScene = nullptr;
@@ -188,6 +190,8 @@ protected:
     static int32_t on(const char* row, int32_t scn) { return callInt(row, Args().i(0, scn)); }
 
     SecondarySceneHooks savedHooks{};
+    SceneRenderHooks keptRenderHooks{};
+    LightPassHooks keptLightHooks{};
     fs::path folder;
     Texts texts;
 };
@@ -705,7 +709,6 @@ TEST_F(SecondaryRows, RenderDrawSceneDrawsTheCurrentSceneWithItsStoresOrLights) 
     EXPECT_EQ(sceneDraws[4].lights, 5);
     EXPECT_EQ(sceneDraws[4].store, dev->mainStore);
     EXPECT_EQ(dev->lightCounter, 2);
-    lightPassHooks.renderCurrentScene = nullptr;
 }
 
 // Rows given an empty slot or a number outside the table answer 0 (the loaders -1) and change nothing.

@@ -2,6 +2,7 @@
 // becomes a new object turned inside out, or takes the place of one; unknown functions, formulas
 // that do not compile, empty surfaces and bad numbers make nothing.
 
+#include "apps/player_setup.h"
 #include "scene_object_fixture.h"
 
 #include "../mesh/manifold_check.h"
@@ -27,7 +28,7 @@ namespace {
 
 class SurfaceRows : public SceneObjects {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsModellingRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
     void SetUp() override {
         SceneObjects::SetUp();
         mainProgramText = "void field()\n{\nNURB=9-(X*X+Y*Y+Z*Z);\n}\nvoid OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";

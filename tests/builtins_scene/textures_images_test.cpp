@@ -313,14 +313,14 @@ TEST_F(TexturesImages, BackgroundLoadsApplyAtTheTextureStep) {
     png.resize(size_t(size));
     for (int32_t i = 0; i < 200; ++i) {
         useSlot(i, 2, 2);
-        textureLoadStart(LOAD_TEXTURE, i, IMAGE_TYPE_PNG, png);
+        textureLoadStart(LOAD_TEXTURE, i, IMAGE_TYPE_PNG, png, nullptr, nullptr);
     }
     useSlot(200, 2, 2);
-    textureLoadStart(LOAD_TEXTURE, 200, IMAGE_TYPE_PNG, png);
+    textureLoadStart(LOAD_TEXTURE, 200, IMAGE_TYPE_PNG, png, nullptr, nullptr);
     useBump(201, 2, 2);
-    textureLoadStart(LOAD_BUMP_GREY, 201, IMAGE_TYPE_PNG, png);  // a colour image for a grey load
+    textureLoadStart(LOAD_BUMP_GREY, 201, IMAGE_TYPE_PNG, png, nullptr, nullptr);  // a colour image for a grey load
     useBump(202, 2, 2);
-    textureLoadStart(LOAD_BUMP_COLOUR, 202, IMAGE_TYPE_PNG, png);
+    textureLoadStart(LOAD_BUMP_COLOUR, 202, IMAGE_TYPE_PNG, png, nullptr, nullptr);
     ASSERT_TRUE(textureLoadsSettle(30.0));
     EXPECT_EQ(mainScene.textureSlots[0].pixels[0], 0);  // not before the step
     useSlot(200, 4, 4);                                 // freed and made again meanwhile

@@ -1,5 +1,5 @@
 #include "builtins/simulation/ai/astar_graph.h"
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "host/builtin_table.h"
 #include "../host/builtin_call_args.h"
 #include "script/run_stop.h"
@@ -33,7 +33,7 @@ int32_t astarSolveCall(Vec3 start, Vec3 dest) {
 class SimAstar : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(builtinsSimulationRegister());
+        ASSERT_TRUE(playerStaticSetup());
         astarCall("int AstarClearPoints()");
         astarCall("int AstarClearLinks()");
     }

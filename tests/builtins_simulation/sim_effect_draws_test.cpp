@@ -3,7 +3,7 @@
 
 #include "../device_d3d11/device_test_support.h"
 #include "../device_d3d11/effect_test_kit.h"
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "builtins/simulation/volumes/effect_draws.h"
 #include "device/effect_buffer.h"
 #include "device/effect_compile.h"
@@ -34,7 +34,7 @@ class SimEffectDraws : public GlDevice {
 protected:
     void SetUp() override {
         GlDevice::SetUp();
-        ASSERT_TRUE(builtinsSimulationRegister());
+        ASSERT_TRUE(playerStaticSetup());
         drawDeviceUse(dev);
         mainProgramText = "vector P[70];\nvector N[70];\nfloat S[70];\nvoid OPEN()\n{\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
         ASSERT_TRUE(compileMainProgram(1)) << (mainProgramErrors.empty() ? "" : mainProgramErrors[0]);

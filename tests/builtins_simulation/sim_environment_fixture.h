@@ -4,7 +4,7 @@
 // added objects 0 to 2 above it (y grows downwards). The scene is the current scene while a test
 // runs; its environments are destroyed as a released scene's are.
 
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "host/main_program.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_builder.h"
@@ -41,7 +41,7 @@ protected:
     SceneContext* scene = nullptr;
 
     void SetUp() override {
-        ASSERT_TRUE(builtinsSimulationRegister());
+        ASSERT_TRUE(playerStaticSetup());
         physicsRegisterMeshHooks();
         physicsRegisterSceneHooks();
         physicsResetPropSettings();

@@ -1,7 +1,7 @@
 // The character matcher: splitting strokes into characters, the letter rule, the built-in alphabet
 // read back as its own characters, and the six alphanumeric built-ins over a script's arrays.
 
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "builtins/simulation/pattern/pattern_alphabet.h"
 #include "builtins/simulation/pattern/pattern_matcher.h"
 #include "host/main_program.h"
@@ -196,7 +196,7 @@ protected:
 }  // namespace
 
 TEST_F(SimHandwritingBuiltins, RowsReadTheBoundArrays) {
-    ASSERT_TRUE(builtinsSimulationRegister());
+    ASSERT_TRUE(playerStaticSetup());
     char text[16] = "old";
     // Nothing bound: an empty text, 0, and no groups.
     dropMainProgram();

@@ -1,7 +1,7 @@
 // The lightning built-ins over the renderer's bolt banks: the bank's limit, deletes that move the last
 // bolt, alpha, rewrites, banks apart, and the refusals of numbers outside the bolts and banks.
 
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "render/lightning.h"
 #include "script/script_records.h"
 #include "../host/builtin_call_args.h"
@@ -16,7 +16,7 @@ const char* const SET = "int thunderSet(int n,vector a,vector b,int nt)";
 class SimLightning : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(builtinsSimulationRegister());
+        ASSERT_TRUE(playerStaticSetup());
         lightningResetAll();
     }
     void TearDown() override { lightningResetAll(); }

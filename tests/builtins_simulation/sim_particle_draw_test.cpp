@@ -7,7 +7,7 @@
 
 #include "../device_d3d11/device_test_support.h"
 #include "builtins/scene/script_effects.h"
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "builtins/simulation/particles/petals_draw.h"
 #include "builtins/simulation/particles/petals_emitters.h"
 #include "builtins/simulation/particles/petals_static.h"
@@ -54,7 +54,7 @@ class ParticleGl : public GlDevice {
 protected:
     void SetUp() override {
         GlDevice::SetUp();
-        ASSERT_TRUE(builtinsSimulationRegister());
+        ASSERT_TRUE(playerStaticSetup());
         drawDeviceUse(dev);
         petalsDisposeAll();
         petalsSlots = petalsBanks[petalsBankIndex = 0];

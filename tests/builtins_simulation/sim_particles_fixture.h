@@ -2,7 +2,7 @@
 
 // Particle systems in the slots of bank 0, reached through the built-ins and directly.
 
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "builtins/simulation/particles/petals_emitters.h"
 #include "builtins/simulation/particles/petals_system.h"
 #include "foundation/crt_random.h"
@@ -15,7 +15,7 @@
 class ParticleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(builtinsSimulationRegister());
+        ASSERT_TRUE(playerStaticSetup());
         petalsDisposeAll();
         petalsBankIndex = 0;
         petalsSlots = petalsBanks[0];

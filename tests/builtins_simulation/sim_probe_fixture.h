@@ -5,7 +5,7 @@
 // normal the placed probes compute from the corners point that way.
 
 #include "builtins/scene/collision_results.h"
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "physics/physics_probes.h"
@@ -38,7 +38,7 @@ protected:
     SceneContext* scene = nullptr;
 
     void SetUp() override {
-        ASSERT_TRUE(builtinsSimulationRegister());
+        ASSERT_TRUE(playerStaticSetup());
         scene = sceneConstruct(sceneAllocate());
         currentScene = scene;
         collisionResults = CollisionResults{};

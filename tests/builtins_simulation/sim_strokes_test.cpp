@@ -1,7 +1,7 @@
 // The stroke-pattern recogniser, the shape descriptors, the pattern built-ins over a script's two
 // vector arrays, the header files and the built-in digit drawings.
 
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "builtins/simulation/pattern/pattern_digits.h"
 #include "builtins/simulation/pattern/pattern_headers.h"
 #include "builtins/simulation/pattern/pattern_recogniser.h"
@@ -158,7 +158,7 @@ namespace {
 class SimPatternBuiltins : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(builtinsSimulationRegister());
+        ASSERT_TRUE(playerStaticSetup());
         folder = std::filesystem::temp_directory_path() / ("pattern_files_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         std::memcpy(keptFolder, dataFolders.programFilesFolder, sizeof keptFolder);

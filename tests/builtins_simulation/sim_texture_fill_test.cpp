@@ -4,7 +4,7 @@
 
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/texture_scene.h"
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "host/main_program.h"
 #include "scene/scene_context.h"
 #include "scene/texture_slot.h"
@@ -27,7 +27,7 @@ constexpr int32_t SLOT = 401;
 class SimTextureFill : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(builtinsSimulationRegister());
+        ASSERT_TRUE(playerStaticSetup());
         scene = textureSceneNow();
         ASSERT_NE(scene, nullptr);
         keptTexture = scene->textureSlots[SLOT];

@@ -3,7 +3,7 @@
 // test off afterwards, and the stroke recogniser's working copy drawn by patternDrawlines.
 
 #include "../device_d3d11/device_test_support.h"
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "builtins/simulation/pattern/pattern_recogniser.h"
 #include "device/device_effect_table.h"
 #include "device/device_options.h"
@@ -31,7 +31,7 @@ class SimThickLines : public GlDevice {
 protected:
     void SetUp() override {
         GlDevice::SetUp();
-        ASSERT_TRUE(builtinsSimulationRegister());
+        ASSERT_TRUE(playerStaticSetup());
         drawDeviceUse(dev);
         if (!dev->effectTable.rows[0].name) devConstructEffectTable(*dev);
         devEnsureBuiltinEffect(*dev, dev->effectTable.buffers[ROW_QUADSAT]);

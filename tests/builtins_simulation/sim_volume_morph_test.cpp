@@ -6,7 +6,7 @@
 
 #include "../device_d3d11/device_test_support.h"
 #include "../host/builtin_call_args.h"
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "builtins/simulation/volumes/volume_state.h"
 #include "device/effect_buffer.h"
 #include "device/effect_compile.h"
@@ -65,7 +65,7 @@ class SimVolumeMorph : public GlDevice {
 protected:
     void SetUp() override {
         GlDevice::SetUp();
-        ASSERT_TRUE(builtinsSimulationRegister());
+        ASSERT_TRUE(playerStaticSetup());
         drawDeviceUse(dev);
         mcall("int volumInit()");
         scene = sceneConstruct(sceneAllocate());

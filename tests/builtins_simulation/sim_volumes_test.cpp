@@ -1,4 +1,4 @@
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "builtins/simulation/volumes/volume_file.h"
 
 #include "../host/builtin_call_args.h"
@@ -20,7 +20,7 @@
 namespace {
 
 int32_t vcall(const char* declaration, BuiltinArgs args = BuiltinArgs()) {
-    builtinsSimulationRegister();
+    playerStaticSetup();
     const BuiltinRow* row = builtinRowOf(declaration);
     EXPECT_NE(row, nullptr) << declaration;
     return row ? row->intHandler(args.v, nullptr, nullptr) : -12345;

@@ -60,8 +60,9 @@ TEST(BuiltinsSimulation, RegistrationTakesItsRowsOnce) {
     // the modelling command queue and the marching-squares rows
     EXPECT_EQ(Registration::pendingBefore - Registration::pendingAfter,
               84 + 44 + 44 + 8 + 37 + 35 + 13 + 1 + 21 + 22 + 39 + 45 + 6 + 4 + 31 + 17 + 33 + 5 + 6 + 14 + 4 + 12 + 15 + 20 + 6 + 11 + 6 + 7);
+    const int32_t pending = builtinPendingCount();
     EXPECT_TRUE(builtinsSimulationRegister());
-    EXPECT_EQ(builtinPendingCount(), Registration::pendingAfter);
+    EXPECT_EQ(builtinPendingCount(), pending);
 }
 
 TEST(BuiltinsSimulation, BodiesCountFromZeroInTheirOwnTables) {

@@ -1,17 +1,26 @@
-# Runs the clear picture off screen and checks the capture: a 320 x 240 binary PPM of (51, 102, 153).
+# Runs the clear picture off screen and checks the capture: a binary PPM of (51, 102, 153) at every
+# pixel. -DSIZE=WxH (320x240 when not given).
+if(NOT SIZE)
+  set(SIZE 320x240)
+endif()
+string(REPLACE "x" ";" dims ${SIZE})
+list(GET dims 0 w)
+list(GET dims 1 h)
 file(REMOVE ${OUT})
-execute_process(COMMAND ${DEMO} --picture clear --size 320x240 --frames 3 --capture ${OUT}
+execute_process(COMMAND ${DEMO} --picture clear --size ${SIZE} --frames 3 --capture ${OUT}
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "device_demo exited with ${result}")
 endif()
-file(READ ${OUT} header LIMIT 15)
-if(NOT header STREQUAL "P6\n320 240\n255\n")
+set(expected_header "P6\n${w} ${h}\n255\n")
+string(LENGTH "${expected_header}" header_length)
+file(READ ${OUT} header LIMIT ${header_length})
+if(NOT header STREQUAL expected_header)
   message(FATAL_ERROR "unexpected header: ${header}")
 endif()
-file(READ ${OUT} body OFFSET 15 HEX)
+file(READ ${OUT} body OFFSET ${header_length} HEX)
 string(LENGTH "${body}" length)
-math(EXPR expected "320 * 240 * 3 * 2")
+math(EXPR expected "${w} * ${h} * 3 * 2")
 if(NOT length EQUAL expected)
   message(FATAL_ERROR "body of ${length} hex digits, expected ${expected}")
 endif()

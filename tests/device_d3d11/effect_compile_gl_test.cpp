@@ -286,6 +286,19 @@ TEST_F(EffectCompile, DeviceStartCompilesTheSixteenAtStartRowsAndADrawTheOthers)
 }
 
 // With deferEffectCompile set a text is only translated; 17 workers then compile 17 buffers at once.
+// Direct3D 11 keeps no effect-text cache: the same text compiles for each buffer.
+TEST_F(EffectCompile, SameTextsCompileApartWithAutomaticCloning) {
+    dev->autoCloneShaders = 1;
+    EffectBuffer& a = attached();
+    EffectBuffer& b = attached();
+    const char* text = DEVICE_EFFECT_SCRIPTS[0].script;
+    ASSERT_EQ(devBufferSetEffect(a, text), nullptr);
+    ASSERT_EQ(devBufferSetEffect(b, text), nullptr);
+    dev->autoCloneShaders = 0;
+    EXPECT_NE(a.compiledEffect, b.compiledEffect);
+    EXPECT_EQ(b.sharesEffect, 0);
+}
+
 TEST_F(EffectCompile, DeferredTranslationsCompileOnSeventeenThreads) {
     constexpr int32_t N = 17;
     const char* script = DEVICE_EFFECT_SCRIPTS[ROW_QUADSAT].script;

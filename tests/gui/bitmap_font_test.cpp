@@ -99,8 +99,12 @@ TEST_F(BitmapFonts, GlyphsFoundInTheStrip) {
     };
     for (const auto& c : cases) {
         const int32_t width = c.runs * 4 + 3;
-        (c.full ? fontBuildFromStrip : fontBuildFromStripSimple)(*font, makeStrip(width, 5, evenGlyphs(c.runs, 2, 2)),
-                                                                  width, 5, c.list.c_str(), SCRIPT_FONT_0);
+        if (c.full)
+            fontBuildFromStrip(*font, makeStrip(width, 5, evenGlyphs(c.runs, 2, 2)), width, 5, c.list.c_str(),
+                               SCRIPT_FONT_0);
+        else
+            fontBuildFromStripSimple(*font, makeStrip(width, 5, evenGlyphs(c.runs, 2, 2)), width, 5, c.list.c_str(),
+                                     SCRIPT_FONT_0);
         for (const auto& [m, run] : c.probes) {
             const GlyphCell& g = font->glyphs[m];
             EXPECT_EQ(g.width, run >= 0 ? 2 : 0) << c.name << " " << m;

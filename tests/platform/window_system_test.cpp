@@ -309,12 +309,14 @@ TEST_F(WindowLayer, HeadlessDisplayHasUnknownDpi) {
     EXPECT_EQ(dpiY, 96u);
     EXPECT_FALSE(winGetDpiForMonitor(5, MDT_EFFECTIVE_DPI, &dpiX, &dpiY));
     EXPECT_EQ(winGetDeviceCaps(LOGPIXELSX), 96);
-    EXPECT_EQ(winGetDeviceCaps(HORZSIZE), 0);
-    EXPECT_EQ(winGetDeviceCaps(VERTSIZE), 0);
     WinRect desktop{};
     ASSERT_TRUE(winGetDesktopClientRect(&desktop));
     EXPECT_GT(desktop.right, 0);
     EXPECT_EQ(winGetDeviceCaps(HORZRES), desktop.right);
+    // Its size is that of its pixels at the 96 DPI it is taken at.
+    EXPECT_EQ(winGetDeviceCaps(HORZSIZE), displayMillimetres(desktop.right, 96.0f));
+    EXPECT_EQ(winGetDeviceCaps(VERTSIZE), displayMillimetres(desktop.bottom, 96.0f));
+    EXPECT_GT(winGetDeviceCaps(VERTSIZE), 0);
 }
 
 TEST(DisplayMillimetres, PixelsOverDpi) {
@@ -334,4 +336,22 @@ TEST_F(WindowLayer, DummyWindowCarriesNoGraphicsAndIsNotMinimised) {
     EXPECT_EQ(winGraphicsWindow(window), nullptr);
     EXPECT_FALSE(winIsIconic(window));
     EXPECT_FALSE(winIsIconic(nullptr));
+}
+
+TEST_F(WindowLayer, VulkanWindowsAreAskedForBeforeTheFirstWindow) {
+    // Too late once a window exists, and that window carries no Vulkan.
+    EXPECT_FALSE(winUseVulkanWindows());
+    EXPECT_EQ(winVulkanWindow(window), nullptr);
+    winPlatformShutdown();
+
+    // Asked first: the dummy driver has no Vulkan, and the window is a plain one for input.
+    EXPECT_TRUE(winUseVulkanWindows());
+    WinWindowClass windowClass{0, recordingProc, nullptr, BLACK_BRUSH, "VulkanClass"};
+    ASSERT_TRUE(winRegisterClass(windowClass));
+    WinWindow* plain = winCreateWindow("VulkanClass", "test", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_NE(winSdlWindow(plain), nullptr);
+    EXPECT_EQ(winVulkanWindow(plain), nullptr);
+    EXPECT_EQ(winGraphicsWindow(plain), nullptr);
+    EXPECT_FALSE(winUseVulkanWindows());
 }

@@ -175,6 +175,9 @@ TEST_F(HlslCache, EveryPartOfTheInputAndTheDriverNameTheEntry) {
   input = pixelInput();
   input.target = "vs_5_0";
   EXPECT_NE(hlslCacheEntryPath(input), base);
+  input = pixelInput();
+  input.output = HlslOutput::SPIRV;
+  EXPECT_NE(hlslCacheEntryPath(input), base);
   hlslCacheSetDriverText("another driver\n");
   EXPECT_NE(hlslCacheEntryPath(pixelInput()), base);
   hlslCacheSetDriverText("test driver\n");
@@ -216,4 +219,24 @@ TEST(HlslCacheFolder, FromTheEnvironment) {
   EXPECT_EQ(hlslCacheFolderFromEnvironment(nullptr, "relative", home.c_str()), home + "/.cache/YUB");
   rmdir((home + "/.cache").c_str());
   rmdir(home.c_str());
+}
+
+TEST_F(HlslCache, SpirvAndGlslEntriesNeverStandInForEachOther) {
+  ASSERT_EQ(compilePixel().code, reference.code);  // the GLSL entry is written
+  HlslBlobPtr code;
+  ASSERT_EQ(hlslCompile(PIXEL_PROGRAM.data(), PIXEL_PROGRAM.size(), nullptr, "RenderPassPS0", "ps_5_0", PS_FLAGS, 0,
+                        &code, nullptr, HlslOutput::SPIRV),
+            HLSL_OK);
+  HlslReflection spirv;
+  ASSERT_TRUE(hlslReflectionRead(code->bytes.data(), code->bytes.size(), spirv));
+  EXPECT_FALSE(spirv.spirv.empty());
+  EXPECT_TRUE(spirv.glsl.empty());
+  EXPECT_EQ(entries(folder).size(), 2u);
+  // Both read back from their own entries.
+  EXPECT_EQ(compilePixel().code, reference.code);
+  HlslBlobPtr again;
+  ASSERT_EQ(hlslCompile(PIXEL_PROGRAM.data(), PIXEL_PROGRAM.size(), nullptr, "RenderPassPS0", "ps_5_0", PS_FLAGS, 0,
+                        &again, nullptr, HlslOutput::SPIRV),
+            HLSL_OK);
+  EXPECT_EQ(again->bytes, code->bytes);
 }

@@ -43,6 +43,18 @@ TEST(HlslReflection, RoundTripKeepsEveryField) {
   EXPECT_EQ(hlslReflectionWrite(back), bytes);
 }
 
+TEST(HlslReflection, SpirvWordsFollowAndAreRefusedCutShort) {
+  HlslReflection r = sampleReflection();
+  r.glsl.clear();
+  r.spirv = {0x07230203u, 0x00010000u, 7u, 42u, 0u};
+  const std::vector<unsigned char> bytes = hlslReflectionWrite(r);
+  HlslReflection back;
+  ASSERT_TRUE(hlslReflectionRead(bytes.data(), bytes.size(), back));
+  EXPECT_EQ(back.spirv, r.spirv);
+  EXPECT_EQ(hlslReflectionWrite(back), bytes);
+  for (size_t n = bytes.size() - 20; n < bytes.size(); ++n) EXPECT_FALSE(hlslReflectionRead(bytes.data(), n, back)) << n;
+}
+
 TEST(HlslReflection, RefusesCutOrDamagedBytes) {
   const std::vector<unsigned char> bytes = hlslReflectionWrite(sampleReflection());
   HlslReflection out;

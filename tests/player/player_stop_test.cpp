@@ -5,7 +5,7 @@
 
 #include "player_fixture.h"
 
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "host/include_reader.h"
 #include "host/main_program.h"
 #include "host/script_host_log.h"
@@ -69,7 +69,7 @@ class PlayerStop : public PlayerRun {
 protected:
     void SetUp() override {
         PlayerRun::SetUp();
-        builtinsRuntimeRegister();
+        playerStaticSetup();
         scriptHostInstall();
         // Looks at the window soon after a run starts, so the tests stay short.
         scriptWatchAfterMs.store(50);

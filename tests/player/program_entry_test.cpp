@@ -123,7 +123,7 @@ TEST_F(ProgramEntry, MeasuresTheScreenAndClearsTheKeyTableBeforeTheRun) {
     ASSERT_TRUE(winGetDesktopClientRect(&desktop));
     EXPECT_EQ(displayState.width, desktop.right);
     EXPECT_EQ(displayState.height, desktop.bottom);
-    EXPECT_EQ(displayState.screenInches, 0.0f);
+    EXPECT_GT(displayState.screenInches, 0.0f);  // its pixels at 96 DPI
     EXPECT_NE(displayState.arrowCursor, nullptr);
     EXPECT_NE(displayState.waitCursor, nullptr);
 }

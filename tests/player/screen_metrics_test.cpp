@@ -44,13 +44,18 @@ TEST(ScreenMetrics, UiScaleFromTheLargerDensity) {
     EXPECT_EQ(screenMetricsUiScale(noHeight), 1.0f);
 }
 
+// A display that reports no DPI is measured as one of its pixels at 96 DPI.
 TEST_F(HeadlessPlayer, ScreenMetricsOfADisplayWithoutDpi) {
     displayState.dpiX = 96;
     screenMetricsInit();
     WinRect desktop{};
     ASSERT_TRUE(winGetDesktopClientRect(&desktop));
-    const ScreenMetrics expected = screenMetricsCompute(96, 96, 96, desktop.right, desktop.bottom, 0, 0);
+    const ScreenMetrics expected = screenMetricsCompute(96, 96, 96, desktop.right, desktop.bottom,
+                                                        displayMillimetres(desktop.right, 96.0f),
+                                                        displayMillimetres(desktop.bottom, 96.0f));
     EXPECT_FLOAT_EQ(displayState.desktopScale, expected.desktopScale);
-    EXPECT_EQ(displayState.screenInches, 0.0f);
-    EXPECT_TRUE(std::isinf(displayState.pixelsPerInchX));
+    EXPECT_FLOAT_EQ(displayState.screenInches, expected.screenInches);
+    EXPECT_FLOAT_EQ(displayState.pixelsPerInchY, expected.pixelsPerInchY);
+    EXPECT_FLOAT_EQ(displayState.uiScale, screenMetricsUiScale(expected));
+    EXPECT_TRUE(std::isfinite(displayState.pixelsPerInchX));
 }

@@ -322,7 +322,7 @@ TEST_F(RzFracture, StopRequestKeepsTheLastFinishedLevel)
     const bool handled = run("BROKEN 8");
     scriptClearStop(STOP_FOR_WAIT);
     EXPECT_TRUE(handled);
-    EXPECT_EQ(scene->worldCount, 2);  // level 0 was cut before the request was seen
+    EXPECT_EQ(scene->worldCount, 1);  // no cut once the request is set: the object comes back whole
     EXPECT_NEAR(worldVolume(scene.get()), whole, 1e-3 * std::fabs(whole));
 }
 

@@ -115,7 +115,8 @@ TEST_F(RzImport, LoadBankOnTheGroundAndFilesThatDoNotLoad)
         EXPECT_EQ(objectBank[2], bank);
     }
     ASSERT_EQ(importLines.size(), 2u);
-    EXPECT_EQ(importLines[0], "RedUvizuz: cannot load model \"" + (folder / "missing.3d").string() + "\"");
+    const std::string missing = (folder / "missing.3d").string();
+    EXPECT_EQ(importLines[0], "RedUvizuz: cannot load model \"" + missing + "\": cannot open model file \"" + missing + "\"");
     EXPECT_TRUE(run("IMPORT3D OPEN (" + path));
     EXPECT_EQ(genImportBuilder, nullptr);
     EXPECT_TRUE(run("IMPORT3D SET MERGE"));

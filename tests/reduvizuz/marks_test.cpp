@@ -481,6 +481,41 @@ TEST_F(RzMarks, TessellationsPastTheMemoryBudgetAreRefused)
     EXPECT_NE(err.find("RedUvizuz: TESSELATE refused"), std::string::npos) << err;
 }
 
+// Under a 1 MB budget a line whose result would pass it is refused with a line naming the command:
+// the sphere keeps its faces (ADD makes an empty object); with the budget back, the same line works.
+TEST_F(RzMarks, CommandsPastTheMemoryBudgetAreRefusedByName)
+{
+    struct Case {
+        const char* line;
+        const char* refused;
+    };
+    const Case cases[] = {{"NURBS", "RedUvizuz: NURBS refused"},
+                          {"COMPLETE X", "RedUvizuz: COMPLETE refused"},
+                          {"ADD SPHERE 1 100", "RedUvizuz: ADD refused"}};
+    const char* saved = std::getenv("YUB_PACK_MEMORY_MB");
+    const std::string keep = saved ? saved : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        MeshObject* o = new MeshObject;
+        meshBuildUvSphere(o, 1.0f, 40);
+        put(o);
+        const int32_t faces = o->faceCount, objects = scene->worldCount;
+        setenv("YUB_PACK_MEMORY_MB", "1", 1);
+        testing::internal::CaptureStderr();
+        run(c.line);
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (saved)
+            setenv("YUB_PACK_MEMORY_MB", keep.c_str(), 1);
+        else
+            unsetenv("YUB_PACK_MEMORY_MB");
+        EXPECT_NE(err.find(c.refused), std::string::npos) << err;
+        const bool adds = scene->worldCount > objects;
+        EXPECT_EQ(scene->worldObjects[scene->worldCount - 1]->faceCount, adds ? 0 : faces);
+        run(c.line);
+        EXPECT_GT(adds ? scene->worldObjects[scene->worldCount - 1]->faceCount : focused()->faceCount, adds ? 0 : faces);
+    }
+}
+
 TEST_F(RzMarks, PlainTessellationsKeepTheCubeVolume)
 {
     const char* lines[] = {"TESSELATE", "TESSELATELENGTH", "TESSELATELENGTH 0.5", "FACES TESSELATE"};

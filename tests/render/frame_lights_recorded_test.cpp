@@ -118,7 +118,7 @@ TEST_F(FrameLights, WorldObjectsBringTheirLightsAndEveryObjectTheyReach)
     EXPECT_EQ(rank(1), (Rows{{5, 0, 1}, {2, 1, 0, 2, 4}}));
     EXPECT_EQ(rank(2), Rows{});
     EXPECT_EQ(scene->useAssignedLights, 1);
-    EXPECT_EQ(scene->stencilReady, 1);
+    EXPECT_EQ(scene->stencilCleared, 1);
     EXPECT_EQ(count("ClearDepthStencilView"), 0);
 }
 

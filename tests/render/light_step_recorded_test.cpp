@@ -205,7 +205,7 @@ TEST_F(LightStep, WorldObjectsTakeEachOfTheirLightsOnce)
     EXPECT_EQ(s.preShaderShadowing, 1);
     EXPECT_EQ(s.preShaderLightType, 1);
     EXPECT_EQ(drawingPhase, 1);
-    EXPECT_EQ(s.stencilReady, 0);
+    EXPECT_EQ(s.stencilCleared, 0);
     EXPECT_EQ(worlds[0].neighbourMark, 1);
 
     dev->drawCalls = 0;

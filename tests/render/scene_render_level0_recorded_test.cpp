@@ -128,14 +128,14 @@ TEST_F(Level0Render, TheListsTakeAnUnzonedAddedObjectsNearLightsAndLeaveTheStenc
 {
     // Near lights begin with the sun, zone lights with light 2: level 0 takes the sun into list 0.
     added(0, LIGHT_SUN, 2).renderFlags1 = 0;  // status 0: level 1 takes no sun for it
-    scene->stencilReady = 0;
+    scene->stencilCleared = 0;
     renderBuildFrameLights(scene.get(), 0, 2);
     EXPECT_EQ(lights(0), (std::vector<int32_t>{LIGHT_SUN}));
-    EXPECT_EQ(scene->stencilReady, 0);
+    EXPECT_EQ(scene->stencilCleared, 0);
     for (int32_t r = 0; r < 3; ++r) renderFreeFrameLights(scene.get(), r);
     renderBuildFrameLights(scene.get(), 1, 2);
     EXPECT_EQ(lights(0), (std::vector<int32_t>{2}));
-    EXPECT_EQ(scene->stencilReady, 1);
+    EXPECT_EQ(scene->stencilCleared, 1);
     for (int32_t r = 0; r < 3; ++r) renderFreeFrameLights(scene.get(), r);
     // In a zone both levels take the zone lights.
     world(0);

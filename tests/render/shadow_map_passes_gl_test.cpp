@@ -306,7 +306,9 @@ TEST_F(ShadowMapPassesGl, SunReceiversMarkTheStencilWhereTheBoxShadowFalls)
     scene->zfarShadowDistance = 100;
     dev->projectionWidth = dev->projectionHeight = 128;
     scene->cameraEye = {0, 30, -36};
-    scene->sunDirection = sv::unit({0.6f, -1.0f, 0.1f});  // the shadow falls beside the box
+    // The shadow falls beside the box; no lit face of the box is within 15 degrees of the sun, where
+    // the point-sampled map would shadow it (acne).
+    scene->sunDirection = sv::unit({0.6f, -1.0f, 0.35f});
     mat4ViewFromDir(cameraView, scene->cameraEye, sv::sub(scene->cameraTarget, scene->cameraEye), 0.0f);
     sceneSetRenderTarget(scene.get(), BACK_BUFFER_CODE);
     devSetView(*dev, cameraView);

@@ -284,8 +284,14 @@ TEST_F(WholeFrame, AddedCountChangePreparesAddedObjects) {
     mainScene.objectFlagsA[1] = 0;
     mainScene.addedPhysicsEnv[8000] = 3;
     mainScene.physicsLink[8000] = 4;
+    // Object 2 is a prop a script made before this frame: it keeps its environment.
+    alignas(16) static unsigned char body[16];
+    mainScene.propBodies[2] = reinterpret_cast<PhysicsBody*>(body);
+    mainScene.addedPhysicsEnv[2] = 0;
     lastAddedCount = -1;
     renderPlainDisplay();
+    EXPECT_EQ(mainScene.addedPhysicsEnv[2], 0);
+    mainScene.propBodies[2] = nullptr;
 
     const struct {
         MeshObject* o;

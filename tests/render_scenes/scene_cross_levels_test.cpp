@@ -1,38 +1,77 @@
-// The sun scene S with shadows at lighting levels 1 to 3 against level 0 (stencil volumes): the
-// pixels in shadow (the scene colour alone) cover the same places, IoU 0.9 or more; and the pack
-// written again after its load and precalculation gives the frame of the pack as written (levels 0
-// and 2).
+// The lit scenes with shadows at lighting levels 1 to 3 against level 0 (stencil volumes). S: the
+// pixels the sun does not fully light (40 or more below the sunlit floor: the shadows with their
+// penumbrae, the faces turned from the sun) cover the same places, IoU 0.9 or more. S and R: at most
+// 100 pixels 5 or more pixels away from every level-0 shadow are 60 or more darker than at level 0
+// (no shadow where level 0 has none). And the pack written again after its load and precalculation
+// gives the frame of the pack as written (levels 0 and 2).
 
 #include "scene_expect.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace scene_matrix;
 
 namespace {
 
-// The pixels at the scene colour alone (+-3): the shadows and the faces turned from the sun.
-std::vector<bool> unlitMask(const Frame& f) {
-    const int a = level8(S_SCENE_COLOUR);
-    std::vector<bool> mask(size_t(f.width) * f.height);
+using Mask = std::vector<bool>;
+
+// Grey pixels (the background is bluer) 40 or more below the sunlit floor's red.
+Mask notFullySunlit(const Frame& f) {
+    const int lit = level8(S_SCENE_COLOUR + SUN_COLOUR.x * normalised(SUN_ALONG).y);
+    Mask mask(size_t(f.width) * f.height);
     for (int y = 0; y < f.height; ++y)
         for (int x = 0; x < f.width; ++x) {
             const Rgb p = pixel(f, x, y);
-            mask[size_t(y) * f.width + x] = std::abs(p.r - a) <= 3 && std::abs(p.g - a) <= 3 && std::abs(p.b - a) <= 3;
+            mask[size_t(y) * f.width + x] = p.r <= lit - 40 && std::abs(p.r - p.g) <= 2 && p.b <= p.r + 2;
         }
     return mask;
 }
 
-double iou(const std::vector<bool>& a, const std::vector<bool>& b) {
+// The pixels 30 or more darker in `shadowed` than in `plain`: the shadows cast.
+Mask castShadows(const Frame& shadowed, const Frame& plain) {
+    Mask mask(size_t(shadowed.width) * shadowed.height);
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = shadowed.rgb[i * 3] + 30 <= plain.rgb[i * 3];
+    return mask;
+}
+
+double iou(const Mask& a, const Mask& b) {
     size_t both = 0, either = 0;
     for (size_t i = 0; i < a.size(); ++i) {
         both += a[i] && b[i];
         either += a[i] || b[i];
     }
     return either == 0 ? 1.0 : double(both) / double(either);
+}
+
+// The pixels 5 or more pixels (a square) from every pixel of `shadow` that are 60 or more darker in
+// `f` than in `base` (the frame without shadows, or level 0's).
+size_t darkenedAwayFrom(const Mask& shadow, const Frame& base, const Frame& f) {
+    const int w = base.width, h = base.height, r = 5;
+    // Rows, then columns: whether a shadow pixel lies within r.
+    Mask rows(shadow.size()), near(shadow.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0, last = -1000; x < w; ++x) {
+            if (shadow[size_t(y) * w + x]) last = x;
+            rows[size_t(y) * w + x] = x - last < r;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = w - 1, last = 100000; x >= 0; --x) {
+            if (shadow[size_t(y) * w + x]) last = x;
+            if (last - x < r) rows[size_t(y) * w + x] = true;
+        }
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            bool hit = false;
+            for (int d = -r + 1; d < r && !hit; ++d) hit = y + d >= 0 && y + d < h && rows[size_t(y + d) * w + x];
+            near[size_t(y) * w + x] = hit;
+        }
+    size_t n = 0;
+    for (size_t i = 0; i < near.size(); ++i) n += !near[i] && f.rgb[i * 3] + 60 <= base.rgb[i * 3];
+    return n;
 }
 
 Frame play(const std::string& options) {
@@ -44,19 +83,39 @@ Frame play(const std::string& options) {
 
 }  // namespace
 
-// Off until level 0's sun volumes match the maps: its stencil volumes also shadow the sphere's lit
-// side near the terminator and widen the cylinder's shadow (IoU 0.68 at levels 1 and 2, 0.54 at 3).
-TEST(SceneCrossLevels, DISABLED_ShadowsCoverTheSamePlacesAtEveryLevel) {
+TEST(SceneCrossLevels, ShadowsCoverTheSamePlacesAtEveryLevel) {
     const Frame base = play("--scene S --level 0 --shadows 1");
     ASSERT_FALSE(base.empty());
-    const std::vector<bool> level0 = unlitMask(base);
+    const Mask level0 = notFullySunlit(base);
     size_t unlit = 0;
     for (bool b : level0) unlit += b;
     EXPECT_GT(unlit, 2000u) << "level 0 shows almost no shadow";
     for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE("S, level " + std::to_string(level));
         const Frame f = play("--scene S --level " + std::to_string(level) + " --shadows 1");
         ASSERT_FALSE(f.empty());
-        EXPECT_GE(iou(unlitMask(f), level0), 0.9) << "level " << level;
+        EXPECT_GE(iou(notFullySunlit(f), level0), 0.9);
+        EXPECT_LE(darkenedAwayFrom(level0, base, f), 100u);
+    }
+}
+
+TEST(SceneCrossLevels, NoShadowOfTheLightWhereLevel0HasNone) {
+    const Frame base = play("--scene R --level 0 --shadows 1"), plain = play("--scene R --level 0 --shadows 0");
+    ASSERT_FALSE(base.empty());
+    ASSERT_FALSE(plain.empty());
+    const Mask shadow = castShadows(base, plain);
+    size_t cast = 0;
+    for (bool b : shadow) cast += b;
+    EXPECT_GT(cast, 2000u) << "level 0 casts almost no shadow";
+    // Against the same level without shadows: the objects' outlines on the floor, where the depths
+    // meet, may fall a pixel apart between levels.
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE("R, level " + std::to_string(level));
+        const std::string options = "--scene R --level " + std::to_string(level);
+        const Frame f = play(options + " --shadows 1"), unshadowed = play(options + " --shadows 0");
+        ASSERT_FALSE(f.empty());
+        ASSERT_FALSE(unshadowed.empty());
+        EXPECT_LE(darkenedAwayFrom(shadow, unshadowed, f), 100u);
     }
 }
 

@@ -19,15 +19,18 @@ std::optional<float> nearer(std::optional<float> a, std::optional<float> b) {
 }
 
 std::optional<float> hitSphere(const Vec3& o, const Vec3& d, const Vec3& c, float r) {
+    if (r <= 0) return std::nullopt;
     const Vec3 q = sub(o, c);
     const float b = dot(q, d), k = dot(q, q) - r * r, disc = b * b - k;
+    if (k <= 0) return 0.0f;  // the ray starts inside
     if (disc < 0) return std::nullopt;
     const float t = -b - std::sqrt(disc);
     if (t > 0) return t;
     return std::nullopt;
 }
 
-// Slabs of an axis-aligned box.
+// Slabs of an axis-aligned box. Each shape test gives the distance to the first hit, 0 when the ray
+// starts inside the shape.
 std::optional<float> hitBox(const Vec3& o, const Vec3& d, const Vec3& lo, const Vec3& hi) {
     float t0 = 0, t1 = 1e9f;
     const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z}, los[3] = {lo.x, lo.y, lo.z}, his[3] = {hi.x, hi.y, hi.z};
@@ -42,7 +45,7 @@ std::optional<float> hitBox(const Vec3& o, const Vec3& d, const Vec3& lo, const 
         t1 = std::min(t1, v);
         if (t0 > t1) return std::nullopt;
     }
-    return t0 > 0 ? std::optional<float>(t0) : std::nullopt;
+    return t0;  // 0 when the ray starts inside
 }
 
 // An upright cylinder (axis along y) between y0 and y1.
@@ -51,6 +54,7 @@ std::optional<float> hitCylinder(const Vec3& o, const Vec3& d, const Vec3& c, fl
     const float qx = o.x - c.x, qz = o.z - c.z;
     const float a = d.x * d.x + d.z * d.z, b = qx * d.x + qz * d.z, k = qx * qx + qz * qz - r * r;
     const float y0 = c.y - h / 2, y1 = c.y + h / 2;
+    if (k <= 0 && o.y >= y0 && o.y <= y1) return 0.0f;  // the ray starts inside
     if (a > 1e-9f && b * b - a * k >= 0) {
         const float t = (-b - std::sqrt(b * b - a * k)) / a;
         const float y = o.y + t * d.y;
@@ -67,19 +71,132 @@ std::optional<float> hitCylinder(const Vec3& o, const Vec3& d, const Vec3& c, fl
 
 }  // namespace
 
-std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin) {
+std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin, int skipClone) {
     const float half = BOX_SIDE / 2 + margin;
     std::optional<float> t = hitBox(o, d, {BOX.x - half, BOX.y - half, BOX.z - half}, {BOX.x + half, BOX.y + half, BOX.z + half});
     t = nearer(t, hitSphere(o, d, SPHERE, SPHERE_R + margin));
     t = nearer(t, hitCylinder(o, d, CYLINDER, CYLINDER_R + margin, CYLINDER_H + 2 * margin));
+    for (int k = 0; k < CLONE_COUNT; ++k)
+        if (k != skipClone && skipClone != ALL_CLONES) t = nearer(t, hitSphere(o, d, cloneCentre(k), CLONE_R + margin));
     return t;
 }
 
-std::optional<bool> inSunShadow(const Vec3& p) {
+std::optional<bool> inSunShadow(const Vec3& p, float margin, int skipClone) {
     const Vec3 s = normalised(SUN_ALONG), towards{-s.x, -s.y, -s.z};
-    if (hitObjects(p, towards, -0.5f)) return true;
-    if (!hitObjects(p, towards, 0.5f)) return false;
+    if (hitObjects(p, towards, -margin, skipClone)) return true;
+    if (!hitObjects(p, towards, margin, skipClone)) return false;
     return std::nullopt;
+}
+
+std::optional<bool> inLightShadow(const Vec3& p, float margin, int skipClone) {
+    const Vec3 d = sub(LIGHT, p);
+    const float len = std::sqrt(dot(d, d));
+    const Vec3 u = normalised(d);
+    const std::optional<float> inside = hitObjects(p, u, -margin, skipClone), near = hitObjects(p, u, margin, skipClone);
+    if (inside && *inside < len) return true;
+    if (!near || *near >= len) return false;
+    return std::nullopt;
+}
+
+namespace {
+
+// The attenuation numerator over the distance from the light, after the range fall-off.
+float attenuation(const Vec3& p) {
+    const Vec3 d = sub(LIGHT, p);
+    const float r = std::sqrt(dot(d, d));
+    float a = (1.0f / LIGHT_ATTENUATION) / r;
+    if (r > LIGHT_RANGE) a = 0;
+    else if (r > 0.7f * LIGHT_RANGE) a *= (LIGHT_RANGE - r) / (0.3f * LIGHT_RANGE);
+    return a;
+}
+
+// The added objects' member: the cosine b times the attenuation, not doubled; texture white.
+float addedTerm(const Vec3& p, float b) { return std::min(LIGHT_COLOUR * std::max(b * attenuation(p), 0.0f), 1.0f); }
+
+}  // namespace
+
+float pointLightTerm(const Vec3& p, const Vec3& n, float t) {
+    const float b = dot(n, normalised(sub(LIGHT, p)));
+    return std::min(t * LIGHT_COLOUR * std::max(2 * b * attenuation(p), 0.0f), 1.0f);
+}
+
+Sample roomPoint(const std::string& what, Pixel at, const Vec3& p, const Vec3& n, bool shadowed) {
+    const auto value = [&](int texel) {
+        const float t = texel / 255.0f;
+        const int v = level8(t * R_SCENE_COLOUR + (shadowed ? 0.0f : pointLightTerm(p, n, t)));
+        return Rgb{v, v, v};
+    };
+    return {what, at, value(CHECKER_LIGHT), 4, std::nullopt, value(CHECKER_DARK)};
+}
+
+namespace {
+
+// meshBuildCube's corners, side by side: side s holds corners 4s .. 4s + 3, its two faces split along
+// corners 0-2 (sides 0 and 1) or 1-3 (the others).
+constexpr float CUBE_SIGN[6][4][3] = {
+    {{1, -1, -1}, {-1, -1, -1}, {-1, -1, 1}, {1, -1, 1}}, {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}},
+    {{1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {1, 1, -1}},     {{1, -1, 1}, {-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}},
+    {{-1, -1, 1}, {-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1}}, {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}},
+};
+
+Vec3 boxCorner(int side, int k) {
+    const float h = BOX_SIDE / 2;
+    return {BOX.x + CUBE_SIGN[side][k][0] * h, BOX.y + CUBE_SIGN[side][k][1] * h, BOX.z + CUBE_SIGN[side][k][2] * h};
+}
+
+Vec3 cross(const Vec3& a, const Vec3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+// Barycentric weights of p (on the triangle's plane) in triangle a, b, c.
+std::optional<Vec3> weights(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c) {
+    const Vec3 n = cross(sub(b, a), sub(c, a));
+    const float area = dot(n, n);
+    const float u = dot(cross(sub(c, b), sub(p, b)), n) / area, v = dot(cross(sub(a, c), sub(p, c)), n) / area;
+    const float w = 1 - u - v;
+    if (u < -1e-4f || v < -1e-4f || w < -1e-4f) return std::nullopt;
+    return Vec3{u, v, w};
+}
+
+}  // namespace
+
+std::vector<FacePoint> boxFacePoints() {
+    std::vector<FacePoint> out;
+    const float h = BOX_SIDE / 2;
+    for (float a = -1; a <= 1; a += 1)
+        for (float b = -1; b <= 1; b += 1) {
+            const std::string at = " (" + std::to_string(int(a)) + ", " + std::to_string(int(b)) + ")";
+            out.push_back({"box top" + at, {BOX.x + a, BOX.y - h, BOX.z + b}, {0, -1, 0}, 0});
+            out.push_back({"box front" + at, {BOX.x + a, BOX.y + b, BOX.z - h}, {0, 0, -1}, 5});
+            out.push_back({"box +x side" + at, {BOX.x + h, BOX.y + a, BOX.z + b}, {1, 0, 0}, 2});
+        }
+    return out;
+}
+
+float boxPointLightTerm(const Vec3& p, const Vec3& n, int side) {
+    const bool firstDiagonal = side < 2;
+    const int tris[2][3] = {{0, 1, 2}, {0, 2, 3}}, others[2][3] = {{3, 1, 2}, {3, 0, 1}};
+    float b = 0;
+    for (const auto& t : firstDiagonal ? tris : others) {
+        const Vec3 c[3] = {boxCorner(side, t[0]), boxCorner(side, t[1]), boxCorner(side, t[2])};
+        const std::optional<Vec3> w = weights(p, c[0], c[1], c[2]);
+        if (!w) continue;
+        const float ws[3] = {w->x, w->y, w->z};
+        for (int k = 0; k < 3; ++k) b += ws[k] * dot(n, normalised(sub(LIGHT, c[k])));
+        break;
+    }
+    return addedTerm(p, b);
+}
+
+float addedPointLightTerm(const Vec3& p, const Vec3& n) { return addedTerm(p, dot(n, normalised(sub(LIGHT, p)))); }
+
+Sample sunFace(const std::string& what, Pixel at, const Vec3& n) {
+    const Vec3 s = normalised(SUN_ALONG);
+    const float cosine = std::max(-dot(n, s), 0.0f);
+    const float a = S_SCENE_COLOUR;
+    const auto term = [&](float k) {
+        return Rgb{level8(a + k * SUN_COLOUR.x * cosine), level8(a + k * SUN_COLOUR.y * cosine),
+                   level8(a + k * SUN_COLOUR.z * cosine)};
+    };
+    return {what, at, term(1), 4, term(2)};
 }
 
 Sample sunFloor(const std::string& what, Pixel at, bool shadowed) {
@@ -104,15 +221,19 @@ std::string checkSamples(const Frame& f, const std::vector<Sample>& samples) {
             const Rgb p = pixel(f, s.at.x, s.at.y);
             const Rgb hi = s.upTo.value_or(s.want);
             const auto outside = [&](int v, int lo, int up) { return v < lo - s.tolerance || v > up + s.tolerance; };
-            if (outside(p.r, s.want.r, hi.r) || outside(p.g, s.want.g, hi.g) || outside(p.b, s.want.b, hi.b)) {
+            const auto off = [&](const Rgb& lo, const Rgb& up) {
+                return outside(p.r, lo.r, up.r) || outside(p.g, lo.g, up.g) || outside(p.b, lo.b, up.b);
+            };
+            if (off(s.want, hi) && (!s.orWant || off(*s.orWant, *s.orWant))) {
                 line << s.what << " at (" << s.at.x << ", " << s.at.y << "): (" << p.r << ", " << p.g << ", " << p.b
                      << "), expected (" << s.want.r << ", " << s.want.g << ", " << s.want.b << ")";
                 if (s.upTo) line << " to (" << hi.r << ", " << hi.g << ", " << hi.b << ")";
+                if (s.orWant) line << " or (" << s.orWant->r << ", " << s.orWant->g << ", " << s.orWant->b << ")";
                 line << " +-" << s.tolerance;
             }
         }
         if (line.str().empty()) continue;
-        if (++failed <= 8) out << line.str() << "\n";
+        if (++failed <= 12) out << line.str() << "\n";
     }
     if (failed > 0) out << failed << " of " << samples.size() << " samples differ\n";
     return out.str();

@@ -10,22 +10,30 @@
 
 namespace scene_matrix {
 
-// The distance along the ray from o (unit direction d) to the nearest of the scene's three objects,
-// grown by `margin` (negative: shrunk); none when the ray misses them all.
-std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin);
+// The distance along the ray from o (unit direction d) to the nearest of the scene's three objects
+// and the sphere's clones (but clone `skipClone`, or none of them for ALL_CLONES), grown by `margin`
+// (negative: shrunk); none when the ray misses them all.
+inline constexpr int ALL_CLONES = -2;
+std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin, int skipClone = -1);
 
-// True when the floor point p lies in the objects' shadow along the sun (0.5 units or more inside
-// it), false when it is 0.5 units or more outside; none in between.
-std::optional<bool> inSunShadow(const Vec3& p);
+// How far from a shadow's edge a point must lie to be checked: 0.5 units, 1 unit at lighting level
+// 3, whose soft tests widen the penumbra.
+inline float shadowEdgeMargin(int level) { return level >= 3 ? 1.0f : 0.5f; }
+
+// True when the floor point p lies in the objects' shadow along the sun (`margin` units or more
+// inside it), false when it is `margin` units or more outside; none in between.
+std::optional<bool> inSunShadow(const Vec3& p, float margin, int skipClone = -1);
 
 // A pixel wanted at `want` +- tolerance, or anywhere from `want` to `upTo` (+- tolerance) when upTo is
-// given.
+// given, or at `orWant` +- tolerance when that is given (a point of a checker that may fall on
+// either colour).
 struct Sample {
     std::string what;
     Pixel at;
     Rgb want;
     int tolerance;
     std::optional<Rgb> upTo = std::nullopt;
+    std::optional<Rgb> orWant = std::nullopt;
 };
 
 // A floor point's colour under the sun (white texture): the scene colour plus the sun's colour times
@@ -33,6 +41,43 @@ struct Sample {
 // plus twice that term (the added sun pass doubles its term), clamped; in the shadow the scene colour
 // alone.
 Sample sunFloor(const std::string& what, Pixel at, bool shadowed);
+
+// True when the segment from p to the light passes through one of the objects (`margin` units or
+// more inside them), false when it passes `margin` units or more clear of them; none in between.
+std::optional<bool> inLightShadow(const Vec3& p, float margin, int skipClone = -1);
+
+// The pack light's term on a surface point of texture value t (0..1) with unit normal n: family 5's
+// t x colour x max(2 b a, 0) clamped at 1, b the cosine between n and the direction to the light, a
+// the attenuation numerator (1 / attenuation) over the distance, after the range fall-off.
+float pointLightTerm(const Vec3& p, const Vec3& n, float t);
+
+// A point of the room's checker (its cell centre, either colour) seen at `at`: the scene colour times
+// the texture, plus the light's term unless shadowed.
+Sample roomPoint(const std::string& what, Pixel at, const Vec3& p, const Vec3& n, bool shadowed);
+
+// A point on one of the box's lit faces (sides numbered as meshBuildCube numbers them) with its
+// normal.
+struct FacePoint {
+    std::string what;
+    Vec3 p, n;
+    int side;
+};
+
+// Points 1 unit apart on the box's top, front (towards -z) and +x faces, 1 unit or more from their
+// edges.
+std::vector<FacePoint> boxFacePoints();
+
+// The pack light's per-pixel term on point p of box side `side`, as family 5's `BUMPWO_A` member
+// draws an added object: the light's direction taken at the face's corners and interpolated across
+// the face's triangle, the distance and the fall-off at the pixel, not doubled; texture white.
+float boxPointLightTerm(const Vec3& p, const Vec3& n, int side);
+
+// The same term on a finely cut surface (the sphere's clones), the direction taken at p.
+float addedPointLightTerm(const Vec3& p, const Vec3& n);
+
+// The sun's term on a face of normal n: the scene colour plus the sun colour times the cosine of the
+// face with the way to the sun, up to the scene colour plus twice that term (as sunFloor).
+Sample sunFace(const std::string& what, Pixel at, const Vec3& n);
 
 // Checks each sample against the frame; the failures, one a line.
 std::string checkSamples(const Frame& f, const std::vector<Sample>& samples);

@@ -1,7 +1,8 @@
-// The sun scene S at every lighting level, shadows on and off, from the pack as written and from the
-// pack loaded, precalculated and written again: the floor in the sun takes the scene colour plus the
-// sun's term, in the objects' shadow (shadows on) the scene colour alone; the added objects (status
-// 2) take the same sun term on their faces.
+// The lit scenes at every lighting level, shadows on and off, from the pack as written and from the
+// pack loaded, precalculated and written again. S: the floor in the sun takes the scene colour plus
+// the sun's term, in the objects' shadow (shadows on) the scene colour alone. R: the room takes the
+// scene colour times its texture plus the light's per-pixel term (doubled, over the distance after
+// the range fall-off), in the objects' shadow the scene colour alone.
 
 #include "scene_expect.h"
 
@@ -17,44 +18,148 @@ namespace {
 
 float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-// The floor points of a 1-unit grid that the eye sees uncovered, with their colour; points near a
-// shadow's edge are left out.
-std::vector<Sample> floorSamples(const Camera& cam, bool shadows, int* shadowed) {
+// The floor points of a half-unit grid that the eye sees uncovered, with their colour; points near
+// a shadow's edge are left out.
+std::vector<Sample> floorSamples(const Camera& cam, int level, bool shadows, int* shadowed) {
     std::vector<Sample> out;
     *shadowed = 0;
-    for (int x = -18; x <= 18; ++x)
-        for (int z = -18; z <= 18; ++z) {
-            const Vec3 p{float(x), 0, float(z)};
+    for (int ix = -36; ix <= 36; ++ix)
+        for (int iz = -36; iz <= 36; ++iz) {
+            const float x = ix * 0.5f, z = iz * 0.5f;
+            const Vec3 p{x, 0, z};
             const Vec3 d{p.x - S_EYE.x, p.y - S_EYE.y, p.z - S_EYE.z};
             const float len = std::sqrt(dot(d, d));
             const std::optional<float> covered = hitObjects(S_EYE, normalised(d), 0.5f);
             if (covered && *covered < len) continue;
-            const std::optional<bool> shade = inSunShadow(p);
+            const std::optional<bool> shade = inSunShadow(p, shadowEdgeMargin(level));
             if (!shade) continue;
             const bool dark = shadows && *shade;
             *shadowed += dark;
-            out.push_back(sunFloor("floor (" + std::to_string(x) + ", 0, " + std::to_string(z) + ")", project(cam, p), dark));
+            out.push_back(sunFloor("floor (" + std::to_string(ix) + ", 0, " + std::to_string(iz) + ") / 2", project(cam, p), dark));
         }
     return out;
 }
 
-class SceneMatrix : public ::testing::TestWithParam<std::tuple<int, int, bool>> {};
+// The room's checker cell centres on the floor, the ceiling and the walls that the eye sees
+// uncovered, with the light's colour (each cell of either checker colour); points near a shadow's
+// edge are left out.
+std::vector<Sample> roomSamples(const Camera& cam, int level, bool shadows, int* shadowed) {
+    std::vector<Sample> out;
+    *shadowed = 0;
+    const float h = ROOM_W / 2;
+    const auto add = [&](const std::string& what, const Vec3& p, const Vec3& n) {
+        const Pixel at = project(cam, p);
+        if (at.x < 2 || at.y < 2 || at.x >= FRAME_W - 2 || at.y >= FRAME_H - 2) return;
+        const Vec3 d{p.x - R_EYE.x, p.y - R_EYE.y, p.z - R_EYE.z};
+        if (dot(d, n) >= 0) return;  // behind the eye's side of the surface
+        const std::optional<float> covered = hitObjects(R_EYE, normalised(d), 0.5f);
+        if (covered && *covered < std::sqrt(dot(d, d))) return;
+        const std::optional<bool> shade = inLightShadow(p, shadowEdgeMargin(level));
+        if (!shade) return;
+        const bool dark = shadows && *shade;
+        *shadowed += dark;
+        out.push_back(roomPoint(what, at, p, n, dark));
+    };
+    const auto name = [](const char* what, float a, float b) {
+        return std::string(what) + " (" + std::to_string(int(std::lround(a * 10))) + ", " + std::to_string(int(std::lround(b * 10))) + ") / 10";
+    };
+    // On the floor three points a cell each way (1 unit or more from the cell's edges, where the
+    // texture is one colour), so that the objects' shadows hold some.
+    for (float u = -h + 2.5f; u < h; u += 5)
+        for (float v = -h + 2.5f; v < h; v += 5) {
+            for (float du : {-1.5f, 0.0f, 1.5f})
+                for (float dv : {-1.5f, 0.0f, 1.5f}) add(name("floor", u + du, v + dv), {u + du, 0, v + dv}, {0, -1, 0});
+            add(name("ceiling", u, v), {u, -ROOM_H, v}, {0, 1, 0});
+        }
+    // Cell centres up the walls: the cells start at the floor, 5 units high.
+    for (float u = -h + 2.5f; u < h; u += 5)
+        for (float y = -2.5f; y > -ROOM_H; y -= 5) {
+            add(name("far wall", u, y), {u, y, h}, {0, 0, -1});
+            add(name("left wall", y, u), {-h, y, u}, {1, 0, 0});
+            add(name("right wall", y, u), {h, y, u}, {-1, 0, 0});
+        }
+    return out;
+}
+
+// One pack per scene, lighting level, shadow switch and form (as written or resaved), played once.
+// The points of the box's faces that the eye sees at 17 degrees or more (a face seen edge-on is a few
+// pixels wide), with `expect` giving each point's sample.
+template <class Expect>
+std::vector<Sample> boxSamples(const Camera& cam, const Vec3& eye, Expect expect) {
+    std::vector<Sample> out;
+    for (const FacePoint& f : boxFacePoints()) {
+        const Vec3 d{f.p.x - eye.x, f.p.y - eye.y, f.p.z - eye.z};
+        if (dot(normalised(d), f.n) >= -0.3f) continue;
+        // Covered by something nearer than the box itself (grown by 0.3, met within 1 unit of the face).
+        const std::optional<float> covered = hitObjects(eye, normalised(d), 0.3f);
+        if (covered && *covered < std::sqrt(dot(d, d)) - 1.0f) continue;
+        out.push_back(expect(f, project(cam, f.p)));
+    }
+    return out;
+}
+
+// Each clone the eye sees whole and within the frame: the brightest pixel within its outline must lie
+// in the range `lit` gives for clone k (the light's term where the clone faces the light squarely),
+// none to leave the clone out.
+template <class Lit>
+std::vector<Sample> cloneSamples(const Frame& f, const Camera& cam, const Vec3& eye, Lit lit) {
+    std::vector<Sample> out;
+    for (int k = 0; k < CLONE_COUNT; ++k) {
+        const Vec3 c = cloneCentre(k);
+        const Vec3 d{c.x - eye.x, c.y - eye.y, c.z - eye.z};
+        const float len = std::sqrt(dot(d, d));
+        const std::optional<float> covered = hitObjects(eye, normalised(d), 0.1f, k);
+        if (covered && *covered < len) continue;
+        const auto want = lit(k);
+        if (!want) continue;
+        // The outline's radius in pixels, a pixel inside it.
+        const Pixel at = project(cam, c);
+        const int radius = int(FRAME_W * 0.4f * CLONE_R / len) - 1;
+        if (at.x - radius < 0 || at.y - radius < 0 || at.x + radius >= f.width || at.y + radius >= f.height) continue;
+        Pixel best = at;
+        int bestSum = -1;
+        for (int y = at.y - radius; y <= at.y + radius; ++y)
+            for (int x = at.x - radius; x <= at.x + radius; ++x) {
+                if ((x - at.x) * (x - at.x) + (y - at.y) * (y - at.y) > radius * radius) continue;
+                const Rgb p = pixel(f, x, y);
+                if (p.r + p.g + p.b > bestSum) {
+                    bestSum = p.r + p.g + p.b;
+                    best = {x, y};
+                }
+            }
+        out.push_back({"clone " + std::to_string(k) + " brightest", best, want->first, 4, want->second});
+    }
+    return out;
+}
+
+class SceneMatrix : public ::testing::TestWithParam<std::tuple<int, int, bool>> {
+protected:
+    int level() const { return std::get<0>(GetParam()); }
+    bool shadows() const { return std::get<1>(GetParam()) != 0; }
+    // The scene's frame (empty when the run failed, with the failure added); *options names the pack.
+    Frame play(char scene, std::string* options) const {
+        const auto [lv, sh, resaved] = GetParam();
+        *options = std::string("--clones --scene ") + scene + " --level " + std::to_string(lv) + " --shadows " +
+                   std::to_string(sh) + (resaved ? " --resave" : "");
+        std::string log;
+        Frame f = playScene(*options, &log);
+        EXPECT_FALSE(f.empty()) << log;
+        keepFrame(f, std::string(1, scene) + "_level" + std::to_string(lv) + "_shadows" + std::to_string(sh) +
+                         (resaved ? "_resaved" : ""));
+        return f;
+    }
+};
 
 }  // namespace
 
 TEST_P(SceneMatrix, SunLitFloorAndObjects) {
-    const auto [level, shadows, resaved] = GetParam();
-    const std::string options = "--scene S --level " + std::to_string(level) + " --shadows " + std::to_string(shadows) +
-                                (resaved ? " --resave" : "");
-    std::string log;
-    const Frame f = playScene(options, &log);
-    ASSERT_FALSE(f.empty()) << log;
-    keepFrame(f, "S_level" + std::to_string(level) + "_shadows" + std::to_string(shadows) + (resaved ? "_resaved" : ""));
-    const Camera cam = camera(S_EYE, S_TARGET);
+    std::string options;
+    const Frame f = play('S', &options);
+    if (f.empty()) return;
     int shadowed = 0;
-    std::vector<Sample> samples = floorSamples(cam, shadows != 0, &shadowed);
-    if (shadows) {
-        EXPECT_GE(shadowed, 4) << "the grid holds too few shadowed floor points";
+    std::vector<Sample> samples = floorSamples(camera(S_EYE, S_TARGET), level(), shadows(), &shadowed);
+    if (shadows()) {
+        EXPECT_GE(shadowed, 8) << "the grid holds too few shadowed floor points";
     }
     EXPECT_EQ(checkSamples(f, samples), "") << options;
     // Lit floor points are one colour, wherever they lie.
@@ -65,6 +170,19 @@ TEST_P(SceneMatrix, SunLitFloorAndObjects) {
             lit.insert({p.r, p.g, p.b});
         }
     EXPECT_EQ(lit.size(), 1u) << options << ": the sunlit floor is not one colour";
+    // The added box (status 2) takes the sun's term on its faces.
+    const std::vector<Sample> box = boxSamples(camera(S_EYE, S_TARGET), S_EYE, [](const FacePoint& p, Pixel at) {
+        return sunFace(p.what, at, p.n);
+    });
+    EXPECT_GE(box.size(), 18u);
+    EXPECT_EQ(checkSamples(f, box), "") << options;
+    // The clones of the sphere (status 2) take the sun's term as it does: where a clone faces the sun
+    // squarely, the scene colour plus the sun's colour (the objects' shadows fall elsewhere).
+    const Rgb sunny = sunFace("", {0, 0}, normalised({-SUN_ALONG.x, -SUN_ALONG.y, -SUN_ALONG.z})).want;
+    const std::vector<Sample> clones =
+        cloneSamples(f, camera(S_EYE, S_TARGET), S_EYE, [&](int) { return std::optional<std::pair<Rgb, Rgb>>({sunny, sunny}); });
+    EXPECT_GE(clones.size(), 40u);
+    EXPECT_EQ(checkSamples(f, clones), "") << options;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SceneMatrix,
@@ -74,3 +192,58 @@ INSTANTIATE_TEST_SUITE_P(Levels, SceneMatrix,
                                     std::to_string(std::get<1>(info.param)) +
                                     (std::get<2>(info.param) ? "_resaved" : "");
                          });
+
+TEST_P(SceneMatrix, PointLitRoom) {
+    std::string options;
+    const Frame f = play('R', &options);
+    if (f.empty()) return;
+    int shadowed = 0;
+    const std::vector<Sample> samples = roomSamples(camera(R_EYE, R_TARGET), level(), shadows(), &shadowed);
+    EXPECT_GE(samples.size(), 130u);
+    if (shadows()) {
+        EXPECT_GE(shadowed, 5) << "the grid holds too few shadowed room points";
+    }
+    EXPECT_EQ(checkSamples(f, samples), "") << options;
+    // The added box (status 0, white) takes the scene colour plus the light's term on its lit faces.
+    const std::vector<Sample> box = boxSamples(camera(R_EYE, R_TARGET), R_EYE, [](const FacePoint& p, Pixel at) {
+        const int v = level8(R_SCENE_COLOUR + boxPointLightTerm(p.p, p.n, p.side));
+        return Sample{p.what, at, {v, v, v}, 4};
+    });
+    EXPECT_GE(box.size(), 18u);
+    EXPECT_EQ(checkSamples(f, box), "") << options;
+    // The clones of the sphere take the light's term as it does (its added-object member): where a
+    // clone faces the light squarely, the scene colour plus the colour over the distance; with
+    // shadows, clones the objects shadow are left out.
+    const std::vector<Sample> clones = cloneSamples(f, camera(R_EYE, R_TARGET), R_EYE, [&](int k) {
+        const Vec3 c = cloneCentre(k);
+        const Vec3 toLight = normalised({LIGHT.x - c.x, LIGHT.y - c.y, LIGHT.z - c.z});
+        const Vec3 facing{c.x + toLight.x * CLONE_R, c.y + toLight.y * CLONE_R, c.z + toLight.z * CLONE_R};
+        // The light stands high over the clones: none shadows another's lit side.
+        if (shadows() && inLightShadow(facing, shadowEdgeMargin(level()), ALL_CLONES) != false)
+            return std::optional<std::pair<Rgb, Rgb>>();
+        // The sphere's 24 segments: its per-vertex direction reaches a cosine of 0.94 or more there.
+        const int lo = level8(R_SCENE_COLOUR + 0.94f * addedPointLightTerm(facing, toLight)),
+                  hi = level8(R_SCENE_COLOUR + addedPointLightTerm(facing, toLight));
+        return std::optional<std::pair<Rgb, Rgb>>({Rgb{lo, lo, lo}, Rgb{hi, hi, hi}});
+    });
+    EXPECT_GE(clones.size(), 20u);
+    EXPECT_EQ(checkSamples(f, clones), "") << options;
+}
+
+// A cube made by newCube in OPEN (high-quality mode) is drawn from the next frame with the buffers the
+// load builds: its front face, turned from the light, shows the scene colour where the lit floor
+// showed before.
+TEST(SceneMatrixItems, ACubeMadeInOpenIsDrawnFromTheNextFrame) {
+    std::string log;
+    const Frame f = playScene("--scene R --level 2 --shadows 1 --cube", &log);
+    ASSERT_FALSE(f.empty()) << log;
+    keepFrame(f, "R_cube");
+    const Camera cam = camera(R_EYE, R_TARGET);
+    const int v = level8(R_SCENE_COLOUR);
+    std::vector<Sample> samples;
+    for (float x : {-0.75f, 0.0f, 0.75f})
+        for (float y : {-2.25f, -1.5f, -0.75f})
+            samples.push_back({"cube front (" + std::to_string(x) + ", " + std::to_string(y) + ")",
+                               project(cam, {x, y, -9.5f}), {v, v, v}, 4});
+    EXPECT_EQ(checkSamples(f, samples), "");
+}

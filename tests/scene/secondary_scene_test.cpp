@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "builtins/runtime/builtins_runtime.h"
+#include "apps/player_setup.h"
 #include "device/device_log.h"
 #include "device/render_device.h"
 #include "device/texture_store.h"
@@ -90,7 +90,7 @@ std::vector<uint8_t> packBytes(const std::string& script)
 
 class SecondaryScenes : public DeviceSceneTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(builtinsRuntimeRegister()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(playerStaticSetup()); }
     void SetUp() override
     {
         DeviceSceneTest::SetUp();
@@ -503,6 +503,10 @@ TEST_F(SecondaryScenes, OpenAndCloseStartAndEndARunCleanly)
     EXPECT_EQ(s->addedObjects[0]->faces[0].radius, 0.0f);
     EXPECT_GT(s->addedObjects[1]->faces[0].radius, 0.0f);
     EXPECT_GT(s->worldObjects[0]->faces[0].radius, 0.0f);
+    // Every object's draw radius is its radius from the open on.
+    for (const MeshObject* o : {s->worldObjects[0], s->addedObjects[1]})
+        EXPECT_FLOAT_EQ(o->drawRadius, o->boundingRadius) << o->name;
+    EXPECT_GT(s->addedObjects[1]->drawRadius, 0.0f);
     EXPECT_EQ(std::memcmp(r->settingsSnapshot, s->settingsBlock, SCENE_SETTINGS_BLOCK_BYTES), 0);
     EXPECT_EQ(s->runObjects[0], nullptr);
     EXPECT_EQ(s->runObjects[SCENE_RUN_OBJECTS - 1], nullptr);
@@ -581,6 +585,10 @@ TEST_F(SecondaryScenes, FrameWithTheSceneCameraPlacesItAndBuildsTheView)
     const CameraPlacement keptPlacement = cameraPlacement;
     const ViewCamera keptCamera = viewCamera;
     const Mat4 keptView = viewMatrix;
+    // The scene's own placement, without the render library's camera steps the set-up installs.
+    const SecondarySceneHooks keptHooks = secondarySceneHooks;
+    secondarySceneHooks.cameraComputeDirection = nullptr;
+    secondarySceneHooks.cameraFollowTarget = nullptr;
     struct Row {
         int32_t mode, follow, selected, target, point;
         Vec3 eye, at;
@@ -636,6 +644,7 @@ TEST_F(SecondaryScenes, FrameWithTheSceneCameraPlacesItAndBuildsTheView)
     cameraPlacement = keptPlacement;
     viewCamera = keptCamera;
     viewMatrix = keptView;
+    secondarySceneHooks = keptHooks;
     expectMainStores();
 }
 

@@ -1,5 +1,7 @@
 # Runs one corpus program through scriptrun and compares its output with the golden files.
-# A folder may hold "arguments.txt" with extra scriptrun arguments (one line, e.g. --frames 3).
+# A folder may hold "arguments.txt" with extra scriptrun arguments (one line, e.g. --frames 3), and
+# "expected_runtime_errors.txt" with the run-time errors a program that runs reports on standard
+# error, as the player reports them (none when it is absent).
 # TIER (tree, bytecode, machine) picks the run tier; "own" or none leaves it to the arguments.
 set(arguments "")
 if(DEFINED TIER AND NOT TIER STREQUAL "own")
@@ -10,7 +12,7 @@ if(EXISTS ${CASE}/arguments.txt)
   separate_arguments(case_arguments)
   list(APPEND arguments ${case_arguments})
 endif()
-execute_process(COMMAND ${SCRIPTRUN} ${arguments} ${CASE}/program.txt
+execute_process(COMMAND ${SCRIPTRUN} --quiet ${arguments} ${CASE}/program.txt
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(EXISTS ${CASE}/expected_stderr.txt)
   file(READ ${CASE}/expected_stderr.txt expected)
@@ -24,10 +26,15 @@ if(EXISTS ${CASE}/expected_stderr.txt)
   endif()
 else()
   file(READ ${CASE}/expected_stdout.txt expected)
+  set(expected_errors "")
+  if(EXISTS ${CASE}/expected_runtime_errors.txt)
+    file(READ ${CASE}/expected_runtime_errors.txt expected_errors)
+  endif()
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "exit status ${status}\nstdout:\n${out}\nstderr:\n${err}")
   endif()
-  if(NOT out STREQUAL expected OR NOT err STREQUAL "")
-    message(FATAL_ERROR "output differs\n--- expected\n${expected}--- got\n${out}--- stderr\n${err}")
+  if(NOT out STREQUAL expected OR NOT err STREQUAL expected_errors)
+    message(FATAL_ERROR "output differs\n--- expected\n${expected}--- got\n${out}--- expected stderr\n${expected_errors}"
+                        "--- stderr\n${err}")
   endif()
 endif()

@@ -13,14 +13,20 @@
 // text3d: the 3D text of TEXT (--text, "AB" by default) in DejaVu Sans drawn with the text effect, its
 // front caps towards the camera 3 units ahead; prints "matrix" and the 16 elements of world x view x
 // projection, and --obj writes the text mesh (in mesh units) as OBJ.
+// --effect FILE: no picture; the effect script FILE is compiled on the device and the answer printed as
+// one line, "effect: compiled, N passes" or "effect: " and the first line of the error text.
 // A device that cannot be created prints the reason and exits with status 1; --help prints the usage.
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "device/compiled_effect.h"
 #include "device/device_lights.h"
+#include "device/effect_compile.h"
 #include "device/effect_storage.h"
 #include "device/line_batches.h"
 #include "device/mesh_buffers.h"
@@ -56,12 +62,14 @@ struct Options {
     std::string capture;
     std::string obj;
     std::string text = "AB";
+    std::string effect;
     bool window = false;
 };
 
 const char* const USAGE =
     "usage: device_demo [--picture clear|quads|objects|metaballs|plant|plant_blend|text3d] [--size WxH]\n"
     "                   [--frames N] [--capture OUT.ppm] [--obj OUT.obj] [--text TEXT] [--window] [--log FILE]\n"
+    "       device_demo --effect FILE.fx [--log FILE]\n"
     "Draws the picture through the render device for N frames (off screen unless --window) and writes\n"
     "the last frame as a binary PPM; --obj writes the metaballs or text3d picture's mesh as OBJ, --text\n"
     "the text of the text3d picture; --log keeps the engine log in FILE (else it goes to a temporary\n"
@@ -80,6 +88,7 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
     }
     if (const char* obj = args.value("--obj")) o->obj = obj;
     if (const char* text = args.value("--text")) o->text = text;
+    if (const char* effect = args.value("--effect")) o->effect = effect;
     if (!o->obj.empty() && o->picture != "metaballs" && o->picture != "text3d") {
         args.usageError("--obj writes the metaballs or text3d picture's mesh");
         return false;
@@ -88,6 +97,32 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
     if (!args.number("--frames", 1, 1000000000L, &o->frames)) return false;
     if (const char* capture = args.value("--capture")) o->capture = capture;
     return true;
+}
+
+// Compiles the script of the file and prints the one-line answer; 1 when the file cannot be read.
+int answerEffect(RenderDevice& device, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "device_demo: \"%s\" cannot be read.\n", path.c_str());
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    EffectBuffer buffer;
+    constructEffectBuffer(&buffer);
+    devBufferAttach(buffer, device);
+    char* error = devBufferSetEffect(buffer, text.str().c_str());
+    if (error) {
+        const std::string answer = error;
+        std::printf("effect: %s\n", answer.substr(0, answer.find('\n')).c_str());
+    } else {
+        int32_t passes = 0;
+        devFxPassCount(buffer.compiledEffect ? buffer.compiledEffect->technique : nullptr, &passes);
+        std::printf("effect: compiled, %d passes\n", passes);
+    }
+    std::free(error);
+    devBufferFree(buffer);
+    return 0;
 }
 
 constexpr int32_t WHITE_SLOT = 1;
@@ -279,7 +314,7 @@ int main(int argc, char** argv) {
     Options options;
     ToolArgs args("device_demo", USAGE,
                   {{"--picture", true}, {"--size", true}, {"--frames", true}, {"--capture", true}, {"--obj", true},
-                   {"--text", true}, {"--window", false}, {"--log", true}});
+                   {"--text", true}, {"--effect", true}, {"--window", false}, {"--log", true}});
     if (!parse(args, argc, argv, &options)) return args.status();
     devLogSetPath(toolLogPath(args).c_str());
     RenderDevice& device = renderDevice();
@@ -303,6 +338,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     devViewportFull(device);
+    if (!options.effect.empty()) {
+        const int status = answerEffect(device, options.effect);
+        devOptionsClear(device);
+        winPlatformShutdown();
+        return status;
+    }
     whiteTexture(device);
     EffectBuffer boxes[2];
     for (EffectBuffer& b : boxes) constructEffectBuffer(&b);

@@ -1,6 +1,6 @@
 // Renders the glyph strip kept with the program: characters 33 to 255 of the given outline font
 // through the player's own atlas builder, white body, no outline or shadow, at the pixel size whose
-// halved strip is 14 rows high, written as a PNG into a C++ source.
+// halved strip is 14 rows high, written as a PNG into a C++ source with the builder's glyph spans.
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     const char* fontPath = args.file(0);
     const char* outPath = args.file(1);
     ImageRecord strip;
+    std::vector<GlyphSpan> spans;
     for (int32_t size = 4; size <= 64 && !strip.pixels; ++size) {
         FontAtlasBuilder builder;
         fontInitFreeType(builder);
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
             strip.width = builder.atlasWidth;
             strip.height = builder.atlasHeight;
             strip.hasAlpha = 1;
+            spans = builder.glyphSpans;
         } else {
             std::free(pixels);
             if (builder.atlasHeight > STRIP_ROWS) break;
@@ -69,6 +71,13 @@ int main(int argc, char** argv) {
     std::fprintf(out, "const size_t glyphStripSize = %d;\n", size);
     std::fprintf(out, "const uint8_t glyphStrip[%d] = {\n", size);
     for (int32_t i = 0; i < size; ++i) std::fprintf(out, "%u,%s", unsigned(png[size_t(i)]), (i % 32 == 31) ? "\n" : "");
+    std::fprintf(out, "};\n");
+    std::fprintf(out, "const int32_t glyphStripWidth = %d;\n", strip.width);
+    std::fprintf(out, "const int32_t glyphStripHeight = %d;\n", strip.height);
+    std::fprintf(out, "const int32_t glyphStripSpanCount = %zu;\n", spans.size());
+    std::fprintf(out, "const GlyphSpan glyphStripSpans[%zu] = {\n", spans.size());
+    for (size_t i = 0; i < spans.size(); ++i)
+        std::fprintf(out, "{%d,%d},%s", spans[i].stripX, spans[i].width, (i % 8 == 7) ? "\n" : "");
     std::fprintf(out, "};\n");
     return std::fclose(out) == 0 ? 0 : 1;
 }

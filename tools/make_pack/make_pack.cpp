@@ -3,13 +3,9 @@
 // under its base name (include files a program reads from its pack), and the files the script's
 // #include lines name, found beside the script. --check compiles the script first.
 
-#include "builtins/modelling/builtins_modelling.h"
-#include "builtins/runtime/builtins_runtime.h"
-#include "builtins/scene/builtins_scene.h"
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "host/include_reader.h"
 #include "host/main_program.h"
-#include "modelling/modelling_install.h"
 #include "scene/scene_pack_header.h"
 #include "scene/scene_pack_parse.h"
 #include "scene/scene_pack_writer.h"
@@ -124,16 +120,6 @@ bool packIncludes(const PackFiles& files, const std::string& path, const std::st
     return true;
 }
 
-// The built-in table as the player has it when it compiles a project: every library's handlers in
-// the order the player registers them.
-void useThePlayersBuiltinTable() {
-    builtinsRuntimeRegister();
-    modellingInstall();
-    builtinsSimulationRegister();
-    builtinsSceneRegister();
-    builtinsModellingRegister();
-}
-
 const PackFiles* checkedFiles = nullptr;
 
 bool findPackedFile(const char* name, std::string* bytes) {
@@ -148,7 +134,8 @@ const char* checkedFolder() { return checkedFolderText.c_str(); }
 // Compiles the script as the player compiles its project (includes from the pack, then from the
 // script's folder); false, with each error shown against the file and line it stands on.
 bool scriptCompiles(const PackFiles& files, const char* scriptPath, const std::string& script) {
-    useThePlayersBuiltinTable();
+    // The built-in table as the player has it when it compiles a project.
+    playerStaticSetup();
     checkedFiles = &files;
     checkedFolderText = files.scriptFolder.empty() ? "." : files.scriptFolder.string();
     embeddedFileFinder = findPackedFile;

@@ -6,6 +6,7 @@
 #include "tool_args.h"
 #include "tool_script.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -18,15 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "builtins/runtime/builtins_runtime.h"
-#include "builtins/scene/builtins_scene.h"
-#include "builtins/simulation/builtins_simulation.h"
+#include "apps/player_setup.h"
 #include "device/device_log.h"
 #include "device/render_device.h"
 #include "device/d3d11/device_d3d11.h"
 #include "foundation/abi.h"
 #include "host/builtin_table.h"
 #include "host/include_reader.h"
+#include "host/main_program.h"
 #include "host/script_threads.h"
 #include "player/frame_drive.h"
 #include "platform/d3d11/d3d11_device.h"
@@ -38,6 +38,7 @@
 #include "script/code_generation.h"
 #include "script/compile_errors.h"
 #include "script/executor.h"
+#include "script/loop_stats.h"
 #include "script/parallel_functions.h"
 #include "script/program_completion.h"
 #include "script/run_stop.h"
@@ -114,10 +115,15 @@ const char* includeFolderText()
 }
 
 const char* const USAGE =
-    "usage: scriptrun [--tier tree|bytecode|machine] [--frames N] [--pack PACK]... [--quiet] FILE\n"
+    "usage: scriptrun [--tier tree|bytecode|machine] [--frames N] [--pack PACK]... [--quiet] [--stats] FILE\n"
+    "       scriptrun --list-builtins [PATTERN]\n"
     "Compiles the script program FILE and runs OPEN(), LOOP() N times (1 unless told) and CLOSE().\n"
+    "--list-builtins prints the declaration of every built-in function and constant whose name holds\n"
+    "PATTERN (any case; all of them without one), one a line, in table order.\n"
     "Each --pack loads a scene pack into the main scene first. The lines the program logs go to\n"
     "red3a_log.txt and, as they are written, to standard output (--quiet: to the file only).\n"
+    "--stats prints to standard error, once the program has run, how many loop entries ran in generated\n"
+    "loop code, in a loop runner and in the line loop, and every fall-back to a slower path by its reason.\n"
     "Compile errors go to standard error, one a line as FILE:LINE: message, status 1; a wrong command\n"
     "line gives status 2.\n";
 
@@ -173,12 +179,45 @@ bool loadPacks(const ToolArgs& args, const std::vector<const char*>& packs, std:
     return true;
 }
 
+bool nameHolds(const std::string& name, const std::string& pattern)
+{
+    auto lower = [](std::string t) {
+        for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    return lower(name).find(lower(pattern)) != std::string::npos;
+}
+
+// The built-ins whose names hold the pattern: functions as their rows declare them, then constants
+// as "int NAME = VALUE".
+int listBuiltins(const char* pattern)
+{
+    const std::string wanted = pattern ? pattern : "";
+    for (int32_t i = 0; i < BUILTIN_FUNCTION_ROWS; ++i) {
+        const std::string text = builtinFunctionRow(i)->text;
+        const std::string head = text.substr(0, text.find('('));
+        if (nameHolds(head.substr(head.find_last_of(" \t*=") + 1), wanted)) std::printf("%s\n", text.c_str());
+    }
+    for (const BuiltinRow* row = builtinTableRows() + 1; row->kind != BUILTIN_END; ++row) {
+        if (!nameHolds(row->text, wanted)) continue;
+        if (row->kind == BUILTIN_FLOAT)
+            std::printf("float %s = %g\n", row->text, double(*row->floatVar));
+        else
+            std::printf("int %s = %d\n", row->text, int(*row->intVar));
+    }
+    return TOOL_OK;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    ToolArgs args("scriptrun", USAGE, {{"--tier", true}, {"--frames", true}, {"--pack", true}, {"--quiet", false}});
-    if (!args.read(argc, argv, 1, 1)) return args.status();
+    ToolArgs args("scriptrun", USAGE,
+                  {{"--tier", true}, {"--frames", true}, {"--pack", true}, {"--quiet", false}, {"--list-builtins", false},
+                   {"--stats", false}});
+    if (!args.read(argc, argv, 0, 1)) return args.status();
+    if (args.has("--list-builtins")) return listBuiltins(args.file(0));
+    if (args.file(0) == nullptr) return args.usageError("a program FILE is needed");
     int32_t tier = SCRIPT_TIER_TREE;
     if (const char* name = args.value("--tier")) {
         if (std::strcmp(name, "tree") == 0) {
@@ -203,9 +242,7 @@ int main(int argc, char** argv)
     if (!args.has("--quiet")) {
         devLogSetEcho(echoLogLine);
     }
-    builtinsRuntimeRegister();
-    builtinsSimulationRegister();
-    builtinsSceneRegister();
+    playerStaticSetup();
     std::unique_ptr<RenderDevice> device;
     const std::vector<const char*> packs = args.values("--pack");
     if (!packs.empty() && !loadPacks(args, packs, device)) {
@@ -242,6 +279,13 @@ int main(int argc, char** argv)
         }
         status = 1;
     } else {
+        // As in the player, the built-ins that look names up find them in the main program.
+        mainProgram = program;
+        mainProgramCompiled = 1;
+        if (args.has("--stats")) {
+            loopStatsReset();
+            loopStatsOn.store(true);
+        }
         if (program->openFn != nullptr) {
             runScriptFunction(program->openFn, program->hostValues, nullptr);
         }
@@ -258,6 +302,11 @@ int main(int argc, char** argv)
         if (program->closeFn != nullptr) {
             runScriptFunction(program->closeFn, program->hostValues, nullptr);
         }
+        if (args.has("--stats")) {
+            loopStatsOn.store(false);
+            std::fflush(stdout);
+            std::fputs(loopStatsReport().c_str(), stderr);
+        }
     }
     std::fflush(stdout);
     if (!threadsStopped) {
@@ -266,6 +315,8 @@ int main(int argc, char** argv)
         std::fflush(stderr);
         std::_Exit(1);
     }
+    mainProgram = nullptr;
+    mainProgramCompiled = 0;
     clearScriptProgram(program);
     destroyScriptProgram(program);
     if (device) {

@@ -33,7 +33,7 @@ while read -r pkg; do
 done < "$here/debian-packages-i386.txt"
 # One query for all of them: those installed, as dpkg names them.
 present=$(dpkg-query -W -f='${binary:Package} ${Status}\n' "${wanted[@]}" 2>/dev/null |
-          awk '/ install ok installed$/ {print $1}')
+          awk '/ install ok installed$/ {print $1}' || true)  # dpkg-query fails when one is missing
 missing=()
 for pkg in "${wanted[@]}"; do
   # dpkg names an amd64 package without its architecture.

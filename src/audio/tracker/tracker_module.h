@@ -192,7 +192,7 @@ struct MusicPlayer {
     int32_t fill = 0;             // frames already rendered into the channel buffers
     int32_t channelCount = 0;     // the current module's, set by every tick
     int16_t* channelBuffers[32];  // owned by whoever allocated them (sndAllocChannelBuffers)
-    float channelPans[32];
+    float channelPans[32];        // live pan of each channel: 0 full left, 1 full right
     SharedField<float> musicLevel{1.0f};
     TrackerChannel channels[32];
 

@@ -598,7 +598,7 @@ void renderSilence(int32_t c) {
 }
 
 // Writes the tick's frames of channel c: `step` samples per frame, scaled by `amplitude` and split
-// by `pan`. A sample that ends without a loop leaves position and period 0 and the rest silent.
+// by `pan` (the right share). Every format, live and offline, renders through here. A sample that ends without a loop leaves position and period 0 and the rest silent.
 void renderVoice(int32_t c, const Voice& v, float step, float amplitude, float pan) {
     TrackerChannel& ch = musicPlayer.channels[c];
     int32_t count;
@@ -639,8 +639,9 @@ void renderVoice(int32_t c, const Voice& v, float step, float amplitude, float p
         if (j >= v.length) j = i;
         const int32_t a = sampleAt(v, i), b = sampleAt(v, j);
         const float value = float(int32_t(float(a) + float(b - a) * f)) * amplitude;
-        const int16_t left = int16_t(int32_t(value * pan));
-        const int16_t right = int16_t(int16_t(int32_t(value)) - left);
+        // Pan 0 is full left, 1 full right (the pan tables and curve count from the left).
+        const int16_t right = int16_t(int32_t(value * pan));
+        const int16_t left = int16_t(int16_t(int32_t(value)) - right);
         if (out) {
             out[2 * k] = left;
             out[2 * k + 1] = right;

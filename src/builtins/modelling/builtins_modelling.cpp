@@ -30,7 +30,10 @@ bool builtinsModellingRegister() {
     static bool result = false;
     if (done) return result;
     done = true;
-    result = registerBuiltinRowLists({{intRows, int32_t(std::size(intRows)), nullptr, 0}, surfaceBuiltinRows(),
-                                     formsStateRows(), formsEditingRows(), formsDrawingRows(), formsExtrusionRows()});
+    // Surfaces become added objects: the main thread's only.
+    const bool surfaces = registerMainThreadRowLists({surfaceBuiltinRows()});
+    result = registerBuiltinRowLists({{intRows, int32_t(std::size(intRows)), nullptr, 0}, formsStateRows(),
+                                     formsEditingRows(), formsDrawingRows(), formsExtrusionRows()}) &&
+             surfaces;
     return result;
 }

@@ -39,7 +39,8 @@ bool builtinsRuntimeRegister() {
     const bool netOk = registerBuiltinRowLists({netBuiltinRows(), webBuiltinRows()});
     const bool soundOk = registerBuiltinRowLists({soundBuiltinRows(), musicBuiltinRows(), synchroBuiltinRows(),
                                                   waveMemoryBuiltinRows()});
-    const bool guiOk = registerBuiltinRowLists({dialogBuiltinRows(), messageBoxBuiltinRows(), windowingBuiltinRows(),
+    // The toolkit's records are made, freed and drawn by the main thread only.
+    const bool guiOk = registerMainThreadRowLists({dialogBuiltinRows(), messageBoxBuiltinRows(), windowingBuiltinRows(),
                                                 menuBuiltinRows(), toolbarBuiltinRows(), widgetContentBuiltinRows(),
                                                 fileSelectorBuiltinRows()});
     runStartAddReset(messageBoxRunStart);

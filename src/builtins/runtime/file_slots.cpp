@@ -18,6 +18,7 @@ struct SlotEntry {
     bool open = false;
     ScriptFileSlot slot{};
     std::vector<uint8_t> copy;  // a memory slot's bytes
+    std::string name;           // the path it was opened with, for notes
 };
 
 SlotEntry slotTable[SCRIPT_FILE_SLOTS];
@@ -111,8 +112,13 @@ int32_t fileSlotOpen(const char* path, const char* embeddedKey, int32_t rw) {
         return -1;
     }
     e.open = true;
+    e.name = path;
     lastGiven = handle;
     return handle;
+}
+
+const char* fileSlotName(int32_t handle) {
+    return fileSlotAt(handle) ? slotTable[handle].name.c_str() : "";
 }
 
 ScriptFileSlot* fileSlotAt(int32_t handle) {

@@ -29,6 +29,8 @@ int32_t fileModeWrite();
 int32_t fileSlotOpen(const char* path, const char* embeddedKey, int32_t rw);
 // The open slot of a handle; null for a handle that names none.
 ScriptFileSlot* fileSlotAt(int32_t handle);
+// The path an open handle was opened with ("" for none).
+const char* fileSlotName(int32_t handle);
 // Closes the handle's own entry; false when it names no open slot.
 bool fileSlotClose(int32_t handle);
 // Closes every slot and gives handles from 0 again, as in a fresh process.

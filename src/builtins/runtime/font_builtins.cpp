@@ -8,9 +8,11 @@
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/immediate_draw.h"
 #include "device/render_device.h"
+#include "foundation/file_note.h"
 #include "gui/fonts/bitmap_font.h"
-#include "gui/fonts/font_atlas_builder.h"
+#include "gui/fonts/outline_fonts.h"
 #include "gui/fonts/text3d_font.h"
+#include "gui/images/image_file.h"
 #include "gui/images/png_codec.h"
 #include "platform/fonts/system_fonts.h"
 #include "player/data_folders.h"
@@ -58,31 +60,22 @@ int32_t YUB_MSABI createFont(Args a, int32_t*, const char*) {
     BitmapFont* font = scriptFontAt(a[0].intValue);
     if (!font) return 0;
     const std::string name = textOf(a[1]);
-    auto colour = [a](int k) { return a[k].intValue + a[k + 1].intValue * 256 + a[k + 2].intValue * 65536; };
-    const int32_t size = a[8].intValue, bold = a[9].intValue, outline = a[10].intValue, force = a[11].intValue;
+    const ScriptFontLook look{a[2].intValue,  a[3].intValue, a[4].intValue, a[5].intValue,
+                              a[6].intValue,  a[7].intValue, a[8].intValue, a[9].intValue,
+                              a[10].intValue, a[11].intValue};
     RenderDevice& device = drawDevice();
     renderState(device, 7, 16);
-    {
-        FontAtlasBuilder builder;
-        fontInitFreeType(builder);
-        fontSetAtlasStyle(builder, 1, colour(2));
-        fontSetAtlasStyle(builder, 8, colour(5));
-        fontSetAtlasStyle(builder, 2, std::min(size, 64));
-        fontSetAtlasStyle(builder, 11, std::min(bold, 16));
-        fontSetAtlasStyle(builder, 5, outline);
-        const int64_t offset = int64_t(force) * size / 255;
-        fontSetAtlasStyle(builder, 6, int32_t(uint32_t(uint64_t(offset) * 65537u)));
-        fontSetAtlasStyle(builder, 13, force);
-        if (const EmbeddedFile* file = currentScene ? sceneFindEmbeddedFile(currentScene, name.c_str()) : nullptr)
-            fontOpenMemoryFace(builder, file->data, size_t(file->size));
-        else if (!name.empty())
-            fontOpenFace(builder, outlineFontPath(name).c_str());
-        uint8_t* strip = fontRenderAtlas(builder);
-        fontSetDevice(*font, &device);
-        fontBuildFromStrip(*font, strip, builder.atlasWidth, builder.atlasHeight, nullptr, (a[0].intValue + 100) * 16);
-        fontSetSpaceWidth(*font, float(size / 2));
-        fontSetCharSpacing(*font, float(size / 10));
+    OutlineFontSource source;
+    std::string path;
+    if (const EmbeddedFile* file = currentScene ? sceneFindEmbeddedFile(currentScene, name.c_str()) : nullptr) {
+        source.data = file->data;
+        source.size = size_t(file->size);
+    } else if (!name.empty()) {
+        path = outlineFontPath(name);
+        source.path = path.c_str();
     }
+    if (!fontCreateScriptFont(*font, &device, source, look, (a[0].intValue + 100) * 16) && !name.empty())
+        noteUnreadableFile("createFont", name.c_str(), "no such font, or not one the font library can open");
     renderState(device, 7, 15);
     return 0;
 }
@@ -99,7 +92,9 @@ int32_t YUB_MSABI createFontFromImage(Args a, int32_t*, const char*) {
     } else {
         char path[1024];
         decoded = imagePath(name.c_str(), path, sizeof path) && pngLoadFile(path, &image, 0, 255);
+        if (!decoded && imageRefusal().empty()) imageRefuse("is not a file name that can be used");
     }
+    if (!decoded) imageNoteRefused("createFontFromImage", name.c_str());
     if (decoded && !characters.empty() && !image.isGrey) {
         fontSetDevice(*font, &device);
         const float width = float(image.width), count = float(characters.size());

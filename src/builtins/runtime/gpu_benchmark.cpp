@@ -13,6 +13,7 @@
 #include "device/state_switcher.h"
 #include "device/vertex_formats.h"
 #include "device/view_matrices.h"
+#include "script/run_stop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +102,8 @@ void draw(RenderDevice& device, EffectBuffer& geometry, EffectBuffer& effect) {
     devDrawBuffer(device);
 }
 
-// One measurement's figure; a reading under 1 ms (or none) counts as 1 ms.
+// One measurement's figure; a reading under 1 ms (or none) counts as 1 ms. -1 when the stop request
+// came: each draw looks at it, since one measurement can take seconds on a slow or busy card.
 int32_t measure(RenderDevice& device, EffectBuffer& geometry, EffectBuffer& a, EffectBuffer& b) {
     devSetState(device, 9, TARGET_SECONDARY_FIRST);
     devClearAll(device);
@@ -112,8 +114,10 @@ int32_t measure(RenderDevice& device, EffectBuffer& geometry, EffectBuffer& a, E
     bindInputs(device, a);
     bindInputs(device, b);
     devFrameTimer();  // the interval starts here
-    for (int32_t i = 0; i < MIXED_DRAWS; ++i) draw(device, geometry, PATTERN[i % 16] ? b : a);
-    for (int32_t i = 0; i < EFFECT_B_DRAWS; ++i) draw(device, geometry, b);
+    for (int32_t i = 0; i < MIXED_DRAWS + EFFECT_B_DRAWS; ++i) {
+        if (scriptWorkMustStop()) return -1;
+        draw(device, geometry, i >= MIXED_DRAWS || PATTERN[i % 16] ? b : a);
+    }
     const float ms = devFrameTimer();
     return int32_t(WORK_UNITS / (std::isfinite(ms) && ms > 1.0f ? ms : 1.0f));
 }
@@ -147,7 +151,14 @@ int32_t gpuBenchmarkRun(RenderDevice& device) {
         devSetState(device, 9, TARGET_SECONDARY_FIRST);
         const float s = float(std::max(devTargetWidth(device), 1));
         writeQuads(geometry, s, 0.5f * s, 0.5f * s);
-        for (int32_t m = 0; m < MEASUREMENTS; ++m) best = std::max(best, measure(device, geometry, a, b));
+        for (int32_t m = 0; m < MEASUREMENTS; ++m) {
+            const int32_t figure = measure(device, geometry, a, b);
+            if (figure < 0) {
+                best = 0;  // a stopped run has no figure
+                break;
+            }
+            best = std::max(best, figure);
+        }
     }
     devSetState(device, 1, 0);
     devSetState(device, 6, 1);

@@ -12,5 +12,5 @@ const char* gpuBenchmarkEffectText(int32_t which);
 
 // Runs the benchmark on the device: the largest of the four figures 8091 / milliseconds (a reading
 // under 1 ms counts as 1 ms). Leaves depth test off, blend mode 1 and the back buffer selected. 0 when
-// an effect does not compile.
+// an effect does not compile or the stop request came (each draw looks at it).
 int32_t gpuBenchmarkRun(RenderDevice& device);

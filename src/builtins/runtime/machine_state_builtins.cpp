@@ -10,6 +10,7 @@
 #include "builtins/runtime/runtime_handlers.h"
 #include "builtins/runtime/shared_text_storage.h"
 
+#include "foundation/file_note.h"
 #include "foundation/memory_budget.h"
 #include "foundation/zlib_uncompress.h"
 #include "script/current_function.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -166,28 +168,33 @@ void restoreInto(ScriptVariable& g, const std::vector<uint8_t>& bytes) {
 
 // Reads a state from the slot: 0, or the last -1 (a size mismatch, a payload that does not inflate
 // to its size) or 666 (a record no global takes) in record order; -1 once a record does not fit.
-int32_t readState(ScriptFileSlot* in, Form form, const NameList* except, bool memoryForm) {
+// A state cut short or a record that does not inflate is damage: `damage` then says where.
+int32_t readState(ScriptFileSlot* in, Form form, const NameList* except, bool memoryForm, std::string* damage = nullptr) {
+    auto cut = [&](int32_t record) {
+        if (damage) *damage = "is cut short in record " + std::to_string(record + 1);
+        return MISMATCH;
+    };
     int32_t count = 0;
-    if (!fileSlotTake(in, &count, 4)) return MISMATCH;
+    if (!fileSlotTake(in, &count, 4)) return cut(-1);
     if (memoryForm && count < 1) return 0;
     const std::vector<ScriptVariable*> globals = programGlobals();
     int32_t result = 0;
     for (int32_t r = 0; r < count; ++r) {
         char name[NAME_FIELD];
         int32_t kind = 0, size = 0;
-        if (!fileSlotTake(in, name, NAME_FIELD) || !fileSlotTake(in, &kind, 4)) return MISMATCH;
+        if (!fileSlotTake(in, name, NAME_FIELD) || !fileSlotTake(in, &kind, 4)) return cut(r);
         name[NAME_FIELD - 1] = '\0';
         if (kind < 0) continue;
-        if (!fileSlotTake(in, &size, 4)) return MISMATCH;
+        if (!fileSlotTake(in, &size, 4)) return cut(r);
         if (except && except->has(name)) {
-            if (size > 0 && !fileSlotSkip(in, size)) return MISMATCH;
+            if (size > 0 && !fileSlotSkip(in, size)) return cut(r);
             continue;
         }
         if (size < 1) continue;
         const bool packed = form == Form::Packed && !raw(kind);
         int32_t stored = size;
-        if (packed && (!fileSlotTake(in, &stored, 4) || stored < 0)) return MISMATCH;
-        if (stored > fileSlotRemaining(in)) return MISMATCH;
+        if (packed && (!fileSlotTake(in, &stored, 4) || stored < 0)) return cut(r);
+        if (stored > fileSlotRemaining(in)) return cut(r);
         std::vector<ScriptVariable*> matches;
         for (ScriptVariable* g : globals)
             if (g->kind == kind && g->name && std::strcmp(g->name, name) == 0) matches.push_back(g);
@@ -197,13 +204,15 @@ int32_t readState(ScriptFileSlot* in, Form form, const NameList* except, bool me
             continue;
         }
         std::vector<uint8_t> bytes(static_cast<size_t>(stored));
-        if (!fileSlotTake(in, bytes.data(), stored)) return MISMATCH;
+        if (!fileSlotTake(in, bytes.data(), stored)) return cut(r);
         if (packed) {
             // The buffer grows as the record inflates: its size field alone commits no memory.
             std::vector<uint8_t> unpacked;
             const bool fits = int64_t(size) <= int64_t(stored) * INFLATE_RATIO && memoryBudgetHolds(uint64_t(size));
             if (!fits || !zlibInflateGrowing(bytes.data(), size_t(stored), size_t(size), unpacked) ||
                 unpacked.size() != size_t(size)) {
+                if (damage) *damage = "has a record \"" + std::string(name) + "\" that does not inflate to its " +
+                                      std::to_string(size) + " bytes";
                 result = MISMATCH;
                 continue;
             }
@@ -227,13 +236,18 @@ int32_t writeToSlot(int32_t handle, Form form, const NameList* except) {
     return int32_t(w.plainSize);
 }
 
-int32_t readFromSlot(int32_t handle, Form form, const NameList* except) {
+// A damaged state is noted once by its file's name.
+int32_t readFromSlot(int32_t handle, Form form, const NameList* except, const char* builtin) {
     ScriptFileSlot* slot = fileSlotAt(handle);
-    return slot ? readState(slot, form, except, false) : -1;
+    if (!slot) return -1;
+    std::string damage;
+    const int32_t result = readState(slot, form, except, false, &damage);
+    if (!damage.empty()) noteUnreadableFile(builtin, fileSlotName(handle), damage);
+    return result;
 }
 
 int32_t YUB_MSABI fileWriteMachineState(Args a, int32_t*, const char*) { return writeToSlot(a[0].intValue, Form::Plain, nullptr); }
-int32_t YUB_MSABI fileReadMachineState(Args a, int32_t*, const char*) { return readFromSlot(a[0].intValue, Form::Plain, nullptr); }
+int32_t YUB_MSABI fileReadMachineState(Args a, int32_t*, const char*) { return readFromSlot(a[0].intValue, Form::Plain, nullptr, "fileReadMachineState"); }
 
 int32_t YUB_MSABI fileWriteMachineStateExcept(Args a, int32_t*, const char*) {
     const NameList list = exceptList(a);
@@ -242,11 +256,11 @@ int32_t YUB_MSABI fileWriteMachineStateExcept(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI fileReadMachineStateExcept(Args a, int32_t*, const char*) {
     const NameList list = exceptList(a);
-    return readFromSlot(a[0].intValue, Form::Plain, &list);
+    return readFromSlot(a[0].intValue, Form::Plain, &list, "fileReadMachineStateExcept");
 }
 
 int32_t YUB_MSABI fileWriteMachineStateZlib(Args a, int32_t*, const char*) { return writeToSlot(a[0].intValue, Form::Packed, nullptr); }
-int32_t YUB_MSABI fileReadMachineStateZlib(Args a, int32_t*, const char*) { return readFromSlot(a[0].intValue, Form::Packed, nullptr); }
+int32_t YUB_MSABI fileReadMachineStateZlib(Args a, int32_t*, const char*) { return readFromSlot(a[0].intValue, Form::Packed, nullptr, "fileReadMachineStateZlib"); }
 
 // The memory forms' text: a local of the running function only, so it is never a saved global.
 ScriptVariable* stateText(ScriptVariable& name) {

@@ -7,6 +7,7 @@
 
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
+#include "host/main_thread_rows.h"
 #include "net/net_discovery.h"
 #include "net/net_group.h"
 #include "player/run_control.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #include <thread>
 
 NetProgramSlot netProgramSlots[NET_PROGRAM_COUNT];
@@ -152,7 +154,25 @@ bool anyActive() {
     return false;
 }
 
+// Connections are opened, waited for and closed on the main thread only. A script thread or a
+// parallel run that uses one holds this lock for its call; the main thread holds it while it closes
+// one or puts a new one in a slot, so a send from a thread never meets a connection being freed.
+std::mutex connectionLock;
+
+template <ContextHandler H>
+int32_t YUB_MSABI offMainLocked(Args a, ScriptProgram* program, const char* text) {
+    if (!builtinCallOffMainThread()) return H(a, program, text);
+    std::lock_guard<std::mutex> hold(connectionLock);
+    return H(a, program, text);
+}
+
+template <ContextHandler H>
+int32_t YUB_MSABI mainThreadOnly(Args a, ScriptProgram* program, const char* text) {
+    return builtinCallOffMainThread() ? -1 : H(a, program, text);
+}
+
 void closeSlot(NetProgramSlot& slot) {
+    std::lock_guard<std::mutex> hold(connectionLock);
     if (!slot.active) return;
     slot.active = 0;
     if (slot.connection) {
@@ -176,8 +196,11 @@ int32_t openConnection(ScriptProgram* program, int32_t port, const char* hostNam
         netInstallGroupProtocol();
         protocolInstalled = true;
     }
-    slot->active = 1;
-    slot->connection = std::make_unique<NetConnection>();
+    {
+        std::lock_guard<std::mutex> hold(connectionLock);
+        slot->active = 1;
+        slot->connection = std::make_unique<NetConnection>();
+    }
     NetConnection& conn = *slot->connection;
     netResetConnection(conn);
     conn.context = programNumber(program);
@@ -550,36 +573,36 @@ int32_t YUB_MSABI netmask(Args a, ScriptProgram*, const char*) {
 }
 
 const RuntimeContextRow contextRows[] = {
-    {"int netconnect(int port,char *name)", netconnect},
-    {"int netserver(int port)", netserver},
-    {"int netclose()", netclose},
-    {"int netprotocol(int client)", netprotocol},
-    {"int netname(char * name)", netname},
-    {"int netok()", netok},
-    {"int netnb()", netnb},
-    {"int netwait()", netwait},
-    {"int netcheck()", netcheck},
-    {"int netipstr(int n,char * _var)", netipstr},
-    {"int netsynchro()", netsynchro},
-    {"int netsend(char *_name,char *_var_name,int nb)", netsend},
-    {"int netsendStr(char *_name,char *_var_name,int nb)", netsendStr},
-    {"int netsendto(int num,char *_name,char *_var_name,int nb)", netsendto},
-    {"int netsendtoStr(int num,char *_name,char *_var_name,int nb)", netsendtoStr},
-    {"int netsendlarge(int to,char * _svar,int size)", netsendlarge},
-    {"int netrecv(char *_name,char *_var_name)", netrecv},
-    {"int netrecvStr(char *_name,char *_var_name)", netrecvStr},
-    {"int netgetlargesize()", netgetlargesize},
-    {"int netgetlargedata(char * _svar,int size)", netgetlargedata},
-    {"int netbroadcast()", netbroadcast},
-    {"int netbroadcastend()", netbroadcastend},
-    {"int netbroadcastsetname()", netbroadcastsetname},
-    {"int netbroadcastclient()", netbroadcastclient},
-    {"int netbroadcastclientend()", netbroadcastclientend},
-    {"int netbroadcastget(char * ip)", netbroadcastget},
-    {"int netbroadcastgetlist(char * strlist)", netbroadcastgetlist},
-    {"int netbroadcastgetlistnames(char * strlist)", netbroadcastgetlistnames},
-    {"int netIP(char *ipstr)", netIP},
-    {"int netmask(char * mask)", netmask},
+    {"int netconnect(int port,char *name)", mainThreadOnly<netconnect>},
+    {"int netserver(int port)", mainThreadOnly<netserver>},
+    {"int netclose()", mainThreadOnly<netclose>},
+    {"int netprotocol(int client)", offMainLocked<netprotocol>},
+    {"int netname(char * name)", offMainLocked<netname>},
+    {"int netok()", offMainLocked<netok>},
+    {"int netnb()", offMainLocked<netnb>},
+    {"int netwait()", mainThreadOnly<netwait>},
+    {"int netcheck()", offMainLocked<netcheck>},
+    {"int netipstr(int n,char * _var)", offMainLocked<netipstr>},
+    {"int netsynchro()", offMainLocked<netsynchro>},
+    {"int netsend(char *_name,char *_var_name,int nb)", offMainLocked<netsend>},
+    {"int netsendStr(char *_name,char *_var_name,int nb)", offMainLocked<netsendStr>},
+    {"int netsendto(int num,char *_name,char *_var_name,int nb)", offMainLocked<netsendto>},
+    {"int netsendtoStr(int num,char *_name,char *_var_name,int nb)", offMainLocked<netsendtoStr>},
+    {"int netsendlarge(int to,char * _svar,int size)", offMainLocked<netsendlarge>},
+    {"int netrecv(char *_name,char *_var_name)", offMainLocked<netrecv>},
+    {"int netrecvStr(char *_name,char *_var_name)", offMainLocked<netrecvStr>},
+    {"int netgetlargesize()", offMainLocked<netgetlargesize>},
+    {"int netgetlargedata(char * _svar,int size)", offMainLocked<netgetlargedata>},
+    {"int netbroadcast()", offMainLocked<netbroadcast>},
+    {"int netbroadcastend()", offMainLocked<netbroadcastend>},
+    {"int netbroadcastsetname()", offMainLocked<netbroadcastsetname>},
+    {"int netbroadcastclient()", offMainLocked<netbroadcastclient>},
+    {"int netbroadcastclientend()", offMainLocked<netbroadcastclientend>},
+    {"int netbroadcastget(char * ip)", offMainLocked<netbroadcastget>},
+    {"int netbroadcastgetlist(char * strlist)", offMainLocked<netbroadcastgetlist>},
+    {"int netbroadcastgetlistnames(char * strlist)", offMainLocked<netbroadcastgetlistnames>},
+    {"int netIP(char *ipstr)", offMainLocked<netIP>},
+    {"int netmask(char * mask)", offMainLocked<netmask>},
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "builtins/runtime/gpu_benchmark.h"
 #include "device/render_device.h"
-#include "host/script_threads.h"
+#include "host/main_thread_rows.h"
 #include "modelling/brush.h"
 #include "physics/physics_settings.h"
 #include "player/frame_drive.h"
@@ -13,7 +13,6 @@
 #include "render/frame_helpers.h"
 #include "render/whole_frame.h"
 #include "scene/scene_context.h"
-#include "script/parallel_functions.h"
 #include "script/script_records.h"
 
 #include <algorithm>
@@ -67,7 +66,7 @@ float YUB_MSABI getQ(ScriptVariable*, int32_t*, const char*) {
 
 // Device calls belong to the thread that owns the device: script threads and parallel runs get -1.
 int32_t YUB_MSABI getGFLOPS(ScriptVariable*, int32_t*, const char*) {
-    if (onScriptThread() || parallelRunOfThisThread() != nullptr) return -1;
+    if (builtinCallOffMainThread()) return -1;
     return gpuBenchmarkRun(renderDevice());
 }
 

@@ -36,10 +36,11 @@ int32_t YUB_MSABI setDT(ScriptVariable* args, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI waitMS(ScriptVariable* args, int32_t*, const char*) {
-    // In slices, so that a stop request (the user's quit, the restart's wait) ends the wait soon.
+    // In slices, so that a stop request (the user's quit, the restart's wait, or the watch over a long
+    // run seeing Escape) ends the wait soon.
     constexpr int32_t SLICE_MS = 50;
     int32_t left = args[0].intValue;
-    while (left > 0 && !scriptStopRequested()) {
+    while (left > 0 && !scriptWaitMustStop()) {
         const int32_t slice = left < SLICE_MS ? left : SLICE_MS;
         std::this_thread::sleep_for(std::chrono::milliseconds(slice));
         left -= slice;

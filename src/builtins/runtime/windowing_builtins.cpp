@@ -39,8 +39,10 @@ int32_t YUB_MSABI initWindowing(Args a, int32_t*, const char*) {
     bwSetTextureName(windowManager, 0);
     int32_t width = 0, height = 0;
     guiRowScreenSize(&width, &height);
-    const float density = displayState.pixelsPerInchY;
-    // A display without a physical size has no density to divide by.
+    // The screen's height in millimetres: its pixels over the pixels per millimetre. (The density is
+    // per inch: the height over it alone would be inches, which the size table would read as a
+    // screen a few millimetres high.) A display without a physical size has no density to divide by.
+    const float density = displayState.pixelsPerInchY / 25.4f;
     const float screenSize = std::isfinite(density) && density > 0.0f ? float(height) / density : 0.0f;
     bwInitWindowing(windowManager, guiRowText(a[2]), a[1].floatValue, screenSize, displayState.uiScale);
     return 0;

@@ -75,23 +75,29 @@ bool builtinsSceneRegister() {
     const bool cells = collisionSettingsBindCells();
     // Secondary scenes.
     runStartAddReset([] { parentSwitchScene = nullptr; });
-    const bool secondary = registerBuiltinRowLists({secondaryLoadBuiltinRows(), secondaryRunBuiltinRows(),
-                                                     secondaryExchangeBuiltinRows(), secondaryObjectBuiltinRows()});
+    const bool secondaryLoads = registerMainThreadRowLists({secondaryLoadBuiltinRows()});
+    const bool secondary = registerBuiltinRowLists({secondaryRunBuiltinRows(), secondaryExchangeBuiltinRows(),
+                                                    secondaryObjectBuiltinRows()}) &&
+                           secondaryLoads;
     // Key frames, streaming and detail.
     runStartAddReset([] { deferredUploadStart = 0; });
     const bool animation = registerBuiltinRowLists({keyframeBuiltinRows(), detailBuiltinRows()});
+    // Objects, meshes and effects made, freed or resized: the main thread's only.
+    const bool mainThreadRows = registerMainThreadRowLists({addedObjectBuiltinRows(), sceneTransferBuiltinRows(),
+                                                            meshEditBuiltinRows(), primitiveBuiltinRows(),
+                                                            scriptEffectBuiltinRows()});
     result = registerBuiltinRowLists({quadBuiltinRows(), spriteBuiltinRows(), renderBuiltinRows(), placementBuiltinRows(),
                                      nameTagBuiltinRows(), boundsBuiltinRows(), queryBuiltinRows(),
                                      vertexBuiltinRows(), worldCoordBuiltinRows(), cameraBuiltinRows(),
-                                     viewBuiltinRows(), targetBuiltinRows(), pickBuiltinRows(), scriptEffectBuiltinRows(),
+                                     viewBuiltinRows(), targetBuiltinRows(), pickBuiltinRows(),
                                      effectConstantBuiltinRows(), shaderContextBuiltinRows(), scriptHookBuiltinRows(),
-                                     addedObjectBuiltinRows(), sceneTransferBuiltinRows(), vertexBufferBuiltinRows(), imageBuiltinRows(),
+                                     vertexBufferBuiltinRows(), imageBuiltinRows(),
                                      textureBuiltinRows(), bufferWriteBuiltinRows(), lightBuiltinRows(), shadowBuiltinRows(), fogGlowBuiltinRows(),
-                                     reflectionBuiltinRows(), probeEnvironmentBuiltinRows(), mappingBuiltinRows(), meshEditBuiltinRows(),
+                                     reflectionBuiltinRows(), probeEnvironmentBuiltinRows(), mappingBuiltinRows(),
                                      selectionReaderBuiltinRows(), decalBuiltinRows(), engineSettingBuiltinRows(),
                                      cloneBuiltinRows(), cloneSettingBuiltinRows(), immediateDrawBuiltinRows(),
-                                     primitiveBuiltinRows(), videoFrameBuiltinRows(), gifFrameBuiltinRows()}) &&
-             secondary && animation &&
+                                     videoFrameBuiltinRows(), gifFrameBuiltinRows()}) &&
+             mainThreadRows && secondary && animation &&
              cells && cloneRows && boneRows;
     return result;
 }

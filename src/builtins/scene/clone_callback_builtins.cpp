@@ -12,6 +12,8 @@
 
 #include "foundation/quat.h"
 #include "host/running_program.h"
+#include "device/render_device.h"
+#include "render/draw_device.h"
 #include "render/passes/clone_passes.h"
 #include "scene/scene_context.h"
 #include "scene/secondary_scene.h"
@@ -30,8 +32,6 @@ using FunctionField = void* CloneSlot::*;
 
 constexpr int16_t POLLING = -666;
 
-// Stored by AutomaticallyCloneShaders; no pass reads it. Cleared at run start and teardown.
-uint8_t autoCloneShaders = 0;
 
 CloneSlot* clone(Args a) { return cloneAt(currentScene, a[0].intValue); }
 
@@ -164,7 +164,7 @@ int32_t YUB_MSABI toggleCloneMethods(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI automaticallyCloneShaders(Args a, int32_t*, const char*) {
-    autoCloneShaders = a[0].intValue == 1 ? 1 : 0;
+    drawDevice().autoCloneShaders = a[0].intValue == 1 ? 1 : 0;
     return 0;
 }
 
@@ -320,9 +320,9 @@ const BuiltinIntRow intRows[] = {
 
 BuiltinRowList cloneCallbackBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
 
-uint8_t cloneShadersAutomatic() { return autoCloneShaders; }
+uint8_t cloneShadersAutomatic() { return drawDevice().autoCloneShaders; }
 
-void cloneCallbacksRunStartReset() { autoCloneShaders = 0; }
+void cloneCallbacksRunStartReset() { drawDevice().autoCloneShaders = 0; }
 
 void cloneForgetProgramFunctions(CloneSlot& c, const ScriptProgram* program) {
     for (void** f : {&c.shaderFunction, &c.shadowShaderFunction, &c.preShaderFunction, &c.preShaderShadowFunction,

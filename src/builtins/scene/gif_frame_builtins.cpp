@@ -9,7 +9,9 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/texture_scene.h"
 
+#include "foundation/file_note.h"
 #include "gui/images/frame_video.h"
+#include "gui/images/image_file.h"
 #include "gui/images/gif_codec.h"
 #include "gui/images/quad_warp.h"
 #include "render/passes/frame_visibility.h"
@@ -44,9 +46,14 @@ int32_t YUB_MSABI loadGIF(Args a, int32_t*, const char*) {
     if (nv < 0 || nv >= GIF_SLOTS || gifSlots[nv] != nullptr) return -1;
     const char* name = scriptTextOf(a[1]);
     std::vector<uint8_t> bytes;
-    if (name == nullptr || !frameFileBytes(name, bytes)) return -1;
+    if (name == nullptr) return -1;
+    if (!frameFileBytes(name, bytes)) {
+        noteUnreadableFile("loadGIF", name, "no such file, or it cannot be read");
+        return -1;
+    }
     GifAnimation* gif = imgDecodeGif(bytes.data(), bytes.size());
     if (gif == nullptr || gif->frameCount <= 0) {
+        noteUnreadableFile("loadGIF", name, gif == nullptr ? imageRefusal() : std::string("holds no frame"));
         gifAnimationFree(gif);
         return -1;
     }

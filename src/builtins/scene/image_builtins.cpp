@@ -28,16 +28,26 @@ namespace {
 
 using Args = ScriptVariable*;
 
-// The embedded file of the name's base name wins over the file.
+// The embedded file of the name's base name wins over the file. A file that gives no image is noted
+// once with the reader's reason.
 bool loadInto(ImageRecord& record, const char* name) {
     const ImageType type = imageTypeOf(fileExtensionUpper(name));
-    if (type == IMAGE_TYPE_NONE) return false;
-    if (EmbeddedFile* file = sceneFindEmbeddedFile(currentScene, pathBaseName(name)))
-        return imageDecode(type, file->data, size_t(file->size > 0 ? file->size : 0), record);
-    char path[4096];
-    std::vector<uint8_t> bytes;
-    if (!imagePath(name, path, sizeof path) || !imageFileRead(path, bytes)) return false;
-    return imageDecode(type, bytes.data(), bytes.size(), record);
+    bool loaded = false;
+    if (type == IMAGE_TYPE_NONE) {
+        imageRefuse("is not named as a PNG, JP2, J2K or TGA image");
+    } else if (EmbeddedFile* file = sceneFindEmbeddedFile(currentScene, pathBaseName(name))) {
+        loaded = imageDecode(type, file->data, size_t(file->size > 0 ? file->size : 0), record);
+    } else {
+        char path[4096];
+        std::vector<uint8_t> bytes;
+        if (!imagePath(name, path, sizeof path) || !imageFileRead(path, bytes)) {
+            imageRefuse("no such file, or it cannot be read");
+        } else {
+            loaded = imageDecode(type, bytes.data(), bytes.size(), record);
+        }
+    }
+    if (!loaded) imageNoteRefused("loadImage", name);
+    return loaded;
 }
 
 int32_t YUB_MSABI loadImage(Args a, int32_t*, const char*) {

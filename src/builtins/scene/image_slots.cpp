@@ -1,5 +1,7 @@
 #include "builtins/scene/image_slots.h"
 
+#include "foundation/file_note.h"
+#include "gui/images/image_file.h"
 #include "gui/images/png_codec.h"
 #include "gui/images/tga_codec.h"
 #include "gui/images/tiled_j2k.h"
@@ -94,7 +96,11 @@ ImageType imageTypeOf(const char* type) {
 
 bool imageDecode(ImageType type, const uint8_t* data, size_t length, ImageRecord& record) {
     imageRecordFree(record);
-    if (data == nullptr || length == 0) return false;
+    imageRefusalClear();
+    if (data == nullptr || length == 0) {
+        imageRefuse("is empty");
+        return false;
+    }
     bool ok = false;
     switch (type) {
     case IMAGE_TYPE_PNG:
@@ -110,12 +116,16 @@ bool imageDecode(ImageType type, const uint8_t* data, size_t length, ImageRecord
         ok = true;
         break;
     case IMAGE_TYPE_NONE:
+        imageRefuse("is not named as a PNG, JP2, J2K or TGA image");
         break;
     }
     if (!ok || record.pixels == nullptr || record.width <= 0 || record.height <= 0) {
         imageRecordFree(record);
+        if (imageRefusal().empty()) imageRefuse("gives no image");
         return false;
     }
     return true;
 }
+
+void imageNoteRefused(const char* builtin, const char* name) { noteUnreadableFile(builtin, name, imageRefusal()); }
 

@@ -56,6 +56,9 @@ enum ImageType : int32_t { IMAGE_TYPE_NONE = -1, IMAGE_TYPE_PNG = 0, IMAGE_TYPE_
 ImageType imageTypeOf(const char* type);
 // Decodes the bytes by type into record (emptied first); false, record empty, when nothing decoded.
 bool imageDecode(ImageType type, const uint8_t* data, size_t length, ImageRecord& record);
+// The one-time note of an image file `builtin` could not take, with the reason the reader gave on
+// this thread (gui/images/image_file.h).
+void imageNoteRefused(const char* builtin, const char* name);
 
 
 // The image library's texel of the current scene's texture slot at the wrapped coordinates into out;

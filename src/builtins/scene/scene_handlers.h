@@ -83,7 +83,7 @@ BuiltinRowList cloneBoneBuiltinRows();       // bones, pivots and vertices of a 
 BuiltinRowList boneTreeBuiltinRows();        // world objects' bone trees: edits, structure, keys, pivots
 BuiltinRowList bonePropGaitBuiltinRows();    // props bound to skeletons, physics-driven poses, gaits
 BuiltinRowList treeDrawBuiltinRows();        // bone trees in immediate drawing, their palettes
-// AutomaticallyCloneShaders' byte (no pass reads it); run start and teardown clear it.
+// The device's autoCloneShaders, which AutomaticallyCloneShaders sets; run start and teardown clear it.
 uint8_t cloneShadersAutomatic();
 void cloneCallbacksRunStartReset();
 // Every clone reference into the program cleared: each scene's clones, saved clone records, banks.

@@ -15,6 +15,7 @@
 #include "device/state_switcher.h"
 #include "device/texture_slots.h"
 #include "device/texture_store.h"
+#include "foundation/file_note.h"
 #include "foundation/file_path.h"
 #include "gui/images/image_file.h"
 #include "mesh/mesh_object.h"
@@ -371,6 +372,11 @@ ImageType loadType(const char* type) {
     return t == IMAGE_TYPE_PNG || t == IMAGE_TYPE_J2K ? t : IMAGE_TYPE_NONE;
 }
 
+constexpr const char* loadRowName(TextureLoadKind kind) {
+    return kind == LOAD_TEXTURE ? "loadImageTexture" : kind == LOAD_BUMP_GREY ? "loadImageBump" : "loadImageNormals";
+}
+
+// A file that cannot be read is noted here, one that does not decode by the loading thread.
 template <TextureLoadKind Kind>
 int32_t YUB_MSABI loadImageSlot(Args a, int32_t*, const char*) {
     const int32_t nt = a[0].intValue;
@@ -383,10 +389,16 @@ int32_t YUB_MSABI loadImageSlot(Args a, int32_t*, const char*) {
         if (file->data != nullptr && file->size > 0) bytes.assign(file->data, file->data + file->size);
     } else {
         char path[4096];
-        if (!imagePath(name, path, sizeof path) || !imageFileRead(path, bytes)) return 0;
+        if (!imagePath(name, path, sizeof path) || !imageFileRead(path, bytes)) {
+            noteUnreadableFile(loadRowName(Kind), name, "no such file, or it cannot be read");
+            return 0;
+        }
     }
-    if (bytes.empty()) return 0;
-    textureLoadStart(Kind, nt, type, std::move(bytes));
+    if (bytes.empty()) {
+        noteUnreadableFile(loadRowName(Kind), name, "is empty");
+        return 0;
+    }
+    textureLoadStart(Kind, nt, type, std::move(bytes), loadRowName(Kind), name);
     return 0;
 }
 
@@ -400,7 +412,8 @@ int32_t YUB_MSABI loadImageSlotMem(Args a, int32_t*, const char*) {
     const ScriptBytes data = scriptBytesOfVariable(source);
     const int64_t length = std::min<int64_t>(a[3].intValue, data.size);
     if (!data.present() || length <= 0) return 0;
-    textureLoadStart(Kind, nt, loadType(scriptTextOf(a[1])), std::vector<uint8_t>(data.data, data.data + length));
+    textureLoadStart(Kind, nt, loadType(scriptTextOf(a[1])), std::vector<uint8_t>(data.data, data.data + length), nullptr,
+                     nullptr);
     return 0;
 }
 

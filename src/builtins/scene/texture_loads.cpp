@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <mutex>
 #include <thread>
 
@@ -30,6 +31,8 @@ struct LoadJob {
     int32_t sceneSlot;
     int32_t width, height;  // the slot's size when the job started
     ImageRecord image;      // the result
+    const char* row;        // the built-in and file of the one-time note; null for script memory
+    std::string name;
 };
 
 struct LoadPool {
@@ -63,7 +66,8 @@ struct LoadPool {
             waiting.pop_front();
             ++busy;
             hold.unlock();
-            imageDecode(job->type, job->bytes.data(), job->bytes.size(), job->image);
+            if (!imageDecode(job->type, job->bytes.data(), job->bytes.size(), job->image) && job->row != nullptr)
+                imageNoteRefused(job->row, job->name.c_str());
             job->bytes = {};
             hold.lock();
             --busy;
@@ -108,10 +112,12 @@ void apply(LoadJob& job) {
 
 }  // namespace
 
-void textureLoadStart(TextureLoadKind kind, int32_t slot, ImageType type, std::vector<uint8_t> bytes) {
+void textureLoadStart(TextureLoadKind kind, int32_t slot, ImageType type, std::vector<uint8_t> bytes, const char* row,
+                      const char* name) {
     SceneContext* s = textureSceneNow();
     const TextureSlot& target = kind == LOAD_TEXTURE ? s->textureSlots[slot] : s->bumpSlots[slot];
-    LoadJob* job = new LoadJob{kind, slot, type, std::move(bytes), s, textureSceneSlot, target.width, target.height, {}};
+    LoadJob* job = new LoadJob{kind, slot, type, std::move(bytes), s, textureSceneSlot, target.width, target.height, {},
+                               row, name != nullptr ? name : ""};
     if (s != textureScene) job->sceneSlot = -1;
     std::lock_guard<std::mutex> hold(pool.lock);
     pool.waiting.push_back(job);

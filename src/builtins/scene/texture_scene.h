@@ -43,7 +43,10 @@ EffectBuffer* bufferLockIndices();
 // a bump slot's pending pixels, 2 a colour image into them. Each job remembers its scene and the
 // slot's size; its result is applied only while both still hold.
 enum TextureLoadKind : int32_t { LOAD_TEXTURE = 0, LOAD_BUMP_GREY = 1, LOAD_BUMP_COLOUR = 2 };
-void textureLoadStart(TextureLoadKind kind, int32_t slot, ImageType type, std::vector<uint8_t> bytes);
+// `row` and `name` (both null for script memory) name the file in the one-time note of bytes that
+// give no image.
+void textureLoadStart(TextureLoadKind kind, int32_t slot, ImageType type, std::vector<uint8_t> bytes, const char* row,
+                      const char* name);
 // Main thread, the frame's texture step: every finished job applied or dropped.
 void textureLoadsApply();
 // Waits until every started job has finished decoding (tests and teardown); false after seconds.

@@ -13,6 +13,7 @@
 #include "device/texture_slots.h"
 #include "gui/images/frame_video.h"
 #include "gui/images/gif_codec.h"
+#include "foundation/file_note.h"
 #include "gui/images/image_file.h"
 #include "gui/images/j2k_codec.h"
 #include "gui/images/quad_warp.h"
@@ -176,8 +177,15 @@ int32_t YUB_MSABI loadVideo(Args a, int32_t*, const char*) {
     if (nv < 0 || nv >= VIDEO_SLOTS || videoSlots[nv].frameCount.load(std::memory_order_acquire) != 0) return -1;
     const char* name = scriptTextOf(a[1]);
     std::vector<uint8_t> bytes;
-    if (name == nullptr || !frameFileBytes(name, bytes) || !imgVideoLoadMemory(nv, bytes.data(), bytes.size()))
+    if (name == nullptr) return -1;
+    if (!frameFileBytes(name, bytes)) {
+        noteUnreadableFile("loadVideo", name, "no such file, or it cannot be read");
         return -1;
+    }
+    if (!imgVideoLoadMemory(nv, bytes.data(), bytes.size())) {
+        noteUnreadableFile("loadVideo", name, imageRefusal());
+        return -1;
+    }
     return videoSlots[nv].frameCount.load(std::memory_order_acquire);
 }
 

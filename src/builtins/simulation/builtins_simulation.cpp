@@ -35,6 +35,8 @@ bool builtinsSimulationRegister() {
     renderLaterHooks.particleRenderSystem = petalsRenderSlot;
     frameHooks.particleReset = particleReset;
     ruleWordsShareTables();
+    // RedUvizuz lines make, replace and free the scene's objects: the main thread's only.
+    const bool modelling = registerMainThreadRowLists({reduvizuzBuiltinRows()});
     result = registerBuiltinRowLists({physics2dBuiltinRows(), iblissBuiltinRows(), linkBuiltinRows(), deformableBuiltinRows(), envBuiltinRows(),
                                       staticBuiltinRows(), propBuiltinRows(),
                                       contactBuiltinRows(), collideBuiltinRows(), stageBuiltinRows(),
@@ -44,6 +46,7 @@ bool builtinsSimulationRegister() {
                                       volumeBuiltinRows(), volumeMorphBuiltinRows(), thickLineBuiltinRows(), brushBuiltinRows(),
                                       textureFillBuiltinRows(), voxelObjectBuiltinRows(),
                                       metaballBuiltinRows(), quickballBuiltinRows(), effectDrawBuiltinRows(),
-                                      lightningBuiltinRows(), firePatchBuiltinRows(), reduvizuzBuiltinRows()});
+                                      lightningBuiltinRows(), firePatchBuiltinRows()}) &&
+             modelling;
     return result;
 }

@@ -260,14 +260,7 @@ int32_t devFxCompilePrograms(ShaderTranslator& translator, D3D11Device* device, 
         }
         fx->passes[p] = new EffectPass{fx, p};
     }
-    static_assert(PASS_STATE_CELLS == SHT_RENDER_STATE_CELLS);
-    for (int32_t p = 0; p < fx->passCount; ++p) {
-        const int32_t table = translator.chosenTechnique * SHT_PASSES_PER_TECHNIQUE + p;
-        if (translator.chosenTechnique >= 0 && p < SHT_PASSES_PER_TECHNIQUE && table < SHT_RENDER_STATE_TABLES)
-            std::memcpy(fx->passStates[p], translator.passRenderStates[table].cells, sizeof fx->passStates[p]);
-        else
-            std::fill(std::begin(fx->passStates[p]), std::end(fx->passStates[p]), int32_t(CODE_UNDEFINED));
-    }
+    devFxTakePassStates(*fx, translator);
 
     makeParameters(*fx, translator, device);
     *effect = fx;
@@ -339,19 +332,7 @@ void devFxPassBytecode(const EffectPass* pass, EffectBytecode* out) {
 }
 
 void devFxDestroy(CompiledEffect& effect) {
-    effect.translator = nullptr;
-    effect.passCount = 0;
-    freeTexts(effect);
-    for (int32_t p = 0; p < FX_MAX_PASSES; ++p) {
-        delete effect.passes[p];
-        effect.passes[p] = nullptr;
-    }
-    delete effect.technique;
-    effect.technique = nullptr;
-    for (EffectParam& handle : effect.handles) handle = EffectParam{};
-    effect.handleCount = 0;
-    std::fill(std::begin(effect.pixelTextureParams), std::end(effect.pixelTextureParams), nullptr);
-    std::fill(std::begin(effect.vertexTextureParams), std::end(effect.vertexTextureParams), nullptr);
+    devFxReleaseRecords(effect);
     devFxReleaseBackend(effect);  // shaders, bytecode, constant buffers and texture views
 }
 
@@ -370,4 +351,13 @@ void devFxSetTextureView(EffectParam* param, DeviceView* view) {
 void devFxReleaseBackend(CompiledEffect& effect) {
     delete effect.backend;
     effect.backend = nullptr;
+}
+
+void devFxSetVector(EffectParam* param, const float* value) { devEngineFxSetVector(param, value); }
+void devFxSetMatrix(EffectParam* param, const float* matrix) { devEngineFxSetMatrix(param, matrix); }
+void devFxSetMatrixArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
+    devEngineFxSetMatrixArray(param, source, first, count);
+}
+void devFxSetVectorArray(EffectParam* param, const float* source, int32_t first, int32_t count) {
+    devEngineFxSetVectorArray(param, source, first, count);
 }

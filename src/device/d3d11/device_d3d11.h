@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "device/compiled_effect.h"
+#include "device/d3d11/input_layouts.h"
 #include "device/effect_buffer.h"
 #include "device/render_device.h"
 #include "device/texture_store.h"
@@ -138,11 +139,6 @@ using DeviceCreateFn = HRESULT (*)(void* adapter, uint32_t driverType, void* sof
                                    D3D11DeviceContext** context);
 extern DeviceCreateFn devCreateDeviceFn;
 
-// The input elements of a code (flags: the buffer's format flags; 0x80000 adds the second stream to
-// code 5) into elements, which has room for seven; returns how many (0 for a code without a layout).
-int32_t devInputLayoutElements(int32_t code, int32_t flags, D3D11_INPUT_ELEMENT_DESC* elements);
-// The buffer's input elements (room for seven); returns their count, 0 when its format has no layout.
-int32_t devInputLayout(RenderDevice& device, const EffectBuffer& buffer, D3D11_INPUT_ELEMENT_DESC* elements);
 
 // The two sampler states every effect binds at s0 (pixel: MIN_MAG_MIP_LINEAR; vertex:
 // MIN_MAG_LINEAR_MIP_POINT; WRAP), made once by the first compile that finds them missing and kept for

@@ -6,6 +6,7 @@
 
 #include "device/d3d11/device_d3d11.h"
 #include "device/effect_storage.h"
+#include "device/vertex_formats.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ uint8_t* mapDiscard(EffectBuffer& buffer, D3D11Buffer* gpu) {
 }  // namespace
 
 EffectBufferBackend& devBufferBackend(EffectBuffer& buffer) { return own(buffer); }
+
+int32_t devFormatStride(int32_t code) { return devEngineFormatStride(code); }
 
 void devBufferMakeGpu(EffectBuffer& buffer, size_t vertexBytes, size_t indexBytes, int32_t keyBuffers) {
     RenderDeviceBackend* device = buffer.device ? buffer.device->backend : nullptr;

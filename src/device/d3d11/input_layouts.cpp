@@ -1,6 +1,8 @@
-// The Direct3D 11 input elements of each vertex format code.
+// The input elements of each vertex format code (Direct3D 11 and 10.1 alike).
 
-#include "device/d3d11/device_d3d11.h"
+#include "device/d3d11/input_layouts.h"
+
+#include "device/effect_buffer.h"
 #include "device/vertex_formats.h"
 
 namespace {

@@ -101,42 +101,16 @@ void drawPasses(RenderDevice& device, EffectTechnique* technique, int32_t passes
     }
 }
 
-// The layers a grouped buffer draws: from option 100 when its groups are layered, else layer 0.
-void layerRange(const RenderDevice& device, const EffectBuffer& buffer, int32_t* first, int32_t* last) {
-    *first = *last = 0;
-    if (!buffer.layered) return;
-    switch (devOption(device, OPTION_LAYER_RANGE)) {
-    case 0: break;
-    case 2: *first = 1; *last = 2; break;
-    default: *last = 2; break;
-    }
-}
+struct GroupDraw {
+    RenderDevice* device;
+    EffectTechnique* technique;
+    int32_t passes;
+    const Geometry* geometry;
+};
 
-// Draws the groups matching the filter layer by layer; true when a layer's blend preset forces the
-// final restore.
-bool drawGroups(RenderDevice& device, EffectBuffer& effect, EffectTechnique* technique, int32_t passes,
-                const Geometry& g, int32_t blendAtStart, GroupDrawCase drawCase) {
-    EffectBuffer& buffer = *g.buffer;
-    invalidateBlendCaches(device);
-    int32_t first = 0, last = 0;
-    layerRange(device, buffer, &first, &last);
-    const bool layerBlend = blendAtStart >= 0 && blendAtStart <= 2;
-    if (first == 0 && (blendAtStart == 1 || blendAtStart == 2)) devBindBlendPreset(device, 0);
-    bool forced = false;
-    for (int32_t layer = first; layer <= last; ++layer) {
-        if (layerBlend && layer >= 1) {
-            devBindBlendPreset(device, layer);  // 1 alpha, 2 additive alpha
-            invalidateBlendCaches(device);
-            forced = true;
-        }
-        for (buffer.groups.walk = buffer.groups.first; buffer.groups.walk; buffer.groups.walk = buffer.groups.walk->next) {
-            const FaceGroup group = faceGroupRead(buffer.groups.walk->value);
-            if (group.layer != layer || group.groupNumber != device.groupFilter) continue;
-            if (devBindGroup(device, effect, group, drawCase) && effect.compiledEffect)
-                drawPasses(device, technique, passes, g, group.endIndex - group.firstIndex, group.firstIndex, false);
-        }
-    }
-    return forced;
+void drawGroupRange(void* data, int32_t count, int32_t first) {
+    const GroupDraw& d = *static_cast<const GroupDraw*>(data);
+    drawPasses(*d.device, d.technique, d.passes, *d.geometry, count, first, false);
 }
 
 }  // namespace
@@ -162,9 +136,11 @@ bool devDrawWithEffect(RenderDevice& device, EffectBuffer& buffer, EffectBuffer&
         return false;
     }
     const Geometry g{layout, &buffer, true};
-    if (buffer.grouped)
-        return drawGroups(device, effect, technique, passes, g, blendAtStart,
-                          GroupDrawCase{choice.effect != nullptr, choice.lit});
+    if (buffer.grouped) {
+        GroupDraw d{&device, technique, passes, &g};
+        return devWalkFaceGroups(device, effect, buffer, blendAtStart, false,
+                                 GroupDrawCase{choice.effect != nullptr, choice.lit}, drawGroupRange, &d);
+    }
     invalidateBlendCaches(device);
     drawPasses(device, technique, passes, g, buffer.indexCount, 0, true);
     // A run of draws that keeps its states keeps its culling too.

@@ -135,27 +135,10 @@ void devTexRecordRelease(DeviceTexture& record) {
     record.material.reset();
 }
 
-namespace {
-
-bool validTextureSize(int32_t w, int32_t h) {
-    return w >= 1 && h >= 1 && w <= int32_t(D3D11_REQ_TEXTURE2D_DIMENSION) && h <= int32_t(D3D11_REQ_TEXTURE2D_DIMENSION);
-}
-
-void setShape(DeviceTexture& record, int32_t w, int32_t h, uint8_t flags) {
-    record.storeFlag = (flags & TEXTURE_FLAG_STORE) ? 1 : 0;
-    record.mipmapped = (flags & TEXTURE_FLAG_MIPMAP) ? 1 : 0;
-    record.size = std::max(w, h);
-    record.width = w;
-    record.height = h;
-    record.mipLevels = record.mipmapped ? devTexLevelCount(w, h) : 1;
-}
-
-}  // namespace
-
 void devTexFromPixels(DeviceTexture& record, int32_t w, int32_t h, const uint8_t* pixels, int32_t srcW,
                       int32_t srcH, uint8_t flags) {
-    if (srcW < 1 || srcH < 1 || !pixels || !validTextureSize(w, h)) return;
-    setShape(record, w, h, flags);
+    if (srcW < 1 || srcH < 1 || !pixels || !devTexValidSize(w, h)) return;
+    devTexSetShape(record, w, h, flags);
     // Level 0 is the record's CPU copy itself: the largest textures are not held twice.
     record.pixels = devTexLevelZero(pixels, srcW, srcH, w, h);
     buildTexture(record);
@@ -163,27 +146,14 @@ void devTexFromPixels(DeviceTexture& record, int32_t w, int32_t h, const uint8_t
 
 void devTexAdoptPixels(DeviceTexture& record, int32_t w, int32_t h, uint8_t* pixels, uint8_t flags) {
     std::shared_ptr<uint8_t[]> owned(pixels, std::free);
-    if (!pixels || !validTextureSize(w, h)) return;
-    setShape(record, w, h, flags);
+    if (!pixels || !devTexValidSize(w, h)) return;
+    devTexSetShape(record, w, h, flags);
     record.pixels = std::move(owned);
     buildTexture(record);
 }
 
 void devTexUpdateRegion(DeviceTexture& record, int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* rgb) {
-    if (!record.pixels || !rgb || w < 1 || h < 1) return;
-    int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
-    int64_t right = std::min<int64_t>(int64_t(x) + w, record.width);
-    int64_t bottom = std::min<int64_t>(int64_t(y) + h, record.height);
-    for (int64_t row = top; row < bottom; ++row) {
-        const uint8_t* source = rgb + (size_t(row - y) * size_t(w) + size_t(left - x)) * 3;
-        uint8_t* target = record.pixels.get() + (size_t(row) * size_t(record.width) + size_t(left)) * 4;
-        for (int64_t column = left; column < right; ++column, source += 3, target += 4) {
-            target[0] = source[0];
-            target[1] = source[1];
-            target[2] = source[2];
-            target[3] = 255;
-        }
-    }
+    if (!devTexWriteRgb(record, x, y, w, h, rgb)) return;
     if (!record.mipmapped) {
         writeDynamic(record);
         return;

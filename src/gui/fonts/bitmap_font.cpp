@@ -1,5 +1,6 @@
 #include "gui/fonts/bitmap_font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -50,8 +51,8 @@ std::vector<Run> findRuns(const uint8_t* pixels, int32_t width, int32_t height) 
     return runs;
 }
 
-// Runs to list positions in order, position `skip` getting an empty glyph; positions past the last
-// run get width 0 at the strip's right end.
+// Runs to list positions in order, position `skip` getting an empty glyph (the scan's column); positions
+// past the last run get width 0 at the strip's right end.
 void assignRuns(BitmapFont& font, const std::vector<Run>& runs, int32_t count, int32_t skip) {
     size_t next = 0;
     int32_t scan = 0;  // the column after the last run given out
@@ -143,8 +144,23 @@ void packPages(BitmapFont& font, int32_t count) {
     font.lastPage = made - 1;
 }
 
+// Spans as the strip's maker gave them, cut to the strip: position m takes span m.
+void assignSpans(BitmapFont& font, const GlyphSpan* spans, int32_t spanCount, int32_t count) {
+    for (int32_t m = 0; m < count; ++m) {
+        GlyphCell& g = font.glyphs[m];
+        g = GlyphCell{};
+        g.stripX = font.stripWidth;
+        if (m < spanCount) {
+            g.stripX = std::clamp(spans[m].stripX, 0, font.stripWidth);
+            g.width = std::clamp(spans[m].width, 0, font.stripWidth - g.stripX);
+        }
+        if (g.width > font.maxGlyphWidth) font.maxGlyphWidth = g.width;
+        if (g.width >= FONT_PAGE_SIZE) g.width = 0;
+    }
+}
+
 void build(BitmapFont& font, uint8_t* pixels, int32_t width, int32_t height, const char* list, int32_t firstTexture,
-           bool full) {
+           bool full, const GlyphSpan* spans, int32_t spanCount) {
     std::memset(font.charList, 0, sizeof font.charList);
     if (list) {
         for (int32_t i = 0; i < FONT_LIST_LIMIT && list[i]; ++i) font.charList[i] = list[i];
@@ -159,15 +175,19 @@ void build(BitmapFont& font, uint8_t* pixels, int32_t width, int32_t height, con
     font.maxGlyphWidth = 0;
     std::memset(font.glyphs, 0, sizeof font.glyphs);
 
-    const std::vector<Run> runs =
-        font.stripWidth > 0 && font.stripHeight < FONT_PAGE_SIZE ? findRuns(pixels, font.stripWidth, font.stripHeight)
-                                                                 : std::vector<Run>{};
-    int32_t skip = -1;
-    if (full)
-        skip = int32_t(runs.size()) < count ? FULL_EMPTY_POSITION : -1;
-    else
-        skip = SIMPLE_EMPTY_POSITION;
-    assignRuns(font, runs, count, skip);
+    if (spans != nullptr) {
+        assignSpans(font, spans, std::max(0, spanCount), count);
+    } else {
+        const std::vector<Run> runs = font.stripWidth > 0 && font.stripHeight < FONT_PAGE_SIZE
+                                          ? findRuns(pixels, font.stripWidth, font.stripHeight)
+                                          : std::vector<Run>{};
+        int32_t skip = -1;
+        if (full)
+            skip = int32_t(runs.size()) < count ? FULL_EMPTY_POSITION : -1;
+        else
+            skip = SIMPLE_EMPTY_POSITION;
+        assignRuns(font, runs, count, skip);
+    }
     packPages(font, count);
 
     std::free(font.stripPixels);
@@ -196,13 +216,13 @@ int32_t fontPageReservation(int32_t firstTexture) {
 }
 
 void fontBuildFromStrip(BitmapFont& font, uint8_t* pixels, int32_t width, int32_t height, const char* list,
-                        int32_t firstTexture) {
-    build(font, pixels, width, height, list, firstTexture, true);
+                        int32_t firstTexture, const GlyphSpan* spans, int32_t spanCount) {
+    build(font, pixels, width, height, list, firstTexture, true, spans, spanCount);
 }
 
 void fontBuildFromStripSimple(BitmapFont& font, uint8_t* pixels, int32_t width, int32_t height, const char* list,
-                              int32_t firstTexture) {
-    build(font, pixels, width, height, list, firstTexture, false);
+                              int32_t firstTexture, const GlyphSpan* spans, int32_t spanCount) {
+    build(font, pixels, width, height, list, firstTexture, false, spans, spanCount);
 }
 
 void fontSetDevice(BitmapFont& font, RenderDevice* device) { font.device = device; }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "gui/fonts/glyph_span.h"
+
 struct RenderDevice;
 
 inline constexpr int32_t FONT_PAGE_SIZE = 2048;
@@ -47,11 +49,14 @@ struct BitmapFont {
 // The two builders. The strip (malloc'd RGBA) passes to the font, which frees it. A null list means
 // the characters 33 to 255; a longer list than 256 characters is cut.
 // Full: counts the runs first; with fewer runs than characters list position 128 stays empty.
-void fontBuildFromStrip(BitmapFont& font, uint8_t* pixels, int32_t width, int32_t height, const char* list,
-                        int32_t firstTexture);
 // Simple: list position 160 stays empty, runs are taken in order.
+// With spans (a strip whose maker knows where each character lies: the atlas builder's), list
+// position m takes span m, so glyph m of the strip is the list's character m whatever its runs;
+// positions past the spans get width 0 at the strip's right end. Both builders then agree.
+void fontBuildFromStrip(BitmapFont& font, uint8_t* pixels, int32_t width, int32_t height, const char* list,
+                        int32_t firstTexture, const GlyphSpan* spans = nullptr, int32_t spanCount = 0);
 void fontBuildFromStripSimple(BitmapFont& font, uint8_t* pixels, int32_t width, int32_t height, const char* list,
-                              int32_t firstTexture);
+                              int32_t firstTexture, const GlyphSpan* spans = nullptr, int32_t spanCount = 0);
 
 void fontSetDevice(BitmapFont& font, RenderDevice* device);
 void fontSetSpaceWidth(BitmapFont& font, float width);

@@ -45,10 +45,41 @@ FT_Pos penAdvance(const FontAtlasBuilder& b, const FT_GlyphSlot glyph, uint32_t 
     return step;
 }
 
+constexpr int32_t CHAR_COUNT = LAST_CHAR - FIRST_CHAR + 1;
+
 uint8_t* emptyStrip(FontAtlasBuilder& b) {
     b.atlasWidth = 2;
     b.atlasHeight = 2;
+    b.glyphSpans.assign(CHAR_COUNT, GlyphSpan{0, 0});
     return static_cast<uint8_t*>(std::calloc(2 * 2, 4));
+}
+
+// The canvas columns a character's pixels may reach: its bitmap, widened by the outline on both
+// sides and by the bold smear and the shadow to the right.
+struct InkRange {
+    int64_t from, to;  // canvas columns, to exclusive
+};
+
+// Each character's span in the halved strip: the columns of its range that hold a pixel of non-zero
+// alpha. The glyph finder's runs cannot tell the two strokes of '"' from two glyphs; the builder
+// knows which character each column belongs to.
+std::vector<GlyphSpan> spansOf(const std::vector<InkRange>& ranges, const uint8_t* strip, int32_t hw, int32_t hh) {
+    std::vector<uint8_t> used(size_t(hw), 0);
+    for (int32_t y = 0; y < hh; ++y)
+        for (int32_t x = 0; x < hw; ++x)
+            if (strip[(size_t(y) * size_t(hw) + size_t(x)) * 4 + 3] != 0) used[size_t(x)] = 1;
+    std::vector<GlyphSpan> spans;
+    for (const InkRange& r : ranges) {
+        const int64_t from = std::clamp<int64_t>(r.from / 2, 0, hw), to = std::clamp<int64_t>((r.to + 1) / 2, 0, hw);
+        int64_t first = -1, last = -1;
+        for (int64_t x = from; x < to; ++x)
+            if (used[size_t(x)]) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        spans.push_back(first < 0 ? GlyphSpan{int32_t(from), 0} : GlyphSpan{int32_t(first), int32_t(last - first + 1)});
+    }
+    return spans;
 }
 
 bool afterOpen(FontAtlasBuilder& b, FT_Error error) {
@@ -236,8 +267,14 @@ uint8_t* fontRenderAtlas(FontAtlasBuilder& b) {
 
     // Draw: the glyph's top row at ascender - bearing y, its left column at the pen plus 1.
     std::vector<uint8_t> canvas(size_t(w) * size_t(h), 0);
+    std::vector<InkRange> ranges;
+    const int64_t smear = b.boldFactor != 0 ? b.boldWidth / 64 : 0;
+    const int64_t rightReach = smear + b.outlinePasses + (b.shadowOn ? b.shadowX : 0);
     pen = PEN_START;
-    for (uint32_t ch : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint32_t ch = text[i];
+        const bool listed = i % 3 == 0;  // the character, not one of the two spaces after it
+        if (listed) ranges.push_back({pen / 64 + 1, pen / 64 + 1});
         if (FT_Load_Glyph(face, FT_Get_Char_Index(face, ch), FT_LOAD_DEFAULT) != 0) continue;
         const FT_GlyphSlot glyph = face->glyph;
         const FT_Pos advance = penAdvance(b, glyph, ch);
@@ -258,6 +295,8 @@ uint8_t* fontRenderAtlas(FontAtlasBuilder& b) {
                     d = std::max(d, src[c]);
                 }
             }
+            if (listed && bm.width > 0)
+                ranges.back() = {left - b.outlinePasses, left + int64_t(bm.width) + rightReach};
         }
         pen += advance;
     }
@@ -269,5 +308,6 @@ uint8_t* fontRenderAtlas(FontAtlasBuilder& b) {
     if (!out) return emptyStrip(b);
     b.atlasWidth = w / 2;
     b.atlasHeight = h / 2;
+    b.glyphSpans = spansOf(ranges, out, b.atlasWidth, b.atlasHeight);
     return out;
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "gui/fonts/glyph_span.h"
+
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
 
@@ -46,6 +48,9 @@ struct FontAtlasBuilder {
     int32_t shadowAlpha = 128;
     int32_t boldFactor = 0;
     std::vector<uint8_t> fontData;  // a memory face's own copy of the font bytes
+    // After rendering: where each character 33..255 lies in the strip, in order. A glyph of parts
+    // apart ('"') is one span, and a character without pixels (the no-break space) has width 0.
+    std::vector<GlyphSpan> glyphSpans;
 };
 
 void fontInitFreeType(FontAtlasBuilder& builder);
@@ -56,7 +61,7 @@ void fontSetAtlasStyle(FontAtlasBuilder& builder, int32_t code, int32_t value);
 // Face 0 of the file or of the bytes (copied); false when FreeType cannot open it.
 bool fontOpenFace(FontAtlasBuilder& builder, const char* path);
 bool fontOpenMemoryFace(FontAtlasBuilder& builder, const uint8_t* data, size_t length);
-// A new malloc'd RGBA block of atlasWidth x atlasHeight pixels, the caller's. Without a face, or
-// when the canvas would be too large, a 2 x 2 transparent strip.
+// A new malloc'd RGBA block of atlasWidth x atlasHeight pixels, the caller's, and glyphSpans. Without
+// a face, or when the canvas would be too large, a 2 x 2 transparent strip whose spans are all empty.
 uint8_t* fontRenderAtlas(FontAtlasBuilder& builder);
 void fontCloseFace(FontAtlasBuilder& builder);

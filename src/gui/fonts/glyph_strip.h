@@ -7,5 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gui/fonts/glyph_span.h"
+
 extern const size_t glyphStripSize;
 extern const uint8_t glyphStrip[];
+// The strip's size and where each character 33..255 lies in it, as the atlas builder rendered it.
+extern const int32_t glyphStripWidth;
+extern const int32_t glyphStripHeight;
+extern const int32_t glyphStripSpanCount;
+extern const GlyphSpan glyphStripSpans[];

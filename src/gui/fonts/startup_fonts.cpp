@@ -4,6 +4,7 @@
 #include <cstring>
 #include <future>
 #include <string>
+#include <vector>
 
 #include "device/state_switcher.h"
 #include "gui/fonts/bitmap_font.h"
@@ -26,6 +27,7 @@ namespace {
 struct TextFontStrip {
     uint8_t* pixels = nullptr;  // malloc'd, handed to the font
     int32_t width = 0, height = 0;
+    std::vector<GlyphSpan> spans;  // where each character lies in it
 };
 
 TextFontStrip renderTextFontStrip() {
@@ -45,6 +47,7 @@ TextFontStrip renderTextFontStrip() {
     strip.pixels = fontRenderAtlas(builder);
     strip.width = builder.atlasWidth;
     strip.height = builder.atlasHeight;
+    strip.spans = builder.glyphSpans;
     return strip;
 }
 
@@ -65,7 +68,8 @@ void textFontPrepare() {
 void textFontBuild() {
     const TextFontStrip strip = pending.strip.valid() ? pending.strip.get() : renderTextFontStrip();
     if (textFont.device) devSetState(*textFont.device, 7, 16);
-    fontBuildFromStripSimple(textFont, strip.pixels, strip.width, strip.height, nullptr, TEXT_FONT_FIRST_TEXTURE);
+    fontBuildFromStripSimple(textFont, strip.pixels, strip.width, strip.height, nullptr, TEXT_FONT_FIRST_TEXTURE,
+                             strip.spans.data(), int32_t(strip.spans.size()));
     if (textFont.device) devSetState(*textFont.device, 7, 15);
     fontSetSpaceWidth(textFont, 12.0f);
     fontSetCharSpacing(textFont, 5.0f);
@@ -83,8 +87,11 @@ void interfaceFontBuild(int32_t light, const ImageRecord* strip) {
     auto* copy = static_cast<uint8_t*>(std::malloc(bytes));
     if (!copy) return;
     std::memcpy(copy, strip->pixels, bytes);
+    // The program's own strip comes with its spans; another strip is split into its runs.
+    const bool own = strip->width == glyphStripWidth && strip->height == glyphStripHeight;
     fontBuildFromStrip(font, copy, strip->width, strip->height, nullptr,
-                       light ? INTERFACE_FONT_LIGHT_FIRST_TEXTURE : INTERFACE_FONT_FIRST_TEXTURE);
+                       light ? INTERFACE_FONT_LIGHT_FIRST_TEXTURE : INTERFACE_FONT_FIRST_TEXTURE,
+                       own ? glyphStripSpans : nullptr, own ? glyphStripSpanCount : 0);
     fontSetSpaceWidth(font, 2.0f);
     fontSetCharSpacing(font, 0.0f);
 }

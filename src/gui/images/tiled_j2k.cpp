@@ -86,7 +86,11 @@ void decodeTiled(const uint8_t* data, size_t length, ImageRecord* record, int32_
     for (int q = 0; q < 4; ++q) {
         if (pos > length || length - pos < 4 || readLe32(data + pos) < 0 ||
             size_t(readLe32(data + pos)) > length - pos - 4) {
-            imageRefuse("has a quarter " + std::to_string(q) + " whose length runs past its data");
+            // Appended in steps: g++ 12 misreads "literal" + std::string as an overlapping copy.
+            std::string why = "has a quarter ";
+            why += std::to_string(q);
+            why += " whose length runs past its data";
+            imageRefuse(why);
             return;
         }
         const int32_t n = readLe32(data + pos);

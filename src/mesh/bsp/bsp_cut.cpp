@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mesh/mesh_bounds.h"
+#include "mesh/mesh_hooks.h"
 #include "mesh/tolerances.h"
 #include "mesh/topology/face_adjacency.h"
 #include "mesh/topology/searched_neighbours.h"
@@ -230,7 +231,9 @@ BspCutNode* bspBuildFromGroups(BspContext* context, const LinkedList<BspFaceGrou
             continue;
         }
         BuildTask front{{}, {}, &node->front}, back{{}, {}, &node->back};
-        for (size_t i = 1; i < task.groups.size(); ++i) {
+        bool stopped = false;
+        for (size_t i = 1; i < task.groups.size() && !stopped; ++i) {
+            stopped = i % 256 == 0 && meshWorkMustStop();
             const WorkGroup& g = task.groups[i];
             const size_t frontBegin = front.triangles.size(), backBegin = back.triangles.size();
             const bool sameFacing = vec3Dot(g.normal, n) > 0.0f;
@@ -250,7 +253,8 @@ BspCutNode* bspBuildFromGroups(BspContext* context, const LinkedList<BspFaceGrou
         }
         task = BuildTask{};
         triangles += int64_t(front.triangles.size() + back.triangles.size());
-        if (triangles > bspWorkCap) {
+        // A run that must stop fails the build as one past the work cap does.
+        if (triangles > bspWorkCap || stopped || meshWorkMustStop()) {
             bspCutNodeFree(root); // unbuilt slots are still null
             context->failed = 1;
             return nullptr;

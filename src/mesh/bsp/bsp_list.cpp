@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "mesh/mesh_hooks.h"
 #include "mesh/tolerances.h"
 
 int64_t bspWorkCap = int64_t(1) << 24;
@@ -135,7 +136,9 @@ BspNode* bspTreeBuild(const LinkedList<BspPolygonGroup>& groups, bool* failed)
         back.triangles.reserve(task.triangles.size());
         front.groups.reserve(task.groups.size());
         back.groups.reserve(task.groups.size());
-        for (size_t i = 1; i < task.groups.size(); ++i) {
+        bool stopped = false;
+        for (size_t i = 1; i < task.groups.size() && !stopped; ++i) {
+            stopped = i % 256 == 0 && meshWorkMustStop();
             const WorkGroup& g = task.groups[i];
             const size_t frontBegin = front.triangles.size(), backBegin = back.triangles.size();
             for (size_t t = g.begin; t < g.end; ++t)
@@ -149,7 +152,8 @@ BspNode* bspTreeBuild(const LinkedList<BspPolygonGroup>& groups, bool* failed)
         }
         task = BuildTask{};
         triangles += int64_t(front.triangles.size() + back.triangles.size());
-        if (triangles > bspWorkCap) {
+        // A run that must stop fails the build as one past the work cap does.
+        if (triangles > bspWorkCap || stopped || meshWorkMustStop()) {
             bspNodeFree(root); // unbuilt slots are still null
             if (failed != nullptr)
                 *failed = true;

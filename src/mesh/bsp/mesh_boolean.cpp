@@ -11,6 +11,7 @@
 #include "mesh/bsp/bsp_cut.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_builder.h"
+#include "mesh/mesh_hooks.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
@@ -207,7 +208,8 @@ MeshObject* booleanOp(BspContext* c, MeshObject* first, MeshObject* second, int3
     MeshPtr r(meshWeldAndSimplify(cutter));
     prepare(q.get());
     prepare(r.get());
-    if (!usable(q.get()) || !usable(r.get())) {
+    // A run that must stop fails the operation here, as an operand that cannot be used does.
+    if (!usable(q.get()) || !usable(r.get()) || meshWorkMustStop()) {
         c->failed = 1;
         return nullptr;
     }
@@ -256,7 +258,7 @@ void booleanSplit(BspContext* c, MeshObject* first, MeshObject* second, int32_t 
     MeshPtr p(meshClone(cutter));
     prepare(q.get());
     prepare(p.get());
-    if (!usable(q.get()) || !usable(p.get())) {
+    if (!usable(q.get()) || !usable(p.get()) || meshWorkMustStop()) {
         c->failed = 1;
         return;
     }

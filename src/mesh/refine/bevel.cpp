@@ -10,6 +10,8 @@
 #include "mesh/refine/refine_common.h"
 #include "mesh/tolerances.h"
 #include "mesh/topology/face_adjacency.h"
+#include "mesh/topology/near_points.h"
+#include "mesh/topology/searched_neighbours.h"
 #include "mesh/topology/spatial_sort.h"
 
 namespace {
@@ -30,14 +32,14 @@ int32_t nextFree(const MeshObject* mesh, int32_t& from)
     return from < mesh->faceCount ? from : -1;
 }
 
-// The faces from `first` on that carry `tag`, in index order (earlier faces belong to earlier regions).
-std::vector<int32_t> facesTagged(const MeshObject* mesh, int32_t first, int32_t tag)
+// The faces a fill from `start` tagged, with `start` itself (tagged even when it failed its own
+// test), in index order: what a scan for the tag from `start` on gives, since every face before the
+// start belongs to an earlier region.
+void sortedRegion(std::vector<int32_t>& faces, int32_t start)
 {
-    std::vector<int32_t> out;
-    for (int32_t i = first; i < mesh->faceCount; ++i)
-        if (mesh->faces[i].tag == tag)
-            out.push_back(i);
-    return out;
+    faces.push_back(start);
+    std::sort(faces.begin(), faces.end());
+    faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
 }
 
 // The distinct vertices of the faces, in index order.
@@ -110,32 +112,41 @@ float insetWidth(const MeshObject* mesh, const std::vector<int32_t>& faces, floa
 
 } // namespace
 
-void meshFloodTagFlatRegion(MeshObject* mesh, int32_t start, int32_t reference, int32_t value)
+void meshFloodTagFlatRegion(MeshObject* mesh, int32_t start, int32_t reference, int32_t value,
+                            std::vector<int32_t>* written)
 {
     if (!validFace(mesh, start) || !validFace(mesh, reference))
         return;
     MeshFace* faces = mesh->faces;
     const Vec3 m = faces[reference].normal;
     const float limit = 1.0f - tolMedium();
+    // A face entered has its tag set, which keeps it from being entered again; only a fill with value
+    // 0 needs a table of the faces seen (one per fill would make many fills cost faces x regions).
+    std::vector<uint8_t> visited(value == 0 ? size_t(mesh->faceCount) : 0, 0);
+    auto seen = [&](int32_t f) { return value == 0 && visited[size_t(f)] != 0; };
+    auto enter = [&](int32_t f) {
+        if (value == 0)
+            visited[size_t(f)] = 1;
+        faces[f].tag = value;
+        if (written != nullptr)
+            written->push_back(f);
+    };
     auto enters = [&](int32_t f) {
         return faces[f].tag == 0 && (vec3Dot(faces[f].normal, m) > limit || vec3LengthSq(faces[f].normal) < 0.01f);
     };
     if (!enters(start))
         return;
     // A work stack: a flat region can hold every face of the mesh.
-    std::vector<uint8_t> visited(size_t(mesh->faceCount), 0);
     std::vector<int32_t> stack = {start};
-    visited[size_t(start)] = 1;
-    faces[start].tag = value;
+    enter(start);
     while (!stack.empty()) {
         const int32_t f = stack.back();
         stack.pop_back();
         for (int e = 0; e < 3; ++e) {
             const int32_t n = faceNeighbour(faces[f], e);
-            if (n < 0 || n >= mesh->faceCount || visited[size_t(n)] != 0 || !enters(n))
+            if (n < 0 || n >= mesh->faceCount || seen(n) || !enters(n))
                 continue;
-            visited[size_t(n)] = 1;
-            faces[n].tag = value;
+            enter(n);
             stack.push_back(n);
         }
     }
@@ -155,10 +166,12 @@ MeshObject* meshSplitFlatRegions(MeshObject* mesh)
     std::vector<int32_t> remap(size_t(mesh->vertexCount), -1);
     std::vector<int32_t> lastRegion;
     int32_t cursor = 0;
+    std::vector<int32_t> region;
     for (int32_t j = 1, f = nextFree(mesh, cursor); f >= 0; ++j, f = nextFree(mesh, cursor)) {
-        meshFloodTagFlatRegion(mesh, f, f, j);
+        region.clear();
+        meshFloodTagFlatRegion(mesh, f, f, j, &region);
         mesh->faces[f].tag = j; // a face whose normal is not a number passes no test; it is a region of its own
-        const std::vector<int32_t> region = facesTagged(mesh, f, j);
+        sortedRegion(region, f);
         lastRegion = verticesOf(mesh, region);
         for (int32_t v : lastRegion) {
             remap[size_t(v)] = int32_t(vertices.size());
@@ -224,14 +237,19 @@ MeshObject* meshBevel(MeshObject* source, float width)
     std::vector<MeshVertex> rv;
     std::vector<MeshFace> rf;
 
-    // Regions: shrunk towards the mean of their border vertices.
+    // Regions: shrunk towards the mean of their border vertices. Every fill shares one neighbour table
+    // (the faces' corners stay as they are meanwhile) and hands back the faces it tagged, so the
+    // regions together cost what the mesh does, not faces x regions.
+    const SearchedNeighbours neighbours(source);
+    std::vector<int32_t> faces;
     int32_t region = 0;
     int32_t cursor = 0;
     for (int32_t f = nextFree(source, cursor); f >= 0; f = nextFree(source, cursor)) {
         ++region;
-        meshTagCoplanarRegion(source, f, f, region);
+        faces.clear();
+        meshTagCoplanarRegion(source, f, f, region, &neighbours, &faces);
         sf[f].tag = region; // a face whose normal is not a number joins no region, not even its own
-        const std::vector<int32_t> faces = facesTagged(source, f, region);
+        sortedRegion(faces, f);
         const float h = insetWidth(source, faces, width);
 
         PairList outline; // E: edges used once within the region, in winding direction
@@ -292,18 +310,23 @@ MeshObject* meshBevel(MeshObject* source, float width)
     const float fine = tolFine();
     PairList ends; // C: the open ends of the strips, as result vertex pairs
     pairListAlloc(ends, 3 * borders.count);
-    for (int32_t k = 0; k < borders.count; ++k)
+    // Edges are found by where they end, not by a pass over all of them for each one.
+    NearPoints borderEnds(fine);
+    for (int32_t k = 0; k < borders.count; ++k) {
         borders.items[k].flag = 0;
+        borderEnds.add(sv[borders.items[k].b].position, k);
+    }
     for (int32_t k = 0; k < borders.count; ++k) {
         PairItem& m = borders.items[k];
         m.flag = 1;
         const Vec3 px = sv[m.a].position, py = sv[m.b].position;
         int32_t partner = -1;
-        for (int32_t j = 0; j < borders.count; ++j) {
+        borderEnds.around(px, [&](int32_t j) {
             const PairItem& n = borders.items[j];
-            if (n.flag == 0 && distanceSq(px, sv[n.b].position) < fine && distanceSq(py, sv[n.a].position) < fine)
+            if (j > partner && n.flag == 0 && distanceSq(px, sv[n.b].position) < fine &&
+                distanceSq(py, sv[n.a].position) < fine)
                 partner = j; // the last one in list order
-        }
+        });
         if (partner < 0)
             continue;
         PairItem& n = borders.items[partner];
@@ -311,16 +334,20 @@ MeshObject* meshBevel(MeshObject* source, float width)
         const int32_t t = int32_t(rv.size());
         for (int32_t src : {m.a, m.b, n.a, n.b})
             rv.push_back(positionVertex(rv[size_t(sv[src].aux)].position));
-        pairListToggle(ends, t + 1, t + 2);
-        pairListToggle(ends, t + 3, t);
+        // Both pairs are of new vertices: a toggle would only ever add them.
+        appendPair(ends, t + 1, t + 2);
+        appendPair(ends, t + 3, t);
         rf.push_back(resultFace(t, t + 1, t + 2, texture0, 0));
         rf.push_back(resultFace(t, t + 2, t + 3, texture0, 0));
     }
     pairListFree(borders);
 
     // Corners: chains of strip ends, each end starting where the last one stopped, closed by a fan.
-    for (int32_t k = 0; k < ends.count; ++k)
+    NearPoints endStarts(fine);
+    for (int32_t k = 0; k < ends.count; ++k) {
         ends.items[k].flag = 0;
+        endStarts.add(rv[size_t(ends.items[k].a)].position, k);
+    }
     std::vector<int32_t> chain;
     for (int32_t k = 0; k < ends.count; ++k) {
         PairItem& m = ends.items[k];
@@ -331,11 +358,11 @@ MeshObject* meshBevel(MeshObject* source, float width)
         chain.clear();
         for (;;) {
             int32_t found = -1;
-            for (int32_t j = 0; j < ends.count; ++j)
-                if (ends.items[j].flag == 0 && distanceSq(rv[size_t(ends.items[j].a)].position, current) < fine) {
-                    found = j;
-                    break;
-                }
+            endStarts.around(current, [&](int32_t j) {
+                if ((found < 0 || j < found) && ends.items[j].flag == 0 &&
+                    distanceSq(rv[size_t(ends.items[j].a)].position, current) < fine)
+                    found = j; // the first one in list order
+            });
             if (found < 0)
                 break; // an open chain
             PairItem& n = ends.items[found];

@@ -5,6 +5,7 @@
 // regions meet are closed by triangle fans. Every result face is wound against its source face.
 
 #include <cstdint>
+#include <vector>
 
 struct MeshObject;
 
@@ -19,5 +20,7 @@ MeshObject* meshBevel(MeshObject* source, float width);
 MeshObject* meshSplitFlatRegions(MeshObject* mesh);
 // Region fill through the stored neighbours (meshComputeFaceNeighbours): a face with tag 0 whose
 // normal is within toleranceMedium of the reference face's (or shorter than 0.1: degenerate) takes
-// `value`, and the fill goes on through its neighbours.
-void meshFloodTagFlatRegion(MeshObject* mesh, int32_t start, int32_t reference, int32_t value);
+// `value`, and the fill goes on through its neighbours. `written` receives the faces tagged, in fill
+// order.
+void meshFloodTagFlatRegion(MeshObject* mesh, int32_t start, int32_t reference, int32_t value,
+                            std::vector<int32_t>* written = nullptr);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mesh/mesh_hooks.h"
 #include "mesh/mesh_object.h"
 #include "mesh/refine/edge_midpoint_map.h"
 #include "mesh/refine/refine_common.h"
@@ -13,12 +14,19 @@
 
 namespace {
 
-// Inserts the three edges of every face that splits; returns how many split.
+// How often the passes of a stoppable split look at the stop request.
+constexpr int32_t STOP_EVERY = 16384;
+
+bool stopAt(bool stoppable, int64_t i) { return stoppable && i % STOP_EVERY == 0 && meshWorkMustStop(); }
+
+// Inserts the three edges of every face that splits; returns how many split, -1 when stopped.
 template <class Splits>
-int32_t insertSplitEdges(EdgeMidpointMap& map, const MeshObject* source, Splits splits)
+int32_t insertSplitEdges(EdgeMidpointMap& map, const MeshObject* source, Splits splits, bool stoppable = false)
 {
     int32_t count = 0;
     for (int32_t i = 0; i < source->faceCount; ++i) {
+        if (stopAt(stoppable, i))
+            return -1;
         const MeshFace& f = source->faces[i];
         if (!splits(f))
             continue;
@@ -41,11 +49,15 @@ MeshObject* allocateResult(const MeshObject* source, const EdgeMidpointMap& map,
     return out;
 }
 
+// False when stopped (the faces past that point are left as allocated).
 template <class Splits>
-void writeFaces(MeshObject* out, const MeshObject* source, const EdgeMidpointMap& map, Splits splits, RefineCarry carry)
+bool writeFaces(MeshObject* out, const MeshObject* source, const EdgeMidpointMap& map, Splits splits, RefineCarry carry,
+                bool stoppable = false)
 {
     int32_t at = 0;
     for (int32_t i = 0; i < source->faceCount; ++i) {
+        if (stopAt(stoppable, i))
+            return false;
         const MeshFace& f = source->faces[i];
         const MeshFace carried = refineCarriedFace(f, carry);
         if (splits(f)) {
@@ -56,6 +68,7 @@ void writeFaces(MeshObject* out, const MeshObject* source, const EdgeMidpointMap
                             refineSourceCorner(f, 2));
         }
     }
+    return true;
 }
 
 // The fields every straight midpoint shares: position, normal (normalised sum), uv, and the low
@@ -72,14 +85,25 @@ MeshVertex straightMidpoint(const MeshVertex& low, const MeshVertex& high)
     return m;
 }
 
-MeshObject* tesselatePlain(const MeshObject* source, bool tagged, int32_t tag)
+// Null only when stoppable and the run must stop part way.
+MeshObject* tesselatePlain(const MeshObject* source, bool tagged, int32_t tag, bool stoppable)
 {
     auto splits = [&](const MeshFace& f) { return !tagged || f.tag == tag; };
     EdgeMidpointMap map(source->vertexCount);
-    const int32_t splitFaces = insertSplitEdges(map, source, splits);
+    const int32_t splitFaces = insertSplitEdges(map, source, splits, stoppable);
+    if (splitFaces < 0)
+        return nullptr;
     MeshObject* out = allocateResult(source, map, splitFaces);
+    const auto stopped = [&](int64_t i) {
+        if (!stopAt(stoppable, i))
+            return false;
+        meshDelete(out);
+        return true;
+    };
     const MeshVertex* v = source->vertices;
     for (int32_t k = 0; k < map.edgeCount; ++k) {
+        if (stopped(k))
+            return nullptr;
         const MeshVertex& low = v[map.lowOf[size_t(k)]];
         const MeshVertex& high = v[map.highOf[size_t(k)]];
         MeshVertex m = straightMidpoint(low, high);
@@ -91,7 +115,10 @@ MeshObject* tesselatePlain(const MeshObject* source, bool tagged, int32_t tag)
         }
         out->vertices[source->vertexCount + k] = m;
     }
-    writeFaces(out, source, map, splits, tagged ? RefineCarry::Tagged : RefineCarry::Whole);
+    if (!writeFaces(out, source, map, splits, tagged ? RefineCarry::Tagged : RefineCarry::Whole, stoppable)) {
+        meshDelete(out);
+        return nullptr;
+    }
     refineFinish(out, source, !tagged, !tagged);
     return out;
 }
@@ -229,9 +256,16 @@ MeshObject* tesselateRound(MeshObject* source, float factor, bool selected)
 
 } // namespace
 
-MeshObject* meshTesselate(const MeshObject* source) { return tesselatePlain(source, false, 0); }
+MeshObject* meshTesselate(const MeshObject* source) { return tesselatePlain(source, false, 0, false); }
 
-MeshObject* meshTesselateTagged(const MeshObject* source, int32_t tag) { return tesselatePlain(source, true, tag); }
+MeshObject* meshTesselateTagged(const MeshObject* source, int32_t tag) { return tesselatePlain(source, true, tag, false); }
+
+MeshObject* meshTesselateOrStop(const MeshObject* source) { return tesselatePlain(source, false, 0, true); }
+
+MeshObject* meshTesselateTaggedOrStop(const MeshObject* source, int32_t tag)
+{
+    return tesselatePlain(source, true, tag, true);
+}
 
 MeshObject* meshTesselateRound(MeshObject* source, float factor) { return tesselateRound(source, factor, false); }
 

@@ -16,6 +16,10 @@ MeshObject* meshTesselate(const MeshObject* source);
 // Only faces whose tag equals `tag`; the others are copied. Tags and marks stay. No morph keys. A face
 // beside a split one keeps its straight edge (the result then has a vertex on that edge).
 MeshObject* meshTesselateTagged(const MeshObject* source, int32_t tag);
+// The same two for a caller that drops a stopped split: null when the run must stop
+// (meshWorkMustStop) part way, the source unchanged.
+MeshObject* meshTesselateOrStop(const MeshObject* source);
+MeshObject* meshTesselateTaggedOrStop(const MeshObject* source, int32_t tag);
 // Every face split; each midpoint moves by -(edge length x factor) along the mean normal of its edge's
 // position representatives (the last earlier vertex within toleranceMedium; the source's vertex marks
 // end 1 for representatives and 0 for the others), so both sides of a texture seam move alike. Morph

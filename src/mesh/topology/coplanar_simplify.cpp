@@ -8,6 +8,7 @@
 
 #include "foundation/pair_list.h"
 #include "mesh/mesh_bounds.h"
+#include "mesh/mesh_hooks.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/tolerances.h"
@@ -287,6 +288,13 @@ MeshObject* meshSimplifyCoplanar(MeshObject* mesh)
         if (seed < 0)
             break;
         seedFrom = seed; // tags only ever leave 0, so no earlier face can seed again
+        // A run that must stop simplifies no further: each face left is copied, as a region of one.
+        if (r % 256 == 0 && meshWorkMustStop()) {
+            for (int32_t i = seed; i < mesh->faceCount; ++i)
+                if (faces[i].tag == 0 && longerThanHalf(faces[i].normal))
+                    stageFaceCopy(mesh, faces[i], out);
+            break;
+        }
         // The region is what the fill tagged, and the seed (tagged whether or not it passed); degenerate
         // faces before the seed may have joined, so it is sorted into index order.
         std::vector<int32_t> region;

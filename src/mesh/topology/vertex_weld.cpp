@@ -5,12 +5,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mesh/mesh_hooks.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/tolerances.h"
+#include "mesh/topology/near_points.h"
 #include "mesh/topology/spatial_sort.h"
 
 namespace {
+
+// Windows up to this wide are scanned: cheaper than binning for the few vertices they hold.
+constexpr int64_t WINDOW_SCAN_LIMIT = 64;
 
 float uvDistanceSq(const MeshVertex& a, const MeshVertex& b)
 {
@@ -55,6 +60,9 @@ int32_t windowMerge(MeshObject* mesh, int32_t window, float positionLimit, Seeks
     }
     const int64_t reach = 2 * int64_t(window);
     for (int32_t j = 0; j < n; ++j) {
+        // A stopped run leaves the later vertices unmerged.
+        if ((j & 4095) == 0 && meshWorkMustStop())
+            break;
         if (!seeks(v[j]))
             continue;
         const Vec3 pj = packed[size_t(j)];
@@ -357,7 +365,9 @@ MeshObject* meshWeldVertices(MeshObject* mesh, float distance, float textureTole
     return meshWeldMarkedVertices(mesh, distance, textureTolerance, 1);
 }
 
-MeshObject* meshWeldMarkedVertices(MeshObject* mesh, float distance, float textureTolerance, int32_t keepOrigin)
+namespace {
+
+MeshObject* weldMarked(MeshObject* mesh, float distance, float textureTolerance, int32_t keepOrigin, bool nullOnStop)
 {
     meshSanitize(mesh);
     if (mesh->faceCount <= 0)
@@ -381,15 +391,38 @@ MeshObject* meshWeldMarkedVertices(MeshObject* mesh, float distance, float textu
     const float pos = distance * distance, uv = textureTolerance < 0.0f ? 1000000.0f : textureTolerance * textureTolerance;
     std::vector<int32_t> root(size_t(n), -1);
     const int64_t reach = 2 * std::min<int64_t>(n, window);
+    // Each seeker takes the first vertex of the window before it that is close enough. A wide window
+    // (many vertices on one sorting plane, as a bevel's faces leave them) is searched by position:
+    // the same first vertex, without a pass over the whole window for each seeker.
+    const bool binned = reach > WINDOW_SCAN_LIMIT && pos > 0.0f;
+    NearPoints earlier(binned ? pos : 1.0f);
     for (int32_t j = 0; j < n; ++j) {
-        if (seeks[size_t(j)] == 0)
-            continue;
-        for (int32_t m = int32_t(std::max<int64_t>(0, j - reach)); m < j; ++m)
-            if (positionDistanceSq(v[j], v[m]) < pos && uvDistanceSq(v[j], v[m]) < uv) {
-                root[size_t(j)] = root[size_t(m)] >= 0 ? root[size_t(m)] : m;
-                seeks[size_t(j)] = 0;
-                break;
+        if ((j & 4095) == 0 && meshWorkMustStop()) {
+            if (nullOnStop)
+                return nullptr;
+            break;
+        }
+        if (seeks[size_t(j)] != 0) {
+            const int64_t from = std::max<int64_t>(0, j - reach);
+            int32_t first = -1;
+            auto consider = [&](int32_t m) {
+                if (m >= from && m < j && (first < 0 || m < first) && positionDistanceSq(v[j], v[m]) < pos &&
+                    uvDistanceSq(v[j], v[m]) < uv)
+                    first = m;
+            };
+            if (binned) {
+                earlier.around(v[j].position, consider);
+            } else {
+                for (int32_t m = int32_t(from); m < j && first < 0; ++m)
+                    consider(m);
             }
+            if (first >= 0) {
+                root[size_t(j)] = root[size_t(first)] >= 0 ? root[size_t(first)] : first;
+                seeks[size_t(j)] = 0;
+            }
+        }
+        if (binned)
+            earlier.add(v[j].position, j);
     }
     std::vector<int32_t> index(size_t(n), -1);
     int32_t kept = 0;
@@ -455,6 +488,18 @@ MeshObject* meshWeldMarkedVertices(MeshObject* mesh, float distance, float textu
     out->text = meshCopyText(mesh);
     out->packWordB = mesh->packWordB;
     return out;
+}
+
+} // namespace
+
+MeshObject* meshWeldMarkedVertices(MeshObject* mesh, float distance, float textureTolerance, int32_t keepOrigin)
+{
+    return weldMarked(mesh, distance, textureTolerance, keepOrigin, false);
+}
+
+MeshObject* meshWeldVerticesOrStop(MeshObject* mesh, float distance, float textureTolerance)
+{
+    return weldMarked(mesh, distance, textureTolerance, 1, true);
 }
 
 MeshObject* meshWeldDefault(MeshObject* mesh) { return meshWeldMarkedVertices(mesh, tolFine(), 0.001f, 1); }

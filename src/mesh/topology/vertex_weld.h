@@ -34,12 +34,16 @@ MeshObject* meshWeldVerticesKeepFaces(MeshObject* mesh, float distance, float te
 MeshObject* meshWeldVertices(MeshObject* mesh, float distance, float textureTolerance);
 // Removes faces touching a NaN position (NaN texture coordinates become 0) and welds the vertices of
 // the marked faces (of all, when none is marked); keepOrigin 0 gives each face its source index in
-// origin0. Null when no face remains.
+// origin0. Null when no face remains. A run that must stop (meshWorkMustStop) ends the search: the
+// vertices not yet searched stay unmerged.
 // The source's vertices leave spatially sorted with their working fields written: mark 1 on a seeker
 // that stayed, aux the result index, aux2 the representative (-1 none). The copies keep every field
 // of their source vertex but the world slots; the result keeps position, rotation, bounds, name, a
 // copy of the text and the object settings.
 MeshObject* meshWeldMarkedVertices(MeshObject* mesh, float distance, float textureTolerance, int32_t keepOrigin);
+// meshWeldVertices for a caller that drops a stopped weld: null, and the working fields unwritten,
+// when the run must stop during the search.
+MeshObject* meshWeldVerticesOrStop(MeshObject* mesh, float distance, float textureTolerance);
 // The standard call: toleranceFine, texture 0.001, part numbers kept.
 MeshObject* meshWeldDefault(MeshObject* mesh);
 // In place: vertex mark 1, or 0 for a non-finite position; non-finite texture coordinates become 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -328,6 +329,21 @@ uint32_t GlDeviceContext::realizeSampler(D3D11SamplerState* sampler) {
     sampler->glName = makeGlSampler(sampler->desc);
     sampler->glContextId = contextId_;
     return sampler->glName;
+}
+
+// A distance packed in four 8-bit channels must not be filtered: the maps are read with point
+// filtering, wrapping, the whole mip range.
+uint32_t GlDeviceContext::shadowMapSampler() {
+    if (shadowMapSampler_ == 0) {
+        D3D11_SAMPLER_DESC d{};
+        d.Filter = D3D11_FILTER_MIN_MAG_MIP_POINT;
+        d.AddressU = d.AddressV = d.AddressW = D3D11_TEXTURE_ADDRESS_WRAP;
+        d.MaxAnisotropy = 1;
+        d.ComparisonFunc = D3D11_COMPARISON_NEVER;
+        d.MaxLOD = FLT_MAX;
+        shadowMapSampler_ = makeGlSampler(d);
+    }
+    return shadowMapSampler_;
 }
 
 uint32_t GlDeviceContext::makeGlSampler(const D3D11_SAMPLER_DESC& d) {
@@ -738,7 +754,7 @@ void GlDeviceContext::bindStage(const D3D11StageBindings& stage) {
         D3D11ShaderResourceView* view = stage.views[t.textureRegister].get();
         glBindTextureUnit(t.binding, view ? realize(view->texture.get()) : 0);
         D3D11SamplerState* sampler = t.samplerRegister >= 0 ? stage.samplers[t.samplerRegister].get() : nullptr;
-        glBindSampler(t.binding, realizeSampler(sampler));
+        glBindSampler(t.binding, sampler != nullptr && t.shadowMap ? shadowMapSampler() : realizeSampler(sampler));
     }
     for (const ShaderConstantBuffer& c : blob.constantBuffers) {
         D3D11Buffer* buffer = stage.constantBuffers[c.bufferRegister].get();

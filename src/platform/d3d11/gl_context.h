@@ -42,6 +42,7 @@ private:
     uint32_t realize(D3D11Resource* resource);
     uint32_t realizeSampler(D3D11SamplerState* sampler);
     uint32_t makeGlSampler(const D3D11_SAMPLER_DESC& desc);
+    uint32_t shadowMapSampler();
     uint32_t realizeVertexArray(D3D11InputLayout* layout);
     bool realizeShader(D3D11Shader* shader);
     Program* program();
@@ -101,6 +102,8 @@ private:
     // device that made them).
     uint64_t contextId_;
     std::map<const D3D11SamplerState*, uint32_t> foreignSamplers_;
+    // The point-filtered sampler the shadow maps are read with (made on first use).
+    uint32_t shadowMapSampler_ = 0;
     uint32_t presentFramebuffer_ = 0;
     uint32_t depthCopyFramebuffer_ = 0;
     uint32_t currentProgram_ = 0;

@@ -2,9 +2,15 @@
 
 #include "platform/hlsl/hlsl_reflection.h"
 
+#include <string>
+
 namespace {
 
 constexpr int32_t MAX_BINDING = 255;
+
+bool shadowMapName(const std::string& n) {
+    return n == "Shd" || (n.size() == 4 && n.compare(0, 3, "Shd") == 0 && n[3] >= '1' && n[3] <= '4');
+}
 
 }  // namespace
 
@@ -24,6 +30,7 @@ std::vector<uint8_t> shaderBlobEncode(const ShaderBlob& blob) {
         b.textureRegister = t.textureRegister;
         b.samplerRegister = t.samplerRegister;
         b.textureUnit = static_cast<uint32_t>(t.binding);
+        if (t.shadowMap) b.name = "Shd";
         r.textures.push_back(b);
     }
     for (const ShaderConstantBuffer& c : blob.constantBuffers) {
@@ -54,7 +61,8 @@ bool shaderBlobDecode(const void* data, size_t size, ShaderBlob* out) {
         if (t.textureRegister >= HLSL_TEXTURE_REGISTERS || t.samplerRegister < -1 ||
             t.samplerRegister >= int32_t(HLSL_SAMPLER_REGISTERS) || t.textureUnit > uint32_t(MAX_BINDING))
             return false;
-        out->textures.push_back({t.textureRegister, t.samplerRegister, static_cast<int32_t>(t.textureUnit)});
+        out->textures.push_back(
+            {t.textureRegister, t.samplerRegister, static_cast<int32_t>(t.textureUnit), shadowMapName(t.name)});
     }
     for (const HlslConstantBuffer& c : r.constantBuffers) {
         if (c.bufferRegister >= HLSL_CONSTANT_BUFFER_REGISTERS || c.binding > uint32_t(MAX_BINDING)) return false;

@@ -22,11 +22,13 @@ struct ShaderInput {
 };
 
 // One combined texture-and-sampler of the GLSL text: the texture register tN and sampler register sN
-// it came from, and the GL texture unit it reads.
+// it came from, and the GL texture unit it reads. A texture named Shd or Shd1 to Shd4 is a shadow map:
+// it is sampled with point filtering whatever sampler the stage binds.
 struct ShaderTexture {
     uint32_t textureRegister = 0;
     int32_t samplerRegister = 0;  // -1: only loaded, no sampler
     int32_t binding = 0;
+    bool shadowMap = false;
 };
 
 struct ShaderConstantBuffer {

@@ -86,6 +86,8 @@ KeyHash inputHash(const HlslCacheInput& input) {
   h.part(std::string_view(reinterpret_cast<const char*>(&input.flags1), sizeof input.flags1));
   h.part(input.sourceName);
   h.part(input.source);
+  // GLSL keys stay as they were before there was another output.
+  if (input.output == HlslOutput::SPIRV) h.part("spir-v");
   return h;
 }
 

@@ -35,6 +35,7 @@ struct HlslCacheInput {
   std::string_view entryPoint;
   std::string_view target;
   uint32_t flags1 = 0;
+  HlslOutput output = HlslOutput::GLSL;  // SPIR-V entries are keyed apart from GLSL ones
 };
 std::string hlslCacheEntryPath(const HlslCacheInput& input);
 

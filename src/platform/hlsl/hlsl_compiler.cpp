@@ -17,6 +17,7 @@
 #include "platform/hlsl/hlsl_messages.h"
 #include "platform/hlsl/hlsl_reflection.h"
 #include "platform/hlsl/hlsl_source_check.h"
+#include "platform/hlsl/hlsl_spirv_output.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ int32_t fail(HlslBlobPtr* errors, const std::string& text) {
 }
 
 int32_t compileChecked(const char* source, size_t sourceSize, std::string_view name, const char* entryPoint,
-                       const char* target, uint32_t flags1, HlslBlobPtr* code, HlslBlobPtr* errors) {
+                       const char* target, uint32_t flags1, HlslOutput output, HlslBlobPtr* code,
+                       HlslBlobPtr* errors) {
   HlslStage stage;
   EShLanguage language;
   if (std::strcmp(target, "vs_5_0") == 0) {
@@ -91,11 +93,21 @@ int32_t compileChecked(const char* source, size_t sourceSize, std::string_view n
   const char* strings[] = {text.c_str()};
   const int lengths[] = {static_cast<int>(text.size())};
 
+  const bool vulkan = output == HlslOutput::SPIRV;
   glslang::TShader shader(language);
   shader.setStringsWithLengths(strings, lengths, 1);
   shader.setEntryPoint(entryPoint);
-  shader.setEnvInput(glslang::EShSourceHlsl, language, glslang::EShClientOpenGL, 450);
-  shader.setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
+  if (vulkan) {
+    shader.setEnvInput(glslang::EShSourceHlsl, language, glslang::EShClientVulkan, 100);
+    shader.setEnvClient(glslang::EShClientVulkan, glslang::EShTargetVulkan_1_0);
+    // Each kind of register of each stage has bindings of its own (hlsl_spirv_output.h).
+    shader.setShiftBinding(glslang::EResUbo, hlslSpirvBinding(stage, HlslRegisterKind::CONSTANT_BUFFER, 0));
+    shader.setShiftBinding(glslang::EResTexture, hlslSpirvBinding(stage, HlslRegisterKind::TEXTURE, 0));
+    shader.setShiftBinding(glslang::EResSampler, hlslSpirvBinding(stage, HlslRegisterKind::SAMPLER, 0));
+  } else {
+    shader.setEnvInput(glslang::EShSourceHlsl, language, glslang::EShClientOpenGL, 450);
+    shader.setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
+  }
   shader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
   // Semantics travel into the SPIR-V as decorations, where the reflection reads them.
   shader.setEnvTargetHlslFunctionality1();
@@ -105,7 +117,8 @@ int32_t compileChecked(const char* source, size_t sourceSize, std::string_view n
   shader.setAutoMapLocations(true);
   // SV_Position.w in a pixel program is w as Direct3D gives it, not GL's 1/w.
   shader.setDxPositionW(true);
-  const EShMessages messages = static_cast<EShMessages>(EShMsgReadHlsl | EShMsgSpvRules | EShMsgHlslOffsets);
+  const EShMessages messages = static_cast<EShMessages>(EShMsgReadHlsl | EShMsgSpvRules | EShMsgHlslOffsets |
+                                                       (vulkan ? EShMsgVulkanRules : EShMsgDefault));
 
   const bool parsed = shader.parse(GetDefaultResources(), 100, false, messages);
   HlslMessages log = hlslFormatMessages(shader.getInfoLog(), userSource, name);
@@ -134,7 +147,9 @@ int32_t compileChecked(const char* source, size_t sourceSize, std::string_view n
 
   HlslReflection reflection;
   std::string crossError;
-  if (!hlslSpirvToGlsl(spirv, stage, reflection, crossError)) return fail(errors, log.text + hlslUnlocatedError(name, crossError));
+  const bool reflected = vulkan ? hlslSpirvReflect(spirv, stage, reflection, crossError)
+                                : hlslSpirvToGlsl(spirv, stage, reflection, crossError);
+  if (!reflected) return fail(errors, log.text + hlslUnlocatedError(name, crossError));
 
   auto blob = std::make_unique<HlslBlob>();
   blob->bytes = hlslReflectionWrite(reflection);
@@ -150,6 +165,7 @@ struct CompileCall {
   const char* entryPoint;
   const char* target;
   uint32_t flags1;
+  HlslOutput output;
   HlslBlobPtr* code;
   HlslBlobPtr* errors;
   int32_t result = HLSL_E_FAIL;
@@ -158,7 +174,7 @@ struct CompileCall {
 void compileGuarded(CompileCall& call) {
   try {
     call.result = compileChecked(call.source, call.sourceSize, call.name, call.entryPoint, call.target, call.flags1,
-                                 call.code, call.errors);
+                                 call.output, call.code, call.errors);
   } catch (const std::exception& e) {
     // Out of memory or a fault the libraries report by throwing: a failed compile, never a crash
     // of the worker that asked.
@@ -197,7 +213,8 @@ void compileOnLargeStack(CompileCall& call) {
 }  // namespace
 
 int32_t hlslCompile(const char* source, size_t sourceSize, const char* sourceName, const char* entryPoint,
-                    const char* target, uint32_t flags1, uint32_t /*flags2*/, HlslBlobPtr* code, HlslBlobPtr* errors) {
+                    const char* target, uint32_t flags1, uint32_t /*flags2*/, HlslBlobPtr* code, HlslBlobPtr* errors,
+                    HlslOutput output) {
   if (errors != nullptr) errors->reset();
   if (code == nullptr || entryPoint == nullptr || target == nullptr || (source == nullptr && sourceSize != 0))
     return HLSL_E_INVALIDARG;
@@ -207,9 +224,9 @@ int32_t hlslCompile(const char* source, size_t sourceSize, const char* sourceNam
   HlslBlobPtr ownErrors;
   HlslBlobPtr* messages = errors != nullptr ? errors : &ownErrors;
   const HlslCacheInput input{std::string_view(source != nullptr ? source : "", sourceSize), name, entryPoint, target,
-                             flags1};
+                             flags1, output};
   if (hlslCacheLoad(input, code, messages)) return HLSL_OK;
-  CompileCall call{source, sourceSize, name, entryPoint, target, flags1, code, messages};
+  CompileCall call{source, sourceSize, name, entryPoint, target, flags1, output, code, messages};
   compileOnLargeStack(call);
   if (call.result == HLSL_OK && *code) hlslCacheStore(input, **code, messages->get());
   return call.result;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The HLSL compile call of the device layer: shader-model 5 source text in, a compiled blob or a
-// message blob out. The compiled blob holds GLSL 4.50 for an OpenGL 4.5 device together with the
-// reflection the device binds by (see hlsl_reflection.h). Safe to call from many threads at once.
+// message blob out. The compiled blob holds GLSL 4.50 for an OpenGL 4.5 device, or SPIR-V for a
+// Vulkan device (hlsl_spirv_output.h), together with the reflection the device binds by (see
+// hlsl_reflection.h). Safe to call from many threads at once.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,10 @@ inline constexpr int32_t HLSL_E_INVALIDARG = static_cast<int32_t>(0x80070057u);
 // Flags1 bits the device layer passes. Other bits are accepted and have no effect here.
 inline constexpr uint32_t HLSL_COMPILE_SKIP_OPTIMIZATION = 1u << 2;
 inline constexpr uint32_t HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR = 1u << 3;
+
+// What the compiled blob holds. Both come from the same front end, prefix, source check, messages
+// and reflection.
+enum class HlslOutput : uint32_t { GLSL = 0, SPIRV = 1 };
 
 // Source texts above this size are refused rather than handed to the front end.
 inline constexpr size_t HLSL_MAX_SOURCE_BYTES = 16u << 20;
@@ -47,7 +52,8 @@ using HlslBlobPtr = std::unique_ptr<HlslBlob>;
 // itself runs on a thread with a stack of HLSL_COMPILE_STACK_BYTES, so a caller's small stack cannot
 // overflow inside the libraries.
 int32_t hlslCompile(const char* source, size_t sourceSize, const char* sourceName, const char* entryPoint,
-                    const char* target, uint32_t flags1, uint32_t flags2, HlslBlobPtr* code, HlslBlobPtr* errors);
+                    const char* target, uint32_t flags1, uint32_t flags2, HlslBlobPtr* code, HlslBlobPtr* errors,
+                    HlslOutput output = HlslOutput::GLSL);
 
 // The message blob's text (empty for a null blob).
 const char* hlslBlobText(const HlslBlob* blob);

@@ -1,103 +1,8 @@
 #include "platform/hlsl/hlsl_glsl_output.h"
 
-#include <spirv_cross_c.h>
-
-#include <cctype>
 #include <map>
 
-namespace {
-
-// Owns one SPIRV-Cross context; everything made from it dies with it. One per compile, so threads
-// never share one.
-class CrossContext {
-public:
-  CrossContext() {
-    if (spvc_context_create(&ctx_) != SPVC_SUCCESS) ctx_ = nullptr;
-    // Errors are read back with the last-error call; the default callback would print them.
-    if (ctx_ != nullptr) spvc_context_set_error_callback(ctx_, [](void*, const char*) {}, nullptr);
-  }
-  ~CrossContext() {
-    if (ctx_ != nullptr) spvc_context_destroy(ctx_);
-  }
-  CrossContext(const CrossContext&) = delete;
-  CrossContext& operator=(const CrossContext&) = delete;
-  spvc_context get() const { return ctx_; }
-  std::string lastError() const {
-    const char* e = ctx_ != nullptr ? spvc_context_get_last_error_string(ctx_) : nullptr;
-    return e != nullptr && *e != 0 ? e : "SPIR-V to GLSL translation failed";
-  }
-
-private:
-  spvc_context ctx_ = nullptr;
-};
-
-struct ResourceList {
-  const spvc_reflected_resource* items = nullptr;
-  size_t count = 0;
-};
-
-ResourceList resourceList(spvc_resources resources, spvc_resource_type type) {
-  ResourceList list;
-  if (spvc_resources_get_resource_list_for_type(resources, type, &list.items, &list.count) != SPVC_SUCCESS) {
-    list.items = nullptr;
-    list.count = 0;
-  }
-  return list;
-}
-
-// "TEXCOORD1" -> ("TEXCOORD", 1); the trailing digits of a semantic are its index.
-void splitSemantic(const std::string& semantic, std::string& name, uint32_t& index) {
-  size_t digits = semantic.size();
-  while (digits > 0 && std::isdigit(static_cast<unsigned char>(semantic[digits - 1]))) --digits;
-  name = semantic.substr(0, digits);
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  index = 0;
-  // Longer digit runs than any semantic index are kept in the name rather than overflowing.
-  if (digits < semantic.size() && semantic.size() - digits <= 4) index = static_cast<uint32_t>(std::stoul(semantic.substr(digits)));
-  else name = semantic;
-}
-
-void collectSignature(spvc_compiler compiler, ResourceList list, std::vector<HlslSignatureElement>& out) {
-  for (size_t i = 0; i < list.count; ++i) {
-    const spvc_reflected_resource& r = list.items[i];
-    if (!spvc_compiler_has_decoration(compiler, r.id, SpvDecorationLocation)) continue;
-    HlslSignatureElement e;
-    const char* semantic = spvc_compiler_get_decoration_string(compiler, r.id, SpvDecorationHlslSemanticGOOGLE);
-    splitSemantic(semantic != nullptr ? semantic : "", e.semanticName, e.semanticIndex);
-    e.location = spvc_compiler_get_decoration(compiler, r.id, SpvDecorationLocation);
-    out.push_back(std::move(e));
-  }
-}
-
-bool collectConstantBuffer(spvc_compiler compiler, const spvc_reflected_resource& r, HlslConstantBuffer& b) {
-  spvc_type type = spvc_compiler_get_type_handle(compiler, r.base_type_id);
-  size_t size = 0;
-  if (spvc_compiler_get_declared_struct_size(compiler, type, &size) != SPVC_SUCCESS) return false;
-  b.size = static_cast<uint32_t>(size);
-  unsigned memberCount = spvc_type_get_num_member_types(type);
-  for (unsigned k = 0; k < memberCount; ++k) {
-    HlslConstantMember m;
-    const char* name = spvc_compiler_get_member_name(compiler, r.base_type_id, k);
-    m.name = name != nullptr ? name : "";
-    unsigned offset = 0;
-    size_t memberSize = 0;
-    if (spvc_compiler_type_struct_member_offset(compiler, type, k, &offset) != SPVC_SUCCESS ||
-        spvc_compiler_get_declared_struct_member_size(compiler, type, k, &memberSize) != SPVC_SUCCESS)
-      return false;
-    m.offset = offset;
-    m.size = static_cast<uint32_t>(memberSize);
-    spvc_type memberType = spvc_compiler_get_type_handle(compiler, spvc_type_get_member_type(type, k));
-    if (spvc_type_get_num_array_dimensions(memberType) > 0) {
-      m.elements = spvc_type_get_array_dimension(memberType, 0);
-      unsigned stride = 0;
-      if (spvc_compiler_type_struct_member_array_stride(compiler, type, k, &stride) == SPVC_SUCCESS) m.arrayStride = stride;
-    }
-    b.members.push_back(std::move(m));
-  }
-  return true;
-}
-
-}  // namespace
+#include "platform/hlsl/hlsl_cross_reflection.h"
 
 void hlslSpirvUseHlslRemainder(std::vector<uint32_t>& spirv) {
   constexpr uint32_t OP_FREM = 140, OP_FMOD = 141, HEADER_WORDS = 5;
@@ -111,7 +16,7 @@ void hlslSpirvUseHlslRemainder(std::vector<uint32_t>& spirv) {
 }
 
 bool hlslSpirvToGlsl(const std::vector<uint32_t>& spirv, HlslStage stage, HlslReflection& out, std::string& error) {
-  CrossContext ctx;
+  HlslCrossContext ctx;
   if (ctx.get() == nullptr) {
     error = "could not create the SPIR-V translator";
     return false;
@@ -155,7 +60,7 @@ bool hlslSpirvToGlsl(const std::vector<uint32_t>& spirv, HlslStage stage, HlslRe
 
   // Registers: the front end maps t#, s# and b# to the binding decoration.
   std::map<spvc_variable_id, uint32_t> samplerRegisters;
-  ResourceList samplers = resourceList(resources, SPVC_RESOURCE_TYPE_SEPARATE_SAMPLERS);
+  HlslResourceList samplers = hlslResourceList(resources, SPVC_RESOURCE_TYPE_SEPARATE_SAMPLERS);
   for (size_t i = 0; i < samplers.count; ++i) {
     const spvc_reflected_resource& r = samplers.items[i];
     if (r.id == dummySampler) continue;
@@ -169,7 +74,7 @@ bool hlslSpirvToGlsl(const std::vector<uint32_t>& spirv, HlslStage stage, HlslRe
   }
 
   std::map<spvc_variable_id, std::pair<std::string, uint32_t>> images;
-  ResourceList separateImages = resourceList(resources, SPVC_RESOURCE_TYPE_SEPARATE_IMAGE);
+  HlslResourceList separateImages = hlslResourceList(resources, SPVC_RESOURCE_TYPE_SEPARATE_IMAGE);
   for (size_t i = 0; i < separateImages.count; ++i) {
     const spvc_reflected_resource& r = separateImages.items[i];
     uint32_t reg = spvc_compiler_get_decoration(compiler, r.id, SpvDecorationBinding);
@@ -210,7 +115,7 @@ bool hlslSpirvToGlsl(const std::vector<uint32_t>& spirv, HlslStage stage, HlslRe
     x.textures.push_back(std::move(t));
   }
 
-  ResourceList buffers = resourceList(resources, SPVC_RESOURCE_TYPE_UNIFORM_BUFFER);
+  HlslResourceList buffers = hlslResourceList(resources, SPVC_RESOURCE_TYPE_UNIFORM_BUFFER);
   std::vector<spvc_variable_id> bufferIds;
   for (size_t i = 0; i < buffers.count; ++i) {
     const spvc_reflected_resource& r = buffers.items[i];
@@ -222,7 +127,7 @@ bool hlslSpirvToGlsl(const std::vector<uint32_t>& spirv, HlslStage stage, HlslRe
       return false;
     }
     b.binding = b.bufferRegister + base;
-    if (!collectConstantBuffer(compiler, r, b)) {
+    if (!hlslCollectConstantBuffer(compiler, r, b)) {
       error = ctx.lastError();
       return false;
     }
@@ -230,10 +135,10 @@ bool hlslSpirvToGlsl(const std::vector<uint32_t>& spirv, HlslStage stage, HlslRe
     x.constantBuffers.push_back(std::move(b));
   }
 
-  ResourceList inputs = resourceList(resources, SPVC_RESOURCE_TYPE_STAGE_INPUT);
-  ResourceList outputs = resourceList(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT);
-  collectSignature(compiler, inputs, x.inputs);
-  collectSignature(compiler, outputs, x.outputs);
+  HlslResourceList inputs = hlslResourceList(resources, SPVC_RESOURCE_TYPE_STAGE_INPUT);
+  HlslResourceList outputs = hlslResourceList(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT);
+  hlslCollectSignature(compiler, inputs, x.inputs);
+  hlslCollectSignature(compiler, outputs, x.outputs);
 
   const char* glsl = nullptr;
   if (spvc_compiler_compile(compiler, &glsl) != SPVC_SUCCESS || glsl == nullptr) {

@@ -9,6 +9,8 @@ namespace {
 // then its bytes.
 constexpr uint32_t REFLECTION_TAG = 0x534C4859u;
 constexpr uint32_t REFLECTION_VERSION = 1;
+// Format 2 is format 1 followed by the SPIR-V words; GLSL output keeps format 1.
+constexpr uint32_t REFLECTION_VERSION_SPIRV = 2;
 
 class ByteWriter {
 public:
@@ -95,7 +97,7 @@ void readElements(ByteReader& r, std::vector<HlslSignatureElement>& elements) {
 std::vector<unsigned char> hlslReflectionWrite(const HlslReflection& reflection) {
   ByteWriter w;
   w.u32(REFLECTION_TAG);
-  w.u32(REFLECTION_VERSION);
+  w.u32(reflection.spirv.empty() ? REFLECTION_VERSION : REFLECTION_VERSION_SPIRV);
   w.u32(static_cast<uint32_t>(reflection.stage));
   w.text(reflection.glsl);
   writeElements(w, reflection.inputs);
@@ -128,6 +130,10 @@ std::vector<unsigned char> hlslReflectionWrite(const HlslReflection& reflection)
       w.u32(m.arrayStride);
     }
   }
+  if (!reflection.spirv.empty()) {
+    w.u32(static_cast<uint32_t>(reflection.spirv.size()));
+    for (uint32_t word : reflection.spirv) w.u32(word);
+  }
   return w.take();
 }
 
@@ -135,7 +141,9 @@ bool hlslReflectionRead(const void* data, size_t size, HlslReflection& out) {
   out = HlslReflection{};
   if (data == nullptr) return false;
   ByteReader r(static_cast<const unsigned char*>(data), size);
-  if (r.u32() != REFLECTION_TAG || r.u32() != REFLECTION_VERSION) return false;
+  if (r.u32() != REFLECTION_TAG) return false;
+  const uint32_t version = r.u32();
+  if (version != REFLECTION_VERSION && version != REFLECTION_VERSION_SPIRV) return false;
   HlslReflection x;
   uint32_t stage = r.u32();
   if (stage > static_cast<uint32_t>(HlslStage::PIXEL)) return false;
@@ -178,6 +186,12 @@ bool hlslReflectionRead(const void* data, size_t size, HlslReflection& out) {
       b.members.push_back(std::move(m));
     }
     x.constantBuffers.push_back(std::move(b));
+  }
+  if (version == REFLECTION_VERSION_SPIRV) {
+    const uint32_t words = r.count(4);
+    if (words == 0) return false;
+    x.spirv.reserve(words);
+    for (uint32_t i = 0; i < words && r.ok(); ++i) x.spirv.push_back(r.u32());
   }
   if (!r.ok() || !r.atEnd()) return false;
   out = std::move(x);

@@ -63,7 +63,8 @@ struct HlslConstantBuffer {
 
 struct HlslReflection {
   HlslStage stage = HlslStage::VERTEX;
-  std::string glsl;  // "#version 450" text of the whole program
+  std::string glsl;  // "#version 450" text of the whole program; empty for SPIR-V output
+  std::vector<uint32_t> spirv;  // the SPIR-V output (hlsl_spirv_output.h); empty for GLSL output
   std::vector<HlslSignatureElement> inputs;
   std::vector<HlslSignatureElement> outputs;
   std::vector<HlslTextureBinding> textures;
@@ -71,7 +72,8 @@ struct HlslReflection {
   std::vector<HlslConstantBuffer> constantBuffers;
 };
 
-// Serialises a reflection into the byte form a compiled blob holds.
+// Serialises a reflection into the byte form a compiled blob holds (the SPIR-V words, when there are
+// any, after everything else).
 std::vector<unsigned char> hlslReflectionWrite(const HlslReflection& reflection);
 
 // Reads the byte form back. False, with out left empty, when the bytes are not a whole, well-formed

@@ -74,8 +74,11 @@ int winGetDeviceCaps(int index) {
     case LOGPIXELSY: return int(dpiOrDefault(vertical));
     case HORZRES: return desktop.right - desktop.left;
     case VERTRES: return desktop.bottom - desktop.top;
-    case HORZSIZE: return displayMillimetres(desktop.right - desktop.left, horizontal);
-    case VERTSIZE: return displayMillimetres(desktop.bottom - desktop.top, vertical);
+    // A display that reports no density (SDL's dummy and offscreen drivers) has the size its pixels
+    // have at the density reported for it above: what is sized by the screen's millimetres (the
+    // GUI's text) then gets the size a monitor of those pixels gives it, not that of a 0 mm screen.
+    case HORZSIZE: return displayMillimetres(desktop.right - desktop.left, float(dpiOrDefault(horizontal)));
+    case VERTSIZE: return displayMillimetres(desktop.bottom - desktop.top, float(dpiOrDefault(vertical)));
     default: return 0;
     }
 }

@@ -56,6 +56,8 @@ struct Session {
     std::unique_ptr<WinCursor> waitCursor;
     WinCursor* currentCursor = nullptr;
     bool textInputStarted = false;
+    bool vulkanWindows = false;  // windows carry Vulkan instead of OpenGL
+    bool windowMade = false;     // since the session began
 };
 
 Session& session() {
@@ -278,17 +280,23 @@ WinWindow* winCreateWindow(const char* className, const char* title, uint32_t st
     if (winProcessDpiAware()) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     width = std::max(width, 1);
     height = std::max(height, 1);
-    // The graphics layer draws with OpenGL, and can draw straight into a window that has a depth and
-    // stencil buffer and an alpha channel as its back buffer has. A desktop may show a window with an
-    // alpha channel see-through, so only off-screen windows, which nobody composites, ask for one.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    const char* driver = SDL_GetCurrentVideoDriver();
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, driver && std::strcmp(driver, "offscreen") == 0 ? 8 : 0);
-    // A driver without OpenGL still gets a window for input.
-    SDL_Window* sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, flags | SDL_WINDOW_OPENGL);
+    Uint32 graphics = SDL_WINDOW_VULKAN;
+    if (!s.vulkanWindows) {
+        // The graphics layer draws with OpenGL, and can draw straight into a window that has a depth
+        // and stencil buffer and an alpha channel as its back buffer has. A desktop may show a window
+        // with an alpha channel see-through, so only off-screen windows, which nobody composites, ask
+        // for one.
+        graphics = SDL_WINDOW_OPENGL;
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        const char* driver = SDL_GetCurrentVideoDriver();
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, driver && std::strcmp(driver, "offscreen") == 0 ? 8 : 0);
+    }
+    // A driver without OpenGL or Vulkan still gets a window for input.
+    SDL_Window* sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, flags | graphics);
     if (!sdl) sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, flags);
     if (!sdl) return nullptr;
+    s.windowMade = true;
     const bool framed = (style & WS_POPUP) == 0;
     s.windows.push_back(std::make_unique<WinWindow>(WinWindow{sdl, found->procedure, framed, x, y, width, height}));
     WinWindow* window = s.windows.back().get();
@@ -463,6 +471,18 @@ void* winSdlWindow(WinWindow* window) { return isLive(window) ? window->sdl : nu
 void* winGraphicsWindow(WinWindow* window) {
     if (!isLive(window)) return nullptr;
     return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_OPENGL) ? window->sdl : nullptr;
+}
+
+bool winUseVulkanWindows() {
+    Session& s = session();
+    if (s.windowMade) return false;
+    s.vulkanWindows = true;
+    return true;
+}
+
+void* winVulkanWindow(WinWindow* window) {
+    if (!isLive(window)) return nullptr;
+    return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_VULKAN) ? window->sdl : nullptr;
 }
 
 bool winIsIconic(WinWindow* window) {

@@ -57,6 +57,13 @@ int16_t winGetKeyState(int virtualKey);
 // The SDL window a graphics device can draw into: non-null only when the window was made with
 // OpenGL (with SDL's dummy driver it was not, and the device draws off screen). Null when closed.
 void* winGraphicsWindow(WinWindow* window);
+// Windows made from now on carry Vulkan instead of OpenGL, for a device that presents through Vulkan
+// (a plain window where the video driver offers no Vulkan, as SDL's dummy and offscreen drivers).
+// False, changing nothing, once a window was made.
+bool winUseVulkanWindows();
+// The SDL window a Vulkan device can present to: non-null only when the window was made with Vulkan.
+// Null when closed.
+void* winVulkanWindow(WinWindow* window);
 // The window is minimised; false for a closed window.
 bool winIsIconic(WinWindow* window);
 // The client area as (0, 0, width, height); false, with the rectangle untouched, for a closed window.

@@ -79,7 +79,7 @@ void removeSource(SceneContext* s, int32_t index)
 void cutOnCaller(std::vector<MeshObject*>& table, int32_t level, AngleWindow& angles, bool lastLevel)
 {
     const int32_t s = levelStart(level), c = 1 << level, next = levelStart(level + 1);
-    for (int32_t i = 0; i < c; ++i) {
+    for (int32_t i = 0; i < c && !scriptWorkMustStop(); ++i) {
         MeshObject* piece = table[size_t(s + i)];
         if (piece == nullptr)
             continue;
@@ -99,7 +99,7 @@ void cutOnWorkers(std::vector<MeshObject*>& table, int32_t level, AngleWindow& a
     const int32_t batch = std::clamp(c / fractureThreadCount, 1, FRACTURE_MAX_JOBS);
     for (int32_t i = 0; i < fractureThreadCount; ++i)
         fractureWorkers[i].lastLevel = lastLevel ? 1 : 0;
-    for (int32_t i = 0; i < c; ++i) {
+    for (int32_t i = 0; i < c && !scriptWorkMustStop(); ++i) {
         MeshObject* piece = table[size_t(s + i)];
         if (piece == nullptr)
             continue;
@@ -220,6 +220,9 @@ void genFractureRun(SceneContext* s, int32_t index, int32_t down)
         } else {
             cutOnWorkers(table, level, angles, last);
         }
+        // A level the stop request cut short is not kept: the pieces are those of the level before.
+        if (scriptWorkMustStop())
+            break;
         angles.f = (angles.f + c) % 10;
         collected = level + 1;
     }

@@ -19,6 +19,7 @@ extern int32_t fracturePatchSource;   // -1 when idle
 extern int32_t fracturePatchTarget;   // -1 when idle
 
 // Breaks world object index (or fracturePatchSource when that is 0 or more); down raises the halves
-// of the levels cut on the calling thread. The index must name a world object.
+// of the levels cut on the calling thread. The index must name a world object. A run that must stop
+// cuts no further: the pieces are those of the last level it finished.
 void genFractureRun(SceneContext* scene, int32_t index, int32_t down);
 void genFractureObject(SceneContext* scene, int32_t index);

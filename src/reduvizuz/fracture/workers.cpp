@@ -6,6 +6,7 @@
 #include "mesh/topology/coplanar_simplify.h"
 #include "reduvizuz/fracture/split.h"
 #include "reduvizuz/shared_ops.h"
+#include "script/run_stop.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -42,6 +43,9 @@ void simplifyKeepingParts(MeshObject** slot)
 void genFractureCut(MeshObject* piece, float a, float b, float c, MeshObject** resultA, MeshObject** resultB,
                     bool lastLevel)
 {
+    // The driver keeps no piece of a level the stop request cut short.
+    if (scriptWorkMustStop())
+        return;
     const int32_t k = genPickFractureFace(piece, a, b, c, 1.0f);
     genFractureSplitPiece(piece, k, 1.0f, a, b, c, resultA, resultB);
     if (lastLevel) {

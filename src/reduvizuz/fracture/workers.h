@@ -49,6 +49,6 @@ void genFractureStopWorkers();
 // The thread body: runs the record's jobs whenever its go flag is 1, until fractureRunning is 0.
 void genFractureWorker(FractureWorker* record);
 // One job of a record (also the driver's own cuts): anchor face, cut, and on the last level the
-// halves simplified keeping their parts.
+// halves simplified keeping their parts. Nothing when the run must stop.
 void genFractureCut(MeshObject* piece, float a, float b, float c, MeshObject** resultA, MeshObject** resultB,
                     bool lastLevel);

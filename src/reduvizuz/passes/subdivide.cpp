@@ -13,6 +13,8 @@
 #include "mesh/topology/vertex_weld.h"
 #include "reduvizuz/passes/pass_common.h"
 #include "reduvizuz/reduvizuz_state.h"
+#include "reduvizuz/tessellation.h"
+#include "script/run_stop.h"
 
 namespace {
 
@@ -90,13 +92,18 @@ void clearTagsAndMarks(MeshObject* mesh)
 
 MeshObject* subdivide(MeshObject* source, bool nine)
 {
+    if (scriptWorkMustStop())
+        return nullptr;
     meshSpatialSortVertices(source);
     std::vector<int32_t> edges, faceEdges;
     const int64_t split = genSubdivideCollectEdges(source, edges, faceEdges);
+    if (scriptWorkMustStop())
+        return nullptr;
     const int64_t nv = source->vertexCount, ne = int64_t(edges.size() / 2), nf = source->faceCount;
     const int64_t verticesW = nine ? nv + 2 * ne + nf : nv + ne;
     const int64_t facesW = (nine ? 9 : 4) * split;
-    if (split == 0 || verticesW > genSizeCap || facesW > genSizeCap)
+    if (split == 0 || verticesW > genSizeCap || facesW > genSizeCap ||
+        !genFitsMemoryBudget(verticesW, facesW, nine ? "NURBS" : "NURBSLOW"))
         return nullptr;
 
     MeshObject* w = new MeshObject;
@@ -116,6 +123,15 @@ MeshObject* subdivide(MeshObject* source, bool nine)
             edgePoint(out[nv + e], a, b, 0.5f, a);
         }
     }
+    // Each pass over the result can take a second for a large source: a stopped run keeps nothing.
+    auto stopped = [&w] {
+        if (!scriptWorkMustStop())
+            return false;
+        meshDelete(w);
+        return true;
+    };
+    if (stopped())
+        return nullptr;
     int32_t at = 0;
     for (int32_t f = 0; f < source->faceCount; ++f) {
         const MeshFace& face = source->faces[f];
@@ -158,6 +174,8 @@ MeshObject* subdivide(MeshObject* source, bool nine)
             put(m01, m12, m20);
         }
     }
+    if (stopped())
+        return nullptr;
     // Undefined texture coordinates read as 0, as the weld reads them, before the corners keep them.
     for (int64_t i = 0; i < verticesW; ++i) {
         Vec2& uv = out[i].uv;
@@ -165,13 +183,20 @@ MeshObject* subdivide(MeshObject* source, bool nine)
     }
     meshRelinkFaceVertices(w);
     meshStoreCornerUVs(w);
+    if (stopped())
+        return nullptr;
     // Texture tolerance 100: coincident vertices merge whatever their coordinates; the corners'
-    // own coordinates come back with the final split.
-    MeshObject* r = meshWeldVertices(w, tolFine(), 100.0f);
+    // own coordinates come back with the final split. A weld the stop request cut short gives
+    // nothing: the source stays as it was.
+    MeshObject* r = meshWeldVerticesOrStop(w, tolFine(), 100.0f);
     meshDelete(w);
     if (r == nullptr)
         return nullptr;
     relax(r);
+    if (scriptWorkMustStop()) {
+        meshDelete(r);
+        return nullptr;
+    }
     clearTagsAndMarks(r);
     meshSplitVerticesByCornerUV(r);
     clearTagsAndMarks(r);
@@ -194,6 +219,8 @@ int32_t genSubdivideCollectEdges(MeshObject* source, std::vector<int32_t>& edges
     const float tol = tolFine();
     int32_t split = 0;
     for (int32_t f = 0; f < source->faceCount; ++f) {
+        if ((f & 4095) == 0 && scriptWorkMustStop())
+            return 0; // a stopped run splits nothing
         MeshFace& face = source->faces[f];
         face.tag = 0;
         const int32_t c[3] = {face.v0, face.v1, face.v2};

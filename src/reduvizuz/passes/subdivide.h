@@ -9,8 +9,8 @@
 
 struct MeshObject;
 
-// The refined mesh (1 to 9), owned by the caller; null when no face survives or the result would pass
-// genSizeCap. The source leaves with its vertices spatially sorted and its face tags overwritten (1 for
+// The refined mesh (1 to 9), owned by the caller; null when no face survives, the result would pass
+// genSizeCap or the memory budget (logged), or the run's stop request came during the weld. The source leaves with its vertices spatially sorted and its face tags overwritten (1 for
 // a split face, else 0).
 MeshObject* genSubdivideNurbs(MeshObject* source);
 // The same with the 1-to-4 split.

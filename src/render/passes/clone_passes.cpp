@@ -393,9 +393,17 @@ void renderClonesLightPass(SceneContext* s, int32_t light, int32_t stencilFlag, 
             if (stencilFlag != 0) devSetState(d, 12, 25);
             const Vec3 position{c.position[0], c.position[1], c.position[2]};
             if (c.sourceKind == KIND_OWN_EFFECT) {
-                cullForOwnEffect(s);
-                renderAddedObjectMultiLight(s, index, light, position, toMat4(c.worldMatrix), d.reflection, -1, 0, 0,
-                                            0, l);
+                // The multi-light draw takes the sun at mode 1 and the object's point light at mode 2:
+                // the pass light is drawn at its own mode, when it is one of the two, as on the source.
+                const MeshObject* o = s->addedObjects[index];
+                const bool sun = light == LIGHT_SUN;
+                if (sun ? objectStatusSunLit(o) : light >= 0 && light == renderAddedObjectPointLight(s, o)) {
+                    cullForOwnEffect(s);
+                    l->lightPassMode = sun ? 1 : 2;
+                    renderAddedObjectMultiLight(s, index, sun ? d.lightCounter : -1, position, toMat4(c.worldMatrix),
+                                                d.reflection, -1, 0, 0, 0, l);
+                    l->lightPassMode = keptMode;
+                }
             } else {
                 int32_t lights[3] = {-1, -1, -1};
                 MeshObject* o = sourceObject(s, c, index);

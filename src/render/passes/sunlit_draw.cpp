@@ -266,16 +266,16 @@ bool envMappedObject(const SceneContext* s, const MeshObject* o)
     return o->envMapped != 0 || (source != nullptr && source->envMapped != 0);
 }
 
+}  // namespace
+
 // F: the holder's first light, its second when the first is the sun; else the second near light.
-int32_t pointLightOf(const SceneContext* s, const MeshObject* o)
+int32_t renderAddedObjectPointLight(const SceneContext* s, const MeshObject* o)
 {
     int32_t f = -1;
     if (const MeshObject* h = holderOf(s, o)) f = h->zoneLights[0] == LIGHT_SUN ? h->zoneLights[1] : h->zoneLights[0];
     if (f < 0) f = o->nearLights[1] >= 0 ? o->nearLights[1] : -1;
     return f;
 }
-
-}  // namespace
 
 int32_t renderAddedObjectMultiLight(SceneContext* s, int32_t index, int32_t sun, const Vec3& position,
                                     const Mat4& world, const Mat4& reflection, int32_t compare, int32_t captureFlag,
@@ -303,7 +303,7 @@ int32_t renderAddedObjectMultiLight(SceneContext* s, int32_t index, int32_t sun,
     const float distance = vec3Length(sv::sub(s->cameraEye, sv::translation(world)));
     if (s->lodDistance >= 0.0f && o->noLodDraw < 0.0f && s->lodDistance < distance * o->lodFactor) devEnableLod(d, 1);
 
-    const int32_t point = pointLightOf(s, o);
+    const int32_t point = renderAddedObjectPointLight(s, o);
     const SunCall c{s,
                     lightScene,
                     &d,

@@ -10,12 +10,16 @@
 #include "foundation/mat4.h"
 #include "foundation/vec.h"
 
+struct MeshObject;
 struct SceneContext;
 
 // Added object `index` with the world and reflection matrices: the sun is drawn only when `sun` is
 // >= 0 and differs from `compare` (a light equal to compare is not drawn); a non-zero captureFlag
 // allows the live environment capture of glass objects. The position and `unread` are not read; flag
 // is passed 0. Always 0.
+// The one point light renderAddedObjectMultiLight draws for the object: its holder's first light (the
+// second when the first is the sun), else its second near light; -1 for none.
+int32_t renderAddedObjectPointLight(const SceneContext* scene, const MeshObject* o);
 int32_t renderAddedObjectMultiLight(SceneContext* scene, int32_t index, int32_t sun, const Vec3& position,
                                     const Mat4& world, const Mat4& reflection, int32_t compare, int32_t captureFlag,
                                     int32_t unread, int32_t flag, SceneContext* lightScene);

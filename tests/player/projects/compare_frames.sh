@@ -5,9 +5,8 @@
 # Both must end with status 0. At least SHARE (a fraction, 1 for all) of the pixels must be within 3
 # per channel of the reference's, and none more than MAXDIFF off. A PROBE "x,y,r,g,b" is a pixel of
 # the player's frame that must be within 3 of (r, g, b).
-# A frame of one colour only is one drawn while a texture's background decode had not finished
-# (examples/hello's environment, whose decode by the 32-bit image library takes about as long as 50
-# frames on a busy machine): the pair is then captured again, up to five times in all.
+# A capturing player waits for the environment image's decode before its first frame, so the frames
+# are the same on a busy machine as on an idle one.
 set -u
 player=$1 reference=$2 project=$3 frame=$4 share=$5 maxdiff=$6
 shift 6
@@ -47,9 +46,6 @@ def read_ppm(path):
     width, height = int(fields[1]), int(fields[2])
     return width, height, data[pos + 1:pos + 1 + width * height * 3]
 
-if sys.argv[1] == 'uniform':
-    frames = [read_ppm(path)[2] for path in sys.argv[2:]]
-    sys.exit(0 if any(frame == frame[:3] * (len(frame) // 3) for frame in frames) else 1)
 w, h, mine = read_ppm(sys.argv[1])
 rw, rh, ref = read_ppm(sys.argv[2])
 share, maxdiff = float(sys.argv[3]), int(sys.argv[4])
@@ -73,12 +69,6 @@ sys.exit(1 if failed else 0)
 EOF
 }
 
-for attempt in 1 2 3 4 5; do
-  capture "$player" player || { echo "the player did not capture frame $frame"; exit 1; }
-  capture "$reference" reference || { echo "the reference did not capture frame $frame"; exit 1; }
-  compare uniform "$dir/player/frame.ppm" "$dir/reference/frame.ppm" || break
-  echo "a frame $frame is of one colour (a texture still decoding)"
-  (( attempt < 5 )) || exit 1
-  rm -rf "$dir/player" "$dir/reference"
-done
+capture "$player" player || { echo "the player did not capture frame $frame"; exit 1; }
+capture "$reference" reference || { echo "the reference did not capture frame $frame"; exit 1; }
 compare "$dir/player/frame.ppm" "$dir/reference/frame.ppm" "$share" "$maxdiff" "$@"

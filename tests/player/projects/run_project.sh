@@ -4,7 +4,7 @@
 # MODE: pack (the script packed as the program file), missing (no program file), truncate (the pack
 # cut after 370 bytes), signal (the pack, and SIGTERM to the player once OPEN has logged). STATUS: 0 or nonzero. EXPECT: a file whose text the log must equal, or a
 # text that the log and standard error must contain. SECONDS (signal mode): the player must have
-# ended within that long of the signal.
+# ended within that long of the signal (a decimal, such as 0.5, is allowed).
 set -u
 player=$1 make_pack=$2 script=$3 mode=$4 status=$5 expect=$6 within=${7:-}
 dir=$(mktemp -d)
@@ -45,7 +45,7 @@ fi
 log=$(cat red3a_log.txt 2>/dev/null)
 echo "status $actual"; echo "--- output"; cat out.txt; echo "--- log"; echo "$log"
 if [[ $actual == 124 ]]; then echo "the player did not end"; exit 1; fi
-if [[ -n $within ]] && (( took_ms > within * 1000 )); then echo "the player took longer than ${within} s to end"; exit 1; fi
+if [[ -n $within ]] && (( took_ms > $(awk -v s="$within" 'BEGIN { printf "%d", s * 1000 }') )); then echo "the player took longer than ${within} s to end"; exit 1; fi
 if [[ $status == 0 && $actual != 0 ]] || [[ $status != 0 && $actual == 0 ]]; then
   echo "expected status $status"; exit 1
 fi

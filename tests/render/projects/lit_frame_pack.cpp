@@ -12,11 +12,7 @@
 // (-12, 0, 16) or (-6, 0, 12):
 //   lit_frame_pack [--sun] OUT.yub SCRIPT.txt [LEVEL [W H]]
 
-#include "foundation/mat4.h"
-#include "mesh/mesh_bounds.h"
-#include "mesh/mesh_object.h"
-#include "mesh/primitives/primitives.h"
-#include "scene/scene_pack_writer.h"
+#include "frame_pack_parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,44 +30,14 @@ constexpr Vec3 EYE{0.0f, -40.0f, -40.0f};
 constexpr Vec3 IN_SHADOW{-12.0f, 0.0f, 0.0f}, OUTSIDE{-12.0f, 0.0f, 16.0f};
 constexpr Vec3 IN_SUN_SHADOW{-6.0f, 0.0f, 0.0f}, OUTSIDE_SUN{-6.0f, 0.0f, 12.0f};
 
-// A w x h x w cube centred at c, its faces on texture 0.
-PackMesh cube(const char* name, float w, float h, const Vec3& c) {
-    PackMesh m(meshObjectInit(new MeshObject));
-    meshBuildCube(m.get(), w, h, w);
-    Mat4 p, n;
-    mat4Identity(p);
-    mat4Identity(n);
-    p.m[12] = c.x;
-    p.m[13] = c.y;
-    p.m[14] = c.z;
-    meshTransformInPlace(m.get(), p, n);
-    std::memset(m->name, 0, sizeof(m->name));
-    std::strncpy(m->name, name, sizeof(m->name) - 1);
-    for (int32_t f = 0; f < m->faceCount; ++f) m->faces[f].texture = 0;
-    return m;
-}
-
 // The slab, with a thin pole in its far corner that makes its bounds hold the box and the light: the
 // box is the slab's added object and lit by the slab's lights.
 PackMesh ground(const char* name) {
-    PackMesh m = cube(name, 80, 1, {0, 0.5f, 0});
-    PackMesh pole = cube("", 1, 30, {39, -15, 39});
+    PackMesh m = framePackCube(name, 80, 1, {0, 0.5f, 0});
+    PackMesh pole = framePackCube("", 1, 30, {39, -15, 39});
     meshAppend(m.get(), pole.get());
     for (int32_t f = 0; f < m->faceCount; ++f) m->faces[f].texture = 0;
     return m;
-}
-
-// The player's pinhole projection (focal 0.4 W, view y down the screen) of a point.
-void printPixel(const Vec3& p, float w, float h) {
-    Mat4 view;
-    mat4Identity(view);
-    mat4ViewFromDir(view, EYE, Vec3{-EYE.x, -EYE.y, -EYE.z}, 0.0f);
-    const float* m = view.m;
-    const float vx = p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12];
-    const float vy = p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13];
-    const float vz = p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14];
-    const float focal = w * 0.4f;
-    std::printf("%d %d\n", int(std::lround(w / 2 + focal * vx / vz)), int(std::lround(h / 2 + focal * vy / vz)));
 }
 
 }  // namespace
@@ -109,7 +75,7 @@ int main(int argc, char** argv) {
     r.geometry.push_back(ground(""));  // its precalculated copy, which its buffer is built from
     r.geometryCount = 1;
     r.addedObjects.resize(1);
-    r.addedObjects[0].mesh = cube("box", 8, 8, {0, -4, 0});
+    r.addedObjects[0].mesh = framePackCube("box", 8, 8, {0, -4, 0});
     r.addedObjects[0].objectStatus = 0;
     r.addedFlags.assign(8192, 0);
     r.worldObjectLocked.assign(8192, 0);
@@ -134,8 +100,8 @@ int main(int argc, char** argv) {
     }
     if (argc == 6) {
         const float w = float(std::atof(argv[4])), h = float(std::atof(argv[5]));
-        printPixel(sun ? IN_SUN_SHADOW : IN_SHADOW, w, h);
-        printPixel(sun ? OUTSIDE_SUN : OUTSIDE, w, h);
+        framePackPrintPixel(EYE, sun ? IN_SUN_SHADOW : IN_SHADOW, w, h);
+        framePackPrintPixel(EYE, sun ? OUTSIDE_SUN : OUTSIDE, w, h);
     }
     return 0;
 }

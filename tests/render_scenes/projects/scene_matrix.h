@@ -22,6 +22,12 @@ inline constexpr int FRAME_W = 1024, FRAME_H = 768;
 inline constexpr Vec3 BOX{-8, -2, 0}, SPHERE{0, -3, 0}, CYLINDER{8, -3, 0};
 inline constexpr float BOX_SIDE = 4, SPHERE_R = 3, CYLINDER_R = 2, CYLINDER_H = 6;
 
+// The clones of the sphere (--clones): a quarter of its size, on a 10 x 6 grid on the floor in front
+// of the objects (z -11 to -3.5), clear of the objects and of their shadows.
+inline constexpr int CLONE_COUNT = 60;
+inline constexpr float CLONE_SCALE = 0.25f, CLONE_R = SPHERE_R * CLONE_SCALE;
+inline constexpr Vec3 cloneCentre(int k) { return {(k % 10) * 2.5f - 11.25f, -CLONE_R, (k / 10) * 1.5f - 11.0f}; }
+
 // S.
 inline constexpr Vec3 SUN_ALONG{0.5f, 1.0f, 0.3f};
 inline constexpr Vec3 SUN_COLOUR{0.9f, 0.9f, 0.8f};
@@ -33,7 +39,7 @@ inline constexpr Vec3 LIGHT{-4, -12, -6};
 inline constexpr float LIGHT_COLOUR = 0.7f, LIGHT_ATTENUATION = 0.05f, LIGHT_RANGE = 60;
 inline constexpr float R_SCENE_COLOUR = 0.2f;
 inline constexpr Vec3 R_EYE{0, -10, -16}, R_TARGET{0, -2, 0};
-inline constexpr float ROOM_W = 40, ROOM_H = 16;
+inline constexpr float ROOM_W = 40, ROOM_H = 16, ROOM_CELL = 2;
 inline constexpr int CHECKER_LIGHT = 230, CHECKER_DARK = 150;
 
 inline Vec3 normalised(const Vec3& v) {

@@ -7,7 +7,7 @@
 //                     [--clones] [--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--lit-loop]
 // Extras: 60 clones of the sphere at a quarter of its size; a 1.5 x 10 x 1.5 world bar at (-14, -5, 6);
 // a 3^3 cube made by newCube in OPEN at (0, -1.5, -8); a 16 x 0.2 x 12 world slab at (0, -0.1, -8)
-// with the mirror plane (0, 1, 0, 0.2); the water effect; setGlow(G, 8); in LOOP a spot light at
+// with the mirror plane (0, -1, 0, -0.2) (its top, facing up); the water effect; setGlow(G, 8); in LOOP a spot light at
 // (-14, -12, -2) along (0.5, 0.7, 0.2) (range 40), or the pack's light drawn again with its range.
 
 #include "projects/scene_matrix.h"
@@ -17,7 +17,9 @@
 #include "device/render_device.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_bounds.h"
+#include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
+#include "mesh/mesh_record.h"
 #include "mesh/primitives/primitives.h"
 #include "scene/scene_context.h"
 #include "scene/scene_pack_load.h"
@@ -27,6 +29,7 @@
 #include "scene/object_tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,14 +51,10 @@ struct Options {
     int glow = -1;
 };
 
+// The object sits at its position with its vertices around it, as modelled objects do: the
+// precalculation finds the lights near a world object from its position.
 void placeMesh(MeshObject* m, const Vec3& c, int32_t texture) {
-    Mat4 p, n;
-    mat4Identity(p);
-    mat4Identity(n);
-    p.m[12] = c.x;
-    p.m[13] = c.y;
-    p.m[14] = c.z;
-    meshTransformInPlace(m, p, n);
+    m->position = c;
     for (int32_t f = 0; f < m->faceCount; ++f) m->faces[f].texture = texture;
 }
 
@@ -65,28 +64,103 @@ PackMesh named(MeshObject* m, const char* name) {
     return PackMesh(m);
 }
 
-PackMesh box(const char* name, float w, float h, float d, const Vec3& c, int32_t texture, bool inward = false) {
-    MeshObject* m = meshObjectInit(new MeshObject);
-    if (inward)
-        meshBuildInwardCube(m, w, h, d);
-    else
-        meshBuildCube(m, w, h, d);
+// The builders' shapes are seen from within (their faces wind outward, their normals point in): the
+// room as built; a kind-2 world object, which the precalculation turns inside out, from outside as
+// built too. An added object or a kind-0 world object seen from outside is turned inside out, as
+// newCube does.
+enum class Seen { AsBuilt, TurnedOut };
+
+PackMesh finished(MeshObject* m, const Vec3& c, int32_t texture, Seen seen, const char* name) {
+    if (seen == Seen::TurnedOut) meshInvertOrientation(m);
     placeMesh(m, c, texture);
     return named(m, name);
+}
+
+PackMesh box(const char* name, float w, float h, float d, const Vec3& c, int32_t texture, Seen seen) {
+    MeshObject* m = meshObjectInit(new MeshObject);
+    meshBuildCube(m, w, h, d);
+    return finished(m, c, texture, seen, name);
+}
+
+// The room: the six sides of meshBuildCube's box, wound as it winds them (seen from within), each cut
+// into cells of ROOM_CELL units so that the light's per-vertex direction follows the surface closely.
+// Texture coordinates run with the world, one checker cell to 5 units from the room's corners.
+PackMesh roomMesh() {
+    static constexpr float SIGN[6][4][3] = {
+        {{1, -1, -1}, {-1, -1, -1}, {-1, -1, 1}, {1, -1, 1}}, {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}},
+        {{1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {1, 1, -1}},     {{1, -1, 1}, {-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}},
+        {{-1, -1, 1}, {-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1}}, {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}},
+    };
+    const float half[3] = {ROOM_W / 2, ROOM_H / 2, ROOM_W / 2};
+    const Vec3 centre{0, -ROOM_H / 2, 0};
+    struct Side {
+        int nu, nv;
+    } sides[6];
+    int32_t vertices = 0, faces = 0;
+    for (int k = 0; k < 6; ++k) {
+        const auto length = [&](int a, int b) {
+            float d = 0;
+            for (int c = 0; c < 3; ++c) d += std::fabs(SIGN[k][a][c] - SIGN[k][b][c]) * half[c];
+            return d;
+        };
+        sides[k] = {int(length(0, 1) / ROOM_CELL + 0.5f), int(length(0, 3) / ROOM_CELL + 0.5f)};
+        vertices += (sides[k].nu + 1) * (sides[k].nv + 1);
+        faces += 2 * sides[k].nu * sides[k].nv;
+    }
+    MeshObject* m = meshObjectInit(new MeshObject);
+    meshAllocArrays(m, vertices, faces);
+    int32_t v = 0, f = 0;
+    for (int k = 0; k < 6; ++k) {
+        const int nu = sides[k].nu, nv = sides[k].nv, first = v;
+        for (int j = 0; j <= nv; ++j)
+            for (int i = 0; i <= nu; ++i) {
+                const float a = float(i) / nu, b = float(j) / nv;
+                float p[3];
+                for (int c = 0; c < 3; ++c)
+                    p[c] = half[c] * ((1 - a) * (1 - b) * SIGN[k][0][c] + a * (1 - b) * SIGN[k][1][c] +
+                                      a * b * SIGN[k][2][c] + (1 - a) * b * SIGN[k][3][c]);
+                MeshVertex& out = m->vertices[v++];
+                out = MeshVertex{};
+                out.position = {p[0], p[1], p[2]};
+                out.colour = {1, 1, 1, 1};
+                // The two world coordinates across the side, from the room's low corner and the floor, over 40.
+                const Vec3 w{p[0] + centre.x, p[1] + centre.y, p[2] + centre.z};
+                const float x = (w.x + ROOM_W / 2) / ROOM_W, y = -w.y / ROOM_W, z = (w.z + ROOM_W / 2) / ROOM_W;
+                out.uv = k < 2 ? Vec2{x, z} : (k == 2 || k == 4) ? Vec2{z, y} : Vec2{x, y};
+            }
+        const auto at = [&](int i, int j) { return first + j * (nu + 1) + i; };
+        for (int j = 0; j < nv; ++j)
+            for (int i = 0; i < nu; ++i) {
+                const int32_t q[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+                const int32_t corners[2][3] = {{q[0], q[2], q[1]}, {q[0], q[3], q[2]}},
+                              others[2][3] = {{q[3], q[2], q[1]}, {q[3], q[1], q[0]}};
+                for (int t = 0; t < 2; ++t) {
+                    const int32_t* c = k < 2 ? corners[t] : others[t];
+                    MeshFace& face = m->faces[f++];
+                    face = MeshFace{};
+                    face.v0 = c[0];
+                    face.v1 = c[1];
+                    face.v2 = c[2];
+                    for (int e = 0; e < 3; ++e) faceSetCornerUv(face, e, m->vertices[c[e]].uv);
+                }
+            }
+    }
+    meshRelinkFaceVertices(m);
+    meshCalculateNormals(m, -1);
+    placeMesh(m, centre, 1);
+    return named(m, "room");
 }
 
 PackMesh sphere(const char* name, float r, const Vec3& c, int32_t texture) {
     MeshObject* m = meshObjectInit(new MeshObject);
     meshBuildSphere(m, r, 24);
-    placeMesh(m, c, texture);
-    return named(m, name);
+    return finished(m, c, texture, Seen::TurnedOut, name);
 }
 
 PackMesh cylinder(const char* name, const Vec3& c, int32_t texture) {
     MeshObject* m = meshObjectInit(new MeshObject);
     meshBuildCylinder(m, CYLINDER_H, CYLINDER_R, 24);
-    placeMesh(m, c, texture);
-    return named(m, name);
+    return finished(m, c, texture, Seen::TurnedOut, name);
 }
 
 PackTexture texture(int32_t slot, int side, int cells, uint8_t light, uint8_t dark) {
@@ -130,13 +204,17 @@ std::string program(const Options& o) {
     }
     if (o.clones) {
         // 60 clones of the sphere, a quarter of its size, on a 10 x 6 grid over the floor.
-        s += "    for (k = 0; k < 60; k = k + 1)\n    {\n"
-             "        setCloneWOAsAdditionnal(k, 1);\n"
-             "        setClonePosition(k, (k % 10) * 2.5 - 11.25, -0.75, (k / 10) * 2.5 - 2.0);\n"
-             "        setCloneScaleS(k, 0.25);\n    }\n";
+        for (int k = 0; k < CLONE_COUNT; ++k) {
+            const Vec3 c = cloneCentre(k);
+            std::snprintf(line, sizeof line, "    setCloneWOAsAdditionnal(%d, 1);\n    setClonePosition(%d, %g, %g, %g);\n"
+                          "    setCloneScaleS(%d, %g);\n", k, k, c.x, c.y, c.z, k, CLONE_SCALE);
+            s += line;
+        }
     }
-    if (o.cube) s += "    k = newCube(3, 3, 3);\n    setAddedXYZ(k, 0, -1.5, -8);\n";
-    if (o.slab) s += "    addPlane(1, 0, 1, 0, 0.2);\n";
+    if (o.cube) {
+        s += "    k = newCube(3, 3, 3);\n    setAddedXYZ(k, 0, -1.5, -8);\n    setAddedShadow(k, 1);\n";
+        if (room) s += "    setAddedSecondary(k, 0);\n";
+    }
     if (o.water) s += "    setWaterEffect(1);\n";
     if (o.glow >= 0) s += "    setGlow(" + std::to_string(o.glow) + ", 8);\n";
     s += "}\n\nvoid LOOP()\n{\n" + placement;
@@ -173,24 +251,28 @@ ScenePackRecord record(const Options& o) {
 
     r.worldObjects.resize(1);
     if (room) {
-        r.worldObjects[0].mesh = box("room", ROOM_W, ROOM_H, ROOM_W, {0, -ROOM_H / 2, 0}, 1, true);
+        r.worldObjects[0].mesh = roomMesh();
         r.worldObjects[0].kind = 0;
     } else {
-        r.worldObjects[0].mesh = box("floor", 40, 1, 40, {0, 0.5f, 0}, 0);
+        r.worldObjects[0].mesh = box("floor", 40, 1, 40, {0, 0.5f, 0}, 0, Seen::AsBuilt);
         r.worldObjects[0].kind = 2;
     }
     if (o.bar) {
         PackWorldObject bar;
-        bar.mesh = box("bar", 1.5f, 10, 1.5f, {-14, -5, 6}, 1);
+        bar.mesh = box("bar", 1.5f, 10, 1.5f, {-14, -5, 6}, 1, Seen::TurnedOut);
         r.worldObjects.push_back(std::move(bar));
     }
     if (o.slab) {
         PackWorldObject slab;
-        slab.mesh = box("slab", 16, 0.2f, 12, {0, -0.1f, -8}, 1);
+        slab.mesh = box("slab", 16, 0.2f, 12, {0, -0.1f, -8}, 1, Seen::TurnedOut);
+        // Its mirror plane: the slab's top, y = -0.2, facing up into the room (y points down: the
+        // objects in front of a plane lie on the side its normal points to).
+        slab.mesh->planes[0] = Plane{0, -1, 0, -0.2f};
+        slab.mesh->planeCount = 1;
         r.worldObjects.push_back(std::move(slab));
     }
     r.addedObjects.resize(3);
-    r.addedObjects[0].mesh = box("box", BOX_SIDE, BOX_SIDE, BOX_SIDE, BOX, 0);
+    r.addedObjects[0].mesh = box("box", BOX_SIDE, BOX_SIDE, BOX_SIDE, BOX, 0, Seen::TurnedOut);
     r.addedObjects[1].mesh = sphere("sphere", SPHERE_R, SPHERE, 0);
     r.addedObjects[2].mesh = cylinder("cylinder", CYLINDER, 0);
     for (PackAddedObject& a : r.addedObjects) a.objectStatus = room ? 0 : 2;

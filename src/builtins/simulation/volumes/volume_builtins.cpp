@@ -7,6 +7,7 @@
 #include "builtins/simulation/volumes/volume_file.h"
 
 #include "builtins/scene/script_effects.h"
+#include "foundation/file_note.h"
 #include "modelling/voxel_volume.h"
 #include "player/data_folders.h"
 #include "scene/embedded_files.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -365,9 +367,16 @@ bool readVolumeFile(const char* name, std::vector<uint8_t>& bytes) {
         return true;
     }
     std::string path = std::string(dataFolders.dataFolder) + "/" + name;
+    // A folder opens as a stream whose first read throws: only a regular file is read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return false;
+    }
     return !in.bad();
 }
 
@@ -376,9 +385,16 @@ int32_t YUB_MSABI volumLoad(Args a, int32_t*, const char*) {
     const char* name = a[1].text;
     if (!s || !name) return REFUSED;
     std::vector<uint8_t> bytes;
-    if (!readVolumeFile(name, bytes)) return REFUSED;
+    if (!readVolumeFile(name, bytes)) {
+        noteUnreadableFile("volumLoad", name, "no such file, or it cannot be read");
+        return REFUSED;
+    }
     VolumeFileContents file;
-    if (!volumeFileRead(bytes.data(), bytes.size(), volumeFamily.commonSide, file)) return REFUSED;
+    std::string why;
+    if (!volumeFileRead(bytes.data(), bytes.size(), volumeFamily.commonSide, file, &why)) {
+        noteUnreadableFile("volumLoad", name, why);
+        return REFUSED;
+    }
     VoxelGrid work = volumeGridMake(file.side);
     if (!work) return REFUSED;
     volumeFamily.work = std::move(work);

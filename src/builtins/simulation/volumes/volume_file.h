@@ -6,6 +6,7 @@
 #include "builtins/simulation/volumes/volume_state.h"
 
 #include <cstddef>
+#include <string>
 
 struct VolumeFileContents {
     int32_t side = 0;
@@ -15,5 +16,7 @@ struct VolumeFileContents {
 
 // Reads a whole file image. False, with `out` untouched, when the header is short, n is outside
 // 1..512 or differs from a set commonSide (not -1), a record or entry runs past the end, or memory
-// runs out.
-bool volumeFileRead(const uint8_t* data, size_t size, int32_t commonSide, VolumeFileContents& out);
+// runs out, or its grids (three of n^3 bytes: the runs, the blurred grid and the family's work grid)
+// are past the memory budget; `why` then says which.
+bool volumeFileRead(const uint8_t* data, size_t size, int32_t commonSide, VolumeFileContents& out,
+                    std::string* why = nullptr);
