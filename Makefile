@@ -9,7 +9,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # processes a program start far faster than thousands.
 TEST_SHARDS ?= 4
 
-.PHONY: test run deps bench-deps configure build tsan x86-deps x86-configure x86-build x86-test
+.PHONY: test run deps bench-deps configure build x64-test tsan x86-deps x86-configure x86-build x86-test
 
 deps:
 	bash tools/setup/install-deps.sh
@@ -26,17 +26,19 @@ build: configure
 
 # Each test runs once: a failure fails. The x86 build's share follows the x64 build's tests.
 test: build x86-build
+	$(MAKE) --no-print-directory x64-test x86-test
+
+x64-test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory x86-test
 
 # The 32-bit build (cmake/toolchain-i386.cmake). Only the x86 programs, their tools, scriptrun and
-# the script, host and device tests are built and run there (of the benchmarks script_tier_bench is
-# built): the rest is architecture-neutral code the x64 build tests. Its end-to-end checks compare
-# the x86 program's frames with the x64 program's.
+# the script, host and device tests are built and run there: the rest is architecture-neutral code
+# the x64 build tests. Its end-to-end checks compare the x86 program's frames with the x64 program's.
+# Its benchmark script_tier_bench builds on request (cmake --build build-x86 --target script_tier_bench).
 X86_BUILD_DIR ?= build-x86
 X86_TEST_SHARDS ?= 4
 X86_TARGETS := player-d3d11-x86 player-d3d10-x86 make_pack examples scriptrun script_tests script_bytecode_tests \
-  script_jit_tests script_tiers_tests host_tests device_d3d11_tests device_d3d10_tests script_tier_bench
+  script_jit_tests script_tiers_tests host_tests device_d3d11_tests device_d3d10_tests
 X86_TESTS := ^(script_tests|script_bytecode_tests|script_jit_tests|script_tiers_tests|host_tests|device_d3d11_tests|device_d3d10_tests)_shard_|^script_corpus[.]|^player_x86_
 
 x86-deps:

@@ -14,11 +14,62 @@ function(yub_device_backend target backend)
   target_link_libraries(${target} PRIVATE ${backend})
 endfunction()
 
-# yub_library(<name> [DEPS <targets>...])
+# Precompiled headers: the standard headers most sources include, which take most of the compile time
+# of a typical source. A precompiled header serves only compiles with its own settings, so each family
+# of settings (the libraries' and programs', the tests', the benchmarks') compiles it once, in a holder
+# target of its own whose header the family's targets reuse. Standard and outside headers only: a
+# source still includes what it uses (a YUB_PCH=OFF build shows one that does not).
+set(YUB_PCH_STD <algorithm> <atomic> <cmath> <cstdint> <cstring> <memory> <string> <vector>)
+
+# yub_pch(<target> <family>): lib, test or bench.
+function(yub_pch target family)
+  if(NOT YUB_PCH)
+    return()
+  endif()
+  set(holder yub_pch_${family})
+  if(NOT TARGET ${holder})
+    set(anchor ${PROJECT_BINARY_DIR}/pch/${family}.cpp)
+    file(CONFIGURE OUTPUT ${anchor} CONTENT "// Holds the precompiled header of the ${family} family.\n")
+    add_library(${holder} OBJECT ${anchor})
+    set(headers ${YUB_PCH_STD})
+    if(family STREQUAL "test")
+      yub_test_settings(${holder})
+      list(APPEND headers <gtest/gtest.h>)
+    elseif(family STREQUAL "bench")
+      find_package(benchmark REQUIRED)
+      target_compile_options(${holder} PRIVATE ${YUB_WARNINGS})
+      target_link_libraries(${holder} PRIVATE benchmark::benchmark)
+      list(APPEND headers <benchmark/benchmark.h>)
+    else()
+      target_compile_options(${holder} PRIVATE ${YUB_WARNINGS})
+    endif()
+    target_precompile_headers(${holder} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${holder})
+endfunction()
+
+# yub_unity(<target> [APART <files>...])
+# Compiles the target's sources YUB_UNITY at a time (in the order of their names): most of a source's
+# compile time goes to parsing the headers it shares with its neighbours. APART files (relative to
+# the calling folder) compile on their own; each is listed with its reason.
+function(yub_unity target)
+  cmake_parse_arguments(ARG "" "" "APART" ${ARGN})
+  if(NOT YUB_UNITY GREATER 1)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${YUB_UNITY})
+  foreach(file IN LISTS ARG_APART)
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} TARGET_DIRECTORY ${target}
+      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
+# yub_library(<name> [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [EXCLUDE <regexes>...]
+#             [APART <files>...])
 # A static library of every .cpp, .c and .S file in the calling folder and its subfolders
-# that do not have a CMakeLists.txt of their own.
+# that do not have a CMakeLists.txt of their own, compiled in units of YUB_UNITY sources (yub_unity).
 function(yub_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE;APART" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c ${CMAKE_CURRENT_SOURCE_DIR}/*.S)
   file(GLOB_RECURSE sublists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
@@ -39,6 +90,8 @@ function(yub_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${YUB_WARNINGS}>)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  yub_pch(${name} lib)
+  yub_unity(${name} APART ${ARG_APART})
 endfunction()
 
 # The compile settings of every test source, support libraries' included.
@@ -47,6 +100,11 @@ function(yub_test_settings target)
   # Test sources are large tables of assertions: unoptimised they build several times faster, and the
   # code under test stays optimised in its libraries.
   target_compile_options(${target} PRIVATE ${YUB_WARNINGS} -O0)
+  if(YUB_SANITIZE)
+    # A sanitizer report names a test's functions from the symbol table; line tables for the test
+    # sources would cost a sixth of their instrumented compile time. The libraries keep theirs.
+    target_compile_options(${target} PRIVATE -g0)
+  endif()
   target_compile_definitions(${target} PRIVATE YUB_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   target_link_libraries(${target} PRIVATE GTest::gtest Threads::Threads)
 endfunction()
@@ -63,6 +121,7 @@ function(yub_test name)
   endforeach()
   add_executable(${name} ${sources})
   yub_test_settings(${name})
+  yub_pch(${name} test)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
   if(YUB_TEST_UNITY GREATER 1)
     # Test sources build unoptimised: most of their time goes to parsing the same headers again.
@@ -106,6 +165,7 @@ function(yub_test_support name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   yub_test_settings(${name})
+  yub_pch(${name} test)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} GTest::gtest)
 endfunction()
@@ -118,6 +178,7 @@ function(yub_bench name source)
   target_compile_options(${name} PRIVATE ${YUB_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  yub_pch(${name} bench)
 endfunction()
 
 # yub_fuzz(<name> <source> LIBS <targets>...)
@@ -129,12 +190,18 @@ function(yub_fuzz name source)
   add_executable(${name} ${source})
   target_compile_options(${name} PRIVATE ${YUB_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  yub_pch(${name} lib)
   if(YUB_LIBFUZZER)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_compile_definitions(${name} PRIVATE YUB_LIBFUZZER)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   else()
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    # One replay driver, compiled once for all the targets.
+    if(NOT TARGET yub_fuzz_replay)
+      add_library(yub_fuzz_replay OBJECT ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+      target_compile_options(yub_fuzz_replay PRIVATE ${YUB_WARNINGS})
+    endif()
+    target_link_libraries(${name} PRIVATE yub_fuzz_replay)
     if(YUB_BUILD_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
       add_test(NAME fuzz_replay_${name} COMMAND ${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
     endif()

@@ -37,8 +37,9 @@ std::string prepared(std::string_view text) {
     return out;
 }
 
-std::string cutAt(std::string text, char c) {
-    const size_t at = text.find(c);
+// The text before the first of the stop characters.
+std::string cutAt(std::string text, const char* stops) {
+    const size_t at = text.find_first_of(stops);
     if (at != std::string::npos) text.resize(at);
     return text;
 }
@@ -89,7 +90,7 @@ int32_t devFindStatementLine(const char* scriptText, const char* text) {
     int32_t previousNumber = -1;
     int32_t number = 0;
     for (const std::string_view raw : linesOf(scriptText)) {
-        const std::string line = cutAt(prepared(raw), '#');
+        const std::string line = cutAt(prepared(raw), "#");
         if (pattern.matches(line)) return number;
         if (previousNumber >= 0 && (previous + line).find(pattern.text) != std::string::npos) return previousNumber;
         if (!line.empty()) {
@@ -108,7 +109,7 @@ int32_t devFindPassScriptLine(const char* scriptText, const char* text, int32_t 
     for (const std::string_view raw : linesOf(scriptText)) {
         std::string line = prepared(raw);
         if (line.find("PASS") != std::string::npos) ++currentPass;
-        line = cutAt(cutAt(std::move(line), '#'), '=');
+        line = cutAt(std::move(line), "#=");
         if (currentPass == pass && pattern.matches(line)) return number;
         ++number;
     }
@@ -119,7 +120,7 @@ int32_t devFindLineAfter(const char* scriptText, const char* text, int32_t fromL
     const Pattern pattern(text);
     int32_t number = 0;
     for (const std::string_view raw : linesOf(scriptText)) {
-        if (number >= fromLine && pattern.matches(cutAt(prepared(raw), '#'))) return number;
+        if (number >= fromLine && pattern.matches(cutAt(prepared(raw), "#"))) return number;
         ++number;
     }
     return -1;

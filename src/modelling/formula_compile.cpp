@@ -33,7 +33,7 @@ int32_t surfaceCompileFormula(SurfaceBuilder* b, const char* formula, const char
     const int written = std::snprintf(text.data(), text.size(), FORMULA_TEMPLATE, declarations ? declarations : "",
                                       formula ? formula : "");
     if (written < 0 || size_t(written) >= text.size()) {
-        if (errors != nullptr) errors->push_back(TEXT_TOO_LONG_MESSAGE);
+        if (errors != nullptr) errors->emplace_back(TEXT_TOO_LONG_MESSAGE);
         return 0;
     }
 

@@ -3,7 +3,7 @@
 namespace {
 
 bool unavailableCompile(const char*, std::vector<std::string>* errors) {
-    if (errors) errors->push_back(SCRIPT_HOST_UNAVAILABLE_MESSAGE);
+    if (errors) errors->emplace_back(SCRIPT_HOST_UNAVAILABLE_MESSAGE);
     return false;
 }
 void nothing() {}

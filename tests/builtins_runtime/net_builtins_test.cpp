@@ -312,7 +312,7 @@ TEST_F(NetBuiltins, UnreadValuesAreBoundedAndStillFoundByLabel) {
         // One at a time: the listener's backlog is 5.
         ASSERT_TRUE(waitUntil([&] { return netProgramSlots[0].connection->linkCount.load() == p + 1; }));
     }
-    const int64_t before = residentBytes();
+    [[maybe_unused]] const int64_t before = residentBytes();
     testing::internal::CaptureStderr();
     // Each peer's frames in one write (small writes would wait for acknowledgements), as sent to
     // the host alone (type 19): nothing is relayed.

@@ -373,10 +373,17 @@ protected:
 EffectBuffer* BuiltinScripts::effects[BUILTIN_OWNED_SLOTS] = {};
 std::string BuiltinScripts::errors[BUILTIN_OWNED_SLOTS];
 
-TEST_F(BuiltinScripts, EveryWrittenScriptDeclaresCompilesBindsAndDraws)
+// Each script costs the driver a compile: the list is checked in four parts, which test shards can
+// run side by side.
+constexpr size_t SCRIPT_PARTS = 4;
+
+class BuiltinScriptParts : public BuiltinScripts, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(BuiltinScriptParts, EveryWrittenScriptDeclaresCompilesBindsAndDraws)
 {
     int checked = 0;
-    for (const Expected& row : expectedScripts()) {
+    for (size_t i = GetParam(); i < expectedScripts().size(); i += SCRIPT_PARTS) {
+        const Expected& row = expectedScripts()[i];
         SCOPED_TRACE(row.name);
         const int32_t slot = builtinEffectSlotOf(row.name);
         ASSERT_GE(slot, 0);
@@ -430,7 +437,13 @@ TEST_F(BuiltinScripts, EveryWrittenScriptDeclaresCompilesBindsAndDraws)
         EXPECT_NE(bufferD3D11(effect).formatLayouts[quad.formatCode], nullptr);
         ++checked;
     }
-    EXPECT_EQ(checked, int(expectedScripts().size()));
+    EXPECT_GT(checked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quarters, BuiltinScriptParts, ::testing::Range(size_t(0), SCRIPT_PARTS));
+
+TEST_F(BuiltinScripts, EveryOwnedSlotHasAWrittenScript)
+{
     int texts = 0;
     for (int32_t slot = 0; slot < BUILTIN_OWNED_SLOTS; ++slot)
         texts += builtinEffectText(slot) != nullptr;

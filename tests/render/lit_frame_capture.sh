@@ -12,9 +12,16 @@
 # RENDER_DEMO, its whole frame
 # (--pass frame) at the pack's level and at --level 3 shows the box's unlit front at the centre and
 # the cleared colour in the corner.
-#   lit_frame_capture.sh PLAYER PACK_MAKER SCRIPT IOU [RENDER_DEMO]
+# RUNS is "light" (the pack's light at the four levels, and the IoU of levels 2 and 1) or "sun" (the
+# sun's three levels, and RENDER_DEMO's frames): a test each, so that neither holds a core for long.
+#   lit_frame_capture.sh PLAYER PACK_MAKER SCRIPT IOU RUNS [RENDER_DEMO]
 set -u
-player=$1 maker=$2 script=$3 iou=$4 demo=${5:-}
+player=$1 maker=$2 script=$3 iou=$4 runs=$5 demo=${6:-}
+case $runs in
+  light) levels=("2" "3" "1" "0") ;;
+  sun) levels=("2 --sun" "3 --sun" "1 --sun") ;;
+  *) echo "RUNS is light or sun, not $runs"; exit 2 ;;
+esac
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkdir -p "$dir/data" "$dir/game"
@@ -34,7 +41,7 @@ near() {  # what r g b tolerance
   done
 }
 failed=0
-for run in "2" "3" "1" "0" "2 --sun" "3 --sun" "1 --sun"; do
+for run in "${levels[@]}"; do
   read -r level sun <<< "$run"
   # shellcheck disable=SC2086
   "$maker" $sun game/main.yub "$script" $level > /dev/null || { echo "the pack was not written"; exit 1; }
@@ -60,8 +67,10 @@ for run in "2" "3" "1" "0" "2 --sun" "3 --sun" "1 --sun"; do
   done
   [[ -z $sun ]] && mv frame.ppm "level$level.ppm"
 done
-echo -n "levels 2 and 1: "
-"$iou" level2.ppm level1.ppm 127 63 191 3 0.9 || { echo "the unlit pixels of levels 2 and 1 differ"; failed=1; }
+if [[ $runs == light ]]; then
+  echo -n "levels 2 and 1: "
+  "$iou" level2.ppm level1.ppm 127 63 191 3 0.9 || { echo "the unlit pixels of levels 2 and 1 differ"; failed=1; }
+fi
 (( failed == 0 )) || exit 1
 [[ -z $demo ]] && exit 0
 "$maker" game/main.yub "$script" > /dev/null || { echo "the pack was not written"; exit 1; }

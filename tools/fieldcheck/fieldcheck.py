@@ -61,7 +61,10 @@ def flags_of(entry):
     while i < len(args):
         a = args[i]
         if a in ("-isystem", "-I", "-D", "-include", "-iquote") and i + 1 < len(args):
-            kept += [a, args[i + 1]]
+            # The build's precompiled header is GCC's, which libclang cannot read; it holds only
+            # standard headers, which every source includes itself.
+            if not (a == "-include" and os.path.basename(args[i + 1]) == "cmake_pch.hxx"):
+                kept += [a, args[i + 1]]
             i += 2
             continue
         if a.startswith(("-I", "-D", "-std=", "-isystem")):
