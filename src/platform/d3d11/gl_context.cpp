@@ -257,8 +257,13 @@ namespace {
 
 // Anything but a whole clear ends what is known of a texture's contents.
 void writtenTo(D3D11Resource* resource) {
-    if (resource->kind() == D3D11ResourceKind::TEXTURE2D) static_cast<D3D11Texture2D*>(resource)->oneColour = false;
+    if (resource->kind() != D3D11ResourceKind::TEXTURE2D) return;
+    auto* texture = static_cast<D3D11Texture2D*>(resource);
+    texture->oneColour = texture->oneDepth = texture->oneStencil = false;
 }
+
+// The clear colour as an 8-bit texture holds it.
+float storedChannel(float c) { return std::round(std::clamp(c, 0.0f, 1.0f) * 255.0f) / 255.0f; }
 
 }  // namespace
 
@@ -775,6 +780,7 @@ bool GlDeviceContext::prepareDraw() {
     if (!currentProgram_) return false;
     for (const auto& target : state_.targets)
         if (target) target->texture->oneColour = false;
+    if (state_.depthView) state_.depthView->texture->oneDepth = state_.depthView->texture->oneStencil = false;
     // A pixel shader's derivatives down the rows would change sign in the window.
     if ((dirty_ & DIRTY_TARGETS) || ((dirty_ & DIRTY_PROGRAM) && windowDraws_ != drawsToWindow())) bindDrawTargets();
     if (currentProgramInfo_->windowRows >= 0) {
@@ -1059,6 +1065,14 @@ void GlDeviceContext::clearColourNow(D3D11RenderTargetView* view, const float rg
     D3D11Texture2D* texture = view->texture.get();
     // A back buffer about to be drawn in the window is moved there by its clear, with nothing to copy.
     if (state_.targets[0].get() == view && !texture->inWindow && targetsFitWindow()) texture->inWindow = true;
+    // A texture that holds the colour already, untouched since its last clear (a shadow map no caster
+    // drew into, say), is not cleared again: the clear would change no texel. The window's buffers
+    // are left out, as a swap leaves them undefined.
+    if (!texture->inWindow && texture->oneColour) {
+        bool same = true;
+        for (int c = 0; c < 4; ++c) same = same && storedChannel(rgba[c]) == texture->oneColourRgba[c];
+        if (same) return;
+    }
     if (texture->inWindow) {
         clearWindow(GL_COLOR_BUFFER_BIT, rgba, 0.0f, 0);
     } else {
@@ -1073,8 +1087,7 @@ void GlDeviceContext::clearColourNow(D3D11RenderTargetView* view, const float rg
     const DXGI_FORMAT format = texture->desc.Format;
     texture->oneColour = texture->desc.MipLevels == 1 &&
                          (format == DXGI_FORMAT_R8G8B8A8_UNORM || format == DXGI_FORMAT_B8G8R8A8_UNORM);
-    for (int c = 0; c < 4; ++c)  // as the texture holds it
-        texture->oneColourRgba[c] = std::round(std::clamp(rgba[c], 0.0f, 1.0f) * 255.0f) / 255.0f;
+    for (int c = 0; c < 4; ++c) texture->oneColourRgba[c] = storedChannel(rgba[c]);
 }
 
 void GlDeviceContext::ClearDepthStencilView(D3D11DepthStencilView* view, uint32_t clearFlags, float depth,
@@ -1110,6 +1123,14 @@ void GlDeviceContext::clearDepthStencilNow(D3D11DepthStencilView* view, uint32_t
     bool clearDepth = clearFlags & D3D11_CLEAR_DEPTH;
     bool clearStencil = (clearFlags & D3D11_CLEAR_STENCIL) && hasStencil;
     GLint s = stencil;
+    // A depth or stencil that holds the value already since its last clear is not cleared again.
+    if (!texture->inWindow && texture->desc.MipLevels == 1) {
+        if (clearDepth && texture->oneDepth && texture->oneDepthValue == depth) clearDepth = false;
+        if (clearStencil && texture->oneStencil && texture->oneStencilValue == s) clearStencil = false;
+        if (!clearDepth && !clearStencil) return;
+        if (clearDepth) texture->oneDepth = true, texture->oneDepthValue = depth;
+        if (clearStencil) texture->oneStencil = true, texture->oneStencilValue = s;
+    }
     if (texture->inWindow) {
         const GLbitfield mask = (clearDepth ? GL_DEPTH_BUFFER_BIT : 0u) | (clearStencil ? GL_STENCIL_BUFFER_BIT : 0u);
         if (mask) clearWindow(mask, nullptr, depth, s);
