@@ -127,6 +127,9 @@ public:
     // Dynamic and staging: the CPU copy that Map returns. Default and immutable: the initial contents
     // until the GL buffer exists (kept by a recording device, which has no GPU).
     std::vector<uint8_t> data;
+    // A default buffer's contents as its last whole update wrote them (small buffers only; empty
+    // when not known): an update that writes the same bytes again is not made.
+    std::vector<uint8_t> lastUpdate;
 };
 
 class D3D11Texture2D final : public D3D11Resource {
