@@ -4,7 +4,9 @@
 // 0-3; shadow_frame_reference draws the same triangles, written out here from the loaded scene,
 // with one depth-only pass per map of each shadow-casting light and one lit pass into the window.
 // A frame's cost is the difference between a run of LONG_RUN and one of SHORT_RUN frames over the
-// frames between, so that neither the start nor the first frames' one-off work counts. Printed:
+// frames between, so that neither the start nor the first frames' one-off work counts. Each ratio
+// comes from runs made one beside the other (the median of up to five pairs for a quick frame), so
+// that a busy machine's load falls on both sides alike. Printed:
 //   SCENE level N: ours/reference = R          (every scene, N = 0-3)
 //   no caster level N: level N / level 0 = R   (S with shadows on and no object casting, N = 1-3)
 
@@ -22,12 +24,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +41,7 @@ using namespace scene_matrix;
 
 namespace {
 
-constexpr int SHORT_RUN = 10, LONG_RUN = 70;
+constexpr int SHORT_RUN = 20, LONG_RUN = 80;
 
 struct SceneCase {
     const char* key;      // benchmark names and folders
@@ -242,38 +246,93 @@ bool writeReferenceScene(const SceneCase& c, const fs::path& pack) {
 
 // ---- The timed runs. ----
 
-// Seconds a frame: the long run's frames less the short run's, over the frames between.
-void timeFrames(benchmark::State& state, const std::vector<std::string>& shortArgs,
-                const std::vector<std::string>& longArgs, const char* folder) {
+// A program timed by its frames: a run of SHORT_RUN frames and one of LONG_RUN frames.
+struct Timed {
+    std::vector<std::string> shortArgs, longArgs;
+    std::string folder;  // where it runs; empty: here
+};
+
+// Seconds a frame: the long run's frames less the short run's, over the frames between; negative
+// when a run failed. *drawn gains the long run's frame time.
+double perFrame(const Timed& t, double* drawn) {
+    const char* folder = t.folder.empty() ? nullptr : t.folder.c_str();
+    const PlayerRun shortRun = runPlayerProcess(t.shortArgs, folder, TRACE_OPEN_DONE, false);
+    const PlayerRun longRun = runPlayerProcess(t.longArgs, folder, TRACE_OPEN_DONE, false);
+    if (!shortRun.ok || !longRun.ok) return -1.0;
+    *drawn += longRun.framesSeconds;
+    return std::max(longRun.framesSeconds - shortRun.framesSeconds, 1e-6) / (LONG_RUN - SHORT_RUN);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The ratios printed at the end, by benchmark name.
+std::map<std::string, double> ratios;
+
+// Times `measured` and, run by run beside it (first one, then the other, so that both meet the same
+// load on a busy machine), `against`. A frame of a few milliseconds is lost in the noise of one pair
+// of runs: pairs are run until the measured long runs have drawn for MIN_SECONDS (at most
+// MAX_PAIRS). The medians count: the time a frame, and the ratio of the pairs' frames.
+constexpr double MIN_SECONDS = 3.0;
+constexpr int MAX_PAIRS = 5;
+
+void timeFrames(benchmark::State& state, const std::string& name, const Timed& measured, const Timed* against) {
     for (auto _ : state) {
-        const PlayerRun shortRun = runPlayerProcess(shortArgs, folder, TRACE_OPEN_DONE, false);
-        const PlayerRun longRun = runPlayerProcess(longArgs, folder, TRACE_OPEN_DONE, false);
-        if (!shortRun.ok || !longRun.ok) {
-            state.SkipWithError("the program did not run to its end (is the offscreen driver there?)");
-            return;
+        std::vector<double> times, againstTimes, pairRatios;
+        double drawn = 0, ignored = 0;
+        while (times.size() < size_t(MAX_PAIRS) && (times.empty() || drawn < MIN_SECONDS)) {
+            const bool againstFirst = times.size() % 2 == 1;
+            double a = 1.0;
+            if (against && againstFirst) a = perFrame(*against, &ignored);
+            const double m = perFrame(measured, &drawn);
+            if (against && !againstFirst) a = perFrame(*against, &ignored);
+            if (m < 0 || a < 0) {
+                state.SkipWithError("the program did not run to its end (is the offscreen driver there?)");
+                return;
+            }
+            times.push_back(m);
+            againstTimes.push_back(a);
+            pairRatios.push_back(m / a);
         }
-        state.SetIterationTime(std::max(longRun.framesSeconds - shortRun.framesSeconds, 1e-6) / (LONG_RUN - SHORT_RUN));
+        state.SetIterationTime(median(times));
+        state.counters["pairs"] = double(times.size());
+        if (against) {
+            state.counters["against_ms"] = median(againstTimes) * 1000.0;
+            ratios[name] = median(pairRatios);
+        }
     }
 }
 
-std::vector<std::string> playerArgs(int frames) { return {PLAYER_PATH, "--quit-after", std::to_string(frames)}; }
+Timed playerRuns(const SceneCase& c, int level) {
+    const auto args = [](int frames) { return std::vector<std::string>{PLAYER_PATH, "--quit-after", std::to_string(frames)}; };
+    return {args(SHORT_RUN), args(LONG_RUN), packFolder(c, level).string()};
+}
+
+Timed referenceRuns(const SceneCase& c) {
+    const std::string file = referenceFile(c).string();
+    return {{REFERENCE_PATH, file, std::to_string(SHORT_RUN)}, {REFERENCE_PATH, file, std::to_string(LONG_RUN)}, ""};
+}
 
 std::string oursName(const SceneCase& c, int level) { return std::string("ours/") + c.key + "/level" + std::to_string(level); }
 std::string referenceName(const SceneCase& c) { return std::string("reference/") + c.key; }
 
+// Per scene the reference alone, then each level against the reference (S with no caster: each
+// level above 0 against level 0).
 void registerAll() {
     for (const SceneCase& c : SCENES) {
         if (c.reference) {
-            const std::string file = referenceFile(c).string();
-            benchmark::RegisterBenchmark(referenceName(c).c_str(), [file](benchmark::State& state) {
-                timeFrames(state, {REFERENCE_PATH, file, std::to_string(SHORT_RUN)},
-                           {REFERENCE_PATH, file, std::to_string(LONG_RUN)}, nullptr);
+            const Timed reference = referenceRuns(c);
+            benchmark::RegisterBenchmark(referenceName(c).c_str(), [reference, name = referenceName(c)](benchmark::State& state) {
+                timeFrames(state, name, reference, nullptr);
             })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
         }
         for (int level = 0; level < 4; ++level) {
-            const std::string folder = packFolder(c, level).string();
-            benchmark::RegisterBenchmark(oursName(c, level).c_str(), [folder](benchmark::State& state) {
-                timeFrames(state, playerArgs(SHORT_RUN), playerArgs(LONG_RUN), folder.c_str());
+            if (!c.reference && level == 0) continue;
+            const Timed ours = playerRuns(c, level), against = c.reference ? referenceRuns(c) : playerRuns(c, 0);
+            benchmark::RegisterBenchmark(oursName(c, level).c_str(), [ours, against, name = oursName(c, level)](benchmark::State& state) {
+                timeFrames(state, name, ours, &against);
             })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
         }
     }
@@ -296,22 +355,20 @@ int main(int argc, char** argv) {
         if (c.reference && !writeReferenceScene(c, packFolder(c, 2) / "game" / "main.yub")) return 1;
     }
     // One untimed start: every timed start then finds the compiled effect programs kept.
-    runPlayerProcess(playerArgs(2), packFolder(SCENES[1], 2).c_str(), TRACE_OPEN_DONE, false);
+    runPlayerProcess({PLAYER_PATH, "--quit-after", "2"}, packFolder(SCENES[1], 2).c_str(), TRACE_OPEN_DONE, false);
 
     registerAll();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // The reporter keeps each time; the ratios are the runs' own, made side by side.
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const SceneCase& c : SCENES)
-        for (int level = 0; level < 4; ++level) {
-            const std::string what = std::string(c.label) + " level " + std::to_string(level);
-            if (c.reference) {
-                reporter.printRatio(what.c_str(), "ours/reference", oursName(c, level), referenceName(c));
-            } else if (level > 0) {
-                const std::string label = "level " + std::to_string(level) + " / level 0";
-                reporter.printRatio(what.c_str(), label.c_str(), oursName(c, level), oursName(c, 0));
-            }
+        for (int level = c.reference ? 0 : 1; level < 4; ++level) {
+            const auto r = ratios.find(oursName(c, level));
+            if (r == ratios.end()) continue;
+            const std::string label = c.reference ? "ours/reference" : "level " + std::to_string(level) + " / level 0";
+            std::printf("%s level %d: %s = %.2f\n", c.label, level, label.c_str(), r->second);
         }
     benchmark::Shutdown();
     return 0;

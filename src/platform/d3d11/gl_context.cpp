@@ -197,6 +197,7 @@ GlDeviceContext::GlDeviceContext(D3D11Device* device, std::unique_ptr<GlSurface>
 GlDeviceContext::~GlDeviceContext() {
     surface_->makeCurrent();
     held_.clear();  // what was kept back is never shown now
+    lastDraw_ = LastDraw{};
     if (!keptBufferNames_.empty())
         glDeleteBuffers(static_cast<GLsizei>(keptBufferNames_.size()), keptBufferNames_.data());
     ClearState();  // drops the references the bindings hold
@@ -206,6 +207,11 @@ GlDeviceContext::~GlDeviceContext() {
     glDeleteFramebuffers(1, &presentFramebuffer_);
     glDeleteFramebuffers(1, &depthCopyFramebuffer_);
     // The context goes with the surface; names still queued die with it.
+}
+
+void GlDeviceContext::ClearState() {
+    D3D11DeviceContext::ClearState();
+    lastDraw_ = LastDraw{};  // nor does the last draw keep its objects
 }
 
 void GlDeviceContext::begin() {

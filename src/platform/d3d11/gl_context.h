@@ -25,6 +25,7 @@ public:
     void Draw(uint32_t vertexCount, uint32_t startVertex) override;
     void DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) override;
     void Flush() override;
+    void ClearState() override;
     void holdTargetDraws(bool on) override;
 
     // Shows the back buffer in the window (rows flipped: GL windows count rows from the bottom).
