@@ -342,10 +342,6 @@ void registerAll() {
 
 int main(int argc, char** argv) {
     fs::create_directories(workFolder());
-    preparePlayerRuns((workFolder() / "cache").string());
-    // The player's user folder and temporary files stay in the benchmark's folder.
-    setenv("XDG_DATA_HOME", workFolder().c_str(), 1);
-    setenv("TMPDIR", workFolder().c_str(), 1);
     for (const SceneCase& c : SCENES) {
         for (int level = 0; level < 4; ++level)
             if (!writePack(c, level)) {
@@ -354,6 +350,10 @@ int main(int argc, char** argv) {
             }
         if (c.reference && !writeReferenceScene(c, packFolder(c, 2) / "game" / "main.yub")) return 1;
     }
+    preparePlayerRuns((workFolder() / "cache").string());
+    // The player's user folder and temporary files stay in the benchmark's folder.
+    setenv("XDG_DATA_HOME", workFolder().c_str(), 1);
+    setenv("TMPDIR", workFolder().c_str(), 1);
     // One untimed start: every timed start then finds the compiled effect programs kept.
     runPlayerProcess({PLAYER_PATH, "--quit-after", "2"}, packFolder(SCENES[1], 2).c_str(), TRACE_OPEN_DONE, false);
 
