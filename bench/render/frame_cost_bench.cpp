@@ -6,7 +6,7 @@
 // A frame's cost is the difference between a run of LONG_RUN and one of SHORT_RUN frames over the
 // frames between, so that neither the start nor the first frames' one-off work counts. Each ratio
 // comes from runs made one beside the other (the median of up to five pairs for a quick frame), so
-// that a busy machine's load falls on both sides alike. Printed:
+// that a busy machine's load falls on both sides alike. Printed, then again in processor time:
 //   SCENE level N: ours/reference = R          (every scene, N = 0-3)
 //   no caster level N: level N / level 0 = R   (S with shadows on and no object casting, N = 1-3)
 
@@ -252,15 +252,22 @@ struct Timed {
     std::string folder;  // where it runs; empty: here
 };
 
-// Seconds a frame: the long run's frames less the short run's, over the frames between; negative
-// when a run failed. *drawn gains the long run's frame time.
-double perFrame(const Timed& t, double* drawn) {
+// Seconds a frame: the long run's frames less the short run's, over the frames between, in wall
+// time and in processor time (all the program's threads: a software rasteriser's work, whatever share
+// of a busy machine it gets); negative when a run failed. *drawn gains the long run's frame time.
+struct FrameCost {
+    double wall = -1.0, processor = -1.0;
+};
+
+FrameCost perFrame(const Timed& t, double* drawn) {
     const char* folder = t.folder.empty() ? nullptr : t.folder.c_str();
     const PlayerRun shortRun = runPlayerProcess(t.shortArgs, folder, TRACE_OPEN_DONE, false);
     const PlayerRun longRun = runPlayerProcess(t.longArgs, folder, TRACE_OPEN_DONE, false);
-    if (!shortRun.ok || !longRun.ok) return -1.0;
+    if (!shortRun.ok || !longRun.ok) return {};
     *drawn += longRun.framesSeconds;
-    return std::max(longRun.framesSeconds - shortRun.framesSeconds, 1e-6) / (LONG_RUN - SHORT_RUN);
+    const double frames = LONG_RUN - SHORT_RUN;
+    return {std::max(longRun.framesSeconds - shortRun.framesSeconds, 1e-6) / frames,
+            std::max(longRun.processorSeconds - shortRun.processorSeconds, 1e-6) / frames};
 }
 
 double median(std::vector<double> v) {
@@ -268,8 +275,8 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// The ratios printed at the end, by benchmark name.
-std::map<std::string, double> ratios;
+// The ratios printed at the end, by benchmark name: of wall times and of processor times.
+std::map<std::string, std::pair<double, double>> ratios;
 
 // Times `measured` and, run by run beside it (first one, then the other, so that both meet the same
 // load on a busy machine), `against`. A frame of a few milliseconds is lost in the noise of one pair
@@ -280,27 +287,28 @@ constexpr int MAX_PAIRS = 5;
 
 void timeFrames(benchmark::State& state, const std::string& name, const Timed& measured, const Timed* against) {
     for (auto _ : state) {
-        std::vector<double> times, againstTimes, pairRatios;
+        std::vector<double> times, againstTimes, wallRatios, processorRatios;
         double drawn = 0, ignored = 0;
         while (times.size() < size_t(MAX_PAIRS) && (times.empty() || drawn < MIN_SECONDS)) {
             const bool againstFirst = times.size() % 2 == 1;
-            double a = 1.0;
+            FrameCost a{1.0, 1.0};
             if (against && againstFirst) a = perFrame(*against, &ignored);
-            const double m = perFrame(measured, &drawn);
+            const FrameCost m = perFrame(measured, &drawn);
             if (against && !againstFirst) a = perFrame(*against, &ignored);
-            if (m < 0 || a < 0) {
+            if (m.wall < 0 || a.wall < 0) {
                 state.SkipWithError("the program did not run to its end (is the offscreen driver there?)");
                 return;
             }
-            times.push_back(m);
-            againstTimes.push_back(a);
-            pairRatios.push_back(m / a);
+            times.push_back(m.wall);
+            againstTimes.push_back(a.wall);
+            wallRatios.push_back(m.wall / a.wall);
+            processorRatios.push_back(m.processor / a.processor);
         }
         state.SetIterationTime(median(times));
         state.counters["pairs"] = double(times.size());
         if (against) {
             state.counters["against_ms"] = median(againstTimes) * 1000.0;
-            ratios[name] = median(pairRatios);
+            ratios[name] = {median(wallRatios), median(processorRatios)};
         }
     }
 }
@@ -363,13 +371,17 @@ int main(int argc, char** argv) {
     // The reporter keeps each time; the ratios are the runs' own, made side by side.
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const SceneCase& c : SCENES)
-        for (int level = c.reference ? 0 : 1; level < 4; ++level) {
-            const auto r = ratios.find(oursName(c, level));
-            if (r == ratios.end()) continue;
-            const std::string label = c.reference ? "ours/reference" : "level " + std::to_string(level) + " / level 0";
-            std::printf("%s level %d: %s = %.2f\n", c.label, level, label.c_str(), r->second);
-        }
+    for (int processor = 0; processor < 2; ++processor) {
+        if (processor) std::printf("The same in processor time (every thread of each program):\n");
+        for (const SceneCase& c : SCENES)
+            for (int level = c.reference ? 0 : 1; level < 4; ++level) {
+                const auto r = ratios.find(oursName(c, level));
+                if (r == ratios.end()) continue;
+                const std::string label = c.reference ? "ours/reference" : "level " + std::to_string(level) + " / level 0";
+                std::printf("%s%s level %d: %s = %.2f\n", processor ? "  " : "", c.label, level, label.c_str(),
+                            processor ? r->second.second : r->second.first);
+            }
+    }
     benchmark::Shutdown();
     return 0;
 }
