@@ -27,6 +27,7 @@ struct PlayerRun {
     double firstFrameSeconds = -1.0;  // from the start to the first presented frame
     double framesSeconds = -1.0;      // from `framesFrom`'s line to the frames' end
     double peakMegabytes = 0.0;
+    double processorSeconds = 0.0;    // user and system time of the whole run, all its threads
     bool ok = false;
 };
 
@@ -94,6 +95,8 @@ inline PlayerRun runPlayerProcess(const std::vector<std::string>& args, const ch
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     run.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
+    run.processorSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     run.ok = run.firstFrameSeconds >= 0 && (stopAtFirstFrame || (run.framesSeconds >= 0 && WIFEXITED(status) &&
                                                                  WEXITSTATUS(status) == 0));
     return run;

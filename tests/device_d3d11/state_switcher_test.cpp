@@ -397,11 +397,27 @@ TEST_F(RecordedDevice, RasteriserStatesAreReusedByValue) {
     EXPECT_EQ(count("RSSetState"), 12);
 
     log.clear();
-    const int32_t many = RenderDeviceBackend::RASTERIZER_CACHE_SIZE + 8;
+    const int32_t many = decltype(RenderDeviceBackend::rasterizerCache)::SIZE + 8;
     for (int32_t bias = 1; bias <= many; ++bias) devSetState(*dev, 11, bias);
     devSetState(*dev, 11, 1);  // replaced by now: made again
     EXPECT_FLOAT_EQ(boundRasterizer().SlopeScaledDepthBias, -0.3f);
     devSetState(*dev, 11, many);  // still held
     EXPECT_FLOAT_EQ(boundRasterizer().SlopeScaledDepthBias, float(many) * -0.3f);
     EXPECT_EQ(count("CreateRasterizerState"), many - 3 + 1);
+}
+
+// Depth-stencil states likewise: the stencil settings a frame's passes switch between bind the
+// states made the first time round.
+TEST_F(RecordedDevice, DepthStencilStatesAreReusedByValue) {
+    log.clear();
+    int made = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int32_t value : {1500, 2500, 2000, 23}) devSetState(*dev, 12, value);
+        EXPECT_EQ(boundDepthStencil().FrontFace.StencilPassOp, uint32_t(D3D11_STENCIL_OP_DECR));
+        if (round == 0) made = count("CreateDepthStencilState");
+    }
+    EXPECT_GE(made, 2);
+    EXPECT_LE(made, 4);
+    EXPECT_EQ(count("CreateDepthStencilState"), made);
+    EXPECT_GE(count("OMSetDepthStencilState"), 12);
 }

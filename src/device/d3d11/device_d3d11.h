@@ -5,6 +5,7 @@
 // types; the Direct3D 11 back end and its tests read them here.
 
 #include <cstdint>
+#include <cstring>
 
 #include "device/compiled_effect.h"
 #include "device/d3d11/input_layouts.h"
@@ -39,17 +40,44 @@ struct RenderDeviceBackend {
     D3D11Ref<D3D11DepthStencilState> depthStencilState;
     D3D11Ref<D3D11DepthStencilView> backDepthView;
     D3D11Ref<D3D11RasterizerState> rasterizerState;
-    // Rasteriser states made so far, by description: a description met again binds its state instead
-    // of making another (a script may change the depth bias every frame). When full, the oldest entry
-    // is replaced.
-    struct CachedRasterizer {
-        D3D11_RASTERIZER_DESC desc = {};
-        D3D11Ref<D3D11RasterizerState> state;
+    // Rasteriser and depth-stencil states made so far, by description: a description met again binds
+    // its state instead of making another (a script may change the depth bias every frame; the passes
+    // switch depth and stencil states many times a frame). When full, the oldest entry is replaced.
+    template <class Desc, class State>
+    struct StateCache {
+        static constexpr int32_t SIZE = 32;
+        struct Entry {
+            Desc desc = {};
+            D3D11Ref<State> state;
+        };
+        Entry entries[SIZE];
+        int32_t count = 0;
+        int32_t next = 0;  // the entry a new description replaces once the cache is full
+        // The state of `desc`, made with `make(desc, out)` when it is not kept yet. Descriptions are
+        // compared as bytes (padding that differs costs no more than a second entry).
+        template <class Make>
+        State* find(const Desc& desc, Make make) {
+            for (int32_t i = 0; i < count; ++i)
+                if (std::memcmp(&entries[i].desc, &desc, sizeof desc) == 0) return entries[i].state.get();
+            Entry* entry = nullptr;
+            if (count < SIZE) {
+                entry = &entries[count++];
+            } else {
+                entry = &entries[next];
+                next = (next + 1) % SIZE;
+            }
+            entry->desc = desc;
+            entry->state.reset();
+            make(desc, entry->state.put());
+            return entry->state.get();
+        }
+        void forget() {
+            for (Entry& e : entries) e.state.reset();
+            count = next = 0;
+        }
     };
-    static constexpr int32_t RASTERIZER_CACHE_SIZE = 32;
-    CachedRasterizer rasterizerCache[RASTERIZER_CACHE_SIZE];
-    int32_t rasterizerCacheCount = 0;
-    int32_t rasterizerCacheNext = 0;  // the entry a new description replaces once the cache is full
+    StateCache<D3D11_RASTERIZER_DESC, D3D11RasterizerState> rasterizerCache;
+    StateCache<D3D11_DEPTH_STENCIL_DESC, D3D11DepthStencilState> depthStencilCache;
     DXGI_SWAP_CHAIN_DESC swapChainDesc = {};
     D3D11Ref<D3D11Texture2D> backBuffer;
     D3D11_TEXTURE2D_DESC depthTextureDesc = {};

@@ -10,7 +10,7 @@
 // Before the device exists only the description changes.
 void devRebuildDepthStencil(RenderDevice& device);
 void devRebuildRasterizer(RenderDevice& device);  // bound from the states made so far when the description matches one
-void devForgetRasterizers(RenderDevice& device);  // drops the made states (the device is replaced)
+void devForgetStates(RenderDevice& device);  // drops the made states (the device is replaced)
 void devRebuildCustomBlend(RenderDevice& device);  // re-created from the shared description and bound
 void devBindBlend(RenderDevice& device, D3D11BlendState* state);
 

@@ -132,6 +132,7 @@ int32_t resize(RenderDevice& device, int32_t w, int32_t h) {
 }
 
 void makeStateObjects(RenderDevice& device) {
+    devForgetStates(device);  // any made by an earlier device
     D3D11_DEPTH_STENCIL_DESC& ds = device.backend->depthStencilDesc;
     ds = {};
     ds.DepthEnable = 1;
@@ -145,7 +146,6 @@ void makeStateObjects(RenderDevice& device) {
     device.stencilRef = 1;
     devRebuildDepthStencil(device);
 
-    devForgetRasterizers(device);  // any made by an earlier device
     D3D11_RASTERIZER_DESC& rs = device.backend->rasterizerDesc;
     rs = {};
     rs.FillMode = D3D11_FILL_SOLID;

@@ -9,41 +9,26 @@
 
 void devRebuildDepthStencil(RenderDevice& device) {
     if (!device.backend->device) return;
-    device.backend->depthStencilState.reset();
-    device.backend->device->CreateDepthStencilState(&device.backend->depthStencilDesc,
-                                                    device.backend->depthStencilState.put());
+    D3D11Device* d3d = device.backend->device.get();
+    device.backend->depthStencilState.share(device.backend->depthStencilCache.find(
+        device.backend->depthStencilDesc,
+        [d3d](const D3D11_DEPTH_STENCIL_DESC& desc, D3D11DepthStencilState** out) { d3d->CreateDepthStencilState(&desc, out); }));
     device.backend->context->OMSetDepthStencilState(device.backend->depthStencilState.get(),
                                                     uint32_t(device.stencilRef));
 }
 
 void devRebuildRasterizer(RenderDevice& device) {
     if (!device.backend->device) return;
-    const D3D11_RASTERIZER_DESC& desc = device.backend->rasterizerDesc;
-    RenderDeviceBackend::CachedRasterizer* entry = nullptr;
-    // The description is ten 4-byte fields: compared as bytes.
-    for (int32_t i = 0; i < device.backend->rasterizerCacheCount && !entry; ++i)
-        if (std::memcmp(&device.backend->rasterizerCache[i].desc, &desc,
-                        sizeof desc) == 0) entry = &device.backend->rasterizerCache[i];
-    if (!entry) {
-        if (device.backend->rasterizerCacheCount < RenderDeviceBackend::RASTERIZER_CACHE_SIZE) {
-            entry = &device.backend->rasterizerCache[device.backend->rasterizerCacheCount++];
-        } else {
-            entry = &device.backend->rasterizerCache[device.backend->rasterizerCacheNext];
-            device.backend->rasterizerCacheNext =
-                (device.backend->rasterizerCacheNext + 1) % RenderDeviceBackend::RASTERIZER_CACHE_SIZE;
-        }
-        entry->desc = desc;
-        entry->state.reset();
-        device.backend->device->CreateRasterizerState(&desc, entry->state.put());
-    }
-    device.backend->rasterizerState.share(entry->state.get());
+    D3D11Device* d3d = device.backend->device.get();
+    device.backend->rasterizerState.share(device.backend->rasterizerCache.find(
+        device.backend->rasterizerDesc,
+        [d3d](const D3D11_RASTERIZER_DESC& desc, D3D11RasterizerState** out) { d3d->CreateRasterizerState(&desc, out); }));
     device.backend->context->RSSetState(device.backend->rasterizerState.get());
 }
 
-void devForgetRasterizers(RenderDevice& device) {
-    for (RenderDeviceBackend::CachedRasterizer& entry : device.backend->rasterizerCache) entry.state.reset();
-    device.backend->rasterizerCacheCount = 0;
-    device.backend->rasterizerCacheNext = 0;
+void devForgetStates(RenderDevice& device) {
+    device.backend->rasterizerCache.forget();
+    device.backend->depthStencilCache.forget();
 }
 
 void devRebuildCustomBlend(RenderDevice& device) {

@@ -127,6 +127,9 @@ public:
     // Dynamic and staging: the CPU copy that Map returns. Default and immutable: the initial contents
     // until the GL buffer exists (kept by a recording device, which has no GPU).
     std::vector<uint8_t> data;
+    // A default buffer's contents as its last whole update wrote them (small buffers only; empty
+    // when not known): an update that writes the same bytes again is not made.
+    std::vector<uint8_t> lastUpdate;
 };
 
 class D3D11Texture2D final : public D3D11Resource {
@@ -145,6 +148,11 @@ public:
     // chain's new buffer, black; then a clear of all of it), until anything else writes it.
     bool oneColour = false;
     float oneColourRgba[4] = {};
+    // The same for a depth texture's depth and its stencil, each known after a clear of it until
+    // anything else may have written the texture.
+    bool oneDepth = false, oneStencil = false;
+    float oneDepthValue = 0.0f;
+    int32_t oneStencilValue = 0;
     bool windowBuffer = false;  // a swap chain's back buffer
     // Set while the texels live in the window's colour or depth buffer instead (a GL device may draw
     // a back buffer, and the depth buffer drawn with it, straight into the window).

@@ -197,6 +197,7 @@ GlDeviceContext::GlDeviceContext(D3D11Device* device, std::unique_ptr<GlSurface>
 GlDeviceContext::~GlDeviceContext() {
     surface_->makeCurrent();
     held_.clear();  // what was kept back is never shown now
+    lastDraw_ = LastDraw{};
     if (!keptBufferNames_.empty())
         glDeleteBuffers(static_cast<GLsizei>(keptBufferNames_.size()), keptBufferNames_.data());
     ClearState();  // drops the references the bindings hold
@@ -206,6 +207,11 @@ GlDeviceContext::~GlDeviceContext() {
     glDeleteFramebuffers(1, &presentFramebuffer_);
     glDeleteFramebuffers(1, &depthCopyFramebuffer_);
     // The context goes with the surface; names still queued die with it.
+}
+
+void GlDeviceContext::ClearState() {
+    D3D11DeviceContext::ClearState();
+    lastDraw_ = LastDraw{};  // nor does the last draw keep its objects
 }
 
 void GlDeviceContext::begin() {
@@ -257,8 +263,13 @@ namespace {
 
 // Anything but a whole clear ends what is known of a texture's contents.
 void writtenTo(D3D11Resource* resource) {
-    if (resource->kind() == D3D11ResourceKind::TEXTURE2D) static_cast<D3D11Texture2D*>(resource)->oneColour = false;
+    if (resource->kind() != D3D11ResourceKind::TEXTURE2D) return;
+    auto* texture = static_cast<D3D11Texture2D*>(resource);
+    texture->oneColour = texture->oneDepth = texture->oneStencil = false;
 }
+
+// The clear colour as an 8-bit texture holds it.
+float storedChannel(float c) { return std::round(std::clamp(c, 0.0f, 1.0f) * 255.0f) / 255.0f; }
 
 }  // namespace
 
@@ -775,6 +786,7 @@ bool GlDeviceContext::prepareDraw() {
     if (!currentProgram_) return false;
     for (const auto& target : state_.targets)
         if (target) target->texture->oneColour = false;
+    if (state_.depthView) state_.depthView->texture->oneDepth = state_.depthView->texture->oneStencil = false;
     // A pixel shader's derivatives down the rows would change sign in the window.
     if ((dirty_ & DIRTY_TARGETS) || ((dirty_ & DIRTY_PROGRAM) && windowDraws_ != drawsToWindow())) bindDrawTargets();
     if (currentProgramInfo_->windowRows >= 0) {
@@ -823,20 +835,103 @@ bool GlDeviceContext::prepareDraw() {
 }
 
 void GlDeviceContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
+    if (repeatsLastDraw(HeldOp::DRAW, vertexCount, startVertex, 0)) return;
     const bool hold = holdsDraw();
     if (!hold) drawHeld();
     if (!prepareDraw()) return;
     if (hold) holdDraw(HeldOp::DRAW, vertexCount, startVertex, 0);
     else drawNow(HeldOp::DRAW, vertexCount, startVertex, 0);
+    noteDraw(HeldOp::DRAW, vertexCount, startVertex, 0);
 }
 
 void GlDeviceContext::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) {
     if (!state_.indexBuffer) return;
+    if (repeatsLastDraw(HeldOp::DRAW_INDEXED, indexCount, startIndex, baseVertex)) return;
     const bool hold = holdsDraw();
     if (!hold) drawHeld();
     if (!prepareDraw()) return;
     if (hold) holdDraw(HeldOp::DRAW_INDEXED, indexCount, startIndex, baseVertex);
     else drawNow(HeldOp::DRAW_INDEXED, indexCount, startIndex, baseVertex);
+    noteDraw(HeldOp::DRAW_INDEXED, indexCount, startIndex, baseVertex);
+}
+
+namespace {
+
+bool sameStage(const D3D11StageBindings& a, const D3D11StageBindings& b) {
+    if (a.shader.get() != b.shader.get()) return false;
+    for (uint32_t i = 0; i < D3D11_SHADER_RESOURCE_SLOT_COUNT; ++i)
+        if (a.views[i].get() != b.views[i].get()) return false;
+    for (uint32_t i = 0; i < D3D11_SAMPLER_SLOT_COUNT; ++i)
+        if (a.samplers[i].get() != b.samplers[i].get()) return false;
+    for (uint32_t i = 0; i < D3D11_CONSTANT_BUFFER_SLOT_COUNT; ++i)
+        if (a.constantBuffers[i].get() != b.constantBuffers[i].get()) return false;
+    return true;
+}
+
+bool samePipeline(const D3D11PipelineState& a, const D3D11PipelineState& b) {
+    if (a.inputLayout.get() != b.inputLayout.get() || a.indexBuffer.get() != b.indexBuffer.get() ||
+        a.indexFormat != b.indexFormat || a.indexOffset != b.indexOffset || a.topology != b.topology)
+        return false;
+    for (uint32_t i = 0; i < D3D11_VERTEX_INPUT_SLOT_COUNT; ++i) {
+        const D3D11VertexBinding &x = a.vertexBuffers[i], &y = b.vertexBuffers[i];
+        if (x.buffer.get() != y.buffer.get() || x.stride != y.stride || x.offset != y.offset) return false;
+    }
+    if (!sameStage(a.vs, b.vs) || !sameStage(a.ps, b.ps)) return false;
+    if (a.rasterizer.get() != b.rasterizer.get() || a.viewportCount != b.viewportCount ||
+        std::memcmp(&a.viewport, &b.viewport, sizeof a.viewport) != 0 || a.scissorCount != b.scissorCount ||
+        std::memcmp(&a.scissor, &b.scissor, sizeof a.scissor) != 0)
+        return false;
+    for (uint32_t i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i)
+        if (a.targets[i].get() != b.targets[i].get()) return false;
+    return a.targetCount == b.targetCount && a.depthView.get() == b.depthView.get() && a.blend.get() == b.blend.get() &&
+           std::memcmp(a.blendFactor, b.blendFactor, sizeof a.blendFactor) == 0 && a.sampleMask == b.sampleMask &&
+           a.depthStencil.get() == b.depthStencil.get() && a.stencilRef == b.stencilRef;
+}
+
+// Whatever the depth test, a draw made twice over leaves each pixel as once does when each pixel
+// takes the last fragment that passes (no blending, no coverage from alpha), the stencil is kept,
+// and nothing it reads is one of its targets.
+bool drawsIdempotently(const D3D11PipelineState& s) {
+    if (const D3D11BlendState* blend = s.blend.get()) {
+        const D3D11_BLEND_DESC& d = blend->desc;
+        if (d.AlphaToCoverageEnable) return false;
+        for (uint32_t i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i)
+            if (d.RenderTarget[d.IndependentBlendEnable ? i : 0].BlendEnable) return false;
+    }
+    if (const D3D11DepthStencilState* depth = s.depthStencil.get()) {
+        const D3D11_DEPTH_STENCIL_DESC& d = depth->desc;
+        const auto keeps = [](const D3D11_DEPTH_STENCILOP_DESC& f) {
+            return f.StencilFailOp == D3D11_STENCIL_OP_KEEP && f.StencilDepthFailOp == D3D11_STENCIL_OP_KEEP &&
+                   f.StencilPassOp == D3D11_STENCIL_OP_KEEP;
+        };
+        if (d.StencilEnable && d.StencilWriteMask != 0 && !(keeps(d.FrontFace) && keeps(d.BackFace))) return false;
+    }
+    for (const D3D11StageBindings* stage : {&s.vs, &s.ps})
+        for (const auto& view : stage->views) {
+            if (!view) continue;
+            if (s.depthView && s.depthView->texture.get() == view->texture.get()) return false;
+            for (const auto& target : s.targets)
+                if (target && target->texture.get() == view->texture.get()) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+bool GlDeviceContext::repeatsLastDraw(HeldOp::Kind kind, uint32_t count, uint32_t start, int32_t baseVertex) const {
+    const LastDraw& l = lastDraw_;
+    return l.valid && l.writes == writes_ && l.kind == kind && l.count == count && l.start == start &&
+           l.baseVertex == baseVertex && samePipeline(l.state, state_) && drawsIdempotently(state_);
+}
+
+void GlDeviceContext::noteDraw(HeldOp::Kind kind, uint32_t count, uint32_t start, int32_t baseVertex) {
+    lastDraw_.valid = true;
+    lastDraw_.kind = kind;
+    lastDraw_.count = count;
+    lastDraw_.start = start;
+    lastDraw_.baseVertex = baseVertex;
+    lastDraw_.state = state_;
+    lastDraw_.writes = ++writes_;
 }
 
 void GlDeviceContext::drawNow(HeldOp::Kind kind, uint32_t count, uint32_t start, int32_t baseVertex) {
@@ -1010,6 +1105,7 @@ void GlDeviceContext::drawHeld() {
 
 void GlDeviceContext::ClearRenderTargetView(D3D11RenderTargetView* view, const float rgba[4]) {
     if (!view || !rgba) return;
+    ++writes_;
     if (holdsClear(view, false)) {
         HeldOp op;
         op.kind = HeldOp::CLEAR_COLOUR;
@@ -1059,6 +1155,14 @@ void GlDeviceContext::clearColourNow(D3D11RenderTargetView* view, const float rg
     D3D11Texture2D* texture = view->texture.get();
     // A back buffer about to be drawn in the window is moved there by its clear, with nothing to copy.
     if (state_.targets[0].get() == view && !texture->inWindow && targetsFitWindow()) texture->inWindow = true;
+    // A texture that holds the colour already, untouched since its last clear (a shadow map no caster
+    // drew into, say), is not cleared again: the clear would change no texel. The window's buffers
+    // are left out, as a swap leaves them undefined.
+    if (!texture->inWindow && texture->oneColour) {
+        bool same = true;
+        for (int c = 0; c < 4; ++c) same = same && storedChannel(rgba[c]) == texture->oneColourRgba[c];
+        if (same) return;
+    }
     if (texture->inWindow) {
         clearWindow(GL_COLOR_BUFFER_BIT, rgba, 0.0f, 0);
     } else {
@@ -1073,13 +1177,13 @@ void GlDeviceContext::clearColourNow(D3D11RenderTargetView* view, const float rg
     const DXGI_FORMAT format = texture->desc.Format;
     texture->oneColour = texture->desc.MipLevels == 1 &&
                          (format == DXGI_FORMAT_R8G8B8A8_UNORM || format == DXGI_FORMAT_B8G8R8A8_UNORM);
-    for (int c = 0; c < 4; ++c)  // as the texture holds it
-        texture->oneColourRgba[c] = std::round(std::clamp(rgba[c], 0.0f, 1.0f) * 255.0f) / 255.0f;
+    for (int c = 0; c < 4; ++c) texture->oneColourRgba[c] = storedChannel(rgba[c]);
 }
 
 void GlDeviceContext::ClearDepthStencilView(D3D11DepthStencilView* view, uint32_t clearFlags, float depth,
                                             uint8_t stencil) {
     if (!view) return;
+    ++writes_;
     if (holdsClear(view, true)) {
         HeldOp op;
         op.kind = HeldOp::CLEAR_DEPTH_STENCIL;
@@ -1110,6 +1214,14 @@ void GlDeviceContext::clearDepthStencilNow(D3D11DepthStencilView* view, uint32_t
     bool clearDepth = clearFlags & D3D11_CLEAR_DEPTH;
     bool clearStencil = (clearFlags & D3D11_CLEAR_STENCIL) && hasStencil;
     GLint s = stencil;
+    // A depth or stencil that holds the value already since its last clear is not cleared again.
+    if (!texture->inWindow && texture->desc.MipLevels == 1) {
+        if (clearDepth && texture->oneDepth && texture->oneDepthValue == depth) clearDepth = false;
+        if (clearStencil && texture->oneStencil && texture->oneStencilValue == s) clearStencil = false;
+        if (!clearDepth && !clearStencil) return;
+        if (clearDepth) texture->oneDepth = true, texture->oneDepthValue = depth;
+        if (clearStencil) texture->oneStencil = true, texture->oneStencilValue = s;
+    }
     if (texture->inWindow) {
         const GLbitfield mask = (clearDepth ? GL_DEPTH_BUFFER_BIT : 0u) | (clearStencil ? GL_STENCIL_BUFFER_BIT : 0u);
         if (mask) clearWindow(mask, nullptr, depth, s);
@@ -1131,7 +1243,7 @@ void GlDeviceContext::clearDepthStencilNow(D3D11DepthStencilView* view, uint32_t
 
 void GlDeviceContext::Unmap(D3D11Resource* resource, uint32_t subresource) {
     bool wasMapped = resource && subresource < 32 && (resource->mappedMask & (1u << subresource));
-    if (wasMapped) writtenTo(resource);
+    if (wasMapped) writtenTo(resource), ++writes_;
     if (wasMapped && resource->usage() == D3D11_USAGE_DYNAMIC && !held_.empty()) {
         if (resource->kind() == D3D11ResourceKind::BUFFER) keepHeldContents(static_cast<D3D11Buffer*>(resource));
         else drawHeld();
@@ -1148,7 +1260,21 @@ void GlDeviceContext::Unmap(D3D11Resource* resource, uint32_t subresource) {
 void GlDeviceContext::UpdateSubresource(D3D11Resource* resource, uint32_t subresource, const D3D11_BOX* box,
                                         const void* data, uint32_t rowPitch, uint32_t) {
     if (!resource || !data || resource->usage() != D3D11_USAGE_DEFAULT) return;
+    if (resource->kind() == D3D11ResourceKind::BUFFER) {
+        // An effect sets its constants again for each draw: the same bytes need no upload, and
+        // leave the draws that read them the same.
+        auto* buffer = static_cast<D3D11Buffer*>(resource);
+        const uint32_t size = buffer->desc.ByteWidth;
+        const bool whole = subresource == 0 && (!box || (box->left == 0 && box->right == size));
+        std::vector<uint8_t>& last = buffer->lastUpdate;
+        if (whole && last.size() == size && std::memcmp(last.data(), data, size) == 0) return;
+        if (whole && size <= 4096)
+            last.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+        else
+            last.clear();
+    }
     writtenTo(resource);
+    ++writes_;
     if (resource->kind() == D3D11ResourceKind::BUFFER) keepHeldContents(static_cast<D3D11Buffer*>(resource));
     else drawHeld();
     begin();
@@ -1177,6 +1303,8 @@ void GlDeviceContext::UpdateSubresource(D3D11Resource* resource, uint32_t subres
 void GlDeviceContext::CopyResource(D3D11Resource* dst, D3D11Resource* src) {
     if (!dst || !src || dst == src || dst->kind() != src->kind() || dst->usage() == D3D11_USAGE_IMMUTABLE) return;
     writtenTo(dst);
+    ++writes_;
+    if (dst->kind() == D3D11ResourceKind::BUFFER) static_cast<D3D11Buffer*>(dst)->lastUpdate.clear();
     drawHeld();
     begin();
     if (dst->kind() == D3D11ResourceKind::BUFFER) {
@@ -1239,6 +1367,7 @@ void GlDeviceContext::Flush() {
 }
 
 void GlDeviceContext::present(D3D11Texture2D* backBuffer, uint32_t syncInterval) {
+    ++writes_;
     drawHeld();
     begin();
     if (!surface_->hasWindow()) {

@@ -25,6 +25,7 @@ public:
     void Draw(uint32_t vertexCount, uint32_t startVertex) override;
     void DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) override;
     void Flush() override;
+    void ClearState() override;
     void holdTargetDraws(bool on) override;
 
     // Shows the back buffer in the window (rows flipped: GL windows count rows from the bottom).
@@ -88,6 +89,23 @@ private:
     void releaseHeld();
     void drawHeld();
     void drawNow(HeldOp::Kind kind, uint32_t count, uint32_t start, int32_t baseVertex);
+    // A draw the same in every binding, state and argument as the one before, with nothing written
+    // since, that leaves every pixel as that one left it (no blending, no stencil writes): drawing it
+    // again changes nothing, and it is not drawn.
+    bool repeatsLastDraw(HeldOp::Kind kind, uint32_t count, uint32_t start, int32_t baseVertex) const;
+    void noteDraw(HeldOp::Kind kind, uint32_t count, uint32_t start, int32_t baseVertex);
+    struct LastDraw {
+        bool valid = false;
+        HeldOp::Kind kind = HeldOp::DRAW;
+        uint32_t count = 0, start = 0;
+        int32_t baseVertex = 0;
+        uint64_t writes = 0;  // writes_ just after it
+        D3D11PipelineState state;
+    };
+    LastDraw lastDraw_;
+    // Counts everything that may change what a resource holds (draws, clears, uploads, copies,
+    // presents).
+    uint64_t writes_ = 0;
     void clearColourNow(D3D11RenderTargetView* view, const float rgba[4]);
     void clearDepthStencilNow(D3D11DepthStencilView* view, uint32_t clearFlags, float depth, uint8_t stencil);
 

@@ -5,13 +5,15 @@
 // through the scene writer (precalculated geometry and light maps included).
 //   scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave]
 //                     [--clones] [--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light]
-//                     [--scripted] [--lit-loop]
+//                     [--scripted] [--lit-loop] [--frames N] [--casters 0|1]
 // Extras: 60 clones of the sphere at a quarter of its size; a 1.5 x 10 x 1.5 world bar at (-14, -5, 6);
 // a 3^3 cube made by newCube in OPEN at (0, -1.5, -8); a 16 x 0.2 x 12 world slab at (0, -0.1, -8)
 // with the mirror plane (0, -1, 0, -0.2) (its top, facing up); the water effect; setGlow(G, 8); in LOOP a spot light at
 // (-14, -12, -2) along (0.5, 0.7, 0.2) (range 40), or the pack's light drawn again with its range; blue
 // fog layers of the white texture from FOG_NEAR to FOG_FAR (scene_matrix.h); R without its pack light;
 // S built by its script in a program-only pack (the --level and --shadows options only).
+// The program stops itself after 12 frames unless --frames says otherwise; --casters 0 marks no
+// object as a shadow caster (shadows stay on).
 
 #include "projects/scene_matrix.h"
 
@@ -53,6 +55,8 @@ struct Options {
     bool noLight = false, scripted = false;
     bool litLoop = false;
     int glow = -1;
+    int frames = 12;
+    int casters = 1;
 };
 
 // The object sits at its position with its vertices around it, as modelled objects do: the
@@ -192,8 +196,9 @@ std::string vec(const char* name, const Vec3& v) {
 std::string program(const Options& o) {
     const bool room = o.scene == 'R';
     const Vec3 eye = room ? R_EYE : S_EYE, target = room ? R_TARGET : S_TARGET;
-    std::string s = "// Scene " + std::string(1, o.scene) + ": shadows " + std::to_string(o.shadows) +
-                    "; stops after 12 frames.\nint frames;\nint k;\nvector p;\nvector c;\nvector d;\n\nvoid OPEN()\n{\n";
+    const std::string frames = std::to_string(o.frames), casters = std::to_string(o.casters);
+    std::string s = "// Scene " + std::string(1, o.scene) + ": shadows " + std::to_string(o.shadows) + "; stops after " +
+                    frames + " frames.\nint frames;\nint k;\nvector p;\nvector c;\nvector d;\n\nvoid OPEN()\n{\n";
     s += "    setParam(DRAWENV, 0);\n    setParam(SHOWGRID, 0);\n    setParam(OBJINFOS, 0);\n    setParam(CAMERA, 1);\n";
     char line[256];
     // The frame's input step puts the orbit back into the eye each frame: the script sets its camera
@@ -201,9 +206,9 @@ std::string program(const Options& o) {
     std::snprintf(line, sizeof line, "    setCamera(%g, %g, %g);\n    setTarget(%g, %g, %g);\n", eye.x, eye.y, eye.z,
                   target.x, target.y, target.z);
     const std::string placement = line;
-    s += "    setShadows(" + std::to_string(o.shadows) + ");\n    setWorldShadowed(0, 1);\n";
+    s += "    setShadows(" + std::to_string(o.shadows) + ");\n    setWorldShadowed(0, " + casters + ");\n";
     for (int k = 0; k < 3; ++k) {
-        s += "    setAddedShadow(" + std::to_string(k) + ", 1);\n";
+        s += "    setAddedShadow(" + std::to_string(k) + ", " + casters + ");\n";
         if (room) s += "    setAddedSecondary(" + std::to_string(k) + ", 0);\n";
     }
     if (o.clones) {
@@ -235,7 +240,7 @@ std::string program(const Options& o) {
                       SPOT_RANGE, o.shadows);
         s += line;
     }
-    s += "    frames = frames + 1;\n    if (frames == 12)\n    {\n        stopYUB();\n    }\n}\n\nvoid CLOSE()\n{\n}\n";
+    s += "    frames = frames + 1;\n    if (frames == " + frames + ")\n    {\n        stopYUB();\n    }\n}\n\nvoid CLOSE()\n{\n}\n";
     return s;
 }
 
@@ -353,7 +358,8 @@ bool resave(const char* path, std::string* error) {
 int usage() {
     std::fprintf(stderr,
                  "usage: scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave] [--clones] "
-                 "[--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--scripted] [--lit-loop]\n");
+                 "[--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--scripted] [--lit-loop] "
+                 "[--frames N] [--casters 0|1]\n");
     return 2;
 }
 
@@ -372,6 +378,10 @@ int main(int argc, char** argv) {
             o.level = std::atoi(argv[++i]);
         } else if (a == "--shadows" && more) {
             o.shadows = std::atoi(argv[++i]);
+        } else if (a == "--frames" && more) {
+            o.frames = std::atoi(argv[++i]);
+        } else if (a == "--casters" && more) {
+            o.casters = std::atoi(argv[++i]);
         } else if (a == "--glow" && more) {
             o.glow = std::atoi(argv[++i]);
         } else if (a == "--resave") {
