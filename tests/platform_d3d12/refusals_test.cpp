@@ -37,6 +37,22 @@ TEST_F(Refusals, ARowPitchOffTheAlignmentCopiesNothing) {
     ASSERT_EQ(upload->Map(0, nullptr, reinterpret_cast<void**>(&bytes)), S_OK);
     std::memset(bytes, 0xFF, 1024);
     upload->Unmap(0, nullptr);
+    // The texture first takes a copy that is taken (0x22 bytes), so what the refused copies leave is
+    // known whatever memory the driver gave it.
+    ComPtr<ID3D12Resource> base = makeBuffer(D3D12_HEAP_TYPE_UPLOAD, 512, D3D12_RESOURCE_STATE_GENERIC_READ);
+    ASSERT_EQ(base->Map(0, nullptr, reinterpret_cast<void**>(&bytes)), S_OK);
+    std::memset(bytes, 0x22, 512);
+    base->Unmap(0, nullptr);
+    {
+        ComPtr<ID3D12GraphicsCommandList> list = newList();
+        D3D12_TEXTURE_COPY_LOCATION to{texture.Get(), D3D12_TEXTURE_COPY_TYPE_SUBRESOURCE_INDEX, {}};
+        D3D12_TEXTURE_COPY_LOCATION from{base.Get(), D3D12_TEXTURE_COPY_TYPE_PLACED_FOOTPRINT, {}};
+        from.PlacedFootprint = {0, {DXGI_FORMAT_R8G8B8A8_UNORM, 25, 2, 1, 256}};
+        list->CopyTextureRegion(&to, 0, 0, 0, &from, nullptr);
+        run(list.Get());
+        ASSERT_EQ(allocator->Reset(), S_OK);
+        EXPECT_TRUE(takeMessages().empty());
+    }
     struct Case {
         UINT64 offset;
         UINT pitch;
@@ -57,9 +73,8 @@ TEST_F(Refusals, ARowPitchOffTheAlignmentCopiesNothing) {
         ASSERT_EQ(allocator->Reset(), S_OK);
         expectMessage(c.message);
     }
-    // The texture was never written: it reads back as it was made, all zero on this driver or not,
-    // but never the 0xFF bytes.
-    for (uint32_t t : readTexture(texture.Get(), 0)) ASSERT_NE(t, 0xFFFFFFFFu);
+    // None of the refused copies wrote: the texture still holds the first copy's bytes.
+    for (uint32_t t : readTexture(texture.Get(), 0)) ASSERT_EQ(t, 0x22222222u);
 }
 
 TEST_F(Refusals, InterfacesAnswerTheirIdentitiesAndUnusedMethodsReportOnce) {
