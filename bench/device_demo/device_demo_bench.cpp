@@ -1,12 +1,17 @@
-// device_demo_d3d10 against device_demo with the same arguments, in the same run: each run a process
-// of its own under SDL's offscreen driver, the two started alternately. Printed at the end, as medians
-// of the alternating runs:
-//   clear, 600 frames: device_demo_d3d10/device_demo   (--picture clear --frames 600)
-//   quads, 300 frames / objects, 300 frames: the same   (--picture quads|objects --frames 300)
-//   45 device effect texts: device_demo_d3d10/device_demo   (--effect FILE for each of the device's own
-//                                                           effect scripts, one process each)
+// Each other back end's device demo against device_demo (Direct3D 11) with the same arguments, in the
+// same run: the two programs start alternately, each a process of its own, headless (SDL's dummy
+// driver; the Vulkan demos on lavapipe where it is installed). Printed at the end, per case and demo,
+// the median wall time as a ratio <demo>/device_demo:
+//   clear, 600 frames        --picture clear --frames 600
+//   quads, 300 frames        --picture quads --frames 300
+//   objects, 300 frames      --picture objects --frames 300
+//   quads, 600 frames / objects, 600 frames: the same with 600 frames
+//   churn, 600 frames        --picture churn --frames 600 (textures and buffers made and freed each frame)
+//   45 device effect texts   --effect FILE for each of the device's effect scripts, one process each
+// and, for every demo, its peak resident memory after 3,000 churn frames over that after 300.
 //   device_demo_bench [--rounds N] [benchmark options]
 
+#include "device/scripts/device_effect_scripts.h"
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -17,13 +22,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
-#include <fstream>
 #include <vector>
-
-#include "device/scripts/device_effect_scripts.h"
 
 extern char** environ;
 
@@ -31,26 +35,84 @@ namespace {
 
 int rounds = 5;
 
-// Wall seconds of one run of the program with the arguments; negative when it fails.
-double runSeconds(const std::string& program, const std::vector<std::string>& arguments) {
-    std::vector<std::string> all{program};
-    all.insert(all.end(), arguments.begin(), arguments.end());
+struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> runs;  // the arguments of each run of one iteration
+};
+
+std::vector<Case> cases() {
+    std::vector<Case> all{{"clear, 600 frames", {{"--picture", "clear", "--frames", "600"}}},
+                          {"quads, 300 frames", {{"--picture", "quads", "--frames", "300"}}},
+                          {"objects, 300 frames", {{"--picture", "objects", "--frames", "300"}}},
+                          {"quads, 600 frames", {{"--picture", "quads", "--frames", "600"}}},
+                          {"objects, 600 frames", {{"--picture", "objects", "--frames", "600"}}},
+                          {"churn, 600 frames", {{"--picture", "churn", "--frames", "600"}}}};
+    // The device's effect texts as files of the work folder.
+    Case effects{"45 device effect texts", {}};
+    for (int32_t i = 0; i < DEVICE_EFFECT_SCRIPT_COUNT; ++i) {
+        const std::string path = std::string(WORK_FOLDER) + "/device_effect_" + std::to_string(i) + ".fx";
+        if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+            std::fputs(DEVICE_EFFECT_SCRIPTS[i].script, file);
+            std::fclose(file);
+        }
+        effects.runs.push_back({"--effect", path});
+    }
+    all.push_back(effects);
+    return all;
+}
+
+struct Timing {
+    double seconds = -1.0;
+    double peakMegabytes = 0.0;
+    bool ok = false;
+};
+
+// Runs the demo with the arguments to its end, its output discarded.
+Timing runDemo(const std::string& demo, const std::vector<std::string>& arguments) {
+    std::vector<std::string> args{demo};
+    args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, WORK_FOLDER);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    Timing timing;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1.0;
+    if (spawned != 0) return timing;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    timing.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timing.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    timing.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
+    return timing;
 }
+
+struct Pairs {
+    std::string demo;
+    const Case* test;
+    std::vector<double> mine, reference;
+};
+// One iteration's runs one after the other: their summed seconds, not ok when one fails.
+Timing runAll(const std::string& demo, const Case& test) {
+    Timing total;
+    total.seconds = 0;
+    for (const std::vector<std::string>& arguments : test.runs) {
+        const Timing one = runDemo(demo, arguments);
+        if (!one.ok) return one;
+        total.seconds += one.seconds;
+    }
+    total.ok = true;
+    return total;
+}
+
+std::vector<std::unique_ptr<Pairs>> results;
 
 double median(std::vector<double> values) {
     if (values.empty()) return -1.0;
@@ -59,54 +121,9 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-struct Case {
-    const char* name;
-    std::vector<std::vector<std::string>> runs;  // the arguments of each run of one iteration
-    std::vector<double> program, reference;     // seconds, in the order they alternated
-};
-
-std::vector<Case> cases = {
-    {"clear, 600 frames", {{"--picture", "clear", "--frames", "600"}}, {}, {}},
-    {"quads, 300 frames", {{"--picture", "quads", "--frames", "300"}}, {}, {}},
-    {"objects, 300 frames", {{"--picture", "objects", "--frames", "300"}}, {}, {}},
-    {"45 device effect texts", {}, {}, {}},
-};
-
-// The device's effect scripts as files of the benchmark's own, one run of --effect each.
-void writeEffectRuns(Case& c) {
-    for (int32_t i = 0; i < DEVICE_EFFECT_SCRIPT_COUNT; ++i) {
-        const std::string path = std::string(CAPTURE_FOLDER) + "/effect_" + std::to_string(i) + ".fx";
-        std::ofstream(path, std::ios::binary) << DEVICE_EFFECT_SCRIPTS[i].script;
-        c.runs.push_back({"--effect", path});
-    }
-}
-
-// Seconds of one iteration's runs of the program, one after the other; negative when one fails.
-double runAll(const char* program, const Case& c, const char* capture) {
-    double total = 0;
-    for (std::vector<std::string> arguments : c.runs) {
-        if (arguments[0] != "--effect")
-            arguments.insert(arguments.end(), {"--capture", std::string(CAPTURE_FOLDER) + "/" + capture});
-        const double seconds = runSeconds(program, arguments);
-        if (seconds < 0) return -1.0;
-        total += seconds;
-    }
-    return total;
-}
-
-// One iteration: the other back end's demo, then device_demo; the iteration's time is the first's.
-void alternate(benchmark::State& state, Case* c) {
-    for (auto _ : state) {
-        const double a = runAll(DEMO_D3D10_PATH, *c, "bench_program.ppm");
-        const double b = runAll(DEMO_PATH, *c, "bench_reference.ppm");
-        if (a < 0 || b < 0) {
-            state.SkipWithError("a demo did not run to its end (is the offscreen driver there?)");
-            return;
-        }
-        c->program.push_back(a);
-        c->reference.push_back(b);
-        state.SetIterationTime(a);
-    }
+std::string nameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -119,20 +136,55 @@ int main(int argc, char** argv) {
         else
             rest.push_back(argv[i]);
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    writeEffectRuns(cases[3]);
-    for (Case& c : cases)
-        benchmark::RegisterBenchmark(("BM_DemoAlternating/" + std::string(c.name)).c_str(), alternate, &c)
-            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(rounds);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("NODEVICE_SELECT", "1", 0);
+    static const std::vector<Case> CASES = cases();
+    const std::string others = OTHER_DEMOS;
+    for (size_t start = 0; start < others.size();) {
+        const size_t end = std::min(others.find(':', start), others.size());
+        const std::string demo = others.substr(start, end - start);
+        start = end + 1;
+        for (const Case& test : CASES) {
+            results.push_back(std::make_unique<Pairs>(Pairs{demo, &test, {}, {}}));
+            Pairs* pairs = results.back().get();
+            benchmark::RegisterBenchmark((std::string("BM_Alternating/") + nameOf(demo) + "/" + test.name).c_str(),
+                                         [pairs](benchmark::State& state) {
+                                             for (auto _ : state) {
+                                                 const Timing a = runAll(pairs->demo, *pairs->test);
+                                                 const Timing b = runAll(REFERENCE_DEMO, *pairs->test);
+                                                 if (!a.ok || !b.ok) {
+                                                     state.SkipWithError("a demo did not end with status 0");
+                                                     return;
+                                                 }
+                                                 pairs->mine.push_back(a.seconds);
+                                                 pairs->reference.push_back(b.seconds);
+                                                 state.SetIterationTime(a.seconds);
+                                             }
+                                         })
+                ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(rounds);
+        }
+    }
     int restCount = static_cast<int>(rest.size());
     benchmark::Initialize(&restCount, rest.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const Case& c : cases) {
-        const double a = median(c.program), b = median(c.reference);
+    for (const auto& r : results) {
+        const double a = median(r->mine), b = median(r->reference);
         if (a < 0 || b <= 0) continue;
-        std::printf("%s: device_demo_d3d10/device_demo = %.2f (medians %.1f ms and %.1f ms of %zu runs each)\n",
-                    c.name, a / b, a * 1000.0, b * 1000.0, c.program.size());
+        std::printf("%s: %s/device_demo = %.2f (medians %.1f ms and %.1f ms of %zu runs each)\n", r->test->name,
+                    nameOf(r->demo).c_str(), a / b, a * 1000.0, b * 1000.0, r->mine.size());
+    }
+    // Memory, not time: what churning frames leave behind.
+    std::vector<std::string> demos{REFERENCE_DEMO};
+    for (const auto& r : results)
+        if (std::find(demos.begin(), demos.end(), r->demo) == demos.end()) demos.push_back(r->demo);
+    for (const std::string& demo : demos) {
+        const Timing shorter = runDemo(demo, {"--picture", "churn", "--frames", "300"});
+        const Timing longer = runDemo(demo, {"--picture", "churn", "--frames", "3000"});
+        if (!shorter.ok || !longer.ok || shorter.peakMegabytes <= 0) continue;
+        std::printf("churn peak memory: %s 3000 frames / 300 frames = %.3f (%.1f MB and %.1f MB)\n",
+                    nameOf(demo).c_str(), longer.peakMegabytes / shorter.peakMegabytes, longer.peakMegabytes,
+                    shorter.peakMegabytes);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,11 +1,15 @@
-// Another player program against player-d3d11-x64 on examples/draw2d, in the same run: the program
-// given with --program (player-d3d11-x86, or a program of another back end) and the x64 program
-// start alternately, each run a process of its own under SDL's offscreen driver with the start-up
-// trace on. Printed at the end, as medians of the alternating runs:
-//   time to first frame: program/player-d3d11-x64   (the first presented frame, compiled effect
-//                                                   programs kept)
-//   draw2d frame cost: program/player-d3d11-x64     (draw2d's 300 frames, from OPEN to "frames ended")
-//   player_backend_bench --program PATH [--rounds N] [benchmark options]
+// The other player programs against player-d3d11-x64 on one project, in the same run: each program
+// present besides it (player-d3d12-x64 when built) and any given with --program (player-d3d11-x86,
+// say) starts alternately with the x64 program, each run a process of its own under SDL's offscreen
+// driver with the start-up trace on. Printed at the end, per program, as medians of the alternating
+// runs:
+//   time to first frame: <program>/player-d3d11-x64   (the first presented frame, compiled effect
+//                                                     programs kept)
+//   frame cost: <program>/player-d3d11-x64            (the project's frames, from OPEN to "frames ended")
+//   player_backend_bench [--project draw2d|clear|count_frames|FOLDER] [--program PATH]... [--rounds N]
+//                        [--frames N] [benchmark options]
+// draw2d (the default) and the clearing project each end themselves after 300 frames, count_frames
+// after 10; a FOLDER's project must end itself after --frames N (300 unless given).
 
 #include "ratio_reporter.h"
 #include "player/player_process.h"
@@ -16,22 +20,32 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int DRAW2D_FRAMES = 300;  // draw2d ends itself after these
-
-std::string programPath;
+std::string projectFolder = DRAW2D_FOLDER;
+int projectFrames = 300;
 int rounds = 5;
 
-// Seconds of each program's runs, in the order they alternated.
+// Seconds of each program's runs and of the reference's, in the order they alternated.
 struct Pairs {
     std::vector<double> program;
     std::vector<double> reference;
 };
-Pairs firstFrames, frameCosts;
+
+struct Program {
+    std::string path;
+    Pairs firstFrames, frameCosts;
+};
+std::vector<std::unique_ptr<Program>> programs;
+
+std::string nameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::vector<std::string> argsOf(const std::string& path, const char* capture) {
     return {path, "--capture-frame", "1", std::string(CAPTURE_FOLDER) + "/" + capture};
@@ -45,68 +59,103 @@ double median(std::vector<double> values) {
 }
 
 // One iteration: the program, then the reference; the iteration's time is the program's.
-void alternate(benchmark::State& state, bool firstFrame, Pairs& pairs) {
+void alternate(benchmark::State& state, const std::string& path, bool firstFrame, Pairs& pairs) {
     for (auto _ : state) {
-        const PlayerRun mine = runPlayerProcess(argsOf(programPath, "backend_program.ppm"), DRAW2D_FOLDER,
-                                                TRACE_OPEN_DONE, firstFrame);
-        const PlayerRun reference = runPlayerProcess(argsOf(PLAYER_PATH, "backend_reference.ppm"), DRAW2D_FOLDER,
-                                                     TRACE_OPEN_DONE, firstFrame);
+        const PlayerRun mine =
+            runPlayerProcess(argsOf(path, "backend_program.ppm"), projectFolder.c_str(), TRACE_OPEN_DONE, firstFrame);
+        const PlayerRun reference = runPlayerProcess(argsOf(PLAYER_PATH, "backend_reference.ppm"),
+                                                     projectFolder.c_str(), TRACE_OPEN_DONE, firstFrame);
         if (!mine.ok || !reference.ok) {
             state.SkipWithError("a program did not run to its end (is the offscreen driver there?)");
             return;
         }
-        const double a = firstFrame ? mine.firstFrameSeconds : mine.framesSeconds / DRAW2D_FRAMES;
-        const double b = firstFrame ? reference.firstFrameSeconds : reference.framesSeconds / DRAW2D_FRAMES;
+        const double a = firstFrame ? mine.firstFrameSeconds : mine.framesSeconds / projectFrames;
+        const double b = firstFrame ? reference.firstFrameSeconds : reference.framesSeconds / projectFrames;
         pairs.program.push_back(a);
         pairs.reference.push_back(b);
         state.SetIterationTime(a);
     }
 }
 
-void BM_FirstFrameAlternating(benchmark::State& state) { alternate(state, true, firstFrames); }
-void BM_FrameCostAlternating(benchmark::State& state) { alternate(state, false, frameCosts); }
-
-void printMedianRatio(const char* what, const Pairs& pairs) {
+void printMedianRatio(const std::string& program, const char* what, const Pairs& pairs) {
     const double a = median(pairs.program);
     const double b = median(pairs.reference);
     if (a < 0 || b <= 0) return;
-    std::printf("%s: program/player-d3d11-x64 = %.2f (medians %.2f ms and %.2f ms of %zu runs each)\n", what,
-                a / b, a * 1000.0, b * 1000.0, pairs.program.size());
+    std::printf("%s: %s/player-d3d11-x64 = %.2f (medians %.2f ms and %.2f ms of %zu runs each)\n", what,
+                program.c_str(), a / b, a * 1000.0, b * 1000.0, pairs.program.size());
+}
+
+void addProgram(const std::string& path) {
+    if (path.empty()) return;
+    for (const auto& p : programs)
+        if (p->path == path) return;
+    programs.push_back(std::make_unique<Program>(Program{path, {}, {}}));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<char*> rest{argv[0]};
+    std::string others = OTHER_PROGRAMS;
+    for (size_t start = 0; start <= others.size();) {
+        const size_t end = std::min(others.find(':', start), others.size());
+        addProgram(others.substr(start, end - start));
+        start = end + 1;
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
-            programPath = argv[++i];
+            addProgram(argv[++i]);
+        } else if (std::strcmp(argv[i], "--project") == 0 && i + 1 < argc) {
+            const std::string project = argv[++i];
+            if (project == "clear" || project == "count_frames") {
+                projectFolder = std::string(PROJECTS_FOLDER) + "/" + project + "_project";
+                if (project == "count_frames") projectFrames = 10;
+            } else {
+                projectFolder = project == "draw2d" ? DRAW2D_FOLDER : project;
+            }
+        } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            projectFrames = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++i]));
         } else {
             rest.push_back(argv[i]);
         }
     }
-    if (programPath.empty()) {
-        std::fprintf(stderr, "Usage: player_backend_bench --program PATH [--rounds N]\n");
+    if (programs.empty()) {
+        std::fprintf(stderr,
+                     "Usage: player_backend_bench [--project draw2d|clear|count_frames|FOLDER] [--program PATH]...\n"
+                     "       [--rounds N] [--frames N]\n"
+                     "(no other player program was built)\n");
         return 1;
     }
     // One untimed start of each fills the cache of compiled programs.
     preparePlayerRuns(std::string(CAPTURE_FOLDER) + "/backend_cache");
-    runPlayerProcess(argsOf(programPath, "backend_program.ppm"), DRAW2D_FOLDER, TRACE_OPEN_DONE, true);
-    runPlayerProcess(argsOf(PLAYER_PATH, "backend_reference.ppm"), DRAW2D_FOLDER, TRACE_OPEN_DONE, true);
-
-    benchmark::RegisterBenchmark("BM_FirstFrameAlternating", BM_FirstFrameAlternating)
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(rounds);
-    benchmark::RegisterBenchmark("BM_FrameCostAlternating", BM_FrameCostAlternating)
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(std::max(1, rounds / 2 + 1));
+    runPlayerProcess(argsOf(PLAYER_PATH, "backend_reference.ppm"), projectFolder.c_str(), TRACE_OPEN_DONE, true);
+    for (const auto& p : programs) {
+        runPlayerProcess(argsOf(p->path, "backend_program.ppm"), projectFolder.c_str(), TRACE_OPEN_DONE, true);
+        Program* program = p.get();
+        const std::string name = nameOf(program->path);
+        benchmark::RegisterBenchmark(("BM_FirstFrameAlternating/" + name).c_str(),
+                                     [program](benchmark::State& state) {
+                                         alternate(state, program->path, true, program->firstFrames);
+                                     })
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(rounds);
+        benchmark::RegisterBenchmark(("BM_FrameCostAlternating/" + name).c_str(),
+                                     [program](benchmark::State& state) {
+                                         alternate(state, program->path, false, program->frameCosts);
+                                     })
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(rounds);
+    }
     int restCount = static_cast<int>(rest.size());
     benchmark::Initialize(&restCount, rest.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("program: %s\n", programPath.c_str());
-    printMedianRatio("time to first frame", firstFrames);
-    printMedianRatio("draw2d frame cost", frameCosts);
+    std::printf("project: %s\n", projectFolder.c_str());
+    for (const auto& p : programs) {
+        const std::string name = nameOf(p->path);
+        printMedianRatio(name, "time to first frame", p->firstFrames);
+        printMedianRatio(name, "frame cost", p->frameCosts);
+    }
     benchmark::Shutdown();
     return 0;
 }

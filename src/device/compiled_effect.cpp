@@ -1,9 +1,11 @@
 #include "device/compiled_effect.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "shader/effect_script.h"
@@ -40,9 +42,147 @@ void writeVertexElements(EffectParam* param, const float* source, int32_t first,
     }
 }
 
+// Floats a vertex constant takes in the image; 0 for kinds the image does not hold.
+int64_t vertexConstantFloats(int32_t code) {
+    switch (code & 0xFFFF) {
+    case 1: return 16LL * devFxArrayLength(code);
+    case 2: case 3: return 4LL * devFxArrayLength(code);
+    default: return 0;
+    }
+}
+
+bool isParameterKind(int32_t code) { return (code & 0xFFFF) == 1 || (code & 0xFFFF) == 2; }
+
+// The first capacity the translation exceeds, as a message line; empty when it fits.
+std::string capacityOf(const ShaderTranslator& t) {
+    char line[160];
+    auto longName = [&](const char* name) {
+        if (!name || std::strlen(name) < size_t(FX_NAME_SIZE)) return false;
+        std::snprintf(line, sizeof line, "The parameter name \"%.39s...\" has %d characters or more.", name,
+                      FX_NAME_SIZE);
+        return true;
+    };
+    if (t.passCount > FX_MAX_PASSES) {
+        std::snprintf(line, sizeof line, "The effect has more than %d passes.", FX_MAX_PASSES);
+        return line;
+    }
+    int64_t floats = 0;
+    int32_t vertexParams = 0, handles = 0;
+    for (int32_t reg = 0; reg < SHT_MAX_TABLE_NAMES; ++reg) {
+        if (!devFxImageConstant(t, reg)) continue;
+        floats += vertexConstantFloats(t.vertexConstantCodes[reg]);
+        if (!isParameterKind(t.vertexConstantCodes[reg])) continue;
+        ++vertexParams;
+        if (longName(t.vertexConstantNames[reg])) return line;
+    }
+    if (floats > VERTEX_FLOATS) {
+        std::snprintf(line, sizeof line, "The vertex constants take more than %d registers.", FX_VERTEX_REGISTERS);
+        return line;
+    }
+    if (vertexParams > FX_VERTEX_DESCRIPTORS) {
+        std::snprintf(line, sizeof line, "The effect has more than %d vertex constants.", FX_VERTEX_DESCRIPTORS);
+        return line;
+    }
+    const int32_t pixelVectors = std::max(0, t.pixelVectorCount);
+    if (pixelVectors > FX_PIXEL_REGISTERS) {
+        std::snprintf(line, sizeof line, "The effect has more than %d pixel vectors.", FX_PIXEL_REGISTERS);
+        return line;
+    }
+    for (int32_t i = 0; i < pixelVectors && i < SHT_MAX_TABLE_NAMES; ++i)
+        if (longName(t.pixelVectorNames[i])) return line;
+    handles = vertexParams + pixelVectors;
+    for (char* const* names : {t.textureNames, t.vertexTextureNames})
+        for (int32_t i = 0; i < FX_TEXTURES; ++i) {
+            if (!names[i]) continue;
+            ++handles;
+            if (longName(names[i])) return line;
+        }
+    if (handles > FX_MAX_HANDLES) {
+        std::snprintf(line, sizeof line, "The effect has more than %d parameters.", FX_MAX_HANDLES);
+        return line;
+    }
+    return {};
+}
+
+EffectParam* addHandle(CompiledEffect& fx, int32_t descriptor) {
+    EffectParamDesc& d = fx.descriptors[descriptor];
+    d.handleIndex = fx.handleCount;
+    EffectParam& h = fx.handles[fx.handleCount++];
+    h.effect = &fx;
+    h.desc = &d;
+    return &h;
+}
+
+void setDescriptor(EffectParamDesc& d, const char* name, int32_t offset, int32_t size, int16_t pixelSide) {
+    std::snprintf(d.name, sizeof d.name, "%s", name);
+    d.offset = offset;
+    d.size = int16_t(size);
+    d.pixelSide = pixelSide;
+}
+
 }  // namespace
 
 CompiledEffect::~CompiledEffect() { devFxReleaseBackend(*this); }
+
+std::string devFxCapacityProblem(const ShaderTranslator& translator) { return capacityOf(translator); }
+
+int64_t devFxMakeParameters(CompiledEffect& fx, const ShaderTranslator& t) {
+    int64_t total = 0;
+    for (int32_t reg = 0; reg < SHT_MAX_TABLE_NAMES; ++reg) {
+        if (!devFxImageConstant(t, reg)) continue;
+        const int32_t code = t.vertexConstantCodes[reg];
+        const int64_t size = vertexConstantFloats(code);
+        if (isParameterKind(code)) {
+            setDescriptor(fx.descriptors[fx.vertexParamCount], t.vertexConstantNames[reg], int32_t(total),
+                          int32_t(size), 0);
+            addHandle(fx, fx.vertexParamCount++);
+        }
+        total += size;
+    }
+    for (int32_t i = 0; i < t.pixelVectorCount; ++i) {
+        const int32_t at = FX_FIRST_PIXEL_DESCRIPTOR + fx.pixelParamCount;
+        setDescriptor(fx.descriptors[at], t.pixelVectorNames[i] ? t.pixelVectorNames[i] : "", 4 * i, 4, 1);
+        addHandle(fx, at);
+        ++fx.pixelParamCount;
+    }
+    for (int32_t i = 0; i < FX_TEXTURES; ++i) {
+        const struct {
+            char* const* names;
+            int32_t first;
+            EffectParam** table;
+        } stages[2] = {{t.textureNames, FX_FIRST_PIXEL_TEXTURE, fx.pixelTextureParams},
+                       {t.vertexTextureNames, FX_FIRST_VERTEX_TEXTURE, fx.vertexTextureParams}};
+        for (const auto& stage : stages) {
+            EffectParamDesc& d = fx.descriptors[stage.first + i];
+            if (stage.names[i]) {
+                setDescriptor(d, stage.names[i], 0, 0, 0);
+                stage.table[i] = addHandle(fx, stage.first + i);
+            } else {
+                d.handleIndex = -1;
+            }
+        }
+    }
+    return total;
+}
+
+CompiledEffect* devFxNewRecord(ShaderTranslator& translator, char* const* vertexTexts, char* const* pixelTexts) {
+    auto* fx = new CompiledEffect();
+    fx->translator = &translator;
+    fx->passCount = std::clamp(translator.passCount, 0, FX_MAX_PASSES);
+    for (int32_t p = 0; p < fx->passCount; ++p) {
+        fx->vertexTexts[p] = vertexTexts ? vertexTexts[p] : nullptr;
+        fx->pixelTexts[p] = pixelTexts ? pixelTexts[p] : nullptr;
+    }
+    return fx;
+}
+
+void devFxFreeTexts(CompiledEffect& effect) {
+    for (int32_t p = 0; p < FX_MAX_PASSES; ++p) {
+        std::free(effect.vertexTexts[p]);
+        std::free(effect.pixelTexts[p]);
+        effect.vertexTexts[p] = effect.pixelTexts[p] = nullptr;
+    }
+}
 
 void devFxTakePassStates(CompiledEffect& fx, const ShaderTranslator& translator) {
     static_assert(PASS_STATE_CELLS == SHT_RENDER_STATE_CELLS);
@@ -58,10 +198,8 @@ void devFxTakePassStates(CompiledEffect& fx, const ShaderTranslator& translator)
 void devFxReleaseRecords(CompiledEffect& effect) {
     effect.translator = nullptr;
     effect.passCount = 0;
+    devFxFreeTexts(effect);
     for (int32_t p = 0; p < FX_MAX_PASSES; ++p) {
-        std::free(effect.vertexTexts[p]);
-        std::free(effect.pixelTexts[p]);
-        effect.vertexTexts[p] = effect.pixelTexts[p] = nullptr;
         delete effect.passes[p];
         effect.passes[p] = nullptr;
     }
@@ -71,6 +209,13 @@ void devFxReleaseRecords(CompiledEffect& effect) {
     effect.handleCount = 0;
     std::fill(std::begin(effect.pixelTextureParams), std::end(effect.pixelTextureParams), nullptr);
     std::fill(std::begin(effect.vertexTextureParams), std::end(effect.vertexTextureParams), nullptr);
+}
+
+HlslBlobPtr devFxMessageBlob(const std::string& text) {
+    auto blob = std::make_unique<HlslBlob>();
+    blob->bytes.assign(text.begin(), text.end());
+    blob->bytes.push_back(0);
+    return blob;
 }
 
 int32_t devFxArrayLength(int32_t code) {
@@ -132,20 +277,31 @@ EffectTechnique* devFxTechnique(CompiledEffect* effect, const char*) { return ef
 EffectParam* devFxFindParam(CompiledEffect* effect, const char* name) {
     if (!effect || !name) return nullptr;
     auto handleOf = [&](const EffectParamDesc& d) { return &effect->handles[d.handleIndex]; };
-    for (int32_t first : {FX_FIRST_PIXEL_TEXTURE, FX_FIRST_VERTEX_TEXTURE})
-        for (int32_t i = 0; i < FX_TEXTURES; ++i) {
-            const EffectParamDesc& d = effect->descriptors[first + i];
-            if (d.handleIndex >= 0 && std::strcmp(d.name, name) == 0) return handleOf(d);
-        }
-    const struct {
-        int32_t first, count;
-    } ranges[2] = {{0, effect->vertexParamCount}, {FX_FIRST_PIXEL_DESCRIPTOR, effect->pixelParamCount}};
-    for (const auto& range : ranges)
-        for (int32_t i = 0; i < range.count; ++i) {
-            const EffectParamDesc& d = effect->descriptors[range.first + i];
-            if (d.name[0] == name[0] && std::strcmp(d.name, name) == 0) return handleOf(d);
-        }
-    return nullptr;
+    auto texture = [&]() -> EffectParam* {
+        for (int32_t first : {FX_FIRST_PIXEL_TEXTURE, FX_FIRST_VERTEX_TEXTURE})
+            for (int32_t i = 0; i < FX_TEXTURES; ++i) {
+                const EffectParamDesc& d = effect->descriptors[first + i];
+                if (d.handleIndex >= 0 && std::strcmp(d.name, name) == 0) return handleOf(d);
+            }
+        return nullptr;
+    };
+    auto constant = [&]() -> EffectParam* {
+        const struct {
+            int32_t first, count;
+        } ranges[2] = {{0, effect->vertexParamCount}, {FX_FIRST_PIXEL_DESCRIPTOR, effect->pixelParamCount}};
+        for (const auto& range : ranges)
+            for (int32_t i = 0; i < range.count; ++i) {
+                const EffectParamDesc& d = effect->descriptors[range.first + i];
+                if (d.name[0] == name[0] && std::strcmp(d.name, name) == 0) return handleOf(d);
+            }
+        return nullptr;
+    };
+    if (effect->constantsFirst) {
+        if (EffectParam* found = constant()) return found;
+        return texture();
+    }
+    if (EffectParam* found = texture()) return found;
+    return constant();
 }
 
 void devEngineFxSetVector(EffectParam* param, const float* value) {

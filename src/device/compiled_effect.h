@@ -80,6 +80,9 @@ struct CompiledEffect {
     EffectPass* passes[FX_MAX_PASSES] = {};
     EffectTechnique* technique = nullptr;
     CompiledEffectBackend* backend = nullptr;  // made by the compile, released by devFxDestroy
+    // The rule a back end's compile picks: constants found before textures of the same name (off:
+    // textures first).
+    uint8_t constantsFirst = 0;
     uint8_t vertexDirty = 1;
     uint8_t pixelDirty = 1;
     float vertexConstants[FX_VERTEX_REGISTERS * 4] = {};
@@ -106,10 +109,6 @@ bool devFxImageConstant(const ShaderTranslator& translator, int32_t reg);
 
 // Where a compile failed: the pass and the program (0 vertex, 1 pixel) the compiler refused; stage -1
 // when the effect failed otherwise (a capacity, a shader object that could not be made).
-// Frees the records every back end's effect holds alike (program texts, passes, technique, handles and
-// texture parameters) and drops the translator pointer; devFxDestroy adds the back end's members.
-void devFxReleaseRecords(CompiledEffect& effect);
-
 struct FxCompileFailure {
     int32_t pass = -1;
     int32_t stage = -1;
@@ -118,9 +117,25 @@ struct FxCompileFailure {
     int32_t effectLines = 0;
 };
 
+// What every back end's compile does with a finished translation (the rules of the effect record):
+// the first capacity the translation exceeds as a message line (empty when it fits); the parameter
+// records and descriptions from the translator's tables, answering the floats of the vertex image the
+// effect uses; the per-pass render-state codes of its chosen technique; and, at the end of a record's
+// life, everything but the back end's members released.
+std::string devFxCapacityProblem(const ShaderTranslator& translator);
+// A new record of the translation's passes holding their program texts (from malloc) until the
+// compile frees them with devFxFreeTexts.
+CompiledEffect* devFxNewRecord(ShaderTranslator& translator, char* const* vertexTexts, char* const* pixelTexts);
+void devFxFreeTexts(CompiledEffect& effect);
+int64_t devFxMakeParameters(CompiledEffect& effect, const ShaderTranslator& translator);
 // The render-state codes of each pass of the translator's chosen technique into the effect (UNDEFINED
 // where the translator has none).
 void devFxTakePassStates(CompiledEffect& effect, const ShaderTranslator& translator);
+// Frees the records every back end's effect holds alike (program texts, passes, technique, handles and
+// texture parameters) and drops the translator pointer; devFxDestroy adds the back end's members.
+void devFxReleaseRecords(CompiledEffect& effect);
+// A blob holding a message (and its terminator), as the compiler's error blobs do.
+HlslBlobPtr devFxMessageBlob(const std::string& text);
 
 void devFxPassCount(const EffectTechnique* technique, int32_t* count);
 // The pass's render-state codes (PASS_STATE_CELLS of them); null for a null pass.
@@ -129,7 +144,8 @@ const int32_t* devFxPassStates(const EffectPass* pass);
 EffectPass* devFxGetPass(const EffectTechnique* technique, int32_t n);
 // The effect's one technique; the name is not compared.
 EffectTechnique* devFxTechnique(CompiledEffect* effect, const char* name);
-// By exact name: pixel textures, vertex textures, vertex constants, pixel vectors; null when none.
+// By exact name: pixel textures, vertex textures, vertex constants, pixel vectors (with the effect's
+// constantsFirst: vertex constants, pixel vectors, pixel textures, vertex textures); null when none.
 EffectParam* devFxFindParam(CompiledEffect* effect, const char* name);
 
 // Setters ignore a null parameter and never write outside the two images: an array element beyond

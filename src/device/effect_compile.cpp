@@ -212,6 +212,11 @@ void devEffectTextForget(const EffectBuffer& buffer) {
                   entries.end());
 }
 
+// Weak: a back end that makes its pipeline states at the draw defines its own.
+__attribute__((weak)) bool devFxPrepareDraw(RenderDevice&, EffectBuffer& buffer) {
+    return buffer.compiledEffect != nullptr;
+}
+
 void devEnsureBuiltinEffect(RenderDevice& device, EffectBuffer& buffer) {
     if (buffer.formatFlags & FORMAT_EFFECT_READY) return;
     for (const DeviceEffectRow* row = device.effectTable.rows; row->buffer; ++row) {

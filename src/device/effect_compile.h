@@ -38,6 +38,13 @@ int32_t devFxCompile(ShaderTranslator& translator, const EffectBuffer& buffer, C
 char* devBufferCompileEffect(EffectBuffer& buffer, const char* text, int32_t effectKind);
 char* devBufferSetEffect(EffectBuffer& buffer, const char* text);  // effectKind -1
 
+// Makes ahead of a draw what each pass of the buffer's effect needs to draw, where a back end makes it
+// only at the draw (Direct3D 12: the root signature, and per pass a pipeline state with the current
+// render state for the elements the pass's vertex program reads); false, with the reason logged, when
+// something cannot be made or there is no effect. Back ends that make everything when they compile
+// keep the shared form: whether the effect is there.
+bool devFxPrepareDraw(RenderDevice& device, EffectBuffer& buffer);
+
 // Drops the buffer's entries of the effect-text cache (a buffer being freed).
 void devEffectTextForget(const EffectBuffer& buffer);
 

@@ -238,3 +238,25 @@ bool devWalkFaceGroups(RenderDevice& device, EffectBuffer& effect, EffectBuffer&
     }
     return forced;
 }
+
+namespace {
+
+// The view of texture n of the device's current store into the effect's sampler slot; none for an
+// empty slot or one outside the store. An effect without a parameter there is left alone.
+void bindSampler(EffectBuffer& buffer, int32_t slot, int32_t n) {
+    EffectParam* p = buffer.samplerVariables[slot];
+    if (p == nullptr) return;
+    const RenderDevice* d = buffer.device;
+    const DeviceTexture* t = d != nullptr && d->currentStore != nullptr && n >= 0 && n < TEXTURE_SLOT_COUNT
+                                 ? devTextureGet(*d->currentStore, n)
+                                 : nullptr;
+    devFxSetTextureView(p, devTextureView(t));
+}
+
+}  // namespace
+
+// Weak: a back end that binds materials by parameter name defines its own.
+__attribute__((weak)) void devBindMaterialTextures(EffectBuffer& buffer, int32_t n, int32_t bump) {
+    bindSampler(buffer, SAMPLER_TEXTURE, n);
+    if (bump >= 0) bindSampler(buffer, SAMPLER_BUMP, bump);
+}

@@ -38,3 +38,9 @@ using GroupRangeDraw = void (*)(void* data, int32_t count, int32_t first);
 // restore.
 bool devWalkFaceGroups(RenderDevice& device, EffectBuffer& effect, EffectBuffer& buffer, int32_t blendAtStart,
                        bool unsetBlends, GroupDrawCase drawCase, GroupRangeDraw draw, void* data);
+
+// A material's textures bound by the scene's material hooks: texture n (of the device's current store)
+// as the colour texture and, unless bump is negative, texture bump as the bump texture. The shared form
+// gives the effect's sampler slots 1 and 5 the views (none for an empty slot); a back end may define
+// its own.
+void devBindMaterialTextures(EffectBuffer& buffer, int32_t n, int32_t bump);

@@ -1,5 +1,8 @@
 #include "device/initial_states.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "device/device_utils.h"
 #include "device/effect_compile.h"
 #include "device/effect_storage.h"
@@ -33,15 +36,15 @@ void setUpEmbedded(RenderDevice& device, EffectBuffer& b, int32_t flags, int32_t
     devBufferUnmapIndices(b);
 }
 
-void setUpBatchBuffers(RenderDevice& device) {
+void setUpBatchBuffers(RenderDevice& device, int32_t lineBatchVertices) {
     setUpEmbedded(device, device.quadBatch, 0x4000087, 4 * BATCH_QUADS, 6 * BATCH_QUADS, BATCH_QUADS);
     setUpEmbedded(device, device.quadBatch2, 0x40004c7, 4 * BATCH_QUADS, 6 * BATCH_QUADS, BATCH_QUADS);
     setUpEmbedded(device, device.oneQuad, 0x6000000, 4, 6, 1);
     setUpEmbedded(device, device.oneQuadTextured, 0x40000c7, 4, 6, 1);
     setUpEmbedded(device, device.colourQuad3d, 0x4000003, 4, 6, 1);
     setUpEmbedded(device, device.texturedQuad, 0x4000087, 4, 6, 1);
-    setUpEmbedded(device, device.lineBatch2d, 0x4000003, LINE_BATCH_VERTICES, 3, 0);
-    setUpEmbedded(device, device.lineBatch3d, 0x4000003, LINE_BATCH_VERTICES, 3, 0);
+    setUpEmbedded(device, device.lineBatch2d, 0x4000003, lineBatchVertices, 3, 0);
+    setUpEmbedded(device, device.lineBatch3d, 0x4000003, lineBatchVertices, 3, 0);
     devBufferMap(device.lineBatch2d);
     devBufferMap(device.lineBatch3d);
     devBufferMap(device.quadBatch2);
@@ -52,13 +55,13 @@ void setUpBatchBuffers(RenderDevice& device) {
 
 }  // namespace
 
-void devInitialStatesCommon(RenderDevice& device) {
+void devInitialStatesCommon(RenderDevice& device, int32_t lineBatchVertices) {
     devStartTimer();
     devSetState(device, 4, 1);
     devSetState(device, 4, 5);
     devLoadEffectTable(device);
     startupTraceStep("at-start effects");
-    setUpBatchBuffers(device);
+    setUpBatchBuffers(device, lineBatchVertices);
     device.quadCursor = device.quadBatch.vertexCursor;
     device.quadCount = 0;
     if (!device.secondarySizesSet) {
@@ -103,4 +106,12 @@ void devNoteFrameTime(RenderDevice& device) {
                         : 0.0f;
     deviceTimer.last = now;
     device.frameRate = 1000.0f / elapsed;
+}
+
+bool devFrameLayersMayWait() {
+    static const bool allowed = [] {
+        const char* value = std::getenv("YUB_HOLD_LAYERS");
+        return !value || std::strcmp(value, "0") != 0;
+    }();
+    return allowed;
 }

@@ -17,7 +17,10 @@ void queue(RenderDevice& device, EffectBuffer& batch, int32_t& count, const floa
     devBufferSetPosition(batch, count, a[0], a[1], a[2]);
     devBufferSetPosition(batch, count + 1, b[0], b[1], b[2]);
     count += 2;
-    if (count == LINE_BATCH_VERTICES) devFlushLines(device);
+    // A back end may make its batches smaller; they are drawn when full.
+    const int32_t full = batch.vertexCapacity > 0 && batch.vertexCapacity < LINE_BATCH_VERTICES ? batch.vertexCapacity
+                                                                                               : LINE_BATCH_VERTICES;
+    if (count >= full) devFlushLines(device);
 }
 
 void queue2d(RenderDevice& device, float x1, float y1, float z1, float x2, float y2, float z2, float r, float g,
@@ -102,7 +105,10 @@ void devLine3d(RenderDevice& device, const Vec3* p1, const Vec3* p2, float r, fl
 }
 
 void devFlushLines(RenderDevice& device) {
+    // Line mode is part of a back end's pipeline key: marked on entry (also while lines draw) and exit.
+    device.pipelineStale = 1;
     if (device.lineFlushGuard) return;
     if (device.lineCount2d > 0) drawBatch(device, device.lineBatch2d, device.lineCount2d, true);
     if (device.lineVertexCount3d > 0) drawBatch(device, device.lineBatch3d, device.lineVertexCount3d, false);
+    device.pipelineStale = 1;
 }

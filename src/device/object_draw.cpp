@@ -51,15 +51,23 @@ void devDrawBuffer(RenderDevice& device) {
     const bool ready = buffer->formatFlags & FORMAT_EFFECT_READY;
     if (!ready && !device.drawEffect && !device.lineFlushGuard) {
         choice = devChooseDeviceEffect(device, *buffer);
-        if (choice.refuse) return;
+        if (choice.refuse) {
+            devDrawDone(device);
+            return;
+        }
     }
     EffectBuffer* effect = choice.effect ? choice.effect : device.drawEffect ? device.drawEffect : ready ? buffer : nullptr;
     // A row or buffer without an effect draws nothing; the restore runs all the same.
     const bool forced = effect && effect->compiledEffect &&
                         devDrawWithEffect(device, *buffer, *effect, choice, cullAtStart, blendAtStart);
 
-    if (device.keepStates && device.blendSignature == signatureAtStart && !forced) return;
-    invalidateBlendCaches(device);
-    devBindBlendPreset(device, blendAtStart);
-    if (!device.keepStates) devSetState(device, 4, cullAtStart == 1 ? 5 : 4);
+    if (!device.keepStates || device.blendSignature != signatureAtStart || forced) {
+        invalidateBlendCaches(device);
+        devBindBlendPreset(device, blendAtStart);
+        if (!device.keepStates) devSetState(device, 4, cullAtStart == 1 ? 5 : 4);
+    }
+    devDrawDone(device);
 }
+
+// Weak: a back end that counts its draws defines its own.
+__attribute__((weak)) void devDrawDone(RenderDevice&) {}

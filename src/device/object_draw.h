@@ -18,3 +18,6 @@ void devSetHookTable(RenderDevice& device, DrawHookTable* table);  // null remov
 // The entry tests, the draw counters, the choice of the effect buffer, the draw itself (the back end's)
 // and the blend and cull put back.
 void devDrawBuffer(RenderDevice& device);
+// The end of every draw that passed devDrawBuffer's entry tests, whether or not it recorded anything.
+// Back ends that submit their work by draw count define it; the shared form does nothing.
+void devDrawDone(RenderDevice& device);

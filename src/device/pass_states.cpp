@@ -8,6 +8,11 @@ int32_t devBlendFactorCode(int32_t code, int32_t otherwise) {
     return code >= CODE_ZERO && code <= CODE_INVDSTCOLOR ? code : otherwise;
 }
 
+uint32_t devBlendNumber(int32_t factorCode) {
+    static constexpr uint32_t NUMBERS[10] = {1, 2, 5, 6, 3, 4, 7, 8, 9, 10};
+    return NUMBERS[devBlendFactorCode(factorCode, CODE_ONE) - CODE_ZERO];
+}
+
 void devApplyPassStates(RenderDevice& device, const int32_t* states) {
     const int32_t blend = states[PASS_BLEND], src = states[PASS_SRCBLEND], dst = states[PASS_DSTBLEND];
     const int32_t z = states[PASS_ZBUFFER], zWrite = states[PASS_ZBUFFERWRITE], bias = states[PASS_ZBIAS];
@@ -15,6 +20,10 @@ void devApplyPassStates(RenderDevice& device, const int32_t* states) {
     const int32_t target = states[PASS_RENDERTARGET], stencil = states[PASS_STENCIL];
 
     device.blendSignature = blend + src + dst;
+    if (z != device.passZBuffer || zWrite != device.passZBufferWrite || bias != device.passZBias ||
+        src != device.passSrcBlend || dst != device.passDstBlend || blend != device.passBlend ||
+        cull != device.passCull || target != device.passRenderTarget || stencil != device.passStencil)
+        device.pipelineStale = 1;
     if (z != device.passZBuffer || zWrite != device.passZBufferWrite) {
         device.passZBuffer = z;
         device.passZBufferWrite = zWrite;

@@ -127,6 +127,7 @@ void flushSecond(RenderDevice& device) {
     EffectBuffer& batch = device.quadBatch2;
     batch.vertexCount = 4 * device.quadCount2;
     batch.indexCount = 6 * device.quadCount2;
+    device.pipelineStale = 1;  // geometry and effect change under the back end's pipeline key
     devBufferUnmap(batch);
     EffectBuffer* savedGeometry = device.geometryBuffer;
     EffectBuffer* savedEffect = device.drawEffect;
@@ -141,6 +142,7 @@ void flushSecond(RenderDevice& device) {
     device.geometryBuffer = savedGeometry;
     device.drawEffect = savedEffect;
     devBufferMap(batch);
+    device.pipelineStale = 1;
     device.quadCount2 = 0;
     device.linesDrawing = 0;
 }
@@ -166,7 +168,7 @@ void devQuad(RenderDevice& device, float x, float y, float w, float h, float u1,
     float uv[8];
     rectUv(uv, u1, v1, u2, v2);
     const uint32_t c = packColour(r, g, b, a), colours[4] = {c, c, c, c};
-    queueRect(device, Kind::Plain, x, y, w, h, uv, colours, FIXED_DEPTH);
+    queueRect(device, Kind::Plain, x, y, w, h, uv, colours, devPlainQuadDepth());
 }
 
 void devQuadRgb(RenderDevice& device, float x, float y, float w, float h, float u1, float v1, float u2, float v2,
@@ -179,7 +181,7 @@ void devQuadFour(RenderDevice& device, float x, float y, float w, float h, float
     if (!device.drawingEnabled || !inClip(device, x, y, w, h)) return;
     const float uv[8] = {ax, ay, bx, by, cx, cy, dx, dy};
     const uint32_t c = packColour(r, g, b, a), colours[4] = {c, c, c, c};
-    queueRect(device, Kind::Plain, x, y, w, h, uv, colours, FIXED_DEPTH);
+    queueRect(device, Kind::Plain, x, y, w, h, uv, colours, devPlainQuadDepth());
 }
 
 void devQuadGradient(RenderDevice& device, float x, float y, float w, float h, float u1, float v1, float u2,
@@ -190,12 +192,12 @@ void devQuadGradient(RenderDevice& device, float x, float y, float w, float h, f
     rectUv(uv, u1, v1, u2, v2);
     const uint32_t one = packColour(r1, g1, b1, a1), two = packColour(r2, g2, b2, a2);
     const uint32_t topDown[4] = {one, one, two, two}, leftRight[4] = {one, two, two, one};
-    queueRect(device, Kind::Plain, x, y, w, h, uv, hv == 0 ? topDown : leftRight, FIXED_DEPTH);
+    queueRect(device, Kind::Plain, x, y, w, h, uv, hv == 0 ? topDown : leftRight, devPlainQuadDepth());
 }
 
 void devQuadRotated(RenderDevice& device, float x, float y, float hw, float hh, float ang, float u1, float v1,
                     float u2, float v2, float r, float g, float b, float a) {
-    rotated(device, Kind::Rotated, FIXED_DEPTH, x, y, hw, hh, ang, u1, v1, u2, v2, packColour(r, g, b, a));
+    rotated(device, Kind::Rotated, devPlainQuadDepth(), x, y, hw, hh, ang, u1, v1, u2, v2, packColour(r, g, b, a));
 }
 
 void devQuadRotatedDepth(RenderDevice& device, float z, float, float x, float y, float hw, float hh, float ang,
@@ -227,18 +229,32 @@ void devQuadNow(RenderDevice& device, int32_t x, int32_t y, float w, float h, fl
                 float v2, float r, float g, float b) {
     if (!device.drawingEnabled) return;
     if (device.quadCount2 > 0) devFlushBatches(device);
-    if (!device.secondaryEnabled) return;
+    const bool farPlane = devImmediateQuadAtFarPlane();
+    if (!farPlane && !device.secondaryEnabled) return;
     if (device.quadCount > 0) devFlushBatches(device);
     float uv[8];
     rectUv(uv, u1, v1, u2, v2);
     const uint32_t c = packColour(r, g, b, 1.0f), colours[4] = {c, c, c, c};
     Corner corners[4];
     rectangle(device, corners, float(x), float(y), w, h, uv, colours);
-    writeQuad(device, corners, FIXED_DEPTH);
+    writeQuad(device, corners, farPlane ? 1.0f : FIXED_DEPTH);
     device.quadCount += 1;
     device.quadUseDepth = 1;
+    if (!farPlane) {
+        devFlushBatches(device);
+        return;
+    }
+    // w = z = 1: the depth after the divide is exactly 1.
+    const Mat4 kept = device.projection2d;
+    device.projection2d.m[11] = 1.0f;
+    device.projection2d.m[15] = 0.0f;
     devFlushBatches(device);
+    device.projection2d = kept;
 }
+
+// Weak: a back end with its own batch depths defines its own.
+__attribute__((weak)) float devPlainQuadDepth() { return FIXED_DEPTH; }
+__attribute__((weak)) bool devImmediateQuadAtFarPlane() { return false; }
 
 void devQuadExtended(RenderDevice& device, const float* extra, float extraW, float z, float, float x, float y,
                      float w, float h, float u1, float v1, float u2, float v2, float r, float g, float b, float a) {
@@ -270,6 +286,7 @@ void devFlushBatches(RenderDevice& device) {
     EffectBuffer& batch = device.quadBatch;
     batch.vertexCount = 4 * n;
     batch.indexCount = 6 * n;
+    device.pipelineStale = 1;
     devBufferUnmap(batch);
     EffectBuffer* savedGeometry = device.geometryBuffer;
     EffectBuffer* savedEffect = device.drawEffect;
@@ -303,6 +320,7 @@ void devFlushBatches(RenderDevice& device) {
     device.geometryBuffer = savedGeometry;
     device.drawEffect = savedEffect;
     devBufferMap(batch);
+    device.pipelineStale = 1;
     device.quadCursor = batch.vertexCursor;
     device.quadCount = 0;
     device.quadUseDepth = 0;

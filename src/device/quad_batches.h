@@ -14,6 +14,12 @@ struct MeshVertex;
 
 inline constexpr int32_t QUAD_BATCH_QUADS = 1024;
 
+// What a back end may decide of the batches (the shared forms: plain quads at depth 0.999, the
+// immediate quad at that depth too): the depth of quads queued without one, and whether the immediate
+// quad is drawn at depth 1.0 through the 2D projection (w taken from z) on any target.
+float devPlainQuadDepth();
+bool devImmediateQuadAtFarPlane();
+
 // Positions and sizes in target pixels; colour channels 1.0 = full, stored as trunc(c x 255) & 255.
 void devQuad(RenderDevice& device, float x, float y, float w, float h, float u1, float v1, float u2, float v2,
              float r, float g, float b, float a);
@@ -35,7 +41,8 @@ void devQuadDepth(RenderDevice& device, float z, float rhw, float x, float y, fl
                   float u2, float v2, float r, float g, float b, float a);
 void devQuadDepthRgb(RenderDevice& device, float z, float rhw, float x, float y, float w, float h, float u1,
                      float v1, float u2, float v2, float r, float g, float b);
-// Drawn alone at once, only while drawing into the secondary surfaces.
+// Drawn alone at once, only while drawing into the secondary surfaces (where the back end draws it at
+// the far plane: at depth 1 whatever the target).
 void devQuadNow(RenderDevice& device, int32_t x, int32_t y, float w, float h, float u1, float v1, float u2,
                 float v2, float r, float g, float b);
 // Into the second batch: extra[0..1] in texture coordinate set 1, (extra[2], extraW) in set 2.

@@ -166,6 +166,13 @@ struct RenderDevice {
     // Set by a resize that failed after releasing the back-buffer views: frames are skipped until a
     // later resize succeeds.
     uint8_t resizeFailed = 0;
+    // Set where a render-state decision may change a back end's pipeline description without an
+    // operation of the back end's own (the alpha test, a pass's state codes); cleared by the back end
+    // that reads it.
+    uint8_t pipelineStale = 0;
+    // Set when the GPU stopped answering (a wait ran out): nothing is drawn or released from then on,
+    // and the player ends.
+    uint8_t deviceLost = 0;
 
     RenderDeviceBackend* backend = nullptr;  // made with the record, never null
 };

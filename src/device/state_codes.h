@@ -19,6 +19,13 @@ inline int32_t targetSurface(int32_t code) {
     return -1;
 }
 
+// Surface number of a read-back code: i for 50038 + i, -1 for anything else (14 included).
+inline int32_t readbackSurface(int32_t code) {
+    return code >= TARGET_SECONDARY_FIRST && code <= TARGET_SECONDARY_LAST ? code - TARGET_SECONDARY_FIRST : -1;
+}
+
+inline bool surfaceNumberValid(int32_t surface) { return surface >= 0 && surface < SECONDARY_SURFACE_COUNT; }
+
 // Value codes of the effect-script render states.
 enum PassCode : int32_t {
     CODE_UNDEFINED = 500,

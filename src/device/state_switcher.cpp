@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "device/device_matrices.h"
 #include "device/render_device.h"
 #include "device/state_trace.h"
 
@@ -106,6 +107,7 @@ void devSetState(RenderDevice& device, int32_t kind, int32_t value) {
     case 19: setOption(device, OPTION_KIND19_FLAG, value == 68); break;
     case 20: device.bumpTextureBase = value; break;
     case 21:
+        device.pipelineStale = 1;
         if (value == 264) {
             device.alphaTestEnabled = 1;
         } else if (value == 265) {
@@ -140,4 +142,16 @@ void devSetState(RenderDevice& device, int32_t kind, int32_t value) {
         break;
     default: break;  // 2, 3, 13, 31, 32, 34 and unknown kinds change nothing
     }
+}
+
+void devViewportDecide(RenderDevice& device, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    devFlushLines(device);
+    device.clipRect[0] = left;
+    device.clipRect[1] = top;
+    device.clipRect[2] = right;
+    device.clipRect[3] = bottom;
+    const float w = float(right - left), h = float(bottom - top);
+    device.viewport = {float(left), float(top), w, h, 0.0f, 1.0f};
+    devScreenMap(device.screenMap, float(left), float(top), w, h, 0.0f, 1.0f);
+    devProjection2d(device.projection2d, w, h);
 }

@@ -45,3 +45,19 @@ int32_t devFieldPosition(int32_t baseFormat, VertexField field);
 
 // Room for the longest element list.
 inline constexpr int32_t INPUT_LAYOUT_MAX_ELEMENTS = 7;
+
+// One input element of a code's layout as every graphics interface describes it: semantic and index,
+// DXGI format number, input slot and byte offset (0 for a slot's first element, else 0xFFFFFFFF:
+// right after the one before); per-vertex data.
+struct InputElement {
+    const char* semantic;
+    uint32_t index;
+    uint32_t format;
+    uint32_t slot;
+    uint32_t offset;
+};
+inline constexpr uint32_t INPUT_APPEND_ALIGNED = 0xFFFFFFFFu;
+
+// The input elements of a code (flags: the buffer's format flags; 0x80000 adds the second stream to
+// code 5) into elements (room for INPUT_LAYOUT_MAX_ELEMENTS); how many, 0 for a code without a layout.
+int32_t devInputElements(int32_t code, int32_t flags, InputElement* elements);

@@ -63,6 +63,21 @@ ListNode<T>* listPrepend(LinkedList<T>& list, const T& value)
     return node;
 }
 
+// Unlinks node (first, last or one between) and deletes it; drops the cursor. A walk pointer at the
+// node moves on to the next one.
+template <class T>
+void listRemoveNode(LinkedList<T>& list, ListNode<T>* node)
+{
+    (node->prev != nullptr ? node->prev->next : list.first) = node->next;
+    (node->next != nullptr ? node->next->prev : list.last) = node->prev;
+    if (list.walk == node)
+        list.walk = node->next;
+    delete node;
+    --list.count;
+    list.cursorIndex = -1;
+    list.cursorNode = nullptr;
+}
+
 // Deletes every node (what a payload points to is the caller's to release first) and empties the
 // list.
 template <class T>

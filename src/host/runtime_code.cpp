@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/compile_error_text.h"
+#include "script/call_records.h"
 #include "script/compile_errors.h"
 #include "script/executor.h"
 #include "script/function_body.h"
@@ -326,6 +327,8 @@ void releaseArgumentRecords(CompiledFunction* callee)
 
 int32_t runWithArguments(CompiledFunction* callee, const ScriptVariable* args, int32_t count)
 {
+    OwnCallRecords own;  // a built-in called off the main thread gets records of its own
+    callee = own.use(callee);
     bindArgumentRecords(callee, args, count);
     const int32_t result = runScriptFunction(callee, nullptr, nullptr);
     releaseArgumentRecords(callee);
@@ -334,6 +337,8 @@ int32_t runWithArguments(CompiledFunction* callee, const ScriptVariable* args, i
 
 float runWithArgumentsFloat(CompiledFunction* callee, const ScriptVariable* args, int32_t count)
 {
+    OwnCallRecords own;  // a built-in called off the main thread gets records of its own
+    callee = own.use(callee);
     bindArgumentRecords(callee, args, count);
     const float result = runScriptFunctionFloat(callee, nullptr, nullptr);
     releaseArgumentRecords(callee);

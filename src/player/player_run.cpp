@@ -243,6 +243,12 @@ int playerRun() {
                 frameInputBookkeeping();
                 frameDrive();
             }
+            // The GPU stopped answering (logged by the device): the run cannot go on.
+            if (renderDevice().deviceLost) {
+                report("The graphics device stopped responding.");
+                status = 1;
+                stop = true;
+            }
             if (inputState.keys[KEY_F5]) {
                 inputState.keys[KEY_F5] = 0;
                 shadowMode = (shadowMode + 1) % 3;

@@ -1,6 +1,6 @@
 // Object kind and attribute commands: the kind of volume an object is (world objects keep it in
-// renderFlags0 and turn inside out on the 0 / non-0 boundary, added objects keep it in the low bits
-// of renderFlags1), metaball sources, skeleton node renaming and the batch style of new primitives.
+// renderFlags0, added objects in the low bits of renderFlags1), metaball sources, skeleton node
+// renaming and the batch style of new primitives.
 
 #include "reduvizuz/families.h"
 #include "reduvizuz/reduvizuz_state.h"
@@ -15,11 +15,12 @@ constexpr int32_t KIND_METABALL_POSITIVE = 666;
 constexpr int32_t KIND_METABALL_NEGATIVE = 667;
 constexpr int32_t ATTRIBUTE_NO_SHADOW = 8;
 
+// The kind alone says which side of the faces is seen: every reader of a world object of non-zero
+// kind (light maps, the light split's clip, the sun volumes, the drawn buffers, the culling) takes its
+// stored faces as a room's of the same shape and turns them itself, and packs store them so. Turning
+// the mesh here as well would leave an exterior drawn and lit inside out.
 void setWorldKind(MeshObject* o, int32_t kind)
 {
-    const bool inward = o->renderFlags0 == 0;
-    if ((kind == 0) != inward)
-        meshInvertOrientation(o);
     o->renderFlags0 = kind;
     o->changed = 1;
 }

@@ -79,7 +79,7 @@ EffectBuffer* boneWireBuffer(RenderDevice& d, const MeshObject& o) {
     auto found = wires.find(&o);
     if (found != wires.end()) {
         if (found->second.faces == o.faces && found->second.faceCount == o.faceCount) return found->second.buffer;
-        devBufferDelete(found->second.buffer);  // a new mesh at the old one's address
+        devDeferRelease(found->second.buffer);  // a new mesh at the old one's address
         wires.erase(found);
     }
     EffectBuffer* b = build(d, o);
@@ -90,7 +90,7 @@ EffectBuffer* boneWireBuffer(RenderDevice& d, const MeshObject& o) {
 void boneWireDraw(RenderDevice& d, const MeshObject& o) {
     for (auto it = wires.begin(); it != wires.end();) {
         if (it->first != &o && !inMainScene(it->first)) {
-            devBufferDelete(it->second.buffer);
+            devDeferRelease(it->second.buffer);
             it = wires.erase(it);
         } else {
             ++it;
@@ -116,6 +116,6 @@ void boneWireDraw(RenderDevice& d, const MeshObject& o) {
 }
 
 void boneWireRelease() {
-    for (auto& [object, entry] : wires) devBufferDelete(entry.buffer);
+    for (auto& [object, entry] : wires) devDeferRelease(entry.buffer);
     wires.clear();
 }

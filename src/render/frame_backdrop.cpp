@@ -164,7 +164,7 @@ void drawEditorGrid() {
 const EffectBuffer* editorGridBuffer() { return gridBuffer; }
 
 void editorGridRelease() {
-    devBufferDelete(gridBuffer);
+    devDeferRelease(gridBuffer);
     gridBuffer = nullptr;
 }
 

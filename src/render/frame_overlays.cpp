@@ -391,6 +391,6 @@ void renderFrameOverlays(int32_t mode, float width, float height) {
 const EffectBuffer* metaballPreviewBuffer() { return previewBuffer; }
 
 void metaballPreviewRelease() {
-    if (previewBuffer) devBufferDelete(previewBuffer);
+    if (previewBuffer) devDeferRelease(previewBuffer);
     previewBuffer = nullptr;
 }

@@ -66,6 +66,16 @@ bool inLevel(int32_t level, int32_t slot)
            slot != ROLE_LIGHT_PASS_EFFECT_D_MIX && slot != ROLE_LIGHT_PASS_MORPH_EFFECT_D_MIX;
 }
 
+// Mode 1's images wait for the frame's opaque and light passes, which draw the planes' objects
+// again and would cover them: the sampling size of each plane's image, laid over the frame by
+// renderMirrorCovers.
+struct PendingCover {
+    bool waiting = false;
+    float sw = 0, sh = 0;
+};
+PendingCover pendingCovers[SCENE_MIRROR_PLANES];
+int32_t pendingCoverCount = 0;
+
 struct Prepass {
     SceneContext* s;
     RenderDevice& d;
@@ -162,14 +172,24 @@ struct Prepass {
         sceneSetRenderTarget(s, t);
         if (t != BACK_BUFFER) cameraFor(devTargetWidth(d), devTargetHeight(d));
         else cameraFor(d.width, d.height);
-        if (s->reflectionEffectMode == 1) cover(m, sw, sh);
+        if (s->reflectionEffectMode == 1 && k < SCENE_MIRROR_PLANES) {
+            pendingCovers[k] = {true, sw, sh};
+            pendingCoverCount = std::max(pendingCoverCount, k + 1);
+        }
         if (level < 3) devSetState(d, 27, 103);
         states(d, {{9, 20}, {4, 5}, {18, 65}, {10, 0}, {1, 0}, {1, 1}, {1, 259}, {6, 0}});
     }
 
-    // The reflection image laid over the frame inside the plane's marks, blurred by its rings.
+    // The reflection image laid over the frame inside the plane's marks, blurred by its rings. The
+    // marks are made again over the finished frame, so that they hold where the plane's objects are
+    // seen, not what stands in front of them.
     void cover(const MirrorPlane& m, float sw, float sh) const
     {
+        devClearStencil(d);
+        devSetReflectionPlane(d, identity);
+        devSetState(d, 1, 259);
+        markPlane(m);
+        devFlushBatches(d);
         states(d, {{11, 0}, {6, 1}, {4, 5}, {1, level >= 3 ? 0 : 1}, {9, 21}, {12, 26}});
         if (level >= 3) {
             devSetState(d, 5, 1);
@@ -244,9 +264,32 @@ void renderMirrorPrepass(SceneContext* s, int32_t level, float width, float heig
 {
     if (s == nullptr || s->device == nullptr) return;
     Prepass p{s, *s->device, level, width, height};
+    pendingCoverCount = 0;
     if (withMirrors && withReflections && s->reflectionPlaneFlag == 0 && p.d.stencilEnabled != 0) p.planes();
+    // The lists of planes whose image waits for renderMirrorCovers are emptied there.
     for (int32_t k = 0; k < std::min(s->mirrorPlaneCount, SCENE_MIRROR_PLANES); ++k)
-        listFreeAllNodes(s->mirrorPlanes[k].objects);
+        if (k >= pendingCoverCount || !pendingCovers[k].waiting) listFreeAllNodes(s->mirrorPlanes[k].objects);
     p.sendView(std::begin(REBROADCAST), std::end(REBROADCAST), true);
     if (s->waterEffect[0] != 0) p.waterConstants();
+}
+
+void renderMirrorCovers(SceneContext* s, int32_t level, float width, float height)
+{
+    if (s == nullptr || s->device == nullptr) return;
+    const int32_t count = std::min(pendingCoverCount, std::min(s->mirrorPlaneCount, SCENE_MIRROR_PLANES));
+    Prepass p{s, *s->device, level, width, height};
+    bool drew = false;
+    for (int32_t k = 0; k < count; ++k) {
+        if (!pendingCovers[k].waiting) continue;
+        p.cover(s->mirrorPlanes[k], pendingCovers[k].sw, pendingCovers[k].sh);
+        drew = true;
+    }
+    for (int32_t k = 0; k < pendingCoverCount; ++k) {
+        if (pendingCovers[k].waiting && k < SCENE_MIRROR_PLANES) listFreeAllNodes(s->mirrorPlanes[k].objects);
+        pendingCovers[k] = PendingCover{};
+    }
+    pendingCoverCount = 0;
+    if (!drew) return;
+    states(p.d, {{9, 20}, {4, 5}, {18, 65}, {10, 0}, {1, 0}, {1, 1}, {1, 259}, {6, 0}, {11, 0}});
+    renderTargetPreset(s);
 }

@@ -172,7 +172,7 @@ void drawFaceHighlight(MeshObject& object, bool world) {
     renderState(d, 11, 0);
     renderState(d, 6, 0);
     if (world) renderState(d, 4, 5);
-    devBufferDelete(buffer);
+    devDeferRelease(buffer);
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ void rebuildPaletteLayoutForProcessor(RenderDevice& d, int32_t index, MeshObject
     if (!slot || boneCount(tree) <= PALETTE_LIMIT || (slot->formatFlags & 0xFFFFFF & ~0x4000) != PALETTE_FLAGS) return;
     EffectBuffer** previous = sceneObjects.worldPreviousSkinnedBuffers;
     if (previous && previous[index] == slot) previous[index] = nullptr;
-    devBufferDelete(slot);
+    devDeferRelease(slot);
     slot = nullptr;
     buildSkinnedBuffer(d, index, o, tree);
 }
@@ -232,7 +232,7 @@ void drawSkinned(RenderDevice& d, int32_t index, MeshObject* o, BoneTree* tree, 
 }  // namespace
 
 void skinnedPaletteEffectRelease() {
-    devBufferDelete(paletteEffect);
+    devDeferRelease(paletteEffect);
     paletteEffect = nullptr;
 }
 
@@ -266,7 +266,7 @@ void renderSkinnedWorldPlain(int32_t index) {
         const int32_t worlds = std::clamp(mainScene.worldCount, 0, SCENE_OBJECTS);
         for (int32_t i = 0; i < worlds && sceneObjects.worldSkinnedBuffers; ++i) {
             if (!mainScene.worldBoneTrees[i]) continue;
-            devBufferDelete(sceneObjects.worldSkinnedBuffers[i]);
+            devDeferRelease(sceneObjects.worldSkinnedBuffers[i]);
             sceneObjects.worldSkinnedBuffers[i] = nullptr;
         }
         lastHighQualityMode = mainScene.highQualityMode;

@@ -122,7 +122,7 @@ EffectBuffer* postEffect(PostEffect which) {
 
 void postEffectsRelease() {
     for (EffectBuffer*& buffer : effects) {
-        devBufferDelete(buffer);
+        devDeferRelease(buffer);
         buffer = nullptr;
     }
 }

@@ -536,11 +536,11 @@ void quickballRelease() {
     RenderDevice* owner = quadBuffer ? quadBuffer->device : nullptr;
     for (EffectBuffer*& e : effects) {
         if (owner && owner->drawEffect == e) owner->drawEffect = nullptr;
-        devBufferDelete(e);
+        devDeferRelease(e);
         e = nullptr;
     }
     if (owner && owner->geometryBuffer == quadBuffer) owner->geometryBuffer = nullptr;
-    devBufferDelete(quadBuffer);
+    devDeferRelease(quadBuffer);
     quadBuffer = nullptr;
     quickballSettings.blackEffect = quickballSettings.blackMorphEffect = nullptr;
     effectsPending = 1;

@@ -279,10 +279,10 @@ void realtimeTetraProbe(int32_t surfto, int32_t surf, const Vec3& position, Comp
 
 void realtimeProbeRelease() {
     for (EffectBuffer*& m : cubeMeshes) {
-        devBufferDelete(m);
+        devDeferRelease(m);
         m = nullptr;
     }
-    devBufferDelete(cubeEffect);
-    devBufferDelete(tetraEffect);
+    devDeferRelease(cubeEffect);
+    devDeferRelease(tetraEffect);
     cubeEffect = tetraEffect = nullptr;
 }

@@ -59,7 +59,7 @@ void renderSceneLevel0Frame(SceneContext* s, const Vec3& eye, const Vec3& target
     renderMirrorPlanesStage(s, eye, target, withMirrors, d.sceneTextureBase, true);
     renderMirrorPrepass(s, 0, width, height, withMirrors, withReflections);
     switch (renderOpaquePass(s, 0, shadowsOn, eye, target)) {
-    case OpaquePassEnd::RenderDone: return;
+    case OpaquePassEnd::RenderDone: renderMirrorCovers(s, 0, width, height); return;
     case OpaquePassEnd::ReflectionView: renderReflectionViewBranch(s, 0); break;
     case OpaquePassEnd::ClosingPasses: break;
     case OpaquePassEnd::FrameLights: {
@@ -73,6 +73,7 @@ void renderSceneLevel0Frame(SceneContext* s, const Vec3& eye, const Vec3& target
         break;
     }
     }
+    renderMirrorCovers(s, 0, width, height);
     // No shadow map moved the target or the view: level 0's closing passes make no return.
     renderClosingPasses(s, 0, LightStepView{});
 }

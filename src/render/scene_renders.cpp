@@ -20,11 +20,12 @@ void renderSceneShadowed(SceneContext* s, int32_t level, const Vec3& eye, const 
     renderMirrorPrepass(s, level, width, height, withMirrors, withReflections);
     LightStepView view{entry.target, entry.view};
     switch (renderOpaquePass(s, level, shadowsOn, eye, target)) {
-    case OpaquePassEnd::RenderDone: return;
+    case OpaquePassEnd::RenderDone: renderMirrorCovers(s, level, width, height); return;
     case OpaquePassEnd::ReflectionView: renderReflectionViewBranch(s, level); break;
     case OpaquePassEnd::ClosingPasses: break;
     case OpaquePassEnd::FrameLights: renderSceneLightStep(s, level, entry.shadowLevel, view); break;
     }
+    renderMirrorCovers(s, level, width, height);
     renderClosingPasses(s, level, view);
 }
 

@@ -107,7 +107,7 @@ void snapshotDrawObject(MeshObject& o, int32_t shade, float k) {
     devSetWorld(d, world);
     if (inputState.keys[KEY_W] || inputState.keys[KEY_F8]) drawWith(d, *maskEffect, *geometry, world);
     drawWith(d, *colourEffect, *geometry, world);
-    devBufferDelete(geometry);
+    devDeferRelease(geometry);
 }
 
 void renderAddedSnapshot(MeshObject& o, ImageRecord& image, const Vec3& cam, const Vec3& tgt, int32_t shade,
@@ -194,7 +194,7 @@ void imageResizeBox(ImageRecord& image, int32_t w, int32_t h) {
 void snapshotRelease() {
     for (EffectBuffer* e : {maskEffect, colourEffect})
         if (e && e->device && e->device->drawEffect == e) e->device->drawEffect = nullptr;
-    devBufferDelete(maskEffect);
-    devBufferDelete(colourEffect);
+    devDeferRelease(maskEffect);
+    devDeferRelease(colourEffect);
     maskEffect = colourEffect = nullptr;
 }

@@ -124,6 +124,6 @@ const EffectBuffer* batchTriangleBuffer() { return batch; }
 int32_t batchTriangleCount() { return batch ? batch->vertexCount / 3 : 0; }
 
 void batchReleaseTriangleBuffer() {
-    devBufferDelete(batch);
+    devDeferRelease(batch);
     batch = nullptr;
 }

@@ -420,6 +420,9 @@ void renderWholeFrame(int32_t mode) {
     renderState(d, 23, 7168);
     renderState(d, 4, 5);
     devSetView(d, viewMatrix);
+    // The scene holds the frame's camera whichever display draws it: the light passes a script runs
+    // in LOOP hand the device the scene's view back, and the plain display would leave it unset.
+    setSceneViewMatrices(&s, viewCamera.eye, viewCamera.target);
     devSetAmbient(d, 0.1f, 0.1f, 0.3f);
 
     if (playerParam(PARAM_DRAWENV) && !renderSkipDraw) drawEnvironmentSphere(mode);

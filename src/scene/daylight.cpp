@@ -227,7 +227,7 @@ void drawAddedObjects(SceneContext* s, const EnvMode& mode, int32_t sunSlot)
         s->clonePassStage = -1;
         const bool tested = o->worldUnder < 0 || (under != nullptr && under->renderFlags0 == 2);
         const bool sunlit = tested && sceneTestPointLit(s, sv::sub(centre, {0, 0.5f, 0})) != 0;
-        if (sunlit && ((o->flags & 3) == 2 || o->cloneSource >= 0)) {
+        if (sunlit && ((o->objectStatus & 3) == 2 || o->cloneSource >= 0)) {
             if (!freeSlot(sunSlot)) continue;
             const int32_t kept = d.lightCounter;
             const Vec3 at = sv::sub(centre, sv::scale(sv::unit(s->sunDirection), 100.0f));

@@ -105,7 +105,7 @@ bool skipsSunShadowMaps(const SceneContext* s)
     }
     for (int32_t i = 0; i < s->addedCount && i < SCENE_OBJECTS; ++i) {
         const MeshObject* o = s->addedObjects[i];
-        if (o != nullptr && (o->flags & 3) == 2) return false;
+        if (o != nullptr && (o->objectStatus & 3) == 2) return false;  // the pack's status word: lit by the sun
     }
     return true;
 }

@@ -69,6 +69,7 @@ void addedShape(SceneContext* s, int32_t i)
     o->sphereCentre = source->sphereCentre;
     o->shadowMode = source->shadowMode;
     o->flags = source->flags;
+    o->objectStatus = source->objectStatus;
     s->addedBuffers[i] = s->addedBuffers[src];
     s->addedEdgeBuffers[i] = s->addedEdgeBuffers[src];
 }
@@ -403,7 +404,8 @@ void sceneAssignLights(SceneContext* s, int32_t /*start*/)
     bool sunLitAdded = false, bigAdded = false, zones = false;
     for (int32_t k = 0; k < na; ++k)
         if (const MeshObject* o = s->addedObjects[k]) {
-            sunLitAdded = sunLitAdded || (o->flags & 3) == 2;
+            // The status word the pack stores (2 by default): low bits 2, lit by the sun.
+            sunLitAdded = sunLitAdded || (o->objectStatus & 3) == 2;
             bigAdded = bigAdded || o->boundingRadius > 32.0f;
         }
     for (int32_t k = 0; k < nw; ++k)

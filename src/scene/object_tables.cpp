@@ -372,14 +372,14 @@ void sceneResetTables(SceneContext* scene)
         releasePlants(s, false);
     if (s->cleanVegetation == 1)
         s->plantCount = 0;
-    if (s->cleanLights != 0) {
+    if (s->cleanLights == 1) {
         if (s->isSecondary == 0 && s->device != nullptr)
             s->device->lightCounter = 0;
         s->lightCount = 0;
     }
-    if (s->cleanWorld != 0)
+    if (s->cleanWorld == 1)
         s->worldCount = 0;
-    if (s->cleanAdded != 0)
+    if (s->cleanAdded == 1)
         s->addedCount = 0;
     if (s->cleanTextures == 1)
         freeTextureSlots(s, true);

@@ -466,16 +466,20 @@ bool scenePrecalcStep(SceneContext* scene)
     }
     if (step >= lights + 2 * objects)
         return true;
-    const int32_t i = step - lights - objects;
+    scenePrecalcObjectBuffers(scene, step - lights - objects);
+    return false;
+}
+
+void scenePrecalcObjectBuffers(SceneContext* scene, int32_t i)
+{
     if (scene->worldNodeCount[i] != 0)
-        return false;
+        return;
     if (scene->worldBoneTrees[i] != nullptr)
         sceneBuildWorldObjectBuffers(scene, i);
     else if (scene->worldObjects[i] != nullptr && scene->worldObjects[i]->morphKeyCount != 0)
         sceneBuildMorphBuffers(scene, i);
     else
         sceneSplitWorldObject(scene, i);
-    return false;
 }
 
 void sceneResetLighting(SceneContext* scene)

@@ -27,6 +27,9 @@ struct OccluderEdge {
 // volumes; in high-quality mode then one light's volumes, one object's lighting, one object's
 // geometry and buffers per step.
 bool scenePrecalcStep(SceneContext* scene);
+// The last step for world object i, once it is lit: its geometry cut by the lights and its buffers
+// (skinned and morphing objects: their own buffers; objects with node records: nothing).
+void scenePrecalcObjectBuffers(SceneContext* scene, int32_t i);
 // Starts the stepwise precalculation again: fresh fallback light maps, world coordinates, boxes and
 // zone links, lights assigned.
 void sceneResetLighting(SceneContext* scene);

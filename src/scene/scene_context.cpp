@@ -68,6 +68,10 @@ void sceneResetPlantThresholds(SceneContext* scene)
 
 void sceneClearEffectRegistry(SceneContext* scene)
 {
+    // Emptied by a clear, a run start or a load, the table would otherwise be the last to know the
+    // script's effects.
+    if (sceneHooks.releaseScriptEffects != nullptr)
+        sceneHooks.releaseScriptEffects(scene);
     for (EffectBuffer*& effect : scene->registeredEffects)
         effect = nullptr;
     scene->registeredEffectCount = 0;
@@ -98,9 +102,11 @@ void sceneResetBookkeeping(SceneContext* scene)
     std::fill(std::begin(s->scriptSettingLevels), std::end(s->scriptSettingLevels), uint8_t(0));
     s->sceneId = 0;
     std::fill(std::begin(s->objectSphereCache), std::end(s->objectSphereCache), ObjectSphere{});
-    if (s->cleanWorld != 0)
+    // Only what the reset released is forgotten: a flag other than 1 (SceneClean given neither 0 nor 1)
+    // keeps its category, as the release did.
+    if (s->cleanWorld == 1)
         s->worldCount = 0;
-    if (s->cleanAdded != 0)
+    if (s->cleanAdded == 1)
         s->addedCount = 0;
     s->cloneCount = 0;
     for (int32_t i = 0; i < SCENE_OBJECTS; ++i) {
@@ -132,7 +138,7 @@ void sceneResetBookkeeping(SceneContext* scene)
     }
     for (int32_t i = 0; i < SCENE_OBJECTS; ++i) {
         s->propImpostors[i] = nullptr;
-        if (s->cleanAdded != 0) {
+        if (s->cleanAdded == 1) {
             for (AddedPlacement*& placement : s->addedPlacements[i])
                 placement = nullptr;
             s->addedBuffers[i] = nullptr;
@@ -142,7 +148,7 @@ void sceneResetBookkeeping(SceneContext* scene)
             s->addedObjects[i] = nullptr;
             s->addedObjectFlag[i] = 6;
         }
-        if (s->cleanWorld != 0) {
+        if (s->cleanWorld == 1) {
             s->worldBoneTrees[i] = nullptr;
             s->worldBoneTreeBorrowed[i] = 0;
             s->savedBoneTrees[i] = nullptr;
@@ -161,7 +167,7 @@ void sceneResetBookkeeping(SceneContext* scene)
             s->worldPointBuffers[i] = nullptr;
         }
         s->mergedLitBuffers[i] = nullptr;
-        if (s->cleanVegetation != 0) {
+        if (s->cleanVegetation == 1) {
             s->mergedBuffers[i] = nullptr;
             s->mergedData[i] = nullptr;
         }
@@ -311,7 +317,9 @@ SceneContext* sceneConstruct(SceneContext* scene)
         sceneHooks.devHookTablesInit(s);
     sceneResetPlantThresholds(s);
     sceneResetBookkeeping(s);
-    sceneClearEffectRegistry(s);
+    // A record being constructed holds no effects of its own yet: the table is only emptied.
+    std::fill(std::begin(s->registeredEffects), std::end(s->registeredEffects), nullptr);
+    s->registeredEffectCount = 0;
     sceneResetObjectJobs(s);
     s->sceneText[0] = 0;
     s->occlusionAggressive = 1;

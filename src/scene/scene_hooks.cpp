@@ -34,11 +34,16 @@ void sceneReleaseBuffer(EffectBuffer*& entry)
         sceneHooks.devBufferFree(entry);
         if (alternate != nullptr)
             sceneHooks.devBufferFree(alternate);
+        delete entry;
+        delete alternate;
     } else {
-        devBufferFree(*entry);
+        // A draw of this frame may still read them: each is handed to the device on its own (at once
+        // where the device frees at once).
+        entry->lodAlternate = nullptr;
+        devDeferRelease(entry);
+        if (alternate != nullptr)
+            devDeferRelease(alternate);
     }
-    delete entry;
-    delete alternate;
     entry = nullptr;
 }
 

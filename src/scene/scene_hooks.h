@@ -45,6 +45,9 @@ struct SceneHooks {
     // then every environment emptied with its particles, its worker pool stopped, deleted and its
     // entry nulled.
     void (*physicsReleaseSceneWorlds)(SceneContext* scene) = nullptr;
+    // Built-ins: the scene's script-made effects, which its effect registry lists but nothing else
+    // owns, let go by every holder and deleted; run before the registry is emptied.
+    void (*releaseScriptEffects)(SceneContext* scene) = nullptr;
 };
 
 extern SceneHooks sceneHooks;

@@ -191,6 +191,7 @@ void sceneInstallPlayerHooks()
     frameHooks.sceneClearAll = sceneStartupClear;
     frameHooks.sceneProjectLoad = projectLoadSteps;
     frameHooks.sceneRestartObjects = restartObjects;
+    frameHooks.textureSlotMakeWhite = [](int32_t slot, int32_t size) { sceneMakeWhiteSlot(currentScene, slot, size); };
     sceneInstallRunHooks();
     sceneTextureHooks.secondaryScene = secondaryTextureScene;
     sceneInstallKeyframeObjects();

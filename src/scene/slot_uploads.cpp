@@ -769,6 +769,18 @@ void sceneSetTexturePixels(SceneContext* s, int32_t i, const uint8_t* pixels, in
     s->slotPendingRequests[i][0] = 1;
 }
 
+void sceneMakeWhiteSlot(SceneContext* s, int32_t i, int32_t size)
+{
+    if (s == nullptr || i < 0 || i >= SCENE_TEXTURE_SLOTS || size <= 0)
+        return;
+    const std::vector<uint8_t> white(size_t(size) * size * 4, 255);
+    sceneSetTexturePixels(s, i, white.data(), size, size);
+    s->textureSlots[i].hasAlpha = 0;
+    s->slotPendingRequests[i][0] = 0;
+    if (s->device != nullptr)
+        imgRefreshTexture(s, i);
+}
+
 void imgRefreshTexture(SceneContext* s, int32_t i)
 {
     if (i < 0 || i >= SCENE_TEXTURE_SLOTS)

@@ -84,6 +84,9 @@ void sceneMakeBumpPlaceholder(SceneContext* scene, int32_t slot);
 void sceneFillBumpPlaceholders(SceneContext* scene);
 void sceneSetBumpHeights(SceneContext* scene, int32_t slot, const uint8_t* heights, int32_t width, int32_t height);
 void sceneSetTexturePixels(SceneContext* scene, int32_t slot, const uint8_t* pixels, int32_t width, int32_t height);
+// The slot holds an opaque white size x size image (with its PNG copy) and its textures at once: the
+// slot faces fall back to when their own is missing.
+void sceneMakeWhiteSlot(SceneContext* scene, int32_t slot, int32_t size);
 // Re-creates texture slot and its companion from the stored pixels.
 void imgRefreshTexture(SceneContext* scene, int32_t slot);
 void sceneRebuildSlotTextures(SceneContext* scene);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "script/bytecode_optimiser.h"
+#include "script/call_records.h"
 #include "script/compile_errors.h"
 #include "script/condition_eval.h"
 #include "script/expr_node.h"
@@ -388,7 +389,7 @@ bool callInto(BytecodeBlock* block, ExprNode* node, void* dest, bool floatResult
     } else {
         opcode = intHandler ? BYTECODE_INTFUNCTIONINT : BYTECODE_INTFUNCTIONFLOAT;
     }
-    BytecodeNode* n = emitInstruction(block, opcode, dest, nullptr, callee->params);
+    BytecodeNode* n = emitInstruction(block, opcode, dest, nullptr, callArgumentRecords(block->owner, node->next, callee));
     if (n != nullptr) {
         n->instruction.handler = intHandler ? reinterpret_cast<void*>(callee->intHandler)
                                             : reinterpret_cast<void*>(callee->floatHandler);
@@ -925,6 +926,7 @@ void buildCallArguments(BytecodeBlock* block, CompiledFunction* callee, ExprNode
     // no argument's code runs after a record of this callee has been written. An int parameter
     // takes its argument in int arithmetic, as the tree evaluators bind it.
     void* computed[SCRIPT_PARAM_COUNT] = {};
+    ScriptVariable* records = callArgumentRecords(block->owner, arguments, callee);
     int32_t k = 0;
     for (ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
         const int32_t kind = callee->params[k].kind;
@@ -935,7 +937,7 @@ void buildCallArguments(BytecodeBlock* block, CompiledFunction* callee, ExprNode
     }
     k = 0;
     for (ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
-        ScriptVariable* p = &callee->params[k];
+        ScriptVariable* p = &records[k];
         if (p->kind == VAR_INT || p->kind == VAR_FLOAT) {
             if (a->right == nullptr) {
                 markIncomplete(block);
@@ -997,7 +999,7 @@ void buildCall(BytecodeBlock* block, CompiledFunction* callee, ExprNode* argumen
     buildCallArguments(block, callee, arguments);
     const bool intHandler = callee->nativeMode == NATIVE_INT;
     BytecodeNode* n = emitInstruction(block, intHandler ? BYTECODE_VOIDFUNCTIONINT : BYTECODE_VOIDFUNCTIONFLOAT,
-                                      nullptr, nullptr, callee->params);
+                                      nullptr, nullptr, callArgumentRecords(block->owner, arguments, callee));
     if (n != nullptr) {
         n->instruction.handler = intHandler ? reinterpret_cast<void*>(callee->intHandler)
                                             : reinterpret_cast<void*>(callee->floatHandler);

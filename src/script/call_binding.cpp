@@ -242,9 +242,15 @@ void bindTree(CompiledFunction* caller, CompiledFunction* callee, ExprNode* argu
             p->intData = reinterpret_cast<int32_t*>(address);
             p->floatData = address;
             p->textBorrow = TEXT_BORROWED;  // the caller's storage: a later text binding never frees it
+            // Written only when they change: calls off the main thread copy the declaration from
+            // these records meanwhile.
             if (v != nullptr && !hasMemberCode(a->text)) {
-                p->kind = v->kind;
-                p->structType = v->structType;
+                if (p->kind != v->kind) {
+                    p->kind = v->kind;
+                }
+                if (p->structType != v->structType) {
+                    p->structType = v->structType;
+                }
             }
             // The bytes from the referenced value to the end of the struct's storage, so a handler
             // never copies past it.

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "script/builtin_row.h"
+#include "script/call_records.h"
 #include "script/const_expr.h"
 #include "script/executor.h"
 #include "script/expr_node.h"
@@ -306,19 +307,11 @@ Value readVariableCode(CompiledFunction* function, const char* text, int32_t sta
     }
 }
 
-// An `F` code: the callee runs with the argument text bound into its parameter records.
+// The `F` code's call once its callee is known.
 template <typename Result>
-Result runCodedCall(CompiledFunction* function, const char* text, int32_t start, int32_t length)
+Result runCodedCallOf(CompiledFunction* function, const char* text, int32_t start, int32_t length,
+                      CompiledFunction* callee)
 {
-    if (length < 3) {
-        return Result{};
-    }
-    const auto hi = static_cast<uint8_t>(text[start + 1]);
-    const auto lo = static_cast<uint8_t>(text[start + 2]);
-    if (hi < 128 || lo < 128) {
-        return Result{};
-    }
-    CompiledFunction* callee = functionTableEntry(function, (hi - 128) * 127 + (lo - 128));
     if (callee == nullptr) {
         return Result{};
     }
@@ -360,6 +353,26 @@ Result runCodedCall(CompiledFunction* function, const char* text, int32_t start,
         executorHooks.returnStringArgumentsFromText(function, callee, arguments);
     }
     return result;
+}
+
+// An `F` code: the callee runs with the argument text bound into its parameter records.
+template <typename Result>
+Result runCodedCall(CompiledFunction* function, const char* text, int32_t start, int32_t length)
+{
+    if (length < 3) {
+        return Result{};
+    }
+    const auto hi = static_cast<uint8_t>(text[start + 1]);
+    const auto lo = static_cast<uint8_t>(text[start + 2]);
+    if (hi < 128 || lo < 128) {
+        return Result{};
+    }
+    CompiledFunction* callee = functionTableEntry(function, (hi - 128) * 127 + (lo - 128));
+    if (ownCallRecordsNeeded(callee)) {
+        OwnCallRecords own;
+        return runCodedCallOf<Result>(function, text, start, length, own.use(callee));
+    }
+    return runCodedCallOf<Result>(function, text, start, length, callee);
 }
 
 // An `X` code: string function (byte - 128) on the text from the first `(` to the span's end.

@@ -12,6 +12,7 @@
 #include "script/bytecode_interp.h"
 #include "script/call_binding.h"
 #include "script/call_plan.h"
+#include "script/call_records.h"
 #include "script/coded_eval.h"
 #include "script/condition_eval.h"
 #include "script/current_function.h"
@@ -537,10 +538,10 @@ inline bool selfCallRefused(const CompiledFunction* callee)
 }
 
 // Runs a callee of a call statement with the float entry; the result is dropped.
-void runCallStatement(CompiledFunction* function, SourceLine& line)
+[[gnu::always_inline]] inline void runCallStatementOf(CompiledFunction* function, SourceLine& line,
+                                                      CompiledFunction* callee)
 {
     ExprNode* call = line.tree;
-    CompiledFunction* callee = functionTableEntry(function, call->index);
     if (callee == nullptr) {
         return;
     }
@@ -566,6 +567,23 @@ void runCallStatement(CompiledFunction* function, SourceLine& line)
     if (arguments != nullptr && callee->copyBackStrings && executorHooks.adoptStringArguments != nullptr) {
         executorHooks.adoptStringArguments(function, callee, arguments);
     }
+}
+
+[[gnu::noinline, gnu::cold]] void runCallStatementOwn(CompiledFunction* function, SourceLine& line,
+                                                     CompiledFunction* callee)
+{
+    OwnCallRecords own;
+    runCallStatementOf(function, line, own.use(callee));
+}
+
+void runCallStatement(CompiledFunction* function, SourceLine& line)
+{
+    CompiledFunction* callee = functionTableEntry(function, line.tree->index);
+    if (ownCallRecordsNeeded(callee)) {
+        runCallStatementOwn(function, line, callee);
+        return;
+    }
+    runCallStatementOf(function, line, callee);
 }
 
 // A self call: the locals and parameters are saved around the run. Levels beyond the saved
@@ -2315,11 +2333,10 @@ inline bool planServicesInstalled()
 
 // A call of a plan step as the tree call of its node would run it, when the callee binds the short
 // way; false, with nothing done, when the general path must take it.
-[[gnu::always_inline]] inline bool planCall(CompiledFunction* function, const PlanStep* step, bool floatEntry,
-                                            const char* callText, RunResult& r)
+[[gnu::always_inline]] inline bool planCallOf(CompiledFunction* function, const PlanStep* step, bool floatEntry,
+                                              const char* callText, RunResult& r, CompiledFunction* callee)
 {
     const ExprNode* node = step->node;
-    CompiledFunction* callee = functionTableEntry(function, node->index);
     if (callee == nullptr) {
         return true;
     }
@@ -2355,6 +2372,23 @@ inline bool planServicesInstalled()
         return count;
     });
     return true;
+}
+
+[[gnu::noinline, gnu::cold]] bool planCallOwn(CompiledFunction* function, const PlanStep* step, bool floatEntry,
+                                              const char* callText, RunResult& r, CompiledFunction* callee)
+{
+    OwnCallRecords own;
+    return planCallOf(function, step, floatEntry, callText, r, own.use(callee));
+}
+
+[[gnu::always_inline]] inline bool planCall(CompiledFunction* function, const PlanStep* step, bool floatEntry,
+                                            const char* callText, RunResult& r)
+{
+    CompiledFunction* callee = functionTableEntry(function, step->node->index);
+    if (ownCallRecordsNeeded(callee)) {
+        return planCallOwn(function, step, floatEntry, callText, r, callee);
+    }
+    return planCallOf(function, step, floatEntry, callText, r, callee);
 }
 
 // A call statement of a plan; false when the general path must take it.
@@ -2805,12 +2839,10 @@ RunResult runFunctionEntry(CompiledFunction* function, int32_t* hostValues, cons
     return runFunction(function, hostValues, callText, floatEntry);
 }
 
-RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, bool floatEntry)
+[[gnu::always_inline]] inline RunResult runTreeCallOf(CompiledFunction* function, ExprNode* node, bool floatEntry,
+                                                      CompiledFunction* callee)
 {
     RunResult r;
-    // Call nodes are built on the heap; the argument list of a variadic call is cached in them.
-    auto* node = const_cast<ExprNode*>(constNode);
-    CompiledFunction* callee = function != nullptr && node != nullptr ? functionTableEntry(function, node->index) : nullptr;
     if (callee == nullptr) {
         return r;
     }
@@ -2854,6 +2886,25 @@ RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, boo
         executorHooks.popLocalsFrame(callee);
     }
     return r;
+}
+
+[[gnu::noinline, gnu::cold]] RunResult runTreeCallOwn(CompiledFunction* function, ExprNode* node, bool floatEntry,
+                                                     CompiledFunction* callee)
+{
+    OwnCallRecords own;
+    return runTreeCallOf(function, node, floatEntry, own.use(callee));
+}
+
+RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, bool floatEntry)
+{
+    // Call nodes are built on the heap; the argument list of a variadic call is cached in them.
+    auto* node = const_cast<ExprNode*>(constNode);
+    CompiledFunction* callee =
+        function != nullptr && node != nullptr ? functionTableEntry(function, node->index) : nullptr;
+    if (ownCallRecordsNeeded(callee)) {
+        return runTreeCallOwn(function, node, floatEntry, callee);
+    }
+    return runTreeCallOf(function, node, floatEntry, callee);
 }
 
 // Calls inside expressions run through the executor.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "script/call_records.h"
 #include "script/condition_eval.h"
 #include "script/expr_node.h"
 #include "script/expr_operands.h"
@@ -318,10 +319,11 @@ CompiledFunction* handlerCallee(JitEmitter& e, const ExprNode* node)
 int32_t callHandler(JitEmitter& e, int32_t pos, CompiledFunction* callee, const ExprNode* node)
 {
     pos = emitCallArguments(e, pos, callee, node->next);
+    ScriptVariable* records = callArgumentRecords(e.function, node->next, callee);
     if (callee->nativeMode == NATIVE_INT) {
-        return emitIntHandlerCall(e, pos, reinterpret_cast<const void*>(callee->intHandler), callee->params);
+        return emitIntHandlerCall(e, pos, reinterpret_cast<const void*>(callee->intHandler), records);
     }
-    return emitFloatHandlerCall(e, pos, reinterpret_cast<const void*>(callee->floatHandler), callee->params);
+    return emitFloatHandlerCall(e, pos, reinterpret_cast<const void*>(callee->floatHandler), records);
 }
 
 JitTemplateId memBinary(uint8_t kind, bool leftInt, bool rightInt)
@@ -1053,12 +1055,13 @@ int32_t emitCallArguments(JitEmitter& e, int32_t pos, CompiledFunction* callee, 
         return fail(e, pos);
     }
     CompiledFunction* f = e.function;
+    ScriptVariable* records = callArgumentRecords(f, arguments, callee);
     int32_t i = 0;
     for (const ExprNode* arg = arguments; arg != nullptr && !e.failed; arg = arg->next, ++i) {
         if (i >= SCRIPT_PARAM_COUNT) {
             return fail(e, pos);
         }
-        ScriptVariable* p = &callee->params[i];
+        ScriptVariable* p = &records[i];
         const int16_t intTop = f->intTop;
         const int16_t floatTop = f->floatTop;
         switch (p->kind) {

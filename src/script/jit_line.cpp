@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "script/call_records.h"
 #include "script/condition_eval.h"
 #include "script/expr_node.h"
 #include "script/expr_operands.h"
@@ -389,11 +390,12 @@ int32_t jitCallCode(CompiledFunction* function, CompiledFunction* callee, const 
     JitEmitter e = jitMakeEmitter(function, out, capacity);
     resetTemps(function);
     int32_t pos = emitCallArguments(e, 0, callee, arguments);
+    ScriptVariable* records = callArgumentRecords(function, arguments, callee);
     if (callee->nativeMode == NATIVE_INT && callee->intHandler != nullptr) {
-        pos = emitIntHandlerCall(e, pos, reinterpret_cast<const void*>(callee->intHandler), callee->params);
+        pos = emitIntHandlerCall(e, pos, reinterpret_cast<const void*>(callee->intHandler), records);
     } else if (callee->nativeMode == NATIVE_FLOAT && callee->floatHandler != nullptr) {
         // The result is not used: pop it.
-        pos = emitFloatHandlerCall(e, pos, reinterpret_cast<const void*>(callee->floatHandler), callee->params);
+        pos = emitFloatHandlerCall(e, pos, reinterpret_cast<const void*>(callee->floatHandler), records);
         pos = put(e, pos, JIT_FLOAT_POP, {jitAddress(&function->floatReturnCell)});
     } else {
         return 0;

@@ -2220,6 +2220,112 @@ private:
         });
     }
 
+    // An assignment of a float local whose value is a call of a planned function, added to or
+    // taken from the local (`v = f(..)`, `v = v + f(..)`, `v = v - f(..)`, `v += f(..)`,
+    // `v -= f(..)`): the arguments computed in registers (int trees of leaves for int parameters,
+    // float leaves for float ones), the callee's planned run with the float entry the tree
+    // evaluator calls it with, the float arithmetic of the tree on its result. Only the caller's own
+    // locals are targets, so no callee can change the value read before the call.
+    struct PlannedAssignment {
+        const ExprNode* call = nullptr;
+        CompiledFunction* callee = nullptr;
+        float* target = nullptr;
+        uint8_t arithmetic = 0;  // 0: the result stored, else the SSE add or sub opcode
+    };
+
+    bool plannedAssignment(const SourceLine& line, int32_t k, PlannedAssignment& out) const
+    {
+        const ExprNode* target = line.tree3;
+        const ExprNode* value = line.tree;
+        const int32_t op = line.expression != nullptr ? jitAssignOperator(line.expression) : -1;
+        if (line.jumpTarget != k + 1 || op < 0 || !jitIsFloatLeaf(target) || value == nullptr ||
+            f_->codeBlock == nullptr || f_->locals == nullptr || f_->localCount <= 0) {
+            return false;
+        }
+        const auto* first = reinterpret_cast<const char*>(f_->locals);
+        const auto* last = reinterpret_cast<const char*>(f_->locals + f_->localCount);
+        const auto* cell = reinterpret_cast<const char*>(target->floatLeaf);
+        if (cell < first || cell >= last ||
+            (cell - first) % static_cast<ptrdiff_t>(sizeof(ScriptVariable)) != offsetof(ScriptVariable, floatValue)) {
+            return false;
+        }
+        const ExprNode* call = value;
+        uint8_t arithmetic = op == JIT_ASSIGN_ADD ? 0x58 : op == JIT_ASSIGN_SUB ? 0x5C : 0;
+        if (value->kind != EXPR_CALL) {
+            if (op != JIT_ASSIGN_SET || (value->kind != EXPR_ADD && value->kind != EXPR_SUB) || value->next != nullptr ||
+                !jitIsFloatLeaf(value->left) || value->left->floatLeaf != target->floatLeaf || value->right == nullptr ||
+                value->right->kind != EXPR_CALL) {
+                return false;
+            }
+            call = value->right;
+            arithmetic = value->kind == EXPR_ADD ? 0x58 : 0x5C;
+        }
+        CompiledFunction* callee = functionTableEntry(f_, call->index);
+        if (callee == nullptr || callee == f_ || callee->nativeMode != NATIVE_SCRIPT || callee->variadic != 0 ||
+            callee->parallel != 0) {
+            return false;
+        }
+        int32_t n = 0;
+        for (const ExprNode* a = call->next; a != nullptr; a = a->next, ++n) {
+            if (n >= callee->paramCount || a->right == nullptr) {
+                return false;
+            }
+            const int32_t kind = callee->params[n].kind;
+            if (!(kind == VAR_INT && registerInt(a->right, 0)) && !(kind == VAR_FLOAT && jitIsFloatLeaf(a->right))) {
+                return false;
+            }
+        }
+        out = PlannedAssignment{call, callee, target->floatLeaf, arithmetic};
+        return true;
+    }
+
+    void emitPlannedAssignment(const SourceLine& line, const PlannedAssignment& a)
+    {
+        const int32_t general = as_.label();
+        const int32_t after = as_.label();
+        as_.cmpDwordZero(stack(LOOP_PLANS_SLOT));
+        as_.jcc(CC_E, general);
+        const PlannedRun run{f_, a.callee, a.call->index, stack(LOOP_BODY_SLOT), stack(LOOP_PREVIOUS_SLOT)};
+        const auto storeArguments = [this, &a] {
+            int32_t k = 0;
+            for (const ExprNode* arg = a.call->next; arg != nullptr; arg = arg->next, ++k) {
+                ScriptVariable* p = &a.callee->params[k];
+                if (p->kind == VAR_INT) {
+                    emitRegisterInt(arg->right);
+                    as_.movabs(RCX, &p->intValue);
+                    as_.store32(Mem{RCX, 0}, RAX);
+                } else {
+                    as_.movabs(RCX, arg->right->floatLeaf);
+                    as_.movssLoad(XMM0, Mem{RCX, 0});
+                    as_.movabs(RCX, &p->floatValue);
+                    as_.movssStore(Mem{RCX, 0}, XMM0);
+                }
+            }
+        };
+        // The general way runs the whole line, as the line loop would.
+        emitPlannedRun(
+            as_, run, [](Assembler&) { return ENTRY_FLOAT; }, storeArguments,
+            [this, &line, after] {
+                statement(line);
+                as_.jmp(after);
+            },
+            cold_);
+        as_.movabs(RCX, a.target);
+        if (a.arithmetic == 0) {
+            as_.movssStore(Mem{RCX, 0}, XMM0);
+        } else {
+            as_.movssLoad(XMM1, Mem{RCX, 0});
+            as_.floatOp(a.arithmetic, XMM1, XMM0);
+            as_.movssStore(Mem{RCX, 0}, XMM1);
+        }
+        as_.bind(after);
+        cold_.emplace_back([this, general, after, &line] {
+            as_.bind(general);
+            statement(line);
+            as_.jmp(after);
+        });
+    }
+
     // A loop of level `level` from its head `head` (already checked and marked) to its end `end`;
     // `out` is where it goes on once it ended.
     void loop(int32_t head, int32_t end, int32_t level, int32_t out)
@@ -2380,8 +2486,11 @@ private:
                     k = e + 1;
                     break;
                 }
+                PlannedAssignment assignment;
                 if (CompiledFunction* callee = plannedCallee(line); callee != nullptr) {
                     plannedCall(line, callee);
+                } else if (plannedAssignment(line, k, assignment)) {
+                    emitPlannedAssignment(line, assignment);
                 } else if (!planLineRunsNothing(line)) {
                     statement(line);
                 }

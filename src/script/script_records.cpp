@@ -6,6 +6,7 @@
 #include <new>
 
 #include "script/call_plan.h"
+#include "script/call_records.h"
 #include "script/code_memory.h"
 #include "script/expr_node.h"
 #include "script/script_program.h"
@@ -332,6 +333,7 @@ void releaseFunctionCode(CompiledFunction* function)
         function->codeBlock = nullptr;
         function->codeBlockUsed = 0;
         function->codeBlockSize = 0;
+        releaseCallSiteRecords(function);
     }
     freeText(function->paramData);
     freeText(function->name);

@@ -12,6 +12,8 @@
 #include "builtins/scene/builtins_scene.h"
 #include "builtins/simulation/builtins_simulation.h"
 #include "net/net_group.h"
+#include "script/bytecode.h"
+#include "script/code_generation.h"
 #include "script/current_function.h"
 
 #include <string>
@@ -96,6 +98,46 @@ TEST_F(ThreadedBuiltins, SendsAgainstACloseMeetNoFreedConnection) {
          false);
     EXPECT_EQ(globalInt("refused"), 200);
     EXPECT_FALSE(netProgramSlots[0].active);
+}
+
+// One text built-in called with literal texts and one numeric built-in, from a script thread, two
+// parallel functions and the main thread at once: every call sees its own arguments, in each tier.
+TEST_F(ThreadedBuiltins, OneBuiltinFromFourThreadsKeepsEachCallsArguments) {
+    // Each side compares its own pair of literals (equal, or differing in the last letter) and takes
+    // its own angle; a call that saw another's arguments counts as bad.
+    auto body = [](const char* bad, const char* a, const char* b, int32_t expected, const char* angle) {
+        const std::string count = std::string("            ") + bad + " = " + bad + " + 1;\n        }\n";
+        // The angle is assigned: generated code calls the built-in from an assignment line.
+        return "    int i;\n    float v;\n    for (i = 0; i < 20000; i++) {\n        if (strcompare(\"" + std::string(a) +
+               "\", \"" + b + "\") != " + std::to_string(expected) + ") {\n" + count + "        v = atan2(" + angle +
+               ");\n        if (v != e" + bad + ") {\n" + count + "    }\n";
+    };
+    // The angles each side expects are taken before any other thread runs.
+    mainProgramText = "int h;\nint badT;\nint badP;\nint badQ;\nint badM;\nint calls;\n"
+                      "float ebadT;\nfloat ebadP;\nfloat ebadQ;\nfloat ebadM;\n"
+                      "void t()\n{\n" + body("badT", "thread text", "thread text", 0, "7.0, 3.0") + "}\n"
+                      "parallel p()\n{\n" + body("badP", "first parallel", "first parallez", -1, "-2.0, 5.0") + "}\n"
+                      "parallel q()\n{\n" + body("badQ", "second parallez", "second parallel", 1, "0.5, -4.0") + "}\n"
+                      "void OPEN()\n{\n    ebadT = atan2(7.0, 3.0);\n    ebadP = atan2(-2.0, 5.0);\n"
+                      "    ebadQ = atan2(0.5, -4.0);\n    ebadM = atan2(1.0, 1.5);\n"
+                      "    h = createThread(\"t\");\n    p();\n    q();\n" + body("badM", "main", "main", 0, "1.0, 1.5") +
+                      "    threadJoin(h);\n    waitParallels();\n    calls = 1;\n}\nvoid LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n";
+    for (const auto& [name, tier] : {std::pair{"tree", SCRIPT_TIER_TREE}, std::pair{"bytecode", SCRIPT_TIER_BYTECODE},
+                                     std::pair{"machine", SCRIPT_TIER_MACHINE}}) {
+        SCOPED_TRACE(name);
+        setCompileTierForTest(tier);
+        bytecodeTier.store(tier == SCRIPT_TIER_BYTECODE ? 1 : 0);
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(compileMainProgram(1)) << (mainProgramErrors.empty() ? "" : mainProgramErrors[0]);
+            runScriptFunction(mainProgram->openFn, nullptr, nullptr);
+            EXPECT_EQ(globalInt("calls"), 1);
+            for (const char* bad : {"badT", "badP", "badQ", "badM"})
+                EXPECT_EQ(globalInt(bad), 0) << bad;
+            dropMainProgram();
+        }
+        setCompileTierForTest(-1);
+        bytecodeTier.store(0);
+    }
 }
 
 }  // namespace

@@ -488,8 +488,10 @@ TEST_F(CloneQueries, BonesAndLights) {
     const int32_t boned = addWorld(object("boned", {{1, 0, 0}}));
     scene->worldBoneTrees[boned] = makeTree({-1}).release();
     MeshObject* sunOnly = object("sun", {{1, 0, 0}});
-    sunOnly->flags = 2;
-    const int32_t a = addAdded(object("lamp", {{1, 0, 0}}));
+    sunOnly->objectStatus = 2;
+    MeshObject* lamp = object("lamp", {{1, 0, 0}});
+    lamp->objectStatus = 0;
+    const int32_t a = addAdded(lamp);
     const int32_t s = addAdded(sunOnly);
     ASSERT_EQ(bind(BIND_WORLD, 0, boned), 0);
     ASSERT_EQ(bind("int setCloneWOAsMorph(int clone,int wo)", 1, boned), 0);

@@ -315,6 +315,29 @@ TEST_F(SceneCleaning, AllOnesKeepsObjectsButStillResetsTheRest) {
     EXPECT_EQ(sceneCleanKeep.added, 0);
 }
 
+// An argument other than 0 or 1 clears nothing of its category: the objects stay in their slots and
+// counted (they were forgotten without being freed).
+TEST_F(SceneCleaning, ArgumentsOtherThanZeroKeepTheirObjects) {
+    for (const int32_t keep : {2, -1, INT32_MAX, INT32_MIN}) {
+        MeshObject* world = new MeshObject;
+        MeshObject* added = new MeshObject;
+        ASSERT_EQ(sceneAppendWorld(scene.get(), world), 0);
+        ASSERT_EQ(sceneAppendAdded(scene.get(), added), 0);
+        EXPECT_EQ(callInt("int SceneClean(int wo,int woadd,int veg,int textures,int light)",
+                          BuiltinArgs().i(0, keep).i(1, keep).i(2, 1).i(3, 1).i(4, 1)),
+                  0);
+        EXPECT_EQ(scene->worldCount, 1) << keep;
+        EXPECT_EQ(scene->worldObjects[0], world) << keep;
+        EXPECT_EQ(scene->addedCount, 1) << keep;
+        EXPECT_EQ(scene->addedObjects[0], added) << keep;
+        // 0 clears them.
+        callInt("int SceneClean(int wo,int woadd,int veg,int textures,int light)",
+                BuiltinArgs().i(0, 0).i(1, 0).i(2, 1).i(3, 1).i(4, 1));
+        EXPECT_EQ(scene->worldCount, 0);
+        EXPECT_EQ(scene->addedObjects[0], nullptr);
+    }
+}
+
 // The restored copies replace objects whose buffers were freed: where the scene's buffers exist the
 // copies get their own at once.
 TEST_F(SceneCleaning, RestoredObjectsGetBuffersWhereTheSceneHasThem) {

@@ -25,6 +25,7 @@
 #include "render/whole_frame.h"
 #include "scene/embedded_files.h"
 #include "scene/object_effects.h"
+#include "scene/scene_run_steps.h"
 #include "scene/secondary_program.h"
 #include "script/current_function.h"
 #include "shader/effect_script.h"
@@ -307,6 +308,21 @@ TEST_F(ScriptEffects, AFreedEffectLeavesNoHolderBehind) {
     scene->builtinEffects[7] = nullptr;
     scene->savedBuiltinEffects[7] = nullptr;
     scene->builtinEffectRefs[7] = nullptr;
+}
+
+// The scene's effect table is emptied by its clear, each run start and each load: the effects in it
+// are freed then, and let go by their holders as freeShader does (they were lost before).
+TEST_F(ScriptEffects, ARunStartFreesTheScenesEffectsFromEveryHolder) {
+    const int32_t a = 2;
+    ASSERT_EQ(fromString(5, "x"), 1);
+    EXPECT_EQ(callInt("int setAddedShaderContextLight(int wo,int shd)", Args().i(0, a).i(1, 5)), 0);
+    callInt("int setQuadShader(int n)", Args().i(0, 5));
+    ASSERT_EQ(dev->quadEffect, slot(5));
+    sceneRunStartProgram(scene.get());
+    EXPECT_EQ(slot(5), nullptr);
+    EXPECT_EQ(objectEffect(scene->addedObjects[a], OBJECT_EFFECT_LIGHT), nullptr);
+    EXPECT_EQ(dev->quadEffect, nullptr);
+    ASSERT_EQ(fromString(5, "x"), 1);  // the slot takes a new effect
 }
 
 TEST_F(ScriptEffects, ConstantsComeFromTheDeviceByExactName) {

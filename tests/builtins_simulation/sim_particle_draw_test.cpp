@@ -27,6 +27,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
+#include "player/data_folders.h"
 #include "render/draw_device.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
@@ -223,6 +224,28 @@ TEST_F(SimParticleDraw, DrawSettingsOfTheSlotsAndTheSystems) {
     std::snprintf(name, sizeof name, "none");
     call("int petalsSetShaderFunction(int cnt,char *fn)", BuiltinArgs().i(0, 0).text(1, name, sizeof name));
     EXPECT_EQ(s->shaderFunction, -1);
+}
+
+// A script effect freed while a system draws with it leaves the system without one, not with a
+// freed record.
+TEST_F(SimParticleDraw, AFreedScriptEffectLeavesNoSystemDrawingWithIt) {
+    PetalsSystem* s = system(0, 1);
+    currentScene = &mainScene;
+    // The failed compile's log goes into a folder of the test's own.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("petals_effect_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    char savedProject[sizeof dataFolders.projectFolder];
+    std::memcpy(savedProject, dataFolders.projectFolder, sizeof savedProject);
+    std::snprintf(dataFolders.projectFolder, sizeof dataFolders.projectFolder, "%s", folder.c_str());
+    char text[] = "no effect";
+    call("int createShaderFromString(int n,char *_script)", BuiltinArgs().i(0, 3).text(1, text, sizeof text));
+    ASSERT_NE(scriptEffectAt(&mainScene, 3), nullptr);
+    call("int petalsShader(int cnt,int ns)", BuiltinArgs().i(0, 0).i(1, 3));
+    EXPECT_EQ(s->quadEffect, scriptEffectAt(&mainScene, 3));
+    EXPECT_EQ(call("int freeShader(int n)", BuiltinArgs().i(0, 3)), 0);
+    EXPECT_EQ(s->quadEffect, nullptr);
+    std::memcpy(dataFolders.projectFolder, savedProject, sizeof savedProject);
+    std::filesystem::remove_all(folder);
 }
 
 // A first particle of kind 12 draws the whole system alpha-blended with each particle's own texture:

@@ -198,6 +198,39 @@ TEST_F(EffectFramework, ApplyUploadsTheVariables) {
     EXPECT_FALSE(bound.ps.shader);
 }
 
+// A stage's constants go up again only after a variable was written: applying the same pass twice
+// uploads once; a write, or a failed one that changes nothing, decides the next apply.
+TEST_F(EffectFramework, ApplyUploadsOnlyWhatChanged) {
+    D3D11Ref<D3D10Effect> effect;
+    std::string messages;
+    ASSERT_EQ(create(EFFECT, &effect, &messages), S_OK) << messages;
+    D3D10EffectPass* pass = effect->GetTechniqueByName("T0")->GetPassByIndex(0);
+    D3D10EffectVariable* tint = effect->GetVariableByName("tint")->AsVector();
+    auto uploadsOfApply = [&](D3D10EffectPass* p) {
+        log.clear();
+        EXPECT_EQ(p->Apply(0), S_OK);
+        int n = 0;
+        for (const std::string& line : log.lines()) n += line.rfind("UpdateSubresource", 0) == 0;
+        return n;
+    };
+    EXPECT_EQ(uploadsOfApply(pass), 2);  // vertex and pixel constants
+    EXPECT_EQ(uploadsOfApply(pass), 0);
+    const float m[16] = {1};
+    EXPECT_EQ(tint->AsMatrix()->SetMatrix(m), E_FAIL);
+    EXPECT_EQ(effect->GetVariableByName("lights")->AsVector()->SetFloatVectorArray(m, 3, 1), E_INVALIDARG);
+    EXPECT_EQ(uploadsOfApply(pass), 0);
+    const float red[4] = {1, 0, 0, 1};
+    ASSERT_EQ(tint->SetFloatVector(red), S_OK);
+    EXPECT_EQ(uploadsOfApply(pass), 2);
+    const D3D11PipelineState& bound = device->context11()->pipeline();
+    ASSERT_TRUE(bound.ps.constantBuffers[0]);
+    EXPECT_EQ(std::memcmp(bound.ps.constantBuffers[0]->data.data() + 64, red, 16), 0);
+    // The other pass's stage has its own buffer, never filled yet.
+    EXPECT_EQ(uploadsOfApply(effect->GetTechniqueByName("T0")->GetPassByIndex(1)), 1);
+    EXPECT_EQ(uploadsOfApply(pass), 0);
+    EXPECT_TRUE(bound.vs.constantBuffers[0]);  // still bound after an apply that uploads nothing
+}
+
 TEST_F(EffectFramework, MessagesNameLinesOfTheEffectText) {
     std::string text = EFFECT;
     const std::string good = "  return Tex.Sample(smp, i.t0.xy) * tint;";

@@ -14,6 +14,7 @@
 #include "player/view_camera.h"
 #include "player/view_input.h"
 #include "scene/scene_context.h"
+#include "scene/scene_player_hooks.h"
 #include "scene/scene_player_objects.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,10 @@ namespace {
 TEST_F(PlayerRun, TheMainScenesObjectsAreBuiltOnTheDevice) {
     writeConf("main.yub");
     writePack("main.yub", "main loop-stop 2");
+    // The main scene as the player's start-up leaves it: what an earlier case loaded (a bone tree
+    // kept with a world slot, say) is gone. This program never constructs the scene, whose clear
+    // flags would otherwise keep the world tables.
+    sceneStartupClear();
     sceneInstallPlayerObjects();
     // The pack holds only the program: read its texts alone so the scene keeps the object put in it.
     const ProjectSceneLoader savedLoader = projectSceneLoader;

@@ -54,9 +54,10 @@ bool under(ScriptProgram* program, Entry entry) {
     return running != nullptr && running == (entry == Entry::Open ? program->openFn : program->loopFn);
 }
 
-// Waits (at most 10 s, and not after the run ended) until the main program is where `entry` says.
+// Waits (at most 120 s: a sanitized start on a loaded machine is slow; and not after the run ended)
+// until the main program is where `entry` says.
 bool waitFor(Entry entry, const std::atomic<bool>& ended) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!ended.load() && std::chrono::steady_clock::now() < deadline) {
         ScriptProgram* program = std::atomic_ref<ScriptProgram*>(mainProgram).load();
         if (program != nullptr && under(program, entry)) return true;
@@ -98,7 +99,13 @@ protected:
         if (!inject) return playerRun();
         ended.store(false);
         injector = std::thread([this, entry, inject] {
-            if (waitFor(entry, ended)) inject();
+            if (waitFor(entry, ended)) {
+                inject();
+            } else if (!ended.load()) {
+                // Never reached: the endless script would run on with nobody to stop it.
+                ADD_FAILURE() << "the run did not reach the point of injection";
+                scriptRequestStop(STOP_USER_QUIT);
+            }
         });
         const int status = playerRun();
         ended.store(true);

@@ -23,17 +23,17 @@ std::vector<int32_t> marks(int32_t count)
 
 } // namespace
 
-TEST_F(RzTest, WorldKindsInvertOnTheZeroBoundary)
+// The renderers and the light maps turn the faces of a non-zero kind themselves (packs store such
+// objects wound as a room of the same shape), so a kind change keeps the mesh as it is.
+TEST_F(RzTest, WorldKindsKeepTheirWinding)
 {
     struct Row {
         int32_t kind;
         const char* line;
         int32_t wantKind;
-        bool inverted;
     } rows[] = {
-        {0, "SETPLAIN", 1, true},       {1, "SETPLAIN", 1, false},  {0, "SET EXTERIOR", 2, true},
-        {2, "SETEMPTY", 0, true},       {0, "SET EMPTY", 0, false}, {666, "SETEMPTY", 0, true},
-        {667, "SETPLAIN", 1, false},    {1, "SETEXTERIOR", 2, false},
+        {0, "SETPLAIN", 1},    {1, "SETPLAIN", 1},  {0, "SET EXTERIOR", 2}, {2, "SETEMPTY", 0},
+        {0, "SET EMPTY", 0},   {666, "SETEMPTY", 0}, {667, "SETPLAIN", 1},   {1, "SETEXTERIOR", 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -43,18 +43,9 @@ TEST_F(RzTest, WorldKindsInvertOnTheZeroBoundary)
         scene->selectedObject = scene->worldCount - 1;
         EXPECT_TRUE(run(row.line));
         EXPECT_EQ(o->renderFlags0, row.wantKind);
-        EXPECT_EQ(winding(o) != before, row.inverted);
+        EXPECT_EQ(winding(o), before);
         EXPECT_EQ(o->changed, 1);
     }
-    // SETEMPTY then SETEXTERIOR: inside out twice, back to the first winding.
-    MeshObject* o = addWorld();
-    o->renderFlags0 = 1;
-    const int32_t first = winding(o);
-    scene->selectedObject = scene->worldCount - 1;
-    run("SETEMPTY");
-    run("SETEXTERIOR");
-    EXPECT_EQ(winding(o), first);
-    EXPECT_EQ(o->renderFlags0, 2);
 }
 
 TEST_F(RzTest, AddedKindsKeepOnlyTheShadowBit)
@@ -93,7 +84,7 @@ TEST_F(RzTest, SelectionWideKindsAndAllExterior)
     const int32_t before = winding(b);
     EXPECT_TRUE(run("ALLEXTERIOR"));
     for (MeshObject* o : {a, b, c}) EXPECT_EQ(o->renderFlags0, 2);
-    EXPECT_NE(winding(b), before);
+    EXPECT_EQ(winding(b), before);
     EXPECT_EQ(added->renderFlags1, 5);
 }
 

@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'ADD CUBE 2 2 2\nSETEXTERIOR\nADD CUBE 2 2 2\nSETEXTERIOR\nTPOSX ++\nTPOSX ++\nTPOSX ++\nTPOSX ++\nTPOSX ++\nMERGE\n' > "$work/merge.rz"
 "$rzrun" "$work/merge.rz" > "$work/merge.txt"
-grep -q '^world 0 "MERGED" vertices 48 faces 24 kind 2 .* volume -16$' "$work/merge.txt"
+grep -q '^world 0 "MERGED" vertices 48 faces 24 kind 2 .* volume 16$' "$work/merge.txt"
 ! grep -q '^world 1 ' "$work/merge.txt"
 
 cube='ADD CUBE 2 2 2\nSETEXTERIOR\n'
@@ -25,5 +25,5 @@ awk '/^o /{g++} /^v /{n++; x[n]=$2; y[n]=$3; z[n]=$4}
      END{if (f < 12 || bad > 0) exit 1}' "$work/cut.obj"
 
 printf "${cube}${cube}TPOSX ++\nTPOSY ++\nTPOSZ ++\nCUT LOCAL\n" > "$work/open.rz"
-"$rzrun" "$work/open.rz" | grep -q '^world 1 "OBJ" vertices 24 faces 12 kind 2 .* volume -8$'
+"$rzrun" "$work/open.rz" | grep -q '^world 1 "OBJ" vertices 24 faces 12 kind 2 .* volume 8$'
 echo "rzrun merge and cut: ok"

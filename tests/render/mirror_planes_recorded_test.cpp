@@ -213,6 +213,11 @@ TEST_F(MirrorPrepass, Mode1ClearsTheTargetOnceAndBlursAPlaneWithRings)
     log.clear();
     run();
     EXPECT_EQ(count("ClearRenderTargetView"), 1);
+    // The images wait for the opaque and light passes, which draw the planes' objects again: nothing
+    // is laid over the frame yet and the plane lists are kept for the marks.
+    EXPECT_EQ(constantOf(effect(EFFECT_SCRIPT_SHADER_DOF), "PARAMS"), (std::vector<float>{0, 0, 0, 0}));
+    EXPECT_NE(scene->mirrorPlanes[0].objects.first, nullptr);
+    renderMirrorCovers(scene.get(), 3, 64, 64);
     EXPECT_EQ(constantOf(effect(EFFECT_SCRIPT_SHADER_DOF), "PARAMS"), (std::vector<float>{0, 0.5f, 1, 0.25f}));
     EXPECT_EQ(devOption(*dev, OPTION_TARGET), 13);
     EXPECT_FLOAT_EQ(dev->reflection.m[5], 1);

@@ -71,14 +71,35 @@ std::optional<float> hitCylinder(const Vec3& o, const Vec3& d, const Vec3& c, fl
 
 }  // namespace
 
-std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin, int skipClone) {
+namespace {
+
+// An object whose centre lies at `centre` with bounding radius r reaches a light's map when its
+// distance d from the light is below r + reach or below reach (reach 0: every object).
+bool casts(const Vec3& centre, float r, const Vec3& light, float reach) {
+    if (reach <= 0) return true;
+    const Vec3 v = sub(centre, light);
+    const float d = std::sqrt(dot(v, v));
+    return !(d >= r + reach && d >= reach);
+}
+
+std::optional<float> hitCasters(const Vec3& o, const Vec3& d, float margin, int skipClone, const Vec3& light, float reach) {
     const float half = BOX_SIDE / 2 + margin;
-    std::optional<float> t = hitBox(o, d, {BOX.x - half, BOX.y - half, BOX.z - half}, {BOX.x + half, BOX.y + half, BOX.z + half});
-    t = nearer(t, hitSphere(o, d, SPHERE, SPHERE_R + margin));
-    t = nearer(t, hitCylinder(o, d, CYLINDER, CYLINDER_R + margin, CYLINDER_H + 2 * margin));
+    std::optional<float> t;
+    if (casts(BOX, std::sqrt(3.0f) * BOX_SIDE / 2, light, reach))
+        t = hitBox(o, d, {BOX.x - half, BOX.y - half, BOX.z - half}, {BOX.x + half, BOX.y + half, BOX.z + half});
+    if (casts(SPHERE, SPHERE_R, light, reach)) t = nearer(t, hitSphere(o, d, SPHERE, SPHERE_R + margin));
+    if (casts(CYLINDER, std::hypot(CYLINDER_R, CYLINDER_H / 2), light, reach))
+        t = nearer(t, hitCylinder(o, d, CYLINDER, CYLINDER_R + margin, CYLINDER_H + 2 * margin));
     for (int k = 0; k < CLONE_COUNT; ++k)
-        if (k != skipClone && skipClone != ALL_CLONES) t = nearer(t, hitSphere(o, d, cloneCentre(k), CLONE_R + margin));
+        if (k != skipClone && skipClone != ALL_CLONES && casts(cloneCentre(k), CLONE_R, light, reach))
+            t = nearer(t, hitSphere(o, d, cloneCentre(k), CLONE_R + margin));
     return t;
+}
+
+}  // namespace
+
+std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin, int skipClone) {
+    return hitCasters(o, d, margin, skipClone, {0, 0, 0}, 0);
 }
 
 std::optional<bool> inSunShadow(const Vec3& p, float margin, int skipClone) {
@@ -88,11 +109,12 @@ std::optional<bool> inSunShadow(const Vec3& p, float margin, int skipClone) {
     return std::nullopt;
 }
 
-std::optional<bool> inLightShadow(const Vec3& p, float margin, int skipClone) {
-    const Vec3 d = sub(LIGHT, p);
+std::optional<bool> inLightShadow(const Vec3& p, float margin, int skipClone, const Vec3& light, float reach) {
+    const Vec3 d = sub(light, p);
     const float len = std::sqrt(dot(d, d));
     const Vec3 u = normalised(d);
-    const std::optional<float> inside = hitObjects(p, u, -margin, skipClone), near = hitObjects(p, u, margin, skipClone);
+    const std::optional<float> inside = hitCasters(p, u, -margin, skipClone, light, reach),
+                               near = hitCasters(p, u, margin, skipClone, light, reach);
     if (inside && *inside < len) return true;
     if (!near || *near >= len) return false;
     return std::nullopt;
@@ -101,12 +123,12 @@ std::optional<bool> inLightShadow(const Vec3& p, float margin, int skipClone) {
 namespace {
 
 // The attenuation numerator over the distance from the light, after the range fall-off.
-float attenuation(const Vec3& p) {
-    const Vec3 d = sub(LIGHT, p);
+float attenuation(const Vec3& p, const RoomLight& light = PACK_LIGHT) {
+    const Vec3 d = sub(light.at, p);
     const float r = std::sqrt(dot(d, d));
-    float a = (1.0f / LIGHT_ATTENUATION) / r;
-    if (r > LIGHT_RANGE) a = 0;
-    else if (r > 0.7f * LIGHT_RANGE) a *= (LIGHT_RANGE - r) / (0.3f * LIGHT_RANGE);
+    float a = (1.0f / light.attenuation) / r;
+    if (r > light.range) a = 0;
+    else if (r > 0.7f * light.range) a *= (light.range - r) / (0.3f * light.range);
     return a;
 }
 
@@ -115,15 +137,15 @@ float addedTerm(const Vec3& p, float b) { return std::min(LIGHT_COLOUR * std::ma
 
 }  // namespace
 
-float pointLightTerm(const Vec3& p, const Vec3& n, float t) {
-    const float b = dot(n, normalised(sub(LIGHT, p)));
-    return std::min(t * LIGHT_COLOUR * std::max(2 * b * attenuation(p), 0.0f), 1.0f);
+float pointLightTerm(const Vec3& p, const Vec3& n, float t, const RoomLight& light) {
+    const float b = dot(n, normalised(sub(light.at, p)));
+    return std::min(t * light.colour * std::max(2 * b * attenuation(p, light), 0.0f), 1.0f);
 }
 
-Sample roomPoint(const std::string& what, Pixel at, const Vec3& p, const Vec3& n, bool shadowed) {
+Sample roomPoint(const std::string& what, Pixel at, const Vec3& p, const Vec3& n, bool shadowed, const RoomLight& light) {
     const auto value = [&](int texel) {
         const float t = texel / 255.0f;
-        const int v = level8(t * R_SCENE_COLOUR + (shadowed ? 0.0f : pointLightTerm(p, n, t)));
+        const int v = level8(t * R_SCENE_COLOUR + (shadowed ? 0.0f : pointLightTerm(p, n, t, light)));
         return Rgb{v, v, v};
     };
     return {what, at, value(CHECKER_LIGHT), 4, std::nullopt, value(CHECKER_DARK)};

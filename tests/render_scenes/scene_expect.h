@@ -42,18 +42,30 @@ struct Sample {
 // alone.
 Sample sunFloor(const std::string& what, Pixel at, bool shadowed);
 
-// True when the segment from p to the light passes through one of the objects (`margin` units or
-// more inside them), false when it passes `margin` units or more clear of them; none in between.
-std::optional<bool> inLightShadow(const Vec3& p, float margin, int skipClone = -1);
+// True when the segment from p to the light (the pack light unless given) passes through one of the
+// objects (`margin` units or more inside them), false when it passes `margin` units or more clear of
+// them; none in between. With a reach, only the objects that reach the light's map cast (a spot
+// map's: 0.5 x its range).
+std::optional<bool> inLightShadow(const Vec3& p, float margin, int skipClone = -1, const Vec3& light = LIGHT,
+                                  float reach = 0);
 
-// The pack light's term on a surface point of texture value t (0..1) with unit normal n: family 5's
-// t x colour x max(2 b a, 0) clamped at 1, b the cosine between n and the direction to the light, a
-// the attenuation numerator (1 / attenuation) over the distance, after the range fall-off.
-float pointLightTerm(const Vec3& p, const Vec3& n, float t);
+// A light of the room: its position, grey colour, attenuation and range.
+struct RoomLight {
+    Vec3 at;
+    float colour, attenuation, range;
+};
+inline constexpr RoomLight PACK_LIGHT{LIGHT, LIGHT_COLOUR, LIGHT_ATTENUATION, LIGHT_RANGE};
+
+// A light's term (the pack light's unless named) on a surface point of texture value t (0..1) with
+// unit normal n: family 5's t x colour x max(2 b a, 0) clamped at 1, b the cosine between n and the
+// direction to the light, a the attenuation numerator (1 / attenuation) over the distance, after the
+// range fall-off (from 0.7 of the range to 0 at the range).
+float pointLightTerm(const Vec3& p, const Vec3& n, float t, const RoomLight& light = PACK_LIGHT);
 
 // A point of the room's checker (its cell centre, either colour) seen at `at`: the scene colour times
 // the texture, plus the light's term unless shadowed.
-Sample roomPoint(const std::string& what, Pixel at, const Vec3& p, const Vec3& n, bool shadowed);
+Sample roomPoint(const std::string& what, Pixel at, const Vec3& p, const Vec3& n, bool shadowed,
+                 const RoomLight& light = PACK_LIGHT);
 
 // A point on one of the box's lit faces (sides numbered as meshBuildCube numbers them) with its
 // normal.

@@ -43,9 +43,14 @@ TEST_F(Assignment, WithoutLights)
     scene->worldObjects[1]->renderFlags0 = 0;
     sceneAssignAllLights(scene.get());
     EXPECT_EQ(added->nearLights[0], -1);
-    added->flags = 2;  // sun-lit, and with no world objects the sun goes first
+    // With no world objects the sun goes first when an added object's status word (2 by default)
+    // says the sun lights it.
     const int32_t worlds = scene->worldCount;
     scene->worldCount = 0;
+    added->objectStatus = 0;
+    sceneAssignAllLights(scene.get());
+    EXPECT_EQ(added->nearLights[0], -1);
+    added->objectStatus = 2;
     sceneAssignAllLights(scene.get());
     EXPECT_EQ(added->nearLights[0], -666);
     scene->worldCount = worlds;

@@ -462,8 +462,12 @@ int32_t YUB_MSABI maxOfTwo(ScriptVariable* args, int32_t*, const char*)
     return args[0].intValue > args[1].intValue ? args[0].intValue : args[1].intValue;
 }
 
+// The records the last call handed over.
+const ScriptVariable* sumArguments = nullptr;
+
 float YUB_MSABI sumOfStruct(ScriptVariable* args, int32_t*, const char*)
 {
+    sumArguments = args;
     return args[0].floatData[0] + args[0].floatData[1];
 }
 
@@ -525,8 +529,9 @@ TEST_F(Builder, CallsStoreArgumentsIntoTheCalleeRecordsBeforeNestedCallsCanOverw
                                                   BYTECODE_VOIDFUNCTIONFLOAT}));
     finishBytecodeBlock(blk);
     runBytecode(blk);
-    EXPECT_EQ(sum.params[0].floatData, v->floatData);
-    EXPECT_EQ(sum.params[0].count, v->count);
+    ASSERT_NE(sumArguments, nullptr);
+    EXPECT_EQ(sumArguments[0].floatData, v->floatData);
+    EXPECT_EQ(sumArguments[0].count, v->count);
 }
 
 TEST_F(Builder, MathsUseTheArgumentInPlace)

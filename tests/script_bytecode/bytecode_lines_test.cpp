@@ -42,9 +42,11 @@ private:
     std::unique_ptr<SourceLine[]> lines_;
 };
 
+int32_t counted = 0;
+
 int32_t YUB_MSABI countCalls(ScriptVariable* args, int32_t*, const char*)
 {
-    args[1].intValue += args[0].intValue;
+    counted += args[0].intValue;
     return 0;
 }
 
@@ -100,10 +102,10 @@ TEST_F(Lines, AssignmentsCallsAndConditionsInOneFunction)
     EXPECT_EQ(bytecodeOffsetCache[2].index, nullptr);
     ASSERT_NE(line(0).bytecode->run, nullptr);
     EXPECT_EQ(line(0).bytecode->first, nullptr);
-    builtin.params[1].intValue = 0;
+    counted = 0;
     runBytecode(line(0).bytecode);
     EXPECT_EQ(a->intValue, 4);
-    EXPECT_EQ(builtin.params[1].intValue, 4);
+    EXPECT_EQ(counted, 4);
     EXPECT_FLOAT_EQ(x->floatValue, 2.0f);
     EXPECT_EQ(runBytecodeCondition(line(3).bytecode), 1);
     runBytecode(line(4).bytecode);

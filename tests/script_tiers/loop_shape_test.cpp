@@ -675,6 +675,53 @@ void OPEN()
 }
 )",
      1},
+    {"float_helpers_in_assignments",
+     R"(
+int cells[4];
+float shared;
+float blend(float x, int k)
+{
+    if (k > 2) {
+        return x * 0.5 + 1.0;
+    }
+    if (k == 1) {
+        cells[k + 4] = k;
+    }
+    return x * 0.25 - 0.5;
+}
+float touch(float x)
+{
+    shared = shared + x;
+    return shared * 0.5;
+}
+int whole(int n)
+{
+    return n * 3 - 1;
+}
+void OPEN()
+{
+    float s = 0.0;
+    float u = 1.0;
+    float w = 0.0;
+    float x = 0.125;
+    int i;
+    for (i = 0; i < 300; i++) {
+        s = s + blend(0.001, i % 5);
+        u = u - blend(x, i / 7 % 4);
+        w = blend(x, (i + 1) * 3 % 4);
+        s += blend(0.5, i % 3);
+        u -= whole(i % 9);
+        shared = shared + touch(0.25);
+        w = w + blend(i, 3);
+@stop@
+    }
+    printFloat(s);
+    printFloat(u);
+    printFloat(w);
+    printFloat(shared);
+}
+)",
+     1},
 };
 
 void PrintTo(const LoopCase& c, std::ostream* out)

@@ -1,6 +1,6 @@
 // Draws a picture through the render device for a number of frames and writes the last frame read
 // back as a binary PPM. Off screen by default; --window shows the frames in a window.
-//   device_demo --picture clear|quads|objects|metaballs|plant|plant_blend|text3d --size 320x240 --frames 3
+//   device_demo --picture clear|quads|objects|metaballs|plant|plant_blend|text3d|churn --size 320x240 --frames 3
 //               --capture out.ppm [--obj out.obj] [--text TEXT] [--window]
 // clear: the frame cleared to (0.2, 0.4, 0.6). quads: two coloured quads, a line and a gradient through
 // the quad and line batches. objects: two boxes three units ahead, one plain ("DIFFUSE") and one lit
@@ -13,8 +13,13 @@
 // text3d: the 3D text of TEXT (--text, "AB" by default) in DejaVu Sans drawn with the text effect, its
 // front caps towards the camera 3 units ahead; prints "matrix" and the 16 elements of world x view x
 // projection, and --obj writes the text mesh (in mesh units) as OBJ.
-// --effect FILE: no picture; the effect script FILE is compiled on the device and the answer printed as
-// one line, "effect: compiled, N passes" or "effect: " and the first line of the error text.
+// --effect FILE: no picture; the effect script FILE is compiled on the device, what each of its passes
+// draws with is made (shaders, or a pipeline state per pass), and the answer printed as one line:
+// "effect: compiled, N passes", or "effect: " and the first line of the error text; given again, the
+// files are answered in turn.
+// churn: every frame makes a 64 x 64 mipmapped texture (its colour turning with the frame) and a quad
+// in a vertex buffer copied to GPU memory (flag 0x200000), draws the texture on the quad and frees
+// both, as renders that build their geometry every frame do.
 // A device that cannot be created prints the reason and exits with status 1; --help prints the usage.
 
 #include <cstdio>
@@ -23,6 +28,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "device/compiled_effect.h"
 #include "device/device_lights.h"
@@ -62,19 +68,20 @@ struct Options {
     std::string capture;
     std::string obj;
     std::string text = "AB";
-    std::string effect;
+    std::vector<std::string> effects;
     bool window = false;
 };
 
 const char* const USAGE =
-    "usage: device_demo [--picture clear|quads|objects|metaballs|plant|plant_blend|text3d] [--size WxH]\n"
+    "usage: device_demo [--picture clear|quads|objects|metaballs|plant|plant_blend|text3d|churn] [--size WxH]\n"
     "                   [--frames N] [--capture OUT.ppm] [--obj OUT.obj] [--text TEXT] [--window] [--log FILE]\n"
-    "       device_demo --effect FILE.fx [--log FILE]\n"
+    "       device_demo --effect FILE.fx [--effect FILE.fx]... [--log FILE]\n"
     "Draws the picture through the render device for N frames (off screen unless --window) and writes\n"
     "the last frame as a binary PPM; --obj writes the metaballs or text3d picture's mesh as OBJ, --text\n"
     "the text of the text3d picture; --log keeps the engine log in FILE (else it goes to a temporary\n"
     "folder removed at exit). Status 1 when the\n"
-    "device, window, capture or mesh fails, 2 for a wrong command line.\n";
+    "device, window, capture or mesh fails, 2 for a wrong command line. --effect compiles the effect\n"
+    "script in FILE and makes its passes' drawing states: \"ok\" (status 0) or the error text (1).\n";
 
 // False after --help or a usage error (reported): the status is args.status().
 bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
@@ -82,13 +89,12 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
     o->window = args.has("--window");
     if (const char* picture = args.value("--picture")) o->picture = picture;
     if (o->picture != "clear" && o->picture != "quads" && o->picture != "objects" && o->picture != "metaballs" &&
-        o->picture != "plant" && o->picture != "plant_blend" && o->picture != "text3d") {
+        o->picture != "plant" && o->picture != "plant_blend" && o->picture != "text3d" && o->picture != "churn") {
         args.usageError("no picture \"" + o->picture + "\"");
         return false;
     }
     if (const char* obj = args.value("--obj")) o->obj = obj;
     if (const char* text = args.value("--text")) o->text = text;
-    if (const char* effect = args.value("--effect")) o->effect = effect;
     if (!o->obj.empty() && o->picture != "metaballs" && o->picture != "text3d") {
         args.usageError("--obj writes the metaballs or text3d picture's mesh");
         return false;
@@ -96,6 +102,7 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
     if (!toolSizeOption(args, 16384, &o->width, &o->height)) return false;
     if (!args.number("--frames", 1, 1000000000L, &o->frames)) return false;
     if (const char* capture = args.value("--capture")) o->capture = capture;
+    for (const char* effect : args.values("--effect")) o->effects.emplace_back(effect);
     return true;
 }
 
@@ -115,6 +122,8 @@ int answerEffect(RenderDevice& device, const std::string& path) {
     if (error) {
         const std::string answer = error;
         std::printf("effect: %s\n", answer.substr(0, answer.find('\n')).c_str());
+    } else if (!devFxPrepareDraw(device, buffer)) {
+        std::printf("effect: the passes cannot draw (see the log)\n");
     } else {
         int32_t passes = 0;
         devFxPassCount(buffer.compiledEffect ? buffer.compiledEffect->technique : nullptr, &passes);
@@ -303,6 +312,50 @@ void drawText3d(RenderDevice& device, Text3DFont& font) {
     devSetGeometry(device, nullptr);
 }
 
+constexpr int32_t CHURN_SLOT = 4;
+
+// The churn picture's frame: a texture and a quad buffer made, drawn and freed.
+void drawChurn(RenderDevice& device, long frame) {
+    devClearRgba(device, 0, 0, 0, 1);
+    devClearDepth(device);
+    static uint8_t pixels[64 * 64 * 4];
+    for (int32_t i = 0; i < 64 * 64; ++i) {
+        const uint8_t texel[4] = {uint8_t(frame * 7 + i), uint8_t(i / 64 * 4), uint8_t(i % 64 * 4), 255};
+        std::memcpy(pixels + 4 * i, texel, 4);
+    }
+    devTextureSet(device, CHURN_SLOT, 64, 64, pixels, 64, 64, 0x10);
+    auto* quad = new EffectBuffer();
+    constructEffectBuffer(quad);
+    devBufferAttach(*quad, device);
+    quad->formatFlags = FORMAT_NOT_INDEXED | FORMAT_VERTEX_UV | FORMAT_COLOUR | FORMAT_UV;
+    devBufferAlloc(*quad, 4, 6);
+    devBufferMap(*quad);
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int32_t k = 0; k < 4; ++k) {
+        devBufferSetPosition(*quad, k, corners[k][0], corners[k][1], 0);
+        devBufferSetUv(*quad, k, corners[k][0] > 0 ? 1.0f : 0.0f, corners[k][1] > 0 ? 1.0f : 0.0f);
+    }
+    devBufferUnmap(*quad);
+    devBufferMapIndices(*quad);
+    devBufferSetTriangle(*quad, 0, 0, 1, 2);
+    devBufferSetTriangle(*quad, 1, 0, 2, 3);
+    devBufferUnmapIndices(*quad);
+    devBindStage0(device, CHURN_SLOT);
+    devSetFov(device, 60);
+    mat4InitIdentity(device.view);
+    mat4InitIdentity(device.cameraView);
+    mat4InitIdentity(device.world);
+    device.world.m[14] = 3;
+    device.objectMatrix = device.world;
+    devSetGeometry(device, quad);
+    devDrawBuffer(device);
+    devSetGeometry(device, nullptr);
+    devBindStage0(device, WHITE_SLOT);
+    devBufferFree(*quad);
+    delete quad;
+    devTextureRelease(device, CHURN_SLOT);
+}
+
 intptr_t windowProc(WinWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (message == WM_DESTROY) winPostQuitMessage(0);
     return winDefWindowProc(window, message, wParam, lParam);
@@ -320,6 +373,9 @@ int main(int argc, char** argv) {
     RenderDevice& device = renderDevice();
     WinWindow* window = nullptr;
     if (options.window) {
+#ifdef DEMO_VULKAN_WINDOW
+        winUseVulkanWindows();
+#endif
         WinWindowClass windowClass{0, windowProc, nullptr, 0, "DeviceDemo"};
         winRegisterClass(windowClass);
         window = winCreateWindow("DeviceDemo", "device demo", WS_OVERLAPPEDWINDOW, 0, 0, options.width, options.height);
@@ -338,8 +394,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     devViewportFull(device);
-    if (!options.effect.empty()) {
-        const int status = answerEffect(device, options.effect);
+    if (!options.effects.empty()) {
+        int status = 0;
+        for (const std::string& effect : options.effects) status |= answerEffect(device, effect);
         devOptionsClear(device);
         winPlatformShutdown();
         return status;
@@ -408,6 +465,8 @@ int main(int argc, char** argv) {
             drawPlant(device, plantDrawn);
         else if (options.picture == "text3d")
             drawText3d(device, text3d);
+        else if (options.picture == "churn")
+            drawChurn(device, frame);
         else
             devClearRgba(device, 0.2f, 0.4f, 0.6f, 1.0f);
         devFrameEndFlush(device);

@@ -59,6 +59,7 @@ bool builtinsSceneRegister() {
         imageSlotsReset();
     });
     sceneHooks.bufferReleased = bufferLockForget;
+    sceneHooks.releaseScriptEffects = scriptEffectsFreeAll;
     sceneTextureHooks.applyImageLoads = textureLoadsApply;
     // Clone callbacks and banks.
     addProgramClearListener(clonesForgetProgram);

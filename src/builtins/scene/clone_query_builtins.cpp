@@ -103,7 +103,7 @@ int32_t YUB_MSABI getCloneLight(Args a, int32_t*, const char*) {
     }
     const MeshObject* o = addedAt(s, c->source);
     if (o == nullptr) return -1;
-    if ((o->flags & 3) == 2) return NO_LIGHT;
+    if ((o->objectStatus & 3) == 2) return NO_LIGHT;  // the source's status word: lit by the sun alone
     return devNearestLights(drawDevice(), positionOf(*c));
 }
 

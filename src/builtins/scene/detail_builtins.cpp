@@ -170,6 +170,9 @@ void relightScene(SceneContext* s) {
     sceneFreeMergedBuffers(s);
     if (s->device != nullptr) devAtlasFree(*s->device);
     sceneCreateDefaultLightmaps(s);
+    // The lit draws read each slot's bump map, which the load gives the slots that have none; slots a
+    // script filled since have none yet.
+    sceneFillBumpPlaceholders(s);
     for (int32_t i = 0; i < s->worldCount && i < SCENE_OBJECTS; ++i)
         if (s->worldObjects[i] != nullptr) meshUpdateWorldCoords(s->worldObjects[i]);
     sceneBuildBoundsAndLinks(s);
@@ -182,6 +185,9 @@ void relightScene(SceneContext* s) {
     for (int32_t l = 0; l < s->lightCount && l < SCENE_LIGHT_OCCLUDERS; ++l) sceneBuildLightOccludersDefault(s, l);
     for (int32_t i = 0; i < s->worldCount && i < SCENE_OBJECTS; ++i)
         if (litWorldObject(s, i)) sceneLightObjectDirect(s, i);
+    // Then, as the load's precalculation does, each object's light-mapped geometry and the buffers
+    // the lit renders draw (without them the world objects a script made are not drawn).
+    for (int32_t i = 0; i < s->worldCount && i < SCENE_OBJECTS; ++i) scenePrecalcObjectBuffers(s, i);
 }
 
 // Faces naming a slot without a device texture, past the slots or unused take slot 0; the added

@@ -58,7 +58,7 @@ EffectBuffer* particleSpriteEffect(int32_t which) {
 
 void particleSpriteEffectsRelease() {
     for (EffectBuffer*& effect : sprites) {
-        devBufferDelete(effect);
+        devDeferRelease(effect);
         effect = nullptr;
     }
 }

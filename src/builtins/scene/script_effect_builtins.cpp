@@ -39,6 +39,7 @@ int32_t fsrStage1 = 0;
 ScriptEffectCompileFn scriptEffectCompile = devBufferCompileEffect;
 ImmediateDrawState immediateDrawState;
 CompiledFunction* vrSingleEyeDrawFunction = nullptr;
+void (*scriptEffectReleasedHook)(const EffectBuffer* effect) = nullptr;
 
 namespace {
 
@@ -84,6 +85,7 @@ void detach(SceneContext* owner, int32_t n, EffectBuffer* effect) {
         if (device->quadEffect == effect) device->quadEffect = nullptr;
         if (device->drawEffect == effect) device->drawEffect = nullptr;
     }
+    if (scriptEffectReleasedHook) scriptEffectReleasedHook(effect);
 }
 
 // The whole text of a file: the scene's embedded file of that base name, else "%s/%s" under the
@@ -169,7 +171,7 @@ int32_t YUB_MSABI freeShader(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI freeAllShaders(Args, int32_t*, const char*) {
-    for (int32_t n = 0; n < SCENE_REGISTERED_EFFECTS; ++n) scriptEffectFree(currentScene, n);
+    scriptEffectsFreeAll(currentScene);
     return 0;
 }
 
@@ -252,13 +254,17 @@ int32_t compileShaderString(SceneContext* scene, int32_t n, const char* text, in
     return compileInto(scene, n, text, kind, "Shader from String", slotName, "string");
 }
 
+void scriptEffectsFreeAll(SceneContext* scene) {
+    for (int32_t n = 0; n < SCENE_REGISTERED_EFFECTS; ++n) scriptEffectFree(scene, n);
+}
+
 void scriptEffectFree(SceneContext* scene, int32_t n) {
     EffectBuffer* effect = scriptEffectAt(scene, n);
     if (!effect) return;
     detach(scene, n, effect);
     scene->registeredEffects[n] = nullptr;
     scene->registeredEffectNames[n][0] = 0;
-    devBufferDelete(effect);
+    devDeferRelease(effect);
 }
 
 void scriptHooksForgetProgram(const ScriptProgram* program) {

@@ -47,6 +47,10 @@ int32_t compileShaderString(SceneContext* scene, int32_t n, const char* text, in
 // built-in effect references, the immediate draw, the device's quad and draw effect), then releases
 // and deletes it; the slot and its name empty. Nothing for an empty slot.
 void scriptEffectFree(SceneContext* scene, int32_t n);
+// scriptEffectFree for every slot of the scene (what the scene's registry clears go through).
+void scriptEffectsFreeAll(SceneContext* scene);
+// Holders outside the scenes (the petal systems' quad effect) let go of an effect being freed.
+extern void (*scriptEffectReleasedHook)(const EffectBuffer* effect);
 
 // The immediate object draws' state (one global record, changed only by its setters).
 struct ImmediateDrawState {

@@ -206,7 +206,7 @@ int32_t YUB_MSABI frameVideo(Args a, int32_t*, const char*) {
     if (probeCache(nv, k, w, h, &hit) == Probe::Hit) {
         if (showFrame(t.scene, ntex, *t.slot, hit)) {
             if (Direct)
-                imgUploadFrameTexture(t.scene, ntex);
+                frameUploadHook(t.scene, ntex, false);
             else
                 frameRaiseRequest(t.scene, ntex, false);
         }
@@ -227,7 +227,7 @@ int32_t YUB_MSABI frameVideo(Args a, int32_t*, const char*) {
         frameSlotWorkersWait(t.scene, ntex);
         if (uint8_t* pixels = frameSlotPixels(*t.slot)) {
             std::memset(pixels, 0, size_t(w) * size_t(h) * 4);
-            imgRefreshTexture(t.scene, ntex);
+            frameUploadHook(t.scene, ntex, true);
         }
     }
     dispatch(imgResampleFrameThread, nv, k, t.scene, ntex, 0, 0, 0);
@@ -300,7 +300,7 @@ int32_t YUB_MSABI frameVideoInterpolate(Args a, int32_t*, const char*) {
                 blend8x16y(pixels, A, B, n, weight);
             else
                 blendBytes(pixels, A, B, n * 4, weight);
-            imgUploadFrameTexture(t.scene, ntex);
+            frameUploadHook(t.scene, ntex, false);
         }
     }
     std::free(ownedA);

@@ -367,7 +367,7 @@ const BuiltinIntRow intRows[] = {
 
 void heightmapEffectRelease() {
     for (EffectBuffer*& effect : heightmapEffects) {
-        devBufferDelete(effect);
+        devDeferRelease(effect);
         effect = nullptr;
     }
     heightmapDevice = nullptr;

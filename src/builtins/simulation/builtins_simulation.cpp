@@ -7,6 +7,7 @@
 #include "builtins/simulation/volumes/effect_draws.h"
 #include "builtins/simulation/volumes/volume_state.h"
 #include "builtins/scene/immediate_draw.h"
+#include "builtins/scene/script_effects.h"
 #include "modelling/brush.h"
 #include "physics/physics_deformables.h"
 #include "player/frame_hooks.h"
@@ -23,6 +24,7 @@ bool builtinsSimulationRegister() {
     runStartAddReset(simEnvironmentsRunStartReset);
     runStartAddReset(petalsRunStartReset);
     runTeardownAddRelease(petalsDisposeAll);
+    scriptEffectReleasedHook = petalsForgetEffect;
     runStartAddReset(sphRunReset);
     runStartAddReset(brushResetSettings);
     runTeardownAddRelease(sphRunReset);

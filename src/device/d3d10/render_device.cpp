@@ -298,8 +298,9 @@ void devPresent(RenderDevice& device) {
     devNoteFrameTime(device);
 }
 
-// The frame's layers draw at once here.
-void devHoldFrameLayers(RenderDevice&, bool) {}
+void devHoldFrameLayers(RenderDevice& device, bool on) {
+    if (device.backend->device) device.backend->device->holdTargetDraws(on && devFrameLayersMayWait());
+}
 
 void devClearRgba(RenderDevice& device, float r, float g, float b, float a) {
     RenderDeviceBackend& d3d = *device.backend;

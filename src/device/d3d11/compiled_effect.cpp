@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t VERTEX_FLOATS = FX_VERTEX_REGISTERS * 4;
 constexpr uint32_t VERTEX_FLAGS = HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR;
 constexpr uint32_t PIXEL_FLAGS = HLSL_COMPILE_PACK_MATRIX_ROW_MAJOR | HLSL_COMPILE_SKIP_OPTIMIZATION;
 
@@ -47,91 +46,6 @@ void ensureSamplers(D3D11Device* device) {
     makeSampler(device, vertexSampler, D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT);
 }
 
-HlslBlobPtr messageBlob(const std::string& text) {
-    auto blob = std::make_unique<HlslBlob>();
-    blob->bytes.assign(text.begin(), text.end());
-    blob->bytes.push_back(0);
-    return blob;
-}
-
-// Floats a vertex constant takes in the image; 0 for kinds the image does not hold.
-int64_t vertexConstantFloats(int32_t code) {
-    switch (code & 0xFFFF) {
-    case 1: return 16LL * devFxArrayLength(code);
-    case 2: case 3: return 4LL * devFxArrayLength(code);
-    default: return 0;
-    }
-}
-
-bool isParameterKind(int32_t code) { return (code & 0xFFFF) == 1 || (code & 0xFFFF) == 2; }
-
-// The first capacity the translation exceeds, as a message line; empty when it fits.
-std::string capacityProblem(const ShaderTranslator& t) {
-    char line[160];
-    auto longName = [&](const char* name) {
-        if (!name || std::strlen(name) < size_t(FX_NAME_SIZE)) return false;
-        std::snprintf(line, sizeof line, "The parameter name \"%.39s...\" has %d characters or more.", name,
-                      FX_NAME_SIZE);
-        return true;
-    };
-    if (t.passCount > FX_MAX_PASSES) {
-        std::snprintf(line, sizeof line, "The effect has more than %d passes.", FX_MAX_PASSES);
-        return line;
-    }
-    int64_t floats = 0;
-    int32_t vertexParams = 0, handles = 0;
-    for (int32_t reg = 0; reg < SHT_MAX_TABLE_NAMES; ++reg) {
-        if (!devFxImageConstant(t, reg)) continue;
-        floats += vertexConstantFloats(t.vertexConstantCodes[reg]);
-        if (!isParameterKind(t.vertexConstantCodes[reg])) continue;
-        ++vertexParams;
-        if (longName(t.vertexConstantNames[reg])) return line;
-    }
-    if (floats > VERTEX_FLOATS) {
-        std::snprintf(line, sizeof line, "The vertex constants take more than %d registers.", FX_VERTEX_REGISTERS);
-        return line;
-    }
-    if (vertexParams > FX_VERTEX_DESCRIPTORS) {
-        std::snprintf(line, sizeof line, "The effect has more than %d vertex constants.", FX_VERTEX_DESCRIPTORS);
-        return line;
-    }
-    const int32_t pixelVectors = std::max(0, t.pixelVectorCount);
-    if (pixelVectors > FX_PIXEL_REGISTERS) {
-        std::snprintf(line, sizeof line, "The effect has more than %d pixel vectors.", FX_PIXEL_REGISTERS);
-        return line;
-    }
-    for (int32_t i = 0; i < pixelVectors && i < SHT_MAX_TABLE_NAMES; ++i)
-        if (longName(t.pixelVectorNames[i])) return line;
-    handles = vertexParams + pixelVectors;
-    for (char* const* names : {t.textureNames, t.vertexTextureNames})
-        for (int32_t i = 0; i < FX_TEXTURES; ++i) {
-            if (!names[i]) continue;
-            ++handles;
-            if (longName(names[i])) return line;
-        }
-    if (handles > FX_MAX_HANDLES) {
-        std::snprintf(line, sizeof line, "The effect has more than %d parameters.", FX_MAX_HANDLES);
-        return line;
-    }
-    return {};
-}
-
-EffectParam* addHandle(CompiledEffect& fx, int32_t descriptor) {
-    EffectParamDesc& d = fx.descriptors[descriptor];
-    d.handleIndex = fx.handleCount;
-    EffectParam& h = fx.handles[fx.handleCount++];
-    h.effect = &fx;
-    h.desc = &d;
-    return &h;
-}
-
-void setDescriptor(EffectParamDesc& d, const char* name, int32_t offset, int32_t size, int16_t pixelSide) {
-    std::snprintf(d.name, sizeof d.name, "%s", name);
-    d.offset = offset;
-    d.size = int16_t(size);
-    d.pixelSide = pixelSide;
-}
-
 D3D11Ref<D3D11Buffer> constantBuffer(D3D11Device* device, int64_t bytes) {
     D3D11Ref<D3D11Buffer> made;
     if (bytes <= 0 || !device) return made;
@@ -143,46 +57,9 @@ D3D11Ref<D3D11Buffer> constantBuffer(D3D11Device* device, int64_t bytes) {
     return made;
 }
 
-void makeParameters(CompiledEffect& fx, const ShaderTranslator& t, D3D11Device* device) {
-    int64_t total = 0;
-    for (int32_t reg = 0; reg < SHT_MAX_TABLE_NAMES; ++reg) {
-        if (!devFxImageConstant(t, reg)) continue;
-        const int32_t code = t.vertexConstantCodes[reg];
-        const int64_t size = vertexConstantFloats(code);
-        if (isParameterKind(code)) {
-            setDescriptor(fx.descriptors[fx.vertexParamCount], t.vertexConstantNames[reg], int32_t(total),
-                          int32_t(size), 0);
-            addHandle(fx, fx.vertexParamCount++);
-        }
-        total += size;
-    }
-    fx.backend->vertexConstantBuffer = constantBuffer(device, 4 * total);
-
-    for (int32_t i = 0; i < t.pixelVectorCount; ++i) {
-        const int32_t at = FX_FIRST_PIXEL_DESCRIPTOR + fx.pixelParamCount;
-        setDescriptor(fx.descriptors[at], t.pixelVectorNames[i] ? t.pixelVectorNames[i] : "", 4 * i, 4, 1);
-        addHandle(fx, at);
-        ++fx.pixelParamCount;
-    }
+void makeConstantBuffers(CompiledEffect& fx, const ShaderTranslator& t, D3D11Device* device, int64_t vertexFloats) {
+    fx.backend->vertexConstantBuffer = constantBuffer(device, 4 * vertexFloats);
     fx.backend->pixelConstantBuffer = constantBuffer(device, 16LL * std::max(0, t.pixelVectorCount));
-
-    for (int32_t i = 0; i < FX_TEXTURES; ++i) {
-        const struct {
-            char* const* names;
-            int32_t first;
-            EffectParam** table;
-        } stages[2] = {{t.textureNames, FX_FIRST_PIXEL_TEXTURE, fx.pixelTextureParams},
-                       {t.vertexTextureNames, FX_FIRST_VERTEX_TEXTURE, fx.vertexTextureParams}};
-        for (const auto& stage : stages) {
-            EffectParamDesc& d = fx.descriptors[stage.first + i];
-            if (stage.names[i]) {
-                setDescriptor(d, stage.names[i], 0, 0, 0);
-                stage.table[i] = addHandle(fx, stage.first + i);
-            } else {
-                d.handleIndex = -1;
-            }
-        }
-    }
 }
 
 // Compiles one program text; on failure *errors gets the compiler's messages.
@@ -199,16 +76,8 @@ HlslBlobPtr compileText(const char* text, const char* entryFormat, int32_t pass,
     return code;
 }
 
-void freeTexts(CompiledEffect& fx) {
-    for (int32_t p = 0; p < FX_MAX_PASSES; ++p) {
-        std::free(fx.vertexTexts[p]);
-        std::free(fx.pixelTexts[p]);
-        fx.vertexTexts[p] = fx.pixelTexts[p] = nullptr;
-    }
-}
-
 int32_t refuse(CompiledEffect* fx, HlslBlobPtr* errors, const std::string& message) {
-    if (errors && !message.empty()) *errors = messageBlob(message);
+    if (errors && !message.empty()) *errors = devFxMessageBlob(message);
     devFxDestroy(*fx);
     delete fx;
     return E_FAIL;
@@ -223,17 +92,11 @@ int32_t devFxCompilePrograms(ShaderTranslator& translator, D3D11Device* device, 
                              char* const* pixelTexts, CompiledEffect** effect, HlslBlobPtr* errors,
                              FxCompileFailure* failure) {
     if (failure) *failure = {};
-    auto* fx = new CompiledEffect();
+    CompiledEffect* fx = devFxNewRecord(translator, vertexTexts, pixelTexts);
     fx->backend = new CompiledEffectBackend();
     CompiledEffectBackend& d3d = *fx->backend;
-    fx->translator = &translator;
-    fx->passCount = std::clamp(translator.passCount, 0, FX_MAX_PASSES);
-    for (int32_t p = 0; p < fx->passCount; ++p) {
-        fx->vertexTexts[p] = vertexTexts ? vertexTexts[p] : nullptr;
-        fx->pixelTexts[p] = pixelTexts ? pixelTexts[p] : nullptr;
-    }
     if (!effect) return refuse(fx, nullptr, {});
-    const std::string problem = capacityProblem(translator);
+    const std::string problem = devFxCapacityProblem(translator);
     if (!problem.empty()) return refuse(fx, errors, problem);
 
     char line[96];
@@ -261,12 +124,11 @@ int32_t devFxCompilePrograms(ShaderTranslator& translator, D3D11Device* device, 
         fx->passes[p] = new EffectPass{fx, p};
     }
     devFxTakePassStates(*fx, translator);
-
-    makeParameters(*fx, translator, device);
+    makeConstantBuffers(*fx, translator, device, devFxMakeParameters(*fx, translator));
     *effect = fx;
     ensureSamplers(device);
     fx->technique = new EffectTechnique{fx};
-    freeTexts(*fx);
+    devFxFreeTexts(*fx);
     shtFreeOutputLines(translator);
     return S_OK;
 }

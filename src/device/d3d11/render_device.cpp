@@ -265,13 +265,8 @@ void devPresent(RenderDevice& device) {
     devNoteFrameTime(device);
 }
 
-// YUB_HOLD_LAYERS=0 draws every layer at once, for comparing frames.
 void devHoldFrameLayers(RenderDevice& device, bool on) {
-    static const bool allowed = [] {
-        const char* value = std::getenv("YUB_HOLD_LAYERS");
-        return !value || std::strcmp(value, "0") != 0;
-    }();
-    if (device.backend->context) device.backend->context->holdTargetDraws(on && allowed);
+    if (device.backend->context) device.backend->context->holdTargetDraws(on && devFrameLayersMayWait());
 }
 
 void devClearAll(RenderDevice& device) {

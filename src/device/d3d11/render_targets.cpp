@@ -2,18 +2,8 @@
 
 #include "device/d3d11/device_internal.h"
 
-namespace {
-
-bool validSurface(int32_t surface) { return surface >= 0 && surface < SECONDARY_SURFACE_COUNT; }
-
-int32_t codeSurface(int32_t code) {
-    return code >= TARGET_SECONDARY_FIRST && code <= TARGET_SECONDARY_LAST ? code - TARGET_SECONDARY_FIRST : -1;
-}
-
-}  // namespace
-
 bool devSetupSecondary(RenderDevice& device, int32_t i, int32_t w, int32_t h) {
-    if (!validSurface(i) || !device.backend->device) return false;
+    if (!surfaceNumberValid(i) || !device.backend->device) return false;
     device.secondaryHeight[i] = h;
     device.secondaryWidth[i] = w;
     if (w < 1 || h < 1) return false;
@@ -43,7 +33,7 @@ bool devSetupSecondary(RenderDevice& device, int32_t i, int32_t w, int32_t h) {
 }
 
 void devReleaseSecondary(RenderDevice& device, int32_t i) {
-    if (!validSurface(i)) return;
+    if (!surfaceNumberValid(i)) return;
     device.backend->surfaceTexture[i].reset();
     device.backend->surfaceTargetView[i].reset();
     device.backend->surfaceShaderView[i].reset();
@@ -55,13 +45,13 @@ void devReadSecondary(RenderDevice& device, int32_t code, uint8_t** pixels, int3
     *pixels = nullptr;
     *width = 0;
     *height = 0;
-    int32_t i = codeSurface(code);
+    int32_t i = readbackSurface(code);
     if (i < 0) return;
     *pixels = devReadTexture(device, device.backend->surfaceTexture[i].get(), width, height);
 }
 
 DeviceView* devSurfaceView(RenderDevice& device, int32_t surface) {
-    return validSurface(surface) ? deviceViewOf(device.backend->surfaceShaderView[surface].get()) : nullptr;
+    return surfaceNumberValid(surface) ? deviceViewOf(device.backend->surfaceShaderView[surface].get()) : nullptr;
 }
 
 void devSetStageView(RenderDevice& device, int32_t stage, DeviceView* view) {

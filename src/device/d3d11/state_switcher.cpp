@@ -326,15 +326,8 @@ void devStateFill(RenderDevice& device, bool wireframe) {
 
 namespace {
 
-// A factor code of 517..526 (devBlendFactorCode gives one) as its Direct3D 11 blend.
-uint32_t blendFactorOf(int32_t code) {
-    static constexpr uint32_t FACTORS[10] = {
-        D3D11_BLEND_ZERO,       D3D11_BLEND_ONE,           D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA,
-        D3D11_BLEND_SRC_COLOR,  D3D11_BLEND_INV_SRC_COLOR, D3D11_BLEND_DEST_ALPHA, D3D11_BLEND_INV_DEST_ALPHA,
-        D3D11_BLEND_DEST_COLOR, D3D11_BLEND_INV_DEST_COLOR,
-    };
-    return FACTORS[code - CODE_ZERO];
-}
+// A factor code of 517..526 as its Direct3D 11 blend.
+uint32_t blendFactorOf(int32_t code) { return devBlendNumber(code); }
 
 }  // namespace
 
@@ -383,15 +376,9 @@ void devSetScissor(RenderDevice& device, int32_t left, int32_t top, int32_t righ
 }
 
 void devSetViewport(RenderDevice& device, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    devFlushLines(device);
-    device.clipRect[0] = left;
-    device.clipRect[1] = top;
-    device.clipRect[2] = right;
-    device.clipRect[3] = bottom;
-    float w = float(right - left), h = float(bottom - top);
-    device.viewport = {float(left), float(top), w, h, 0.0f, 1.0f};
-    devUseViewport(device, d3d11Viewport(device.viewport));
-    devProjection2d(device.projection2d, w, h);
+    devViewportDecide(device, left, top, right, bottom);
+    const D3D11_VIEWPORT v = d3d11Viewport(device.viewport);
+    if (device.backend->context) device.backend->context->RSSetViewports(1, &v);
     devSetScissor(device, left, top, right, bottom);
 }
 

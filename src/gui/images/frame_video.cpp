@@ -510,6 +510,20 @@ void imgSeamBlendNormals(uint8_t* pixels, int32_t width, int32_t height, int32_t
         }
 }
 
+namespace {
+
+void uploadAtOnce(SceneContext* scene, int32_t slot, bool refresh)
+{
+    if (refresh)
+        imgRefreshTexture(scene, slot);
+    else
+        imgUploadFrameTexture(scene, slot);
+}
+
+}  // namespace
+
+FrameUploadHook frameUploadHook = uploadAtOnce;
+
 void imgUploadFrameTexture(int32_t slot) { imgUploadFrameTexture(&mainScene, slot); }
 
 void imgUploadFrameTexture(SceneContext* scene, int32_t slot)

@@ -118,3 +118,10 @@ void seamBlendNormalPixel(const uint8_t a[3], const uint8_t p[3], int32_t weight
 void imgUploadFrameTexture(int32_t slot);
 // The same for a texture slot of the given scene.
 void imgUploadFrameTexture(SceneContext* scene, int32_t slot);
+
+// Where the direct video built-ins hand a slot's new pixels over (refresh: the slot's first use, cleared
+// to transparent black): by default at once, imgRefreshTexture for refresh and imgUploadFrameTexture
+// otherwise. A program may install its own (one that raises the slot's texture-refresh request, which
+// the end-of-frame pass consumes).
+using FrameUploadHook = void (*)(SceneContext* scene, int32_t slot, bool refresh);
+extern FrameUploadHook frameUploadHook;

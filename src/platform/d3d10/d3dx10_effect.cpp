@@ -317,6 +317,7 @@ HRESULT D3D10EffectVariable::write(D3D10EffectKind kind, const float* values, ui
     if (offset > elements_ || count > elements_ - offset) return E_INVALIDARG;
     const uint32_t n = floatsPerElement(kind);
     std::memcpy(values_.data() + size_t(offset) * n, values, size_t(count) * n * sizeof(float));
+    if (changes_) ++*changes_;
     return S_OK;
 }
 
@@ -351,6 +352,34 @@ HRESULT D3D10EffectPass::GetDesc(D3D10_PASS_DESC* desc) const {
     return S_OK;
 }
 
+void D3D10EffectPass::resolve() {
+    for (Stage& stage : stages) {
+        // Each member takes its variable's elements, as far as both reach.
+        for (const HlslConstantBuffer& buffer : stage.reflection.constantBuffers) {
+            if (!isGlobals(buffer)) continue;
+            for (const HlslConstantMember& m : buffer.members) {
+                const auto found = effect_->byName_.find(m.name);
+                if (found == effect_->byName_.end() || found->second->kind() == D3D10EffectKind::SHADER_RESOURCE)
+                    continue;
+                const D3D10EffectVariable& v = *found->second;
+                const size_t elementBytes = floatsPerElement(v.kind()) * sizeof(float);
+                stage.members.push_back({&v, m.offset, m.elements ? m.arrayStride : elementBytes,
+                                         std::min(elementBytes, m.elements ? size_t(m.arrayStride) : size_t(m.size)),
+                                         std::min(std::max(m.elements, 1u), v.elements())});
+            }
+        }
+        for (const HlslTextureBinding& t : stage.reflection.textures) {
+            const auto found = effect_->byName_.find(t.name);
+            if (found != effect_->byName_.end()) stage.textures.emplace_back(t.textureRegister, found->second);
+        }
+        for (const HlslSamplerBinding& b : stage.reflection.samplers) {
+            const auto found = effect_->samplers_.find(b.name);
+            stage.samplers.emplace_back(b.samplerRegister,
+                                        found == effect_->samplers_.end() ? nullptr : found->second.get());
+        }
+    }
+}
+
 HRESULT D3D10EffectPass::Apply(uint32_t flags) {
     if (!effect_ || flags != 0) return E_FAIL;
     D3D10Device1* device = effect_->device();
@@ -360,27 +389,19 @@ HRESULT D3D10EffectPass::Apply(uint32_t flags) {
         Stage& stage = stages[s];
         if (s == 1 && !pixelShader) break;
         if (stage.constants) {
-            // Each member takes its variable's elements, as far as both reach.
-            for (const HlslConstantBuffer& buffer : stage.reflection.constantBuffers) {
-                if (!isGlobals(buffer)) continue;
-                for (const HlslConstantMember& m : buffer.members) {
-                    const auto found = effect_->byName_.find(m.name);
-                    if (found == effect_->byName_.end() || found->second->kind() == D3D10EffectKind::SHADER_RESOURCE)
-                        continue;
-                    const D3D10EffectVariable& v = *found->second;
-                    const size_t elementBytes = floatsPerElement(v.kind()) * sizeof(float);
-                    const uint32_t elements = std::min(std::max(m.elements, 1u), v.elements());
-                    const size_t stride = m.elements ? m.arrayStride : elementBytes;
-                    const size_t bytes = std::min(elementBytes, m.elements ? size_t(m.arrayStride) : size_t(m.size));
-                    for (uint32_t e = 0; e < elements; ++e) {
-                        const size_t at = size_t(m.offset) + e * stride;
-                        if (at + bytes > stage.image.size()) break;
-                        std::memcpy(stage.image.data() + at, v.values().data() + e * (elementBytes / sizeof(float)),
-                                    bytes);
+            // The buffer already holds these values when no variable was written since.
+            if (stage.uploadedChanges != effect_->changes_) {
+                for (const Member& m : stage.members) {
+                    const size_t elementFloats = floatsPerElement(m.variable->kind());
+                    for (uint32_t e = 0; e < m.elements; ++e) {
+                        const size_t at = m.offset + e * m.stride;
+                        if (at + m.bytes > stage.image.size()) break;
+                        std::memcpy(stage.image.data() + at, m.variable->values().data() + e * elementFloats, m.bytes);
                     }
                 }
+                device->UpdateSubresource(stage.constants.get(), 0, nullptr, stage.image.data(), 0, 0);
+                stage.uploadedChanges = effect_->changes_;
             }
-            device->UpdateSubresource(stage.constants.get(), 0, nullptr, stage.image.data(), 0, 0);
             D3D10Buffer* buffer = stage.constants.get();
             if (s == 0)
                 device->VSSetConstantBuffers(stage.constantsRegister, 1, &buffer);
@@ -389,22 +410,20 @@ HRESULT D3D10EffectPass::Apply(uint32_t flags) {
         }
         // A texture variable without a resource leaves the register's binding as it is, as the
         // Direct3D 11 program's effects do, so both programs draw alike.
-        for (const HlslTextureBinding& t : stage.reflection.textures) {
-            const auto found = effect_->byName_.find(t.name);
-            D3D10ShaderResourceView* view = found == effect_->byName_.end() ? nullptr : found->second->resource();
+        for (const auto& [textureRegister, variable] : stage.textures) {
+            D3D10ShaderResourceView* view = variable->resource();
             if (!view) continue;
             if (s == 0)
-                device->VSSetShaderResources(t.textureRegister, 1, &view);
+                device->VSSetShaderResources(textureRegister, 1, &view);
             else
-                device->PSSetShaderResources(t.textureRegister, 1, &view);
+                device->PSSetShaderResources(textureRegister, 1, &view);
         }
-        for (const HlslSamplerBinding& b : stage.reflection.samplers) {
-            const auto found = effect_->samplers_.find(b.name);
-            D3D10SamplerState* state = found == effect_->samplers_.end() ? nullptr : found->second.get();
+        for (const auto& [samplerRegister, state] : stage.samplers) {
+            D3D10SamplerState* bound = state;
             if (s == 0)
-                device->VSSetSamplers(b.samplerRegister, 1, &state);
+                device->VSSetSamplers(samplerRegister, 1, &bound);
             else
-                device->PSSetSamplers(b.samplerRegister, 1, &state);
+                device->PSSetSamplers(samplerRegister, 1, &bound);
         }
     }
     return S_OK;
@@ -496,7 +515,8 @@ HRESULT D3DX10CreateEffectFromMemory(const void* data, size_t length, const char
     made->hlslFlags_ = hlslFlags;
     for (const Global& g : p.globals) {
         auto v = std::make_unique<D3D10EffectVariable>(g.name, g.kind, g.elements);
-        std::copy_n(g.initial.begin(), std::min(g.initial.size(), v->values().size()), v->values().begin());
+        std::copy_n(g.initial.begin(), std::min(g.initial.size(), v->values_.size()), v->values_.begin());
+        v->changes_ = &made->changes_;
         made->byName_[g.name] = v.get();
         made->variables_.push_back(std::move(v));
     }
@@ -524,6 +544,7 @@ HRESULT D3DX10CreateEffectFromMemory(const void* data, size_t length, const char
         }
         made->technique_.passes_.push_back(std::move(pass));
     }
+    for (const auto& pass : made->technique_.passes_) pass->resolve();
     if (messages.find("error") != std::string::npos) {
         if (errors) *errors = messageBlob(messages);
         return answer(E_FAIL, hresult);

@@ -60,10 +60,12 @@ public:
     D3D10EffectKind kind() const { return kind_; }
     uint32_t elements() const { return elements_; }
     const std::vector<float>& values() const { return values_; }  // 4 or 16 floats an element
-    std::vector<float>& values() { return values_; }
     D3D10ShaderResourceView* resource() const { return resource_.get(); }
 
 private:
+    friend HRESULT D3DX10CreateEffectFromMemory(const void*, size_t, const char*, const void*, void*, const char*,
+                                                uint32_t, uint32_t, D3D10Device1*, void*, void*, D3D10Effect**,
+                                                D3D10Blob**, HRESULT*);
     HRESULT write(D3D10EffectKind kind, const float* values, uint32_t offset, uint32_t count);
 
     std::string name_;
@@ -71,6 +73,7 @@ private:
     uint32_t elements_ = 0;  // 1 for a variable that is not an array
     std::vector<float> values_;
     D3D11Ref<D3D10ShaderResourceView> resource_;
+    uint64_t* changes_ = nullptr;  // the effect's count of value writes
 };
 using D3D10EffectVectorVariable = D3D10EffectVariable;
 using D3D10EffectMatrixVariable = D3D10EffectVariable;
@@ -96,15 +99,27 @@ class D3D10EffectPass {
 public:
     bool IsValid() const { return effect_ != nullptr; }
     HRESULT GetDesc(D3D10_PASS_DESC* desc) const;
-    // Binds the pass's shaders, its stages' constant buffers filled from the variables, and the
-    // textures (those with a resource) and samplers its stages read. Flags must be 0.
+    // Binds the pass's shaders, its stages' constant buffers filled from the variables (uploaded
+    // only when a variable was written since the stage's last upload), and the textures (those with
+    // a resource) and samplers its stages read. Flags must be 0.
     HRESULT Apply(uint32_t flags);
 
+    // Where one variable's elements go in a stage's constant buffer.
+    struct Member {
+        const D3D10EffectVariable* variable;
+        size_t offset, stride, bytes;  // bytes copied an element
+        uint32_t elements;
+    };
     struct Stage {
         HlslReflection reflection;
         D3D11Ref<D3D10Buffer> constants;  // null when the stage reads no variable
         uint32_t constantsRegister = 0;
         std::vector<uint8_t> image;
+        // The reflection's names resolved once the effect is made.
+        std::vector<Member> members;
+        std::vector<std::pair<uint32_t, const D3D10EffectVariable*>> textures;  // register, variable
+        std::vector<std::pair<uint32_t, D3D10SamplerState*>> samplers;          // register, state or null
+        uint64_t uploadedChanges = UINT64_MAX;                                  // never uploaded
     };
 
 private:
@@ -112,6 +127,9 @@ private:
     friend HRESULT D3DX10CreateEffectFromMemory(const void*, size_t, const char*, const void*, void*, const char*,
                                                 uint32_t, uint32_t, D3D10Device1*, void*, void*, D3D10Effect**,
                                                 D3D10Blob**, HRESULT*);
+    // Fills the stages' members, textures and samplers from the effect's variables and samplers.
+    void resolve();
+
     D3D10Effect* effect_ = nullptr;
     std::string name_;
     std::vector<uint8_t> vertexCode;
@@ -160,6 +178,7 @@ private:
     std::map<std::string, D3D10EffectVariable*> byName_;
     std::map<std::string, D3D11Ref<D3D10SamplerState>> samplers_;
     D3D10EffectTechnique technique_;
+    uint64_t changes_ = 0;  // value writes to any variable so far
 };
 
 inline constexpr uint32_t D3D10_SHADER_ENABLE_STRICTNESS = 0x800;

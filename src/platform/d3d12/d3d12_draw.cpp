@@ -333,7 +333,12 @@ bool D3D12CommandList::prepareDraw(const char* call, bool indexed) {
         pipelineBound_ = true;
     }
     if (!dynamicSet_) {
-        const VkViewport viewport{viewport_.TopLeftX, viewport_.TopLeftY + viewport_.Height,
+        // The negative height mirrors the rows' tie-break: a line lying on the edge between two rows
+        // would light the row above, where Direct3D lights the row below. Lines are moved down by one
+        // subpixel step (of 8 bits), far below anything else a line decides.
+        const bool lines = topologyType(topology_) == D3D12_PRIMITIVE_TOPOLOGY_TYPE_LINE;
+        const float nudge = lines ? 1.0f / 256.0f : 0.0f;
+        const VkViewport viewport{viewport_.TopLeftX, viewport_.TopLeftY + viewport_.Height + nudge,
                                   viewport_.Width,    -viewport_.Height,
                                   viewport_.MinDepth, viewport_.MaxDepth};
         vkCmdSetViewport(buffer_, 0, 1, &viewport);

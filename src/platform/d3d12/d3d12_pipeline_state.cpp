@@ -311,8 +311,12 @@ bool D3D12PipelineState::make(const D3D12_GRAPHICS_PIPELINE_STATE_DESC& desc) {
         vulkanInfo<VkPipelineViewportStateCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO);
     viewport.viewportCount = 1;
     viewport.scissorCount = 1;
+    auto lineState = vulkanInfo<VkPipelineRasterizationLineStateCreateInfoEXT>(
+        VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_LINE_STATE_CREATE_INFO_EXT);
+    lineState.lineRasterizationMode = VK_LINE_RASTERIZATION_MODE_BRESENHAM_EXT;
     auto clip = vulkanInfo<VkPipelineRasterizationDepthClipStateCreateInfoEXT>(
-        VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_DEPTH_CLIP_STATE_CREATE_INFO_EXT);
+        VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_DEPTH_CLIP_STATE_CREATE_INFO_EXT,
+        vk && vk->bresenhamLines ? &lineState : nullptr);
     clip.depthClipEnable = rs.DepthClipEnable ? VK_TRUE : VK_FALSE;
     auto raster = vulkanInfo<VkPipelineRasterizationStateCreateInfo>(
         VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO, &clip);

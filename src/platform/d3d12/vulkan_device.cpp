@@ -176,9 +176,12 @@ bool VulkanDevice::make(bool validation, std::string* error) {
     }
     swapchainExtension = hasExtension(offered, VK_KHR_SWAPCHAIN_EXTENSION_NAME);
     if (swapchainExtension) deviceExtensionNames.push_back(VK_KHR_SWAPCHAIN_EXTENSION_NAME);
+    const bool lineExtension = hasExtension(offered, VK_EXT_LINE_RASTERIZATION_EXTENSION_NAME);
 
+    auto lines = vulkanInfo<VkPhysicalDeviceLineRasterizationFeaturesEXT>(
+        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_LINE_RASTERIZATION_FEATURES_EXT);
     auto clip = vulkanInfo<VkPhysicalDeviceDepthClipEnableFeaturesEXT>(
-        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_DEPTH_CLIP_ENABLE_FEATURES_EXT);
+        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_DEPTH_CLIP_ENABLE_FEATURES_EXT, lineExtension ? &lines : nullptr);
     auto v13 =
         vulkanInfo<VkPhysicalDeviceVulkan13Features>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_3_FEATURES, &clip);
     auto v12 =
@@ -224,8 +227,13 @@ bool VulkanDevice::make(bool validation, std::string* error) {
     }
 
     // Only what the stand-in uses is turned on.
+    bresenhamLines = lineExtension && lines.bresenhamLines == VK_TRUE;
+    if (bresenhamLines) deviceExtensionNames.push_back(VK_EXT_LINE_RASTERIZATION_EXTENSION_NAME);
+    auto linesOn = vulkanInfo<VkPhysicalDeviceLineRasterizationFeaturesEXT>(
+        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_LINE_RASTERIZATION_FEATURES_EXT);
+    linesOn.bresenhamLines = VK_TRUE;
     auto clipOn = vulkanInfo<VkPhysicalDeviceDepthClipEnableFeaturesEXT>(
-        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_DEPTH_CLIP_ENABLE_FEATURES_EXT);
+        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_DEPTH_CLIP_ENABLE_FEATURES_EXT, bresenhamLines ? &linesOn : nullptr);
     clipOn.depthClipEnable = VK_TRUE;
     auto v13On =
         vulkanInfo<VkPhysicalDeviceVulkan13Features>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_3_FEATURES, &clipOn);

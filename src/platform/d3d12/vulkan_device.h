@@ -73,6 +73,8 @@ public:
     PFN_vkCmdPushDescriptorSetKHR cmdPushDescriptorSet = nullptr;
     uint32_t pushDescriptorLimit = 0;  // descriptors one push may write
     bool dualSourceBlend = false;
+    // Lines drawn by the diamond-exit rule, as Direct3D draws them (where the driver offers it).
+    bool bresenhamLines = false;
 
     // Memory of the kind for the requirements; false when none fits or the allocation fails.
     // `coherent` says whether host writes and reads need no flush or invalidate.

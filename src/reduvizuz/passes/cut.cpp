@@ -185,6 +185,9 @@ MeshObject* meshCutByMesh(MeshObject* mesh, MeshObject* cutter)
     for (int32_t m = 0; m < cutter->faceCount; ++m)
         boxes[size_t(m)] = faceWorldBounds(cutter->faces[m]);
     const float tolerance = toleranceFine.load();
+    // A cutter of non-zero kind is stored wound as a room of its shape: its outside lies behind its
+    // stored normals, as the light split's clip takes it.
+    const float side = cutter->renderFlags0 != 0 ? -1.0f : 1.0f;
 
     const int32_t sourceFaces = mesh->faceCount;
     std::vector<int32_t> candidates;
@@ -224,7 +227,7 @@ MeshObject* meshCutByMesh(MeshObject* mesh, MeshObject* cutter)
             bool front = false;
             for (const int32_t m : candidates) {
                 const MeshFace& c = cutter->faces[m];
-                const Vec3 n = c.worldNormal;
+                const Vec3 n{c.worldNormal.x * side, c.worldNormal.y * side, c.worldNormal.z * side};
                 const float p0 = vec3Dot(n, c.p0->worldPosition);
                 bool all = true;
                 for (const MeshVertex* v : {face.p0, face.p1, face.p2})

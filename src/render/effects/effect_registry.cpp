@@ -105,7 +105,7 @@ void effectsDeleteBuiltIns(SceneContext* scene)
         // Role slots and aliases point at the same record: clear every later copy so it goes once.
         std::replace(std::begin(scene->builtinEffectsCreated), std::end(scene->builtinEffectsCreated), effect,
                      static_cast<EffectBuffer*>(nullptr));
-        devBufferDelete(effect);
+        devDeferRelease(effect);
     }
     clearSlots(scene);
     scene->builtinEffectsComplete = 0;

@@ -3,6 +3,7 @@
 #include "device/compiled_effect.h"
 #include "device/draw_selection.h"
 #include "device/effect_buffer.h"
+#include "device/group_binding.h"
 #include "device/render_device.h"
 #include "device/texture_store.h"
 #include "scene/scene_context.h"
@@ -11,20 +12,8 @@ int32_t hookTextureBase = 0;
 
 namespace {
 
-constexpr int32_t SLOT_TEX = 1, SLOT_BUMP = 5, BUMP_OFFSET = 448;
+constexpr int32_t BUMP_OFFSET = 448;
 constexpr int32_t INDEX_TABLE[8] = {-1, 0, 2, 3, 4, 5, 6, 7};
-
-// The view of texture n of the device's current store into the effect's sampler slot; none for an
-// empty slot or one outside the store. An effect without a parameter there is left alone.
-void bind(EffectBuffer* buffer, int32_t slot, int32_t n)
-{
-    EffectParam* p = buffer != nullptr ? buffer->samplerVariables[slot] : nullptr;
-    if (p == nullptr) return;
-    const RenderDevice* d = buffer->device;
-    const DeviceTexture* t =
-        d != nullptr && d->currentStore != nullptr && n >= 0 && n < TEXTURE_SLOT_COUNT ? devTextureGet(*d->currentStore, n) : nullptr;
-    devFxSetTextureView(p, devTextureView(t));
-}
 
 bool flagged(EffectBuffer* buffer, int32_t material, int32_t mask, int32_t bit)
 {
@@ -45,8 +34,7 @@ int32_t indexFor(int32_t lightmap, int32_t mask, int32_t bit)
 
 bool bindMaterialTextures(EffectBuffer* buffer, int32_t material, int32_t, int32_t)
 {
-    bind(buffer, SLOT_TEX, material + hookTextureBase);
-    bind(buffer, SLOT_BUMP, material + BUMP_OFFSET);
+    if (buffer != nullptr) devBindMaterialTextures(*buffer, material + hookTextureBase, material + BUMP_OFFSET);
     return true;
 }
 
@@ -56,7 +44,7 @@ bool bindMaterialTexturesFlag4(EffectBuffer* b, int32_t material, int32_t, int32
 
 bool bindMaterialTextureOnly(EffectBuffer* buffer, int32_t material, int32_t, int32_t)
 {
-    bind(buffer, SLOT_TEX, material + hookTextureBase);
+    if (buffer != nullptr) devBindMaterialTextures(*buffer, material + hookTextureBase, -1);
     return true;
 }
 

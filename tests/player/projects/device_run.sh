@@ -4,7 +4,8 @@
 # MODE capture: the run's log must equal LOG, the status be 0, and "--capture-frame 3" give a PPM of
 # the back buffer's size (the 1024 x 768 desktop of SDL's headless drivers) whose top-left pixel is the
 # frame backdrop's (51, 51, 64) +-1.
-# MODE refused: Mesa refuses the device's context; the page is written, the message printed, status 1.
+# MODE refused: the driver refuses the device (Mesa's GL context too old, no Vulkan driver where one is
+# named by a missing file); the page is written, the message printed, status 1.
 set -u
 player=$1 make_pack=$2 script=$3 expected_log=$4 driver=$5 mode=$6
 dir=$(mktemp -d)
@@ -15,7 +16,7 @@ printf 'game/main.yub\n\nwindow\n' > "$dir/data/player.conf"
 cd "$dir"
 export SDL_VIDEODRIVER=$driver XDG_DATA_HOME=$dir TMPDIR=$dir
 if [[ $mode == refused ]]; then
-  MESA_GL_VERSION_OVERRIDE=3.3 timeout 60 "$player" > out.txt 2>&1
+  MESA_GL_VERSION_OVERRIDE=3.3 VK_ICD_FILENAMES=$dir/no_driver.json timeout 60 "$player" > out.txt 2>&1
 else
   timeout 60 "$player" --capture-frame 3 frame.ppm > out.txt 2>&1
 fi

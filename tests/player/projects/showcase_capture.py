@@ -3,8 +3,8 @@
   what lies under), and the slider's knob stands at 80 % of the slider's width, its value;
 - the top box of the stack covers its point in frame 30 and has fallen away by frame 210, where the
   background shows;
-- (held back, issue 172: script-made objects are drawn unlit) the open floor has the colour the sun
-  and the ambient colour give it;
+- the open floor, beyond the point light's reach, has the colour the ambient colour gives it, and
+  under the point light it is brighter than its texture (the plain display never is);
 - the sound: music while it plays, silence once M stopped it, then the ball's tone alone, whose
   frequency by zero crossings is 660 Hz within 2 %, and music again after the second M."""
 import os
@@ -15,7 +15,6 @@ sys.dont_write_bytecode = True  # keeps the source tree clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from player_capture import read_ppm  # noqa: E402
 
-SUN_CHECK = False  # issue 172: a script-made scene draws through the plain display, unlit
 TONE = 660.0
 RATE = 44100
 FRAME_SAMPLES = 735  # per presented frame
@@ -53,9 +52,10 @@ def main():
         failures.append("the slider's knob does not stand at its value")
 
     # The stack's top box (texture 14, yellow tones) seen from the start camera (35, 30, 26): its
-    # pixels in the window where it stands in frame 30, and none left there by frame 210.
+    # pixels in the window where it stands in frame 30, and none left there by frame 210. The window
+    # ends above the third box from the top, which is yellow too and may still stand.
     def yellow(frame):
-        return sum(1 for x in range(540, 620) for y in range(225, 295)
+        return sum(1 for x in range(540, 620) for y in range(225, 280)
                    if min(abs(a - b) for a, b in zip(at(frame, x, y), (230, 190, 70))) < 40 and at(frame, x, y)[0] > 100
                    and at(frame, x, y)[2] < 110)
     print("top box pixels", yellow(before), "->", yellow(after))
@@ -64,14 +64,23 @@ def main():
     if yellow(after) > 10:
         failures.append("the top box has not fallen by frame 210")
 
-    # The open floor at level 2: its texture (210, 205, 190, squares of three quarters that, which the
-    # mip chain averages to 0.875 of it) times the ambient colour plus the sun's colour times the
-    # cosine of the sun's direction (-0.4, 1, 0.3) with the floor's normal: 1 / 1.118.
-    floor = [sum(at(before, x, y)[c] for x in range(780, 820) for y in range(630, 670)) / 1600 for c in range(3)]
-    lit = [0.875 * t * (a + s / 1.118) for t, a, s in zip((210, 205, 190), (0.25, 0.26, 0.32), (0.75, 0.72, 0.62))]
-    print("open floor", [round(v) for v in floor], "sunlit", [round(v) for v in lit])
-    if SUN_CHECK and any(abs(f - e) > 8 for f, e in zip(floor, lit)):
-        failures.append("the open floor is not lit by the sun and the ambient colour")
+    # The open floor at level 2, on the right, beyond the point light's range: its texture (210, 205,
+    # 190, squares of three quarters that, which the mip chain averages to 0.875 of it) times the
+    # second ambient colour, which the lighting renders give added objects the sun does not reach (a
+    # scene without an exterior world object has no sun there). The plain display shades it by the
+    # sun's direction instead, at least 0.3 of the texture.
+    floor = [sum(at(before, x, y)[c] for x in range(880, 920) for y in range(420, 445)) / 1000 for c in range(3)]
+    texture, ambient = (210, 205, 190), (0.25, 0.26, 0.32)
+    lit = [0.875 * t * a for t, a in zip(texture, ambient)]
+    print("open floor", [round(v) for v in floor], "ambient", [round(v) for v in lit])
+    if any(abs(f - e) > 8 for f, e in zip(floor, lit)):
+        failures.append("the open floor is not lit by the ambient colour")
+    # Under the point light (over the ring) the floor is brighter than its texture, which only the
+    # lights' terms can make it: the plain display draws the texture at most.
+    under = [sum(at(before, x, y)[c] for x in range(500, 520) for y in range(420, 440)) / 400 for c in range(3)]
+    print("floor under the point light", [round(v) for v in under])
+    if under[0] < 0.875 * texture[0] + 30:
+        failures.append("the point light does not light the floor")
 
     failures += sound(os.path.join(folder, "sound.wav"))
     for f in failures:

@@ -42,6 +42,18 @@ inline constexpr Vec3 R_EYE{0, -10, -16}, R_TARGET{0, -2, 0};
 inline constexpr float ROOM_W = 40, ROOM_H = 16, ROOM_CELL = 2;
 inline constexpr int CHECKER_LIGHT = 230, CHECKER_DARK = 150;
 
+// The spot light of --spot, drawn in LOOP: grey LIGHT_COLOUR, attenuation 0.05, range 40.
+inline constexpr Vec3 SPOT_AT{-14, -12, -2}, SPOT_ALONG{0.5f, 0.7f, 0.2f};
+inline constexpr float SPOT_ATTENUATION = 0.05f, SPOT_RANGE = 40;
+
+// --scripted: S built by its script. The RedUvizuz floor is centred on the origin (its top at
+// y = -0.5); the sphere stands on it; a dimmer sun, so that its term does not saturate the floor.
+inline constexpr Vec3 SCRIPTED_SPHERE{0, -3.5f, 0};
+inline constexpr float SCRIPTED_FLOOR_TOP = -0.5f, SCRIPTED_SUN = 0.3f;
+
+// The fog of --fog: layers of the white texture in blue between these view depths.
+inline constexpr int FOG_NEAR = 2, FOG_FAR = 40;
+
 inline Vec3 normalised(const Vec3& v) {
     const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return {v.x / l, v.y / l, v.z / l};

@@ -4,11 +4,14 @@
 // is then loaded on the recording device, precalculated as project load does, and written again
 // through the scene writer (precalculated geometry and light maps included).
 //   scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave]
-//                     [--clones] [--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--lit-loop]
+//                     [--clones] [--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light]
+//                     [--scripted] [--lit-loop]
 // Extras: 60 clones of the sphere at a quarter of its size; a 1.5 x 10 x 1.5 world bar at (-14, -5, 6);
 // a 3^3 cube made by newCube in OPEN at (0, -1.5, -8); a 16 x 0.2 x 12 world slab at (0, -0.1, -8)
 // with the mirror plane (0, -1, 0, -0.2) (its top, facing up); the water effect; setGlow(G, 8); in LOOP a spot light at
-// (-14, -12, -2) along (0.5, 0.7, 0.2) (range 40), or the pack's light drawn again with its range.
+// (-14, -12, -2) along (0.5, 0.7, 0.2) (range 40), or the pack's light drawn again with its range; blue
+// fog layers of the white texture from FOG_NEAR to FOG_FAR (scene_matrix.h); R without its pack light;
+// S built by its script in a program-only pack (the --level and --shadows options only).
 
 #include "projects/scene_matrix.h"
 
@@ -46,7 +49,8 @@ struct Options {
     int level = 2;
     int shadows = 1;
     bool resave = false;
-    bool clones = false, bar = false, cube = false, slab = false, water = false, spot = false;
+    bool clones = false, bar = false, cube = false, slab = false, water = false, spot = false, fog = false;
+    bool noLight = false, scripted = false;
     bool litLoop = false;
     int glow = -1;
 };
@@ -216,6 +220,7 @@ std::string program(const Options& o) {
         if (room) s += "    setAddedSecondary(k, 0);\n";
     }
     if (o.water) s += "    setWaterEffect(1);\n";
+    if (o.fog) s += "    setVolumetricFog(1023, " + std::to_string(FOG_NEAR) + ", " + std::to_string(FOG_FAR) + ");\n    setColorFog(0, 0, 100);\n";
     if (o.glow >= 0) s += "    setGlow(" + std::to_string(o.glow) + ", 8);\n";
     s += "}\n\nvoid LOOP()\n{\n" + placement;
     if (o.litLoop) {
@@ -225,15 +230,41 @@ std::string program(const Options& o) {
         s += line;
     }
     if (o.spot) {
-        s += vec("p", {-14, -12, -2}) + vec("c", {LIGHT_COLOUR, LIGHT_COLOUR, LIGHT_COLOUR}) +
-             vec("d", normalised({0.5f, 0.7f, 0.2f}));
-        s += "    drawSpotLightWithRange(p, c, 0.05, 40.0, d, " + std::to_string(o.shadows) + ");\n";
+        s += vec("p", SPOT_AT) + vec("c", {LIGHT_COLOUR, LIGHT_COLOUR, LIGHT_COLOUR}) + vec("d", normalised(SPOT_ALONG));
+        std::snprintf(line, sizeof line, "    drawSpotLightWithRange(p, c, %g, %g, d, %d);\n", SPOT_ATTENUATION,
+                      SPOT_RANGE, o.shadows);
+        s += line;
     }
     s += "    frames = frames + 1;\n    if (frames == 12)\n    {\n        stopYUB();\n    }\n}\n\nvoid CLOSE()\n{\n}\n";
     return s;
 }
 
+// Scene S as a script builds it, in a pack that holds only the program: the floor by RedUvizuz as an
+// exterior world object, the sphere by newSphere, the sun, ambient and lighting level set in OPEN and
+// the lighting renders switched on with ToggleSuperRendu(1).
+ScenePackRecord scriptedRecord(const Options& o) {
+    std::string s = "int k;\nint frames;\nvector v;\n\nvoid OPEN()\n{\n";
+    s += "    setParam(DRAWENV, 0);\n    setParam(SHOWGRID, 0);\n    setParam(OBJINFOS, 0);\n    setParam(CAMERA, 1);\n";
+    s += "    RedUvizuzClean();\n    RedUvizuzAdd(\"SETSEL WORLD\");\n    RedUvizuzAdd(\"ADD CUBE 40 1 40\");\n"
+         "    RedUvizuzAdd(\"SETEXTERIOR\");\n    RedUvizuzDo();\n";
+    char line[256];
+    std::snprintf(line, sizeof line, "    k = newSphere(%g, 24);\n    setAddedXYZ(k, %g, %g, %g);\n", SPHERE_R,
+                  SCRIPTED_SPHERE.x, SCRIPTED_SPHERE.y, SCRIPTED_SPHERE.z);
+    s += line;
+    s += vec("v", normalised(SUN_ALONG)) + "    setDayLightVector(v);\n" +
+         vec("v", {SCRIPTED_SUN, SCRIPTED_SUN, SCRIPTED_SUN}) + "    setDayLightColor(v);\n" +
+         vec("v", {S_SCENE_COLOUR, S_SCENE_COLOUR, S_SCENE_COLOUR}) + "    setAmbient(v);\n    setAmbientSecond(v);\n";
+    s += "    setShadows(" + std::to_string(o.shadows) + ");\n    ToggleSuperRendu(1);\n    setShadersMethod(" +
+         std::to_string(o.level) + ");\n}\n\nvoid LOOP()\n{\n";
+    std::snprintf(line, sizeof line, "    setCamera(%g, %g, %g);\n    setTarget(%g, %g, %g);\n", S_EYE.x, S_EYE.y,
+                  S_EYE.z, S_TARGET.x, S_TARGET.y, S_TARGET.z);
+    s += line;
+    s += "    frames = frames + 1;\n    if (frames == 12)\n    {\n        stopYUB();\n    }\n}\n\nvoid CLOSE()\n{\n}\n";
+    return scenePackProgramRecord(s);
+}
+
 ScenePackRecord record(const Options& o) {
+    if (o.scripted) return scriptedRecord(o);
     const bool room = o.scene == 'R';
     ScenePackRecord r = scenePackProgramRecord(program(o));
     r.project.header.lightingLevel = o.level;
@@ -279,7 +310,7 @@ ScenePackRecord record(const Options& o) {
     r.addedFlags.assign(8192, 0);
     r.worldObjectLocked.assign(8192, 0);
     for (size_t i = 0; i < r.worldObjects.size(); ++i) r.worldObjectLocked[i] = 1;  // lit per pixel
-    if (room) {
+    if (room && !o.noLight) {
         PackLight light;
         const float slot[8] = {LIGHT.x, LIGHT.y, LIGHT.z, LIGHT_COLOUR, LIGHT_COLOUR, LIGHT_COLOUR,
                                LIGHT_ATTENUATION, LIGHT_RANGE};
@@ -322,7 +353,7 @@ bool resave(const char* path, std::string* error) {
 int usage() {
     std::fprintf(stderr,
                  "usage: scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave] [--clones] "
-                 "[--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--lit-loop]\n");
+                 "[--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--scripted] [--lit-loop]\n");
     return 2;
 }
 
@@ -357,6 +388,12 @@ int main(int argc, char** argv) {
             o.water = true;
         } else if (a == "--spot") {
             o.spot = true;
+        } else if (a == "--scripted") {
+            o.scripted = true;
+        } else if (a == "--no-light") {
+            o.noLight = true;
+        } else if (a == "--fog") {
+            o.fog = true;
         } else if (a == "--lit-loop") {
             o.litLoop = true;
         } else {

@@ -62,7 +62,7 @@ bool covered(SceneContext* scene, int32_t n, int32_t nt, const Vec3& P) {
 }  // namespace
 
 void petalsReleaseStatic(PetalsSystem* system) {
-    devBufferDelete(system->staticGeometry);
+    devDeferRelease(system->staticGeometry);
     system->staticGeometry = nullptr;
 }
 

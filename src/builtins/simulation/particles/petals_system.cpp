@@ -361,6 +361,12 @@ void petalsDisposeAll() {
         for (int32_t n = 0; n < PETALS_SLOTS; ++n) petalsDisposeSlot(bank, n);
 }
 
+void petalsForgetEffect(const EffectBuffer* effect) {
+    for (auto& bank : petalsBanks)
+        for (PetalsSystem* system : bank)
+            if (system != nullptr && system->quadEffect == effect) system->quadEffect = nullptr;
+}
+
 void petalsResetSettings(PetalsSystem* system) {
     system->active = 1;
     system->radius = 4.0f;

@@ -155,6 +155,8 @@ private:
 void petalsDisposeSlot(int32_t bank, int32_t n);
 // Run teardown: every slot of every bank.
 void petalsDisposeAll();
+// Every system whose quad effect is this one draws with none from now on (the effect is being freed).
+void petalsForgetEffect(const EffectBuffer* effect);
 // The defaults `petalsReset` restores (active, radius, callback, origin, force, passes, count, minY).
 void petalsResetSettings(PetalsSystem* system);
 

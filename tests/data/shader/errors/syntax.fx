@@ -1,0 +1,11 @@
+[VERTEXFORMAT]
+	XYZ DIFFUSE TEX0
+[DEFINES]
+	MATRIX PROJ;
+[TECHNIQUE]
+	[PASS0]
+		[POSITION]
+			oPos = iPos *4 PROJ
+		[SHADER]
+			Out = ((Diffuse;
+[END]

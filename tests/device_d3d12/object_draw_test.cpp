@@ -1,0 +1,313 @@
+// The object draw and the batches on the recording double: what each draw records on the pending list.
+
+#include <cstring>
+#include <memory>
+
+#include "d3d12_device_fixture.h"
+#include "device/d3d12/device_internal.h"
+#include "device/effect_params.h"
+#include "device/effect_storage.h"
+#include "device/group_binding.h"
+#include "device/line_batches.h"
+#include "device/object_draw.h"
+#include "device/quad_batches.h"
+#include "device/state_switcher.h"
+#include "device/texture_slots.h"
+#include "device/texture_store.h"
+#include "device/vertex_formats.h"
+#include "effect_kit.h"
+#include "mesh/mesh_object.h"
+#include "render/draw_device.h"
+#include "render/plain_display.h"
+
+namespace {
+
+class Draws : public RecordedD3D12 {
+protected:
+    void SetUp() override {
+        RecordedD3D12::SetUp();
+        ASSERT_TRUE(devFrameBegin(*dev));
+        devClearDepth(*dev);
+    }
+    void TearDown() override {
+        devSetGeometry(*dev, nullptr);
+        devFrameEndFlush(*dev);
+        devPresent(*dev);
+        RecordedD3D12::TearDown();
+    }
+    // A quad of the kit's one-pass effect, drawn with its own effect.
+    KitEffect quad(const std::string& script = kitScript(), int32_t flags = 0x87) {
+        KitEffect e(*dev, script, flags);
+        EXPECT_EQ(e.error, "");
+        devBufferAllocEx(*e, 4, 6, 0);
+        devBufferMapIndices(*e);
+        devBufferSetTriangle(*e, 0, 0, 1, 2);
+        devBufferSetTriangle(*e, 1, 0, 2, 3);
+        devBufferUnmapIndices(*e);
+        return e;
+    }
+    void draw(EffectBuffer& buffer) {
+        devSetGeometry(*dev, &buffer);
+        devDrawBuffer(*dev);
+    }
+};
+
+TEST_F(Draws, The257thDrawSinceASubmissionSubmitsTheListAndThe258thStartsANewOne) {
+    KitEffect e = quad();
+    draw(*e);  // the first draw makes the state
+    const int drawn = d3d().drawsSinceSubmit;
+    for (int i = drawn; i < 256; ++i) draw(*e);
+    log.clear();
+    ASSERT_EQ(d3d().drawsSinceSubmit, 256);
+    ASSERT_NE(d3d().pendingList, nullptr);
+    draw(*e);
+    EXPECT_EQ(count("ExecuteCommandLists("), 1);
+    EXPECT_EQ(d3d().pendingList, nullptr);
+    EXPECT_EQ(d3d().lastDrawnBuffer, nullptr);
+    EXPECT_EQ(d3d().drawsSinceSubmit, 0);
+    log.clear();
+    draw(*e);
+    EXPECT_EQ(count("CreateCommandList("), 1);
+    EXPECT_EQ(count("SetGraphicsRootSignature("), 1);
+    EXPECT_EQ(count("DrawIndexedInstanced(6, 1, 0, 0, 0)"), 1);
+    EXPECT_EQ(count("ExecuteCommandLists("), 0);
+}
+
+TEST_F(Draws, ABufferDrawnAgainKeepsItsStateAndAfterASubmissionOpensAListWhereItWas) {
+    KitEffect e = quad();
+    draw(*e);
+    log.clear();
+    draw(*e);
+    EXPECT_EQ(count("CreateGraphicsPipelineState("), 0);
+    EXPECT_EQ(count("SetPipelineState("), 0);
+    EXPECT_EQ(count("SetGraphicsRootSignature("), 0);
+    EXPECT_EQ(count("DrawIndexedInstanced(6, 1, 0, 0, 0)"), 1);
+    devSubmitPending(*dev);
+    log.clear();
+    draw(*e);
+    for (const char* call : {"CreateCommandList(", "SetDescriptorHeaps(", "SetGraphicsRootSignature(",
+                             "OMSetRenderTargets(", "OMSetStencilRef(", "RSSetViewports(", "RSSetScissorRects(",
+                             "IASetPrimitiveTopology(4)", "IASetIndexBuffer(", "DrawIndexedInstanced(6, 1, 0, 0, 0)"})
+        EXPECT_EQ(count(call), 1) << call;
+    EXPECT_EQ(count("SetPipelineState("), 1);  // the state the list is made with
+    // A state change in between sends the draw to the cache again.
+    devSetState(*dev, 4, 4);
+    log.clear();
+    draw(*e);
+    EXPECT_EQ(count("SetPipelineState("), 1);
+}
+
+TEST_F(Draws, AfterATwoPassDrawTheFirstPassSetsItsStateAgain) {
+    KitEffect e = quad(kitScript("", "Out = Diffuse;", "", 2));
+    draw(*e);
+    log.clear();
+    draw(*e);
+    // The list holds pass 1's state: pass 0 cannot take it over.
+    EXPECT_EQ(count("SetPipelineState("), 2);
+    EXPECT_EQ(count("DrawIndexedInstanced(6, 1, 0, 0, 0)"), 2);
+}
+
+TEST_F(Draws, MorphBuffersBindTheirKeysOrTheVerticesForANegativeKey) {
+    KitEffect e(*dev, kitScript(), FORMAT_KEYS | 0x1000000 | 0x87);
+    devBufferAllocEx(*e, 4, 6, 2);
+    devBufferMapIndices(*e);
+    devBufferUnmapIndices(*e);
+    for (int32_t k = 0; k < 2; ++k) {
+        devBufferMapKey(*e, k);
+        devBufferUnmapKey(*e);
+    }
+    const EffectBufferBackend& b = *e->backend;
+    auto streamsOf = [&](int32_t from, int32_t to) {
+        e->keyFrom = from;
+        e->keyTo = to;
+        log.clear();
+        draw(*e);
+        const int at = find("IASetVertexBuffers(");
+        return at < 0 ? std::string() : calls()[size_t(at)];
+    };
+    const std::string both = streamsOf(-1, -1);
+    const std::string keys = streamsOf(0, 1);
+    EXPECT_NE(both, keys);
+    // Both negative: the vertex buffer twice.
+    const std::string vertexBuffer = both.substr(both.find("; ") + 2, both.find(" + ") - both.find("; ") - 2);
+    EXPECT_NE(both.find(vertexBuffer, both.find(vertexBuffer) + 1), std::string::npos) << both;
+    EXPECT_EQ(keys.find(vertexBuffer), std::string::npos) << keys;
+    EXPECT_NE(b.keyViews[0].BufferLocation, b.vertexView.BufferLocation);
+}
+
+TEST_F(Draws, EmptyBuffersAndGroupsDrawNoIndicesAndNothingIsSkipped) {
+    KitEffect e = quad();
+    e->indexCount = 0;
+    log.clear();
+    draw(*e);
+    EXPECT_EQ(count("DrawIndexedInstanced(0, 1, 0, 0, 0)"), 1);
+}
+
+TEST_F(Draws, LineBatchesDrawLineListsWithoutIndicesAndLeaveTheDrawnBufferAlone) {
+    KitEffect e = quad();
+    draw(*e);
+    log.clear();
+    for (int i = 0; i < 3; ++i) devLine2d(*dev, 0, float(i), 10, float(i), 1, 1, 1);
+    devFlushLines(*dev);
+    EXPECT_EQ(count("DrawInstanced(6, 1, 0, 0)"), 1);
+    EXPECT_EQ(count("IASetPrimitiveTopology(2)"), 1);
+    EXPECT_EQ(count("IASetIndexBuffer("), 0);
+    EXPECT_EQ(d3d().lastDrawnBuffer, &*e);
+    // The next triangle draw does not draw with the line state the list now holds.
+    log.clear();
+    draw(*e);
+    EXPECT_EQ(count("SetPipelineState("), 1);
+    EXPECT_EQ(count("IASetPrimitiveTopology(4)"), 1);
+}
+
+TEST_F(Draws, The64thLineFlushesTheBatch) {
+    log.clear();
+    for (int i = 0; i < 63; ++i) devLine2d(*dev, 0, float(i), 10, float(i), 1, 1, 1);
+    EXPECT_EQ(count("DrawInstanced("), 0);
+    devLine2d(*dev, 0, 63, 10, 63, 1, 1, 1);
+    EXPECT_EQ(count("DrawInstanced(128, 1, 0, 0)"), 1);
+    EXPECT_EQ(dev->lineCount2d, 0);
+}
+
+TEST_F(Draws, AThousandAndTwentyFourQuadsFlushedTwiceTakeTwoEntriesOf384Units) {
+    log.clear();
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 1024; ++i) devQuadRgb(*dev, 1, 1, 4, 4, 0, 0, 1, 1, 1, 0, 0);
+        devFlushBatches(*dev);
+    }
+    EXPECT_EQ(count("DrawIndexedInstanced(6144, 1, 0, 0, 0)"), 2);
+    std::vector<std::string> streams;
+    for (const std::string& call : calls())
+        if (call.rfind("IASetVertexBuffers(", 0) == 0) streams.push_back(call);
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_NE(streams[0], streams[1]);  // two pool entries, each of 98,304 bytes
+    for (const std::string& call : streams) EXPECT_NE(call.find(", 98304, stride 24"), std::string::npos) << call;
+    EXPECT_GE(d3d().uploadPools[d3d().frameIndex][384].resources.count, 2);
+}
+
+TEST_F(Draws, TheImmediateQuadDrawsTheQueuedOnesFirstThenItselfAtTheFarPlane) {
+    for (int i = 0; i < 10; ++i) devQuadRgb(*dev, float(i), 1, 4, 4, 0, 0, 1, 1, 1, 0, 0);
+    const Mat4 projection = dev->projection2d;
+    log.clear();
+    devQuadNow(*dev, 5, 6, 8, 8, 0, 0, 1, 1, 0, 1, 0);
+    const int queued = find("DrawIndexedInstanced(60, 1, 0, 0, 0)");
+    const int alone = find("DrawIndexedInstanced(6, 1, 0, 0, 0)");
+    ASSERT_GE(queued, 0);
+    EXPECT_GT(alone, queued);
+    EXPECT_EQ(std::memcmp(&dev->projection2d, &projection, sizeof projection), 0);
+    // The queued quads lie at 0.5, the immediate one at 1.
+    const float* first = reinterpret_cast<const float*>(dev->quadBatch.cpuVertices);
+    EXPECT_EQ(first[2], 1.0f);
+    EXPECT_EQ(dev->quadCount, 0);
+    devQuadRgb(*dev, 1, 1, 4, 4, 0, 0, 1, 1, 1, 0, 0);
+    EXPECT_EQ(first[2], 0.5f);
+}
+
+TEST_F(Draws, MaterialsBindTexAndBumpByNameAndAnEmptySlotKeepsTheLastTexture) {
+    const std::string script = kitScript("\tTEXTURE Tex;\n\tTEXTURE Bump;\n",
+                                         "Out = sample(0,Tex0) * sample(1,Tex0);",
+                                         "\t\t\tTexture[0] Tex\n\t\t\tTexture[1] Bump\n");
+    KitEffect e(*dev, script);
+    ASSERT_EQ(e.error, "");
+    const uint8_t pixels[4 * 4 * 4] = {};
+    for (int32_t slot : {3, 3 + 448}) devTextureSet(*dev, slot, 4, 4, pixels, 4, 4, 0);
+    CompiledEffect& fx = *e->compiledEffect;
+    auto viewOf = [&](const char* name) { return fx.backend->textureViews[devFxFindParam(&fx, name) - fx.handles]; };
+    auto slotView = [&](int32_t slot) { return devViewOf(devTextureView(devTextureGet(*dev->currentStore, slot))); };
+    devBindMaterialTextures(*e, 3, 3 + 448);
+    EXPECT_EQ(viewOf("Tex"), slotView(3));
+    EXPECT_EQ(viewOf("Bump"), slotView(3 + 448));
+    devBindMaterialTextures(*e, 7, -1);  // slot 7 is empty
+    EXPECT_EQ(viewOf("Tex"), slotView(3));
+    for (int32_t slot : {3, 3 + 448}) devTextureRelease(*dev, slot);
+}
+
+// As Direct3D 11 keeps a shader resource in its slot: an effect drawn with nothing bound to a texture
+// reads the view drawn last at that texture index, and the default view before any was.
+TEST_F(Draws, AnUnboundTextureDrawsWithTheViewLastBoundAtItsIndex) {
+    const std::string script = kitScript("\tTEXTURE Tex;\n", "Out = sample(0,Tex0);", "\t\t\tTexture[0] Tex\n");
+    KitEffect first = quad(script), second = quad(script);
+    const std::string heap = std::to_string(heapId("cbv_srv_uav"));
+    auto tableOf = [&](int32_t slot) {
+        return "SetGraphicsRootDescriptorTable(1, cbv_srv_uav " + heap + ":" + std::to_string(slot) + ")";
+    };
+    log.clear();
+    draw(*second);
+    EXPECT_EQ(count(tableOf(d3d().defaultView.index)), 1);
+    const uint8_t pixels[4 * 4 * 4] = {};
+    devTextureSet(*dev, 3, 4, 4, pixels, 4, 4, 0);
+    devBufferSetTexture(*first, "Tex", 3);
+    draw(*first);
+    log.clear();
+    draw(*second);
+    EXPECT_EQ(count(tableOf(devViewOf(devTextureView(devTextureGet(*dev->currentStore, 3)))->slot.index)), 1);
+    devTextureRelease(*dev, 3);
+}
+
+// A render's temporary buffer, drawn in a frame of index f: still allocated while the other index is
+// drawn, freed when f begins again; a render with nothing to show makes none.
+TEST_F(Draws, MarkedFacesDeferTheirBufferUntilTheirFrameIndexBeginsAgain) {
+    MeshObject object;
+    meshObjectInit(&object);
+    object.vertexCount = 3;
+    object.vertices = new MeshVertex[3]();
+    object.vertices[1].position = {1, 0, 0};
+    object.vertices[2].position = {0, 1, 0};
+    object.faceCount = 1;
+    object.faces = new MeshFace[1]();
+    object.faces[0] = {};
+    object.faces[0].v1 = 1;
+    object.faces[0].v2 = 2;
+    drawDeviceUse(dev.get());
+    const uint32_t f = d3d().frameIndex % FRAME_COUNT;
+    const int32_t before = d3d().deferredBuffers[f].count;
+    drawMarkedFaces(object);  // no face marked
+    EXPECT_EQ(d3d().deferredBuffers[f].count, before);
+    object.faces[0].mark = 1;
+    log.clear();
+    drawMarkedFaces(object);
+    EXPECT_EQ(count("DrawIndexedInstanced(3, 1, 0, 0, 0)"), 1);
+    ASSERT_EQ(d3d().deferredBuffers[f].count, before + 1);
+    EffectBuffer* drawn = d3d().deferredBuffers[f].last->value;
+    EXPECT_NE(drawn->backend, nullptr);  // still allocated
+    devSetGeometry(*dev, nullptr);
+    devFrameEndFlush(*dev);
+    devPresent(*dev);
+    ASSERT_TRUE(devFrameBegin(*dev));  // the other index
+    EXPECT_EQ(d3d().deferredBuffers[f].count, before + 1);
+    devFrameEndFlush(*dev);
+    devPresent(*dev);
+    ASSERT_TRUE(devFrameBegin(*dev));
+    ASSERT_EQ(d3d().frameIndex % FRAME_COUNT, f);
+    EXPECT_EQ(d3d().deferredBuffers[f].count, 0);
+    renderReleaseDeviceBuffers();
+    drawDeviceUse(nullptr);
+    delete[] object.vertices;
+    delete[] object.faces;
+}
+
+TEST_F(Draws, BlendModesWriteTheTargetBlend) {
+    const struct {
+        int32_t mode;
+        BOOL enable;
+        D3D12_BLEND src, dst;
+    } cases[] = {{0, FALSE, D3D12_BLEND_ONE, D3D12_BLEND_ZERO},
+                 {1, TRUE, D3D12_BLEND_SRC_ALPHA, D3D12_BLEND_INV_SRC_ALPHA},
+                 {2, TRUE, D3D12_BLEND_SRC_ALPHA, D3D12_BLEND_ONE},
+                 {3, TRUE, D3D12_BLEND_DEST_COLOR, D3D12_BLEND_ZERO},
+                 {4, TRUE, D3D12_BLEND_INV_SRC_ALPHA, D3D12_BLEND_SRC_ALPHA},
+                 {5, TRUE, D3D12_BLEND_ONE, D3D12_BLEND_ONE}};
+    const D3D12_RENDER_TARGET_BLEND_DESC& t = d3d().pipelineDesc.BlendState.RenderTarget[0];
+    for (const auto& c : cases) {
+        devBindBlendPreset(*dev, c.mode);
+        EXPECT_EQ(t.BlendEnable, c.enable) << c.mode;
+        EXPECT_EQ(t.SrcBlend, c.src) << c.mode;
+        EXPECT_EQ(t.DestBlend, c.dst) << c.mode;
+    }
+    devBindBlendPreset(*dev, 1);
+    devBindBlendPreset(*dev, 9);  // no mode: nothing written
+    EXPECT_EQ(t.DestBlend, D3D12_BLEND_INV_SRC_ALPHA);
+    devBindBlendPreset(*dev, 0);
+}
+
+}  // namespace
