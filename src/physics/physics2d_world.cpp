@@ -227,7 +227,7 @@ void physics2dCenterBody(Physics2dBody& body) {
     const float h = body.maxY - body.minY;
     const float minX = body.minX;
     const float minY = body.minY;
-    // Shifting by the bounds' middle is the Part's ((p - min) / w - 0.5) w without its division, so
+    // Shifting by the bounds' middle is the layout's ((p - min) / w - 0.5) w without its division, so
     // an outline without width or height keeps finite points.
     for (auto* n = body.outline.first; n; n = n->next) {
         Physics2dSegment& s = n->value;

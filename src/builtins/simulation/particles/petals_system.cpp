@@ -55,7 +55,7 @@ Vec3 fadeColour(const PetalsParticle& p, float f) {
             (p.endColour.z - p.startColour.z) * f + p.startColour.z};
 }
 
-// The fade factor a callback is given: the Part's rate form, or the plain life form for rate 0.
+// The fade factor a callback is given: the rate form, or the plain life form for rate 0.
 float callbackFade(const PetalsParticle& p) {
     return p.rate != 0.0f ? 1.0f - FADE_PER_FRAME / p.rate * p.life : 1.0f - p.life * FADE_PER_FRAME;
 }
