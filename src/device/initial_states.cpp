@@ -83,6 +83,13 @@ void devInitialStatesCommon(RenderDevice& device, int32_t lineBatchVertices) {
     device.dynamicBuffer = &device.dynamicBuffers[2];
 }
 
+bool devSetUpSecondariesAgain(RenderDevice& device) {
+    if (!device.secondaryEnabled) return true;
+    for (int32_t i = 0; i < device.secondaryCount && i < SECONDARY_SURFACE_COUNT; ++i)
+        if (!devSetupSecondary(device, i, device.secondaryWidth[i], device.secondaryHeight[i])) return false;
+    return true;
+}
+
 void devCreationDone(RenderDevice& device) {
     optionWrite(device.options, OPTION_DEVICE_CREATED, 1);
     device.created = 1;

@@ -13,6 +13,9 @@ struct RenderDevice;
 // secondary sizes clamped to the largest texture and the four dynamic buffers. The line batches hold
 // lineBatchVertices each.
 void devInitialStatesCommon(RenderDevice& device, int32_t lineBatchVertices = LINE_BATCH_VERTICES);
+// At creation: the secondary surfaces the program had set up, made again on the new device; false at
+// the first that cannot be made.
+bool devSetUpSecondariesAgain(RenderDevice& device);
 // The closing steps of a device creation that succeeded: the created flags and options, the current
 // texture store emptied, the back buffer as the target, devInitialStates, the planes remembered.
 void devCreationDone(RenderDevice& device);

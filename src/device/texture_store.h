@@ -46,6 +46,17 @@ struct DeviceTexture {
     ListNode<DeviceTexture*>* node = nullptr;  // its place in the store's record list
 };
 
+// The record's texture members for writing: made when it has none, copied when an alias shares
+// them. A template so that each back end instantiates it with its own complete DeviceTextureBackend.
+template <class Backend = DeviceTextureBackend>
+Backend& devTexOwnBackend(DeviceTexture& record) {
+    if (!record.backend)
+        record.backend = std::make_shared<Backend>();
+    else if (record.backend.use_count() > 1)
+        record.backend = std::make_shared<Backend>(*record.backend);
+    return *record.backend;
+}
+
 struct TextureStore {
     TextureStore() = default;
     ~TextureStore();  // releases everything, as devTextureStoreClear

@@ -254,11 +254,7 @@ int32_t create(RenderDevice& device, int32_t w, int32_t h) {
     if (!firstD3D10Device) firstD3D10Device = d3d.device.get();
     if (makeBackBufferViews(device, w, h) < 0) return -1;
     makeStateObjects(device);
-    if (device.secondaryEnabled) {
-        for (int32_t i = 0; i < device.secondaryCount && i < SECONDARY_SURFACE_COUNT; ++i)
-            if (!devSetupSecondary(device, i, device.secondaryWidth[i], device.secondaryHeight[i]))
-                return failed("secondary surface", E_FAIL);
-    }
+    if (!devSetUpSecondariesAgain(device)) return failed("secondary surface", E_FAIL);
     startupTraceStep("render targets");
     useBackBufferViewport(device, w, h);
     devCreationDone(device);

@@ -12,15 +12,6 @@
 
 namespace {
 
-// The record's own members: an alias shares them until one of the two changes its texture.
-DeviceTextureBackend& own(DeviceTexture& record) {
-    if (!record.backend)
-        record.backend = std::make_shared<DeviceTextureBackend>();
-    else if (record.backend.use_count() > 1)
-        record.backend = std::make_shared<DeviceTextureBackend>(*record.backend);
-    return *record.backend;
-}
-
 D3D10_TEXTURE2D_DESC textureDesc(const DeviceTexture& record) {
     D3D10_TEXTURE2D_DESC d{};
     d.Width = uint32_t(record.width);
@@ -94,7 +85,7 @@ void buildDynamic(DeviceTexture& record, DeviceTextureBackend& d3d) {
 
 void buildTexture(DeviceTexture& record) {
     if (!record.backend || !record.backend->device || !record.pixels) return;
-    DeviceTextureBackend& d3d = own(record);
+    DeviceTextureBackend& d3d = devTexOwnBackend(record);
     if (record.mipmapped)
         buildMipmapped(record, d3d);
     else
@@ -104,7 +95,7 @@ void buildTexture(DeviceTexture& record) {
 // The view first, then the texture; an alias keeps its own.
 void dropTexture(DeviceTexture& record) {
     if (!record.backend) return;
-    DeviceTextureBackend& d3d = own(record);
+    DeviceTextureBackend& d3d = devTexOwnBackend(record);
     d3d.view.reset();
     d3d.texture.reset();
 }
@@ -112,7 +103,7 @@ void dropTexture(DeviceTexture& record) {
 }  // namespace
 
 void devTexRecordAttach(DeviceTexture& record, RenderDevice& device) {
-    own(record).device = device.backend->device.get();
+    devTexOwnBackend(record).device = device.backend->device.get();
 }
 
 bool devTextureMade(const DeviceTexture& record) { return record.backend && record.backend->texture; }

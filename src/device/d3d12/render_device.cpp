@@ -229,11 +229,7 @@ int32_t create(RenderDevice& device, int32_t w, int32_t h) {
     optionWrite(device.options, OPTION_MAX_TEXTURE_SIZE, MAX_TEXTURE_SIZE);
     device.width = w;
     device.height = h;
-    if (device.secondaryEnabled) {
-        for (int32_t i = 0; i < device.secondaryCount && i < SECONDARY_SURFACE_COUNT; ++i)
-            if (!devSetupSecondary(device, i, device.secondaryWidth[i], device.secondaryHeight[i]))
-                return failed("a secondary surface", E_FAIL);
-    }
+    if (!devSetUpSecondariesAgain(device)) return failed("a secondary surface", E_FAIL);
     startupTraceStep("render targets");
     d3d.deviceViewport = {0.0f, 0.0f, float(w), float(h), 0.0f, 1.0f};
     d3d.deviceScissor = {0, 0, w, h};
