@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/render_targets.h"
-#include "device/state_switcher.h"
 #include "device/d3d11/device_d3d11.h"
 
 // Mesa and LLVM keep a few process-wide allocations until exit.
@@ -70,34 +68,9 @@ int RecordedDevice::count(const std::string& prefix) const {
     return n;
 }
 
-RenderDevice* GlDevice::dev = nullptr;
-int32_t GlDevice::createResult = 0;
-
-void GlDevice::SetUpTestSuite() {
-    // llvmpipe's rasterizer threads idle until exit, where the leak checker's thread stop can trip
-    // over them; these small targets draw as fast on the calling thread.
-    setenv("LP_NUM_THREADS", "0", 0);
-    useRealCreator();
-    dev = new RenderDevice();
-    dev->stencilEnabled = 1;
-    devSetSecondarySize(*dev, 50038, 256, 128);
-    devSetSecondarySquare(*dev, 50040, 512);
-    devSetState(*dev, 8, 50058);
-    createResult = devCreateOrResize(*dev, 320, 240);
-}
-
-void GlDevice::TearDownTestSuite() {
-    delete dev;
-    dev = nullptr;
-}
-
-void GlDevice::SetUp() { ASSERT_EQ(createResult, 1) << d3d11LastCreateError(); }
-
-bool GlDevice::allPixels(const uint8_t* pixels, int32_t w, int32_t h, const uint8_t rgba[4]) {
-    for (int32_t i = 0; i < w * h; ++i)
-        if (std::memcmp(pixels + size_t(i) * 4, rgba, 4) != 0) return false;
-    return true;
-}
+void pixel_backend::useRealDevice() { useRealCreator(); }
+void pixel_backend::testBegins(RenderDevice&) {}
+void pixel_backend::testEnds(RenderDevice&) {}
 
 std::vector<uint8_t> GlDevice::readLevel(D3D11Texture2D* texture, uint32_t level) {
     D3D11_TEXTURE2D_DESC desc{};

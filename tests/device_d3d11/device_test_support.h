@@ -11,6 +11,7 @@
 
 #include "device/render_device.h"
 #include "device/d3d11/device_d3d11.h"
+#include "pixel_device.h"
 
 // A 32-bit word or float at a byte offset.
 uint32_t wordAt(const uint8_t* bytes, size_t at);
@@ -39,20 +40,10 @@ protected:
     std::unique_ptr<RenderDevice> dev;
 };
 
-// The device on Mesa's llvmpipe, off screen: one device for the whole program, as in the player.
-// Surfaces 0-20 exist (surface 0 is 256 x 128, surface 2 is 512 x 512) on a 320 x 240 back buffer.
-class GlDevice : public ::testing::Test {
+// The pixel checks' device (pixel_device.h) on llvmpipe, with the Direct3D 11 textures read back.
+class GlDevice : public PixelDevice {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
-    void SetUp() override;
-
-    // Every pixel of an RGBA image equals the colour.
-    static bool allPixels(const uint8_t* pixels, int32_t w, int32_t h, const uint8_t rgba[4]);
     // One mip level of a texture as RGBA rows, read through the GPU: a dynamic texture is first copied
     // into a default one, then every texture into a staging copy that is mapped. Empty when it fails.
     static std::vector<uint8_t> readLevel(D3D11Texture2D* texture, uint32_t level);
-
-    static RenderDevice* dev;
-    static int32_t createResult;
 };

@@ -1,11 +1,13 @@
-// The object draw on llvmpipe: the device effect chosen for geometry without an effect of its own,
-// one input layout per vertex format, and the admission rules, checked by reading the back buffer.
+// The object draw on the CPU rasteriser (by each back end): the device effect chosen for geometry
+// without an effect of its own, one input layout per vertex format, and the admission rules,
+// checked by reading the back buffer.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/device_effect_table.h"
@@ -19,8 +21,8 @@
 #include "device/state_switcher.h"
 #include "device/texture_slots.h"
 #include "device/vertex_formats.h"
-#include "device_test_support.h"
-#include "effect_test_kit.h"
+#include "pixel_device.h"
+#include "effect_kit_texts.h"
 #include "device/device_lights.h"
 #include "device/mesh_buffers.h"
 #include "foundation/mat4.h"
@@ -28,12 +30,14 @@
 
 namespace {
 
-class ObjectDraw : public GlDevice {
+class ObjectDraw : public PixelDevice {
 protected:
     void SetUp() override {
-        GlDevice::SetUp();
+        PixelDevice::SetUp();
         if (!dev->effectTable.rows[0].name) devConstructEffectTable(*dev);
         devSetState(*dev, 9, 13);
+        // Depth tested and written, stencil off, default blend: not every back end starts so.
+        devSetState(*dev, 9, 20);
         devSetState(*dev, 6, 0);
         devViewportFull(*dev);
         devClearRgba(*dev, 0, 0, 0, 1);
@@ -66,6 +70,7 @@ protected:
         constructEffectBuffer(&dev->effectTable.buffers[ROW_DIFFUSE]);
         devBindStage0(*dev, 0);
         devTextureRelease(*dev, 40);
+        PixelDevice::TearDown();
     }
 
     // A quad in clip space (as the kit's) with the given format flags, colour (r, g, b).
@@ -341,7 +346,18 @@ TEST_F(ObjectDraw, AMorphBufferAtInterpolantOneHalfLiesHalfwayBetweenItsStreams)
     EXPECT_TRUE(pixel(image, 200, 120, 0, 0, 0));        // the key's place
 }
 
-TEST_F(ObjectDraw, ABoxShadowVolumeMarksTheStencilWhereADrawnQuadLiesInsideTheBox) {
+// The stencil count a two-sided volume leaves where the scene lies at depth `scene`, with its front
+// cap at nearCap and its back cap at farCap (the sides are edge-on): the front cap adds 1 and the back
+// cap takes 1 away where its depth test (LESS_EQUAL) passes, or with the depth-fail method where it
+// fails; a cap outside 0..1 is clipped away. Whether the 8-bit count is not zero.
+bool volumeMarks(bool depthFail, float nearCap, float farCap, float scene) {
+    int count = 0;
+    for (const auto& [z, step] : {std::pair{nearCap, 1}, std::pair{farCap, -1}})
+        if (z >= 0 && z <= 1 && (z <= scene) != depthFail) count += step;
+    return (count & 0xFF) != 0;
+}
+
+TEST_F(ObjectDraw, ABoxShadowVolumeMarksTheStencilByTheCountOfItsMethod) {
     // Extrudes away from Light by VAR.x where the face turns from it, as the simple stencil rows do.
     row("STENCIL SIMPLE", {{"Light", 2}, {"VAR", 2}, {"VIEWPROJ", 1}, {"WORLD", 1}}, {}, NORMAL_INPUT,
         "float4 tmp = mul(float4(i.v0.xyz, 1.0), WORLD);\nfloat3 N = mul(i.v3, (float3x3)WORLD);\n"
@@ -349,44 +365,62 @@ TEST_F(ObjectDraw, ABoxShadowVolumeMarksTheStencilWhereADrawnQuadLiesInsideTheBo
         "s = s * i.v7.x * VAR.x;\no.p0 = mul(float4(tmp.xyz + s * u, 1.0), VIEWPROJ);\n"
         "o.v0 = float4(1.0, 1.0, 1.0, 1.0);\no.t0 = float4(0.0, 0.0, 0.0, 0.0);",
         "o.Out = i.v0;");
-    devClearAll(*dev);
-    // Depth-written quads: inside the box's depth on the left, in front of it top right, behind it
-    // bottom right; the band between them on the right has nothing behind the box.
-    for (EffectBuffer* q : {&quad(FORMAT_COLOUR | FORMAT_UV, -1, 1, 0, -1, 1, 1, 1, 0.5f),
-                            &quad(FORMAT_COLOUR | FORMAT_UV, 0, 1, 1, 0.25f, 1, 1, 1, 0.2f),
-                            &quad(FORMAT_COLOUR | FORMAT_UV, 0, -0.25f, 1, -1, 1, 1, 1, 0.8f)}) {
-        devSetGeometry(*dev, q);
-        devDrawBuffer(*dev);
-    }
-    // The box x, y -0.5 .. 0.5, z 0.4 .. 0.6, its sides wound clockwise seen from outside.
-    std::vector<Vec3> corners;
-    for (int i = 0; i < 8; ++i)
-        corners.push_back({(i & 1) - 0.5f, (i >> 1 & 1) - 0.5f, 0.4f + 0.2f * float(i >> 2 & 1)});
+    // Depth-written quads: at 0.5 on the left, at 0.2 top right, at 0.8 bottom right; the band between
+    // them on the right has nothing (depth 1).
+    EffectBuffer* scene[] = {&quad(FORMAT_COLOUR | FORMAT_UV, -1, 1, 0, -1, 1, 1, 1, 0.5f),
+                             &quad(FORMAT_COLOUR | FORMAT_UV, 0, 1, 1, 0.25f, 1, 1, 1, 0.2f),
+                             &quad(FORMAT_COLOUR | FORMAT_UV, 0, -0.25f, 1, -1, 1, 1, 1, 0.8f)};
+    EffectBuffer& marker = quad(FORMAT_COLOUR | FORMAT_UV, -1, 1, 1, -1, 1, 0, 0, 0.0f);
+    light(2, {0, 0, -10}, 1, 1, 1);
+    // The box x, y -0.5 .. 0.5, its sides wound clockwise seen from outside; whole, and through the
+    // near plane (its front cap clipped away, where only the depth-fail count stays right).
     const int sides[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     std::vector<int32_t> indices;
     for (const auto& f : sides) indices.insert(indices.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
-    MeshPtr box = makeMesh(corners, indices);
-    EffectBuffer& volume = buffers.emplace_back();
-    devBufferAttach(volume, *dev);
-    devBufferEdges(volume, box.get(), 0x300D);
-    ASSERT_EQ(volume.formatCode, 5);
-    light(2, {0, 0, -10}, 1, 1, 1);
-    volume.lightNumber = 2;
-    volume.varValue = 0;    // no extrusion: the volume is the box
-    devSetState(*dev, 24, 77);  // the simple rows, counting where the depth test passes
-    devSetGeometry(*dev, &volume);
-    devDrawBuffer(*dev);
+    struct Case {
+        int32_t method;  // kind 24: 76 sets option 70 to 1 (depth fail), 77 to 2 (depth pass)
+        float nearCap, farCap;
+    };
+    for (const Case& c : {Case{76, 0.4f, 0.6f}, Case{77, 0.4f, 0.6f}, Case{76, -0.2f, 0.6f}, Case{77, -0.2f, 0.6f}}) {
+        SCOPED_TRACE(::testing::Message() << "method " << c.method << ", caps " << c.nearCap << " .. " << c.farCap);
+        devSetState(*dev, 9, 20);  // the volume left depth writes off
+        devClearAll(*dev);
+        for (EffectBuffer* q : scene) {
+            devSetGeometry(*dev, q);
+            devDrawBuffer(*dev);
+        }
+        std::vector<Vec3> corners;
+        for (int i = 0; i < 8; ++i)
+            corners.push_back({(i & 1) - 0.5f, (i >> 1 & 1) - 0.5f, i >> 2 & 1 ? c.farCap : c.nearCap});
+        MeshPtr box = makeMesh(corners, indices);
+        EffectBuffer& volume = buffers.emplace_back();
+        devBufferAttach(volume, *dev);
+        devBufferEdges(volume, box.get(), 0x300D);
+        ASSERT_EQ(volume.formatCode, 5);
+        volume.lightNumber = 2;
+        volume.varValue = 0;  // no extrusion: the volume is the box
+        devSetState(*dev, 24, c.method);
+        devSetGeometry(*dev, &volume);
+        devDrawBuffer(*dev);
 
-    devSetState(*dev, 12, 29);  // draw only where the stencil is not zero
-    EffectBuffer& marker = quad(FORMAT_COLOUR | FORMAT_UV, -1, 1, 1, -1, 1, 0, 0, 0.0f);
-    devSetGeometry(*dev, &marker);
-    devDrawBuffer(*dev);
-    const std::vector<uint8_t> image = read();
-    EXPECT_TRUE(pixel(image, 120, 100, 128, 0, 0));    // the left quad inside the box
-    EXPECT_TRUE(pixel(image, 40, 100, 128, 128, 128));  // the left quad beside the box
-    EXPECT_TRUE(pixel(image, 200, 60, 128, 128, 128));  // in front of the box
-    EXPECT_TRUE(pixel(image, 200, 170, 128, 128, 128)); // behind the box
-    EXPECT_TRUE(pixel(image, 200, 120, 0, 0, 0));       // the box with nothing behind it
+        devSetState(*dev, 12, 29);  // draw only where the stencil is not zero
+        devSetGeometry(*dev, &marker);
+        devDrawBuffer(*dev);
+        const std::vector<uint8_t> image = read();
+        const bool depthFail = c.method == 76;
+        struct Probe {
+            int32_t x, y;
+            float scene;  // the scene's depth there (1 where nothing was drawn)
+            int grey;     // its colour where the stencil stays zero
+        };
+        for (const Probe& p : {Probe{120, 100, 0.5f, 128}, Probe{200, 70, 0.2f, 128}, Probe{200, 170, 0.8f, 128},
+                               Probe{200, 120, 1.0f, 0}}) {
+            const bool marks = volumeMarks(depthFail, c.nearCap, c.farCap, p.scene);
+            EXPECT_TRUE(marks ? pixel(image, p.x, p.y, 128, 0, 0) : pixel(image, p.x, p.y, p.grey, p.grey, p.grey))
+                << p.x << ", " << p.y << (marks ? " marked" : " not marked");
+        }
+        EXPECT_TRUE(pixel(image, 40, 100, 128, 128, 128));  // the left quad beside the box
+    }
 }
 
 TEST_F(ObjectDraw, APassBlendsWithItsRenderStatesAndTheDrawRestoresTheBlendPreset) {

@@ -1,6 +1,6 @@
-// The quad batches drawn on llvmpipe with the quad rows compiled from their scripts: which row a
-// flush chooses, what each row writes, corner placement, the cull, the batch-kind rules and the
-// order of lines and quads, checked by reading the back buffer.
+// The quad batches drawn on the CPU rasteriser (by each back end) with the quad rows compiled from
+// their scripts: which row a flush chooses, what each row writes, corner placement, the cull, the
+// batch-kind rules and the order of lines and quads, checked by reading the back buffer.
 
 #include <cmath>
 #include <cstdlib>
@@ -18,18 +18,18 @@
 #include "device/state_switcher.h"
 #include "device/texture_slots.h"
 #include "device/view_matrices.h"
-#include "device_test_support.h"
-#include "effect_test_kit.h"
+#include "pixel_device.h"
+#include "effect_kit_texts.h"
 
 namespace {
 
 constexpr const char* QUAD_VERTEX_NO_ALPHA =
     "o.p0 = mul(float4(i.v0.xyz, 1.0), PROJ);\no.v0 = i.v5;\no.t0 = float4(i.v7, 0.0, 0.0);";
 
-class QuadBatches : public GlDevice {
+class QuadBatches : public PixelDevice {
 protected:
     void SetUp() override {
-        GlDevice::SetUp();
+        PixelDevice::SetUp();
         if (!dev->effectTable.rows[0].name) devConstructEffectTable(*dev);
         devSetState(*dev, 9, 13);
         devSetState(*dev, 6, 0);
@@ -58,6 +58,7 @@ protected:
         devBindStage0(*dev, 0);
         devTextureRelease(*dev, GREY);
         devTextureRelease(*dev, WHITE);
+        PixelDevice::TearDown();
     }
 
     // The second "QUADS" row has the first's script; a test that must see which row drew gives it an
