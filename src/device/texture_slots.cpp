@@ -143,6 +143,7 @@ void devBindStage0(RenderDevice& device, int32_t slot) {
 
 void devBindStage1(RenderDevice& device, int32_t slot) {
     if (!validSlot(slot)) return;
+    if (slot != device.stageSlots[1] && devStageChangeFlushesBatches()) devFlushBatches(device);
     chooseView(device, 1, slot);
     device.texture2Override = -666;
     device.stageSlots[1] = slot;
@@ -150,6 +151,7 @@ void devBindStage1(RenderDevice& device, int32_t slot) {
 
 void devBindStage(RenderDevice& device, int32_t stage, int32_t slot) {
     if (stage < 0 || stage >= 8 || !validSlot(slot)) return;
+    if (slot != device.stageSlots[stage] && devStageChangeFlushesBatches()) devFlushBatches(device);
     chooseView(device, stage, slot);
     device.stageSlots[stage] = slot;
 }
@@ -168,3 +170,5 @@ void devSaveTextureSlots(RenderDevice& device) {
 void devRestoreTextureSlots(RenderDevice& device) {
     std::memcpy(device.stageSlots, device.savedStageSlots, sizeof device.stageSlots);
 }
+
+__attribute__((weak)) bool devStageChangeFlushesBatches() { return false; }

@@ -37,7 +37,8 @@ void devSetTextureOwner(RenderDevice& device, const char* name);
 // Draws the pending quads, makes the store current and attaches it (its owner name becomes null).
 void devUseTextureStore(RenderDevice& device, TextureStore* store);
 
-// Stage 0 draws the pending lines, and the pending quads when the slot changes.
+// Stage 0 draws the pending lines, and the pending quads when the slot changes; the other stages draw
+// the pending quads when their slot changes only where devStageChangeFlushesBatches says so.
 void devBindStage0(RenderDevice& device, int32_t slot);
 void devBindStage1(RenderDevice& device, int32_t slot);
 void devBindStage(RenderDevice& device, int32_t stage, int32_t slot);
@@ -47,6 +48,9 @@ void devBindStage4(RenderDevice& device, int32_t slot);
 void devBindStage5(RenderDevice& device, int32_t slot);
 void devBindStage6(RenderDevice& device, int32_t slot);
 void devBindStage7(RenderDevice& device, int32_t slot);
+// Whether a change of stage 1 to 7 draws the queued quads first (the back end's answer; false unless
+// it defines it).
+bool devStageChangeFlushesBatches();
 // Slot numbers only: the bound views stay.
 void devSaveTextureSlots(RenderDevice& device);
 void devRestoreTextureSlots(RenderDevice& device);

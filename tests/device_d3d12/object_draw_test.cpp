@@ -5,10 +5,12 @@
 
 #include "d3d12_device_fixture.h"
 #include "device/d3d12/device_internal.h"
+#include "device/device_effect_table.h"
 #include "device/effect_params.h"
 #include "device/effect_storage.h"
 #include "device/group_binding.h"
 #include "device/line_batches.h"
+#include "device/mesh_buffers.h"
 #include "device/object_draw.h"
 #include "device/quad_batches.h"
 #include "device/state_switcher.h"
@@ -16,8 +18,10 @@
 #include "device/texture_store.h"
 #include "device/vertex_formats.h"
 #include "effect_kit.h"
+#include "mesh_fixtures.h"
 #include "mesh/mesh_object.h"
 #include "render/draw_device.h"
+#include "render/passes/material_hooks.h"
 #include "render/plain_display.h"
 
 namespace {
@@ -284,6 +288,122 @@ TEST_F(Draws, MarkedFacesDeferTheirBufferUntilTheirFrameIndexBeginsAgain) {
     drawDeviceUse(nullptr);
     delete[] object.vertices;
     delete[] object.faces;
+}
+
+// The volume's fields of the pipeline description, by option 70: depth tested (LESS_EQUAL) and not
+// written, both faces counted; the blend that kept the colour is mode 0 again after it (and the cull
+// the draw found is put back: the pixel checks show both faces counted and the colour kept).
+TEST_F(Draws, AShadowVolumeDrawsWithTheStencilCountsOfOption70AndPutsTheBlendBack) {
+    if (!dev->effectTable.rows[0].name) devConstructEffectTable(*dev);
+    MeshPtr box = makeCube24();
+    EffectBuffer volume;
+    constructEffectBuffer(&volume);
+    devBufferAttach(volume, *dev);
+    devBufferEdges(volume, box.get(), 0x300D);
+    ASSERT_NE(volume.formatFlags & 0x1000, 0);
+    const D3D12_GRAPHICS_PIPELINE_STATE_DESC& desc = d3d().pipelineDesc;
+    const D3D12_DEPTH_STENCIL_DESC& ds = desc.DepthStencilState;
+    const D3D12_STENCIL_OP KEEP = D3D12_STENCIL_OP_KEEP, INCR = D3D12_STENCIL_OP_INCR, DECR = D3D12_STENCIL_OP_DECR;
+    const struct {
+        int32_t method;  // kind 24: 76 sets option 70 to 1 (depth fail), 77 to 2 (depth pass)
+        D3D12_STENCIL_OP frontFail, frontPass, backFail, backPass;
+    } cases[] = {{76, INCR, KEEP, DECR, KEEP}, {77, KEEP, INCR, KEEP, DECR}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        devSetState(*dev, 9, 20);  // depth written, stencil off, blend off
+        devSetState(*dev, 24, c.method);
+        log.clear();
+        draw(volume);
+        EXPECT_EQ(count("CreateGraphicsPipelineState("), 1);  // the fields of each method make a state
+        EXPECT_EQ(count("DrawIndexedInstanced("), 1);
+        EXPECT_EQ(ds.DepthEnable, TRUE);
+        EXPECT_EQ(ds.DepthWriteMask, D3D12_DEPTH_WRITE_MASK_ZERO);
+        EXPECT_EQ(ds.DepthFunc, D3D12_COMPARISON_FUNC_LESS_EQUAL);
+        EXPECT_EQ(ds.StencilEnable, TRUE);
+        EXPECT_EQ(ds.StencilReadMask, 0xFF);
+        EXPECT_EQ(ds.StencilWriteMask, 0xFF);
+        for (const D3D12_DEPTH_STENCILOP_DESC* face : {&ds.FrontFace, &ds.BackFace}) {
+            EXPECT_EQ(face->StencilFailOp, KEEP);
+            EXPECT_EQ(face->StencilFunc, D3D12_COMPARISON_FUNC_ALWAYS);
+        }
+        EXPECT_EQ(ds.FrontFace.StencilDepthFailOp, c.frontFail);
+        EXPECT_EQ(ds.FrontFace.StencilPassOp, c.frontPass);
+        EXPECT_EQ(ds.BackFace.StencilDepthFailOp, c.backFail);
+        EXPECT_EQ(ds.BackFace.StencilPassOp, c.backPass);
+        const D3D12_RENDER_TARGET_BLEND_DESC& t = desc.BlendState.RenderTarget[0];
+        EXPECT_EQ(t.BlendEnable, FALSE);
+        EXPECT_EQ(t.SrcBlend, D3D12_BLEND_ONE);
+        EXPECT_EQ(t.DestBlend, D3D12_BLEND_ZERO);
+        EXPECT_EQ(t.BlendOp, D3D12_BLEND_OP_ADD);
+        EXPECT_EQ(t.BlendOpAlpha, D3D12_BLEND_OP_ADD);
+    }
+    devSetState(*dev, 24, 88);
+    devSetState(*dev, 9, 20);
+    devSetGeometry(*dev, nullptr);
+    devBufferFree(volume);
+}
+
+// Stages 1 to 7 as stage 0: queued quads are drawn before their stage takes another code.
+TEST_F(Draws, AStageTakingAnotherCodeDrawsTheQueuedQuadsFirst) {
+    for (void (*bind)(RenderDevice&, int32_t) : {devBindStage1, devBindStage3}) {
+        bind(*dev, 5);
+        devQuadRgb(*dev, 1, 1, 4, 4, 0, 0, 1, 1, 1, 0, 0);
+        log.clear();
+        bind(*dev, 5);  // the same code
+        EXPECT_EQ(count("DrawIndexedInstanced("), 0);
+        EXPECT_EQ(dev->quadCount, 1);
+        bind(*dev, 6);
+        EXPECT_EQ(count("DrawIndexedInstanced(6, 1, 0, 0, 0)"), 1);
+        EXPECT_EQ(dev->quadCount, 0);
+        bind(*dev, 0);
+    }
+}
+
+// A stage holds a code: a texture made in its slot after the bind is the one the next flush draws with.
+TEST_F(Draws, ATextureMadeInABoundEmptySlotIsDrawnWithoutANewBind) {
+    const std::string heap = std::to_string(heapId("cbv_srv_uav"));
+    auto tableWith = [&](int32_t index) {
+        for (const std::string& call : calls())
+            if (call.rfind("SetGraphicsRootDescriptorTable(", 0) == 0 &&
+                call.find("cbv_srv_uav " + heap + ":" + std::to_string(index) + ")") != std::string::npos)
+                return true;
+        return false;
+    };
+    devBindStage0(*dev, 9);  // nothing in slot 9 yet
+    devQuadRgb(*dev, 1, 1, 4, 4, 0, 0, 1, 1, 1, 0, 0);
+    log.clear();
+    devFlushBatches(*dev);
+    EXPECT_EQ(count("DrawIndexedInstanced(6, 1, 0, 0, 0)"), 1);
+    const uint8_t pixels[4 * 4 * 4] = {};
+    devTextureSet(*dev, 9, 4, 4, pixels, 4, 4, 0);
+    const int32_t made = devViewOf(devTextureView(devTextureGet(*dev->currentStore, 9)))->slot.index;
+    devQuadRgb(*dev, 1, 1, 4, 4, 0, 0, 1, 1, 1, 0, 0);
+    log.clear();
+    devFlushBatches(*dev);
+    EXPECT_TRUE(tableWith(made));
+    devBindStage0(*dev, 0);
+    devTextureRelease(*dev, 9);
+}
+
+// A material hook whose flag bit is clear binds nothing and keeps its group from drawing.
+TEST_F(Draws, TheSecondFlagHookBindsTexAndBumpOnlyWithItsBit) {
+    const std::string script = kitScript("\tTEXTURE Tex;\n\tTEXTURE Bump;\n",
+                                         "Out = sample(0,Tex0) * sample(1,Tex0);",
+                                         "\t\t\tTexture[0] Tex\n\t\t\tTexture[1] Bump\n");
+    KitEffect e(*dev, script);
+    ASSERT_EQ(e.error, "");
+    const uint8_t pixels[4 * 4 * 4] = {};
+    for (int32_t slot : {3, 3 + 448}) devTextureSet(*dev, slot, 4, 4, pixels, 4, 4, 0);
+    CompiledEffect& fx = *e->compiledEffect;
+    auto viewOf = [&](const char* name) { return fx.backend->textureViews[devFxFindParam(&fx, name) - fx.handles]; };
+    auto slotView = [&](int32_t slot) { return devViewOf(devTextureView(devTextureGet(*dev->currentStore, slot))); };
+    EXPECT_FALSE(bindMaterialTexturesFlag2(&*e, 3, 0, 5));
+    EXPECT_EQ(viewOf("Tex"), nullptr);
+    EXPECT_EQ(viewOf("Bump"), nullptr);
+    EXPECT_TRUE(bindMaterialTexturesFlag2(&*e, 3, 0, 2));
+    EXPECT_EQ(viewOf("Tex"), slotView(3));
+    EXPECT_EQ(viewOf("Bump"), slotView(3 + 448));
+    for (int32_t slot : {3, 3 + 448}) devTextureRelease(*dev, slot);
 }
 
 TEST_F(Draws, BlendModesWriteTheTargetBlend) {

@@ -16,6 +16,7 @@
 #include "device/quad_batches.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
+#include "device/texture_slots.h"
 
 namespace {
 
@@ -230,3 +231,6 @@ void devBindMaterialTextures(EffectBuffer& buffer, int32_t n, int32_t bump) {
 // Plain quads lie at depth 0.5; the immediate quad at exactly 1, on any target.
 float devPlainQuadDepth() { return 0.5f; }
 bool devImmediateQuadAtFarPlane() { return true; }
+
+// Queued quads keep the textures of every stage they were queued with.
+bool devStageChangeFlushesBatches() { return true; }
