@@ -1,10 +1,6 @@
 #include "render/bone_wire.h"
 
-#include "device/device_effect_table.h"
 #include "device/effect_buffer.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
-#include "device/object_draw.h"
 #include "device/render_device.h"
 #include "mesh/mesh_record.h"
 #include "render/edge_lines.h"
