@@ -6,6 +6,10 @@
 //   time to first frame: <program>/player-d3d11-x64   (the first presented frame, compiled effect
 //                                                     programs kept)
 //   frame cost: <program>/player-d3d11-x64            (the project's frames, from OPEN to "frames ended")
+// and, whatever the project, the peak memory of the player tests' vertex-buffer script (an added
+// cube's buffer made, drawn and freed every frame) after 300 and after 3,000 frames:
+//   peak memory after N frames of vertex buffers: <program>/player-d3d11-x64
+//   peak memory growth, vertex buffers 3,000/300 frames: <program> and player-d3d11-x64
 //   player_backend_bench [--project draw2d|clear|count_frames|FOLDER] [--program PATH]... [--rounds N]
 //                        [--frames N] [benchmark options]
 // draw2d (the default) and the clearing project each end themselves after 300 frames, count_frames
@@ -36,9 +40,13 @@ struct Pairs {
     std::vector<double> reference;
 };
 
+// The vertex-buffer projects' frame counts.
+constexpr int MEMORY_FRAMES[2] = {300, 3000};
+
 struct Program {
     std::string path;
     Pairs firstFrames, frameCosts;
+    Pairs peakMegabytes[2];  // after MEMORY_FRAMES[k] frames
 };
 std::vector<std::unique_ptr<Program>> programs;
 
@@ -77,6 +85,44 @@ void alternate(benchmark::State& state, const std::string& path, bool firstFrame
     }
 }
 
+std::string memoryProject(int k) {
+    return std::string(PROJECTS_FOLDER) + "/vertex_buffers_" + std::to_string(MEMORY_FRAMES[k]) + "_project";
+}
+
+// One iteration: the program's run of the vertex-buffer project to its end, then the reference's; the
+// iteration's time is the program's run.
+void alternateMemory(benchmark::State& state, const std::string& path, int k, Pairs& pairs) {
+    const std::string folder = memoryProject(k);
+    for (auto _ : state) {
+        const PlayerRun mine = runPlayerProcess(argsOf(path, "backend_program.ppm"), folder.c_str(), TRACE_OPEN_DONE, false);
+        const PlayerRun reference =
+            runPlayerProcess(argsOf(PLAYER_PATH, "backend_reference.ppm"), folder.c_str(), TRACE_OPEN_DONE, false);
+        if (!mine.ok || !reference.ok) {
+            state.SkipWithError("a program did not run the vertex-buffer project to its end");
+            return;
+        }
+        pairs.program.push_back(mine.peakMegabytes);
+        pairs.reference.push_back(reference.peakMegabytes);
+        state.SetIterationTime(mine.framesSeconds);
+        state.counters["peak_MB"] = mine.peakMegabytes;
+    }
+}
+
+void printMemory(const std::string& program, const Program& p) {
+    double a[2], b[2];
+    for (int k = 0; k < 2; ++k) {
+        a[k] = median(p.peakMegabytes[k].program);
+        b[k] = median(p.peakMegabytes[k].reference);
+        if (a[k] <= 0 || b[k] <= 0) return;  // not run (a filter left it out)
+    }
+    for (int k = 0; k < 2; ++k)
+        std::printf("peak memory after %d frames of vertex buffers: %s/player-d3d11-x64 = %.3f (medians %.1f MB and "
+                    "%.1f MB of %zu runs each)\n",
+                    MEMORY_FRAMES[k], program.c_str(), a[k] / b[k], a[k], b[k], p.peakMegabytes[k].program.size());
+    std::printf("peak memory growth, vertex buffers 3,000/300 frames: %s %.3f, player-d3d11-x64 %.3f\n",
+                program.c_str(), a[1] / a[0], b[1] / b[0]);
+}
+
 void printMedianRatio(const std::string& program, const char* what, const Pairs& pairs) {
     const double a = median(pairs.program);
     const double b = median(pairs.reference);
@@ -89,7 +135,7 @@ void addProgram(const std::string& path) {
     if (path.empty()) return;
     for (const auto& p : programs)
         if (p->path == path) return;
-    programs.push_back(std::make_unique<Program>(Program{path, {}, {}}));
+    programs.push_back(std::make_unique<Program>(Program{path, {}, {}, {}}));
 }
 
 }  // namespace
@@ -145,6 +191,12 @@ int main(int argc, char** argv) {
                                          alternate(state, program->path, false, program->frameCosts);
                                      })
             ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(rounds);
+        for (int k = 0; k < 2; ++k)
+            benchmark::RegisterBenchmark(("BM_PeakMemoryVertexBuffers/" + name + "/" + std::to_string(MEMORY_FRAMES[k])).c_str(),
+                                         [program, k](benchmark::State& state) {
+                                             alternateMemory(state, program->path, k, program->peakMegabytes[k]);
+                                         })
+                ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(rounds);
     }
     int restCount = static_cast<int>(rest.size());
     benchmark::Initialize(&restCount, rest.data());
@@ -155,6 +207,7 @@ int main(int argc, char** argv) {
         const std::string name = nameOf(p->path);
         printMedianRatio(name, "time to first frame", p->firstFrames);
         printMedianRatio(name, "frame cost", p->frameCosts);
+        printMemory(name, *p);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,12 +1,9 @@
 #include "render/bone_wire.h"
 
-#include "device/device_effect_table.h"
 #include "device/effect_buffer.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
-#include "device/object_draw.h"
 #include "device/render_device.h"
 #include "mesh/mesh_record.h"
+#include "render/edge_lines.h"
 #include "render/main_scene_tables.h"
 #include "scene/scene_context.h"
 
@@ -41,29 +38,11 @@ int32_t firstBone(const MeshObject& o, int32_t v) {
     return v >= 0 && v < o.vertexCount ? int32_t(uint16_t(o.vertices[v].blendIndices[0])) : 0;
 }
 
-Vec3 cornerPosition(const MeshObject& o, int32_t v) {
-    return v >= 0 && v < o.vertexCount ? o.vertices[v].position : Vec3{0, 0, 0};
-}
-
 EffectBuffer* build(RenderDevice& d, const MeshObject& o) {
-    EffectBuffer* b = constructEffectBuffer(new EffectBuffer);
-    devBufferAttach(*b, d);
-    b->formatFlags = 0x200003;
-    devBufferAlloc(*b, 6 * o.faceCount, 3);
-    devBufferMap(*b);
-    for (int32_t f = 0; f < o.faceCount; ++f) {
-        const MeshFace& face = o.faces[f];
+    return edgeLineBuffer(d, o, 0x200003, 3, [&o](int32_t f) {
         const float* c = BONE_COLOUR_TABLE[boneWireColourIndex(o, f)];
-        const int32_t ends[6] = {face.v0, face.v1, face.v1, face.v2, face.v2, face.v0};
-        for (int32_t k = 0; k < 6; ++k) {
-            const Vec3 p = cornerPosition(o, ends[k]);
-            devBufferSetPosition(*b, 6 * f + k, p.x, p.y, p.z);
-            devBufferSetColourA(*b, 6 * f + k, c[0], c[1], c[2], 1.0f);
-        }
-    }
-    b->vertexCount = 6 * o.faceCount;
-    devBufferUnmap(*b);
-    return b;
+        return Vec4{c[0], c[1], c[2], 1.0f};
+    });
 }
 
 }  // namespace
@@ -98,21 +77,7 @@ void boneWireDraw(RenderDevice& d, const MeshObject& o) {
     }
     EffectBuffer* b = boneWireBuffer(d, o);
     if (b == nullptr) return;
-    EffectBuffer& lines = d.effectTable.buffers[ROW_DIFFUSEONLY];
-    devBufferSetWorldViewProj(lines, "MODEL");
-    // The device's line-list switches around the draw, as its 3D line batch sets them.
-    EffectBuffer* keptGeometry = d.geometryBuffer;
-    EffectBuffer* keptEffect = d.drawEffect;
-    const uint8_t keptGuard = d.lineFlushGuard, keptDrawing = d.linesDrawing;
-    devSetDrawEffect(d, &lines);
-    d.linesDrawing = 1;
-    d.lineFlushGuard = 1;
-    d.geometryBuffer = b;
-    devDrawBuffer(d);
-    d.lineFlushGuard = keptGuard;
-    d.linesDrawing = keptDrawing;
-    d.geometryBuffer = keptGeometry;
-    d.drawEffect = keptEffect;
+    drawEdgeLines(d, *b);
 }
 
 void boneWireRelease() {

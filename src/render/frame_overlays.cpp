@@ -21,6 +21,7 @@
 #include "player/script_host_ops.h"
 #include "player/startup_meshes.h"
 #include "render/draw_device.h"
+#include "render/edge_lines.h"
 #include "render/editing_state.h"
 #include "render/frame_helpers.h"
 #include "render/lightning.h"
@@ -140,27 +141,8 @@ void rebuildMetaballField() {
     if (!result || result->faceCount <= 0 || !result->faces || !result->vertices) return;
     metaballPreviewRelease();
     RenderDevice& d = drawDevice();
-    EffectBuffer* buffer = constructEffectBuffer(new EffectBuffer);
-    devBufferAttach(*buffer, d);
-    buffer->formatFlags = 3;
     const int32_t n = 6 * result->faceCount;
-    devBufferAlloc(*buffer, n, n);
-    devBufferMap(*buffer);
-    for (int32_t f = 0; f < result->faceCount; ++f) {
-        const MeshFace& face = result->faces[f];
-        const int32_t corners[3] = {face.v0, face.v1, face.v2};
-        for (int32_t e = 0; e < 3; ++e) {
-            for (int32_t end = 0; end < 2; ++end) {
-                const int32_t v = corners[(e + end) % 3];
-                const Vec3 p = v >= 0 && v < result->vertexCount ? result->vertices[v].position : Vec3{0, 0, 0};
-                const int32_t at = 6 * f + 2 * e + end;
-                devBufferSetPosition(*buffer, at, p.x, p.y, p.z);
-                devBufferSetColour(*buffer, at, 0.0f, 0.0f, 1.0f);
-            }
-        }
-    }
-    devBufferUnmap(*buffer);
-    buffer->vertexCount = n;
+    EffectBuffer* buffer = edgeLineBuffer(d, *result, 3, n, [](int32_t) { return Vec4{0.0f, 0.0f, 1.0f, 1.0f}; });
     previewBuffer = buffer;
     previewPosition = result->position;
 }
@@ -277,17 +259,8 @@ void drawMetaballPreview() {
     devSetWorld(d, m);
     renderState(d, 5, 0);
     devBindStage0(d, WHITE_TEXTURE);
-    if (!previewBuffer || previewBuffer->vertexCount <= 0) return;
-    EffectBuffer& effect = d.effectTable.buffers[ROW_DIFFUSEONLY];
-    devBufferSetWorldViewProj(effect, "MODEL");
-    EffectBuffer* keptEffect = d.drawEffect;
-    const uint8_t keptLines = d.linesDrawing;
-    d.linesDrawing = 1;
-    devSetDrawEffect(d, &effect);
-    devSetGeometry(d, previewBuffer);
-    devDrawBuffer(d);
-    devSetDrawEffect(d, keptEffect);
-    d.linesDrawing = keptLines;
+    // As lines: with the line-drawing switch alone the draw took the buffer for indexed triangles.
+    if (previewBuffer && previewBuffer->vertexCount > 0) drawEdgeLines(d, *previewBuffer);
 }
 
 void drawObjectLinks() {

@@ -129,9 +129,17 @@ void nodePick(RenderDevice& d, const MeshObject& r, const Mat4& m, int32_t selec
     renderState(d, 6, 1);
 }
 
-void drawFaceHighlight(MeshObject& object, bool world) {
+// Where a highlight's triangles lie: the vertices' positions under the world matrix in force or under
+// the object's placement, or their world positions under the identity with front faces culled.
+enum class Under { CurrentWorld, Placement, Identity };
+
+// The faces `shown` picks as translucent triangles of one colour; nothing is made (nor any state set)
+// when no face is picked.
+template <typename Shown>
+void drawFaceHighlight(MeshObject& object, Under under, const Vec4& colour, Shown shown) {
+    const bool world = under == Under::Identity;
     int32_t n = 0;
-    for (int32_t f = 0; f < object.faceCount; ++f) n += object.faces[f].mark != 0;
+    for (int32_t f = 0; f < object.faceCount; ++f) n += shown(object.faces[f]);
     if (n == 0) return;
     RenderDevice& d = drawDevice();
     EffectBuffer* buffer = constructEffectBuffer(new EffectBuffer);
@@ -143,7 +151,7 @@ void drawFaceHighlight(MeshObject& object, bool world) {
     int32_t k = 0;
     for (int32_t f = 0; f < object.faceCount; ++f) {
         const MeshFace& face = object.faces[f];
-        if (face.mark == 0) continue;
+        if (!shown(face)) continue;
         const int32_t corners[3] = {face.v0, face.v1, face.v2};
         for (int32_t c = 0; c < 3; ++c) {
             const int32_t v = corners[c];
@@ -151,7 +159,7 @@ void drawFaceHighlight(MeshObject& object, bool world) {
                                ? (world ? object.vertices[v].worldPosition : object.vertices[v].position)
                                : Vec3{0, 0, 0};
             devBufferSetPosition(*buffer, 3 * k + c, p.x, p.y, p.z);
-            devBufferSetColourA(*buffer, 3 * k + c, 1.0f, 1.0f, 0.0f, 0.6f);
+            devBufferSetColourA(*buffer, 3 * k + c, colour.x, colour.y, colour.z, colour.w);
         }
         devBufferSetTriangle(*buffer, k, 3 * k, 3 * k + 1, 3 * k + 2);
         ++k;
@@ -163,6 +171,8 @@ void drawFaceHighlight(MeshObject& object, bool world) {
     if (world) {
         devSetWorldIdentity(d);
         renderState(d, 4, 4);
+    } else if (under == Under::Placement) {
+        devSetWorld(d, placement(object));
     }
     renderState(d, 6, 1);
     devBindStage0(d, WHITE_TEXTURE);
@@ -204,8 +214,23 @@ void drawVertexMarkers(MeshObject& object, float red, float green, float blue) {
     }
 }
 
-void drawMarkedFaces(MeshObject& object) { drawFaceHighlight(object, false); }
-void drawMarkedFacesWorld(MeshObject& object) { drawFaceHighlight(object, true); }
+namespace {
+const Vec4 MARKED_FACE_COLOUR{1.0f, 1.0f, 0.0f, 0.6f};
+const Vec4 GROUP_FACE_COLOUR{0.0f, 0.4f, 1.0f, 0.3f};
+bool marked(const MeshFace& face) { return face.mark != 0; }
+}  // namespace
+
+void drawMarkedFaces(MeshObject& object) { drawFaceHighlight(object, Under::CurrentWorld, MARKED_FACE_COLOUR, marked); }
+void drawMarkedFacesWorld(MeshObject& object) { drawFaceHighlight(object, Under::Identity, MARKED_FACE_COLOUR, marked); }
+
+void renderGroupFaces(MeshObject& object, int32_t group) {
+    auto touches = [&object, group](const MeshFace& face) {
+        for (int32_t v : {face.v0, face.v1, face.v2})
+            if (v >= 0 && v < object.vertexCount && object.vertices[v].group == group) return true;
+        return false;
+    };
+    drawFaceHighlight(object, Under::Placement, GROUP_FACE_COLOUR, touches);
+}
 
 void renderWorldObjectPlain(int32_t index) {
     MeshObject* r = mainWorldObject(index);

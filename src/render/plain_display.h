@@ -28,6 +28,8 @@ void drawVertexMarkers(MeshObject& object, float red, float green, float blue);
 // matrix the caller set, or (World) from their world positions under the identity.
 void drawMarkedFaces(MeshObject& object);
 void drawMarkedFacesWorld(MeshObject& object);
+// The faces with a corner in vertex group `group` in translucent blue, under the object's placement.
+void renderGroupFaces(MeshObject& object, int32_t group);
 
 // World object `index` of the main scene; the caller has set the object matrix and the culling.
 void renderWorldObjectPlain(int32_t index);

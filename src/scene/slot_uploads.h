@@ -42,7 +42,8 @@ struct SceneTextureHooks {
     bool (*secondaryScene)(int32_t index, SecondaryTextureScene* out) = nullptr;
     void (*compactSlots)(SceneContext* scene) = nullptr;
     void (*mergeDuplicates)(SceneContext* scene, int32_t slot) = nullptr;
-    // Built-ins: the finished background image loads applied, before the refresh requests run.
+    // Built-ins: the finished background image loads applied (in a run that captures frames, the
+    // video decodes asked for waited for), before the refresh requests run.
     void (*applyImageLoads)() = nullptr;
 };
 extern SceneTextureHooks sceneTextureHooks;

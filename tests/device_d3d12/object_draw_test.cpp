@@ -1,6 +1,7 @@
 // The object draw and the batches on the recording double: what each draw records on the pending list.
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "d3d12_device_fixture.h"
@@ -20,9 +21,15 @@
 #include "effect_kit.h"
 #include "mesh_fixtures.h"
 #include "mesh/mesh_object.h"
+#include "player/input_state.h"
 #include "render/draw_device.h"
+#include "render/edge_lines.h"
+#include "render/frame_helpers.h"
+#include "render/frame_overlays.h"
 #include "render/passes/material_hooks.h"
 #include "render/plain_display.h"
+#include "render/snapshot.h"
+#include "scene/scene_context.h"
 
 namespace {
 
@@ -248,46 +255,172 @@ TEST_F(Draws, AnUnboundTextureDrawsWithTheViewLastBoundAtItsIndex) {
     devTextureRelease(*dev, 3);
 }
 
-// A render's temporary buffer, drawn in a frame of index f: still allocated while the other index is
-// drawn, freed when f begins again; a render with nothing to show makes none.
-TEST_F(Draws, MarkedFacesDeferTheirBufferUntilTheirFrameIndexBeginsAgain) {
+// One face over three vertices of vertex group 7, and a mesh of none.
+struct OneFace {
     MeshObject object;
-    meshObjectInit(&object);
-    object.vertexCount = 3;
-    object.vertices = new MeshVertex[3]();
-    object.vertices[1].position = {1, 0, 0};
-    object.vertices[2].position = {0, 1, 0};
-    object.faceCount = 1;
-    object.faces = new MeshFace[1]();
-    object.faces[0] = {};
-    object.faces[0].v1 = 1;
-    object.faces[0].v2 = 2;
-    drawDeviceUse(dev.get());
-    const uint32_t f = d3d().frameIndex % FRAME_COUNT;
-    const int32_t before = d3d().deferredBuffers[f].count;
-    drawMarkedFaces(object);  // no face marked
-    EXPECT_EQ(d3d().deferredBuffers[f].count, before);
-    object.faces[0].mark = 1;
+    OneFace() {
+        meshObjectInit(&object);
+        object.vertexCount = 3;
+        object.vertices = new MeshVertex[3]();
+        object.vertices[1].position = {1, 0, 0};
+        object.vertices[2].position = {0, 1, 0};
+        object.vertices[2].group = 7;
+        object.faceCount = 1;
+        object.faces = new MeshFace[1]();
+        object.faces[0].v1 = 1;
+        object.faces[0].v2 = 2;
+        object.faces[0].mark = 1;
+    }
+    ~OneFace() {
+        delete[] object.vertices;
+        delete[] object.faces;
+    }
+};
+
+// The renders that build a temporary buffer, on the draw device, with the main scene's world table
+// and the metaball hooks theirs for the test.
+class Renders : public Draws {
+protected:
+    void SetUp() override {
+        Draws::SetUp();
+        drawDeviceUse(dev.get());
+        keptHooks = renderLaterHooks;
+        renderLaterHooks.metaballsReset = [] {};
+        renderLaterHooks.metaballsAddBall = [](const Vec3&, float, bool) {};
+        renderLaterHooks.metaballsPolygonize = [](float, float, float, int32_t) { return polygonized; };
+        meshObjectInit(&empty);
+        keptWorldCount = mainScene.worldCount;
+        keptWorld = mainScene.worldObjects[0];
+    }
+    void TearDown() override {
+        mainScene.worldCount = keptWorldCount;
+        mainScene.worldObjects[0] = keptWorld;
+        renderLaterHooks = keptHooks;
+        polygonized = nullptr;
+        inputState.keys['W'] = 0;
+        drawDeviceUse(nullptr);  // the kept buffers go too
+        Draws::TearDown();
+    }
+    LinkedList<EffectBuffer*>& deferredNow() const { return d3d().deferredBuffers[d3d().frameIndex % FRAME_COUNT]; }
+    int draws() const { return count("DrawIndexedInstanced(") + count("DrawInstanced("); }
+    void nextFrame() {
+        devSetGeometry(*dev, nullptr);
+        devFrameEndFlush(*dev);
+        devPresent(*dev);
+        ASSERT_TRUE(devFrameBegin(*dev));
+    }
+    // A world table of one object and a metaball preview that finds `mesh` (a metaball kind object
+    // asks for it).
+    void oneWorldObject(MeshObject& object) {
+        mainScene.worldCount = 1;
+        mainScene.worldObjects[0] = &object;
+    }
+    void previewOf(MeshObject* mesh) {
+        polygonized = mesh;
+        metaballsDirty = 1;
+        drawMetaballPreview();
+    }
+
+    static inline MeshObject* polygonized = nullptr;
+    RenderLaterHooks keptHooks{};
+    MeshObject empty{};
+    int32_t keptWorldCount = 0;
+    MeshObject* keptWorld = nullptr;
+};
+
+// Each render's temporary buffer, drawn in a frame of index f: still allocated while the other index
+// is drawn, freed when f begins again.
+TEST_F(Renders, TemporaryBuffersWaitForTheirFrameIndexToBeginAgain) {
+    OneFace a, b;
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+        int drawn;
+    } cases[] = {
+        {"marked faces", [&] { drawMarkedFaces(a.object); }, 1},
+        {"marked faces, world", [&] { drawMarkedFacesWorld(a.object); }, 1},
+        {"group faces", [&] { renderGroupFaces(a.object, 7); }, 1},
+        {"object wire frames", [&] { oneWorldObject(a.object); renderObjectWireframes(); }, 1},
+        // The silhouette pass too, while W is held.
+        {"mesh alpha cutout", [&] { inputState.keys['W'] = 1; snapshotDrawObject(a.object, 1, 1.0f); }, 2},
+        // The kept edge lines: the second rebuild hands over the first.
+        {"metaball preview rebuilt", [&] {
+             b.object.renderFlags0 = 666;
+             oneWorldObject(b.object);
+             previewOf(&a.object);
+             previewOf(&a.object);
+         }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nextFrame();
+        nextFrame();  // both lists emptied
+        LinkedList<EffectBuffer*>& list = deferredNow();
+        ASSERT_EQ(list.count, 0);
+        log.clear();
+        c.draw();
+        EXPECT_EQ(draws(), c.drawn);
+        ASSERT_EQ(list.count, 1);
+        EXPECT_NE(list.first->value->backend, nullptr);
+        nextFrame();  // the other index
+        ASSERT_EQ(list.count, 1);
+        EXPECT_NE(list.first->value->backend, nullptr);  // still allocated
+        nextFrame();
+        ASSERT_EQ(&deferredNow(), &list);
+        EXPECT_EQ(list.count, 0);
+        mainScene.worldCount = 0;
+    }
+}
+
+TEST_F(Renders, ARenderWithNothingToShowMakesNoBuffer) {
+    OneFace a;
+    a.object.faces[0].mark = 0;
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+    } cases[] = {
+        {"no marked face", [&] { drawMarkedFaces(a.object); }},
+        {"no marked face, world", [&] { drawMarkedFacesWorld(a.object); }},
+        {"no face in the group", [&] { renderGroupFaces(a.object, 8); }},
+        {"no world object with faces", [&] { oneWorldObject(empty); renderObjectWireframes(); }},
+        {"a mesh without faces", [&] { snapshotDrawObject(empty, 1, 1.0f); }},
+        {"no metaball surface", [&] {
+             a.object.renderFlags0 = 666;
+             oneWorldObject(a.object);
+             previewOf(&empty);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t before = deferredNow().count;
+        log.clear();
+        c.draw();
+        EXPECT_EQ(draws(), 0);
+        EXPECT_EQ(deferredNow().count, before);
+    }
+    EXPECT_EQ(metaballPreviewBuffer(), nullptr);
+}
+
+TEST_F(Renders, ARebuiltEdgeLineBufferHandsOverTheOneBeforeIt) {
+    OneFace a, b;
+    b.object.renderFlags0 = 666;
+    oneWorldObject(b.object);
+    previewOf(&a.object);
+    const EffectBuffer* first = metaballPreviewBuffer();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(deferredNow().count, 0);  // kept between frames
     log.clear();
-    drawMarkedFaces(object);
-    EXPECT_EQ(count("DrawIndexedInstanced(3, 1, 0, 0, 0)"), 1);
-    ASSERT_EQ(d3d().deferredBuffers[f].count, before + 1);
-    EffectBuffer* drawn = d3d().deferredBuffers[f].last->value;
-    EXPECT_NE(drawn->backend, nullptr);  // still allocated
-    devSetGeometry(*dev, nullptr);
-    devFrameEndFlush(*dev);
-    devPresent(*dev);
-    ASSERT_TRUE(devFrameBegin(*dev));  // the other index
-    EXPECT_EQ(d3d().deferredBuffers[f].count, before + 1);
-    devFrameEndFlush(*dev);
-    devPresent(*dev);
-    ASSERT_TRUE(devFrameBegin(*dev));
-    ASSERT_EQ(d3d().frameIndex % FRAME_COUNT, f);
-    EXPECT_EQ(d3d().deferredBuffers[f].count, 0);
-    renderReleaseDeviceBuffers();
-    drawDeviceUse(nullptr);
-    delete[] object.vertices;
-    delete[] object.faces;
+    previewOf(&a.object);
+    const EffectBuffer* second = metaballPreviewBuffer();
+    ASSERT_EQ(deferredNow().count, 1);
+    EXPECT_EQ(deferredNow().first->value, first);
+    EXPECT_NE(second, first);
+    EXPECT_NE(first->backend, nullptr);
+    EXPECT_EQ(count("DrawInstanced(6, 1, 0, 0)"), 1);  // the new one drawn
+    nextFrame();
+    previewOf(&a.object);
+    EXPECT_EQ(deferredNow().count, 1);
+    EXPECT_EQ(deferredNow().first->value, second);
 }
 
 // The volume's fields of the pipeline description, by option 70: depth tested (LESS_EQUAL) and not

@@ -60,7 +60,10 @@ bool builtinsSceneRegister() {
     });
     sceneHooks.bufferReleased = bufferLockForget;
     sceneHooks.releaseScriptEffects = scriptEffectsFreeAll;
-    sceneTextureHooks.applyImageLoads = textureLoadsApply;
+    sceneTextureHooks.applyImageLoads = [] {
+        frameVideoCaptureSettle();
+        textureLoadsApply();
+    };
     // Clone callbacks and banks.
     addProgramClearListener(clonesForgetProgram);
     runStartAddReset(cloneCallbacksRunStartReset);

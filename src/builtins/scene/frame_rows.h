@@ -41,6 +41,10 @@ bool frameCorners(const ScriptVariable* a, bool fractions, int32_t width, int32_
 // slot of the scene, still runs.
 void frameVideoWorkersWait(int32_t video);
 void frameSlotWorkersWait(SceneContext* scene, int32_t ntex);
+// In a run that captures frames, waits (at most 5 s) for every texture worker started so far: the end
+// of the frame then hands over the frames the frame asked for, so a busy machine captures the same
+// pictures as an idle one. Nothing otherwise.
+void frameVideoCaptureSettle();
 
 // Every video and GIF slot freed, the mipmap switch off (teardown).
 void frameRowsRelease();

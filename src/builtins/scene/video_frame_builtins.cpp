@@ -18,6 +18,7 @@
 #include "gui/images/j2k_codec.h"
 #include "gui/images/quad_warp.h"
 #include "player/data_folders.h"
+#include "player/frame_present.h"
 #include "render/draw_device.h"
 #include "scene/embedded_files.h"
 #include "scene/scene_context.h"
@@ -447,6 +448,10 @@ void frameVideoWorkersWait(int32_t video) {
 
 void frameSlotWorkersWait(SceneContext* scene, int32_t ntex) {
     waitWorkers([scene, ntex](const WorkerUse& u) { return u.scene == scene && u.slot == ntex; });
+}
+
+void frameVideoCaptureSettle() {
+    if (!frameCapture.frames.empty()) waitWorkers([](const WorkerUse& u) { return u.slot >= 0; });
 }
 
 void frameRowsRelease() {
