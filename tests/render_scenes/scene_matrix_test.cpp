@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <tuple>
@@ -312,6 +313,40 @@ TEST_P(SceneScripted, TheScriptMadeFloorAndSphereAreSunLit) {
                                grey(level8(1.8f * map)), 3, grey(level8(2 * map))});
         }
     EXPECT_EQ(floor.size(), 1u) << options << ": the floor is not one colour";
+    // Floor points on a half-unit grid around the sphere that the eye sees clear of it: 0.5 units or
+    // more outside the sphere's shadow along the sun, the map; 0.5 units or more inside it with shadows
+    // on, the ambient colour alone at levels 2 and 3 (the sun's pass lays texture x ambient over the
+    // map, which holds the sun everywhere) and at levels 0 and 1 the map of no light (ambient only),
+    // drawn under the stencil by the same family.
+    const Vec3 sun = normalised(SUN_ALONG);
+    int shadowed = 0;
+    for (float x = -4; x <= 6; x += 0.5f)
+        for (float z = -4; z <= 6; z += 0.5f) {
+            const Vec3 p{x, SCRIPTED_FLOOR_TOP, z};
+            const auto offAxis = [&](const Vec3& from, const Vec3& along) {
+                const Vec3 c{SCRIPTED_SPHERE.x - from.x, SCRIPTED_SPHERE.y - from.y, SCRIPTED_SPHERE.z - from.z};
+                const float t = dot(c, along);
+                return t <= 0 ? 1e9f : std::sqrt(std::max(dot(c, c) - t * t, 0.0f));
+            };
+            const Vec3 toEye = normalised({S_EYE.x - p.x, S_EYE.y - p.y, S_EYE.z - p.z});
+            if (offAxis(p, toEye) < SPHERE_R + 0.5f) continue;
+            const float miss = offAxis(p, {-sun.x, -sun.y, -sun.z});
+            if (std::fabs(miss - SPHERE_R) < 0.5f) continue;
+            const bool dark = shadows != 0 && miss < SPHERE_R;
+            shadowed += dark;
+            const std::string what = std::string(dark ? "shadowed" : "sunlit") + " floor (" + std::to_string(x) + ", " +
+                                     std::to_string(z) + ")";
+            if (dark && level >= 2)
+                samples.push_back({what, project(cam, p), grey(ambient), 3});
+            else if (dark)
+                samples.push_back({what, project(cam, p), grey(level8(1.8f * S_SCENE_COLOUR)), 3,
+                                   grey(level8(2 * S_SCENE_COLOUR))});
+            else
+                samples.push_back({what, project(cam, p), grey(level8(1.8f * map)), 3, grey(level8(2 * map))});
+        }
+    if (shadows != 0) {
+        EXPECT_GE(shadowed, 8) << "too few floor points in the sphere's shadow";
+    }
     // The sphere's brightest pixel within its outline, and a point turned from the sun that the eye sees.
     const Pixel centre = project(cam, SCRIPTED_SPHERE);
     const Vec3 d{SCRIPTED_SPHERE.x - S_EYE.x, SCRIPTED_SPHERE.y - S_EYE.y, SCRIPTED_SPHERE.z - S_EYE.z};
@@ -336,8 +371,7 @@ TEST_P(SceneScripted, TheScriptMadeFloorAndSphereAreSunLit) {
     EXPECT_EQ(checkSamples(f, samples), "") << options;
 }
 
-// The parameter is level + 10 x shadows. With shadows at levels 2 and 3 the light-mapped floor takes
-// no sun yet (it shows the ambient colour alone): those two are left out.
-INSTANTIATE_TEST_SUITE_P(Levels, SceneScripted, ::testing::Values(0, 1, 2, 3, 10, 11), [](const auto& info) {
+// The parameter is level + 10 x shadows.
+INSTANTIATE_TEST_SUITE_P(Levels, SceneScripted, ::testing::Values(0, 1, 2, 3, 10, 11, 12, 13), [](const auto& info) {
     return "level" + std::to_string(info.param % 10) + (info.param >= 10 ? "_shadows" : "");
 });
