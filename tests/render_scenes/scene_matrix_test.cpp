@@ -134,14 +134,37 @@ std::vector<Sample> cloneSamples(const Frame& f, const Camera& cam, const Vec3& 
     return out;
 }
 
+// The skinned bar's face points the eye sees clear of other objects and, with shadows, lit by the
+// light (sun or point light) along an unblocked ray, with their samples.
+std::vector<Sample> skinnedSamples(const Camera& cam, const Vec3& eye, char scene, int level, bool shadows) {
+    std::vector<Sample> out;
+    for (const FacePoint& f : skinnedBarPoints()) {
+        const Vec3 d{f.p.x - eye.x, f.p.y - eye.y, f.p.z - eye.z};
+        if (dot(normalised(d), f.n) >= -0.3f) continue;
+        const std::optional<float> covered = hitObjects(eye, normalised(d), 0.3f);
+        if (covered && *covered < std::sqrt(dot(d, d)) - 1.0f) continue;
+        if (shadows) {
+            const float margin = shadowEdgeMargin(level), off = margin + 0.1f;
+            const Vec3 q{f.p.x + f.n.x * off, f.p.y + f.n.y * off, f.p.z + f.n.z * off};
+            if ((scene == 'S' ? inSunShadow(q, margin) : inLightShadow(q, margin)) != false) continue;
+        }
+        out.push_back(skinnedBarPoint(f, project(cam, f.p), scene));
+    }
+    return out;
+}
+
+// The four sorts side by side: world objects (floor or room), added objects, clones of the sphere
+// and the skinned bar, a world object on a two-bone tree at rest.
 class SceneMatrix : public ::testing::TestWithParam<std::tuple<int, int, bool>> {
 protected:
+    void SetUp() override { includeSkinnedBar(true); }
+    void TearDown() override { includeSkinnedBar(false); }
     int level() const { return std::get<0>(GetParam()); }
     bool shadows() const { return std::get<1>(GetParam()) != 0; }
     // The scene's frame (empty when the run failed, with the failure added); *options names the pack.
     Frame play(char scene, std::string* options, const std::string& extra = "", const std::string& name = "") const {
         const auto [lv, sh, resaved] = GetParam();
-        *options = std::string("--clones --scene ") + scene + " --level " + std::to_string(lv) + " --shadows " +
+        *options = std::string("--clones --skinned --scene ") + scene + " --level " + std::to_string(lv) + " --shadows " +
                    std::to_string(sh) + (resaved ? " --resave" : "") + extra;
         std::string log;
         Frame f = playScene(*options, &log);
@@ -185,6 +208,9 @@ TEST_P(SceneMatrix, SunLitFloorAndObjects) {
         cloneSamples(f, camera(S_EYE, S_TARGET), S_EYE, [&](int) { return std::optional<std::pair<Rgb, Rgb>>({sunny, sunny}); });
     EXPECT_GE(clones.size(), 40u);
     EXPECT_EQ(checkSamples(f, clones), "") << options;
+    const std::vector<Sample> skinned = skinnedSamples(camera(S_EYE, S_TARGET), S_EYE, 'S', level(), shadows());
+    EXPECT_GE(skinned.size(), 10u);
+    EXPECT_EQ(checkSamples(f, skinned), "") << options;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SceneMatrix,
@@ -230,6 +256,9 @@ TEST_P(SceneMatrix, PointLitRoom) {
     });
     EXPECT_GE(clones.size(), 20u);
     EXPECT_EQ(checkSamples(f, clones), "") << options;
+    const std::vector<Sample> skinned = skinnedSamples(camera(R_EYE, R_TARGET), R_EYE, 'R', level(), shadows());
+    EXPECT_GE(skinned.size(), 10u);
+    EXPECT_EQ(checkSamples(f, skinned), "") << options;
 }
 
 // R without its pack light, lit by a spot light drawn in LOOP. Without a spot map nothing bounds a

@@ -395,7 +395,7 @@ constexpr const char BUMP2_D[] = R"(	TEXTURE Env;
 constexpr const char BUMP2_V[] = R"(			e = tPos - Camera;
 			e.w = 0.0;
 			e = normalise(e);
-			nn = -N;
+			nn = N;
 			k.x = (e | nn);
 			r = e - 2.0 * k.xxxx * nn;
 )";
@@ -1532,8 +1532,11 @@ std::string skinnedBump(bool spotMap, ShadowTest t = NO_SHADOW)
 {
     // Env holds stage 2 and the spot texture 3: the maps come after them.
     const ShadowPlace at{spotMap ? 3 : 2, spotMap ? 4 : 3};
+    // A skinned object's stored normals point into it (it is drawn with the front faces culled, and
+    // the plain display lights it with the sun's own direction): the light and the reflection take
+    // the negated normal, the side the eye sees.
     return head(SKINNED) + D_OBJECT + D_TEX_BUMP + D_POINT_LIGHT + VTX_LIGHT_D + BUMP2_D + (spotMap ? SPM_D : "") +
-           shadowDeclarations(t, spotMap) + technique() + V_SKINNED_N + VTX_LIGHT_V +
+           shadowDeclarations(t, spotMap) + technique() + V_SKINNED_N + NEGATE_N + VTX_LIGHT_V +
            (spotMap ? VTX_LIGHT_WHITE : VTX_LIGHT_COLOR) + shadowVertex(t) + BUMP2_V + V_DRAWN + VTX_LIGHT_B + M_UV +
            BUMP2_M1 + (spotMap ? SPM_M2 : "") + shadowMappings(t, at) + SHADER_SECTION + shadowPixel(t, at) + P_SAMPLE +
            VTX_LIGHT_P + (spotMap ? std::string(SPM_PROJECT) + SPM_SAMPLE3 + SPM_BOUNDS + SPM_TIMES : std::string()) +

@@ -28,6 +28,10 @@ inline constexpr int CLONE_COUNT = 60;
 inline constexpr float CLONE_SCALE = 0.25f, CLONE_R = SPHERE_R * CLONE_SCALE;
 inline constexpr Vec3 cloneCentre(int k) { return {(k % 10) * 2.5f - 11.25f, -CLONE_R, (k / 10) * 1.5f - 11.0f}; }
 
+// The skinned world bar of --skinned: white, standing on the floor beside the objects.
+inline constexpr Vec3 SKINNED_BAR{-14, -3, 6};
+inline constexpr float SKINNED_W = 1.5f, SKINNED_H = 6;
+
 // S.
 inline constexpr Vec3 SUN_ALONG{0.5f, 1.0f, 0.3f};
 inline constexpr Vec3 SUN_COLOUR{0.9f, 0.9f, 0.8f};
