@@ -303,6 +303,56 @@ TEST(SceneMatrixItems, ACubeMadeInOpenIsDrawnFromTheNextFrame) {
     EXPECT_EQ(checkSamples(f, samples), "");
 }
 
+// Clones bound as a morphing world object's (setCloneWOAsMorph) of a white world box without morph
+// keys are drawn by the plain twins of the morph effects: the ambient colour plus the per-pixel light
+// (doubled, its direction taken at the face's corners), at levels 0 and 2. Control: with the clones
+// unbound the same points show the room and the objects behind them.
+TEST(SceneMatrixItems, AWorldObjectWithoutMorphKeysClonedAsMorphIsDrawnLit) {
+    const Camera cam = camera(R_EYE, R_TARGET);
+    std::vector<Sample> samples;
+    for (int k = 0; k < MORPH_CLONE_COUNT; ++k) {
+        const Vec3 c = morphCloneAt(k);
+        const float h = MORPH_CLONE_SIDE / 2;
+        const Vec3 n{0, 0, -1};
+        // The light's cosine at the front face's corners, the attenuation at the point.
+        float lo = 1e9f, hi = -1e9f;
+        for (float cx : {-h, h})
+            for (float cy : {-h, h}) {
+                const Vec3 corner{c.x + cx, c.y + cy, c.z - h};
+                const Vec3 to = normalised({LIGHT.x - corner.x, LIGHT.y - corner.y, LIGHT.z - corner.z});
+                lo = std::min(lo, dot(n, to));
+                hi = std::max(hi, dot(n, to));
+            }
+        for (float a : {-0.5f, 0.0f, 0.5f})
+            for (float b : {-0.5f, 0.0f, 0.5f}) {
+                const Vec3 p{c.x + a, c.y + b, c.z - h};
+                const Vec3 d{LIGHT.x - p.x, LIGHT.y - p.y, LIGHT.z - p.z};
+                const float att = (1 / LIGHT_ATTENUATION) / std::sqrt(dot(d, d));  // well inside the range
+                const auto value = [&](float cosine) {
+                    const int v = level8(R_SCENE_COLOUR + std::min(LIGHT_COLOUR * std::max(2 * cosine * att, 0.0f), 1.0f));
+                    return Rgb{v, v, v};
+                };
+                samples.push_back({"clone " + std::to_string(k) + " front (" + std::to_string(a) + ", " +
+                                       std::to_string(b) + ")",
+                                   project(cam, p), value(lo), 4, value(hi)});
+            }
+    }
+    for (int level : {0, 2}) {
+        std::string log;
+        const std::string options = "--scene R --shadows 0 --morph-clones --level " + std::to_string(level);
+        const Frame f = playScene(options, &log);
+        ASSERT_FALSE(f.empty()) << log;
+        keepFrame(f, "R_morph_clones_level" + std::to_string(level));
+        EXPECT_EQ(checkSamples(f, samples), "") << options;
+    }
+    std::string log;
+    const Frame unbound = playScene("--scene R --shadows 0 --morph-source --level 2", &log);
+    ASSERT_FALSE(unbound.empty()) << log;
+    const std::string differ = checkSamples(unbound, samples);
+    EXPECT_NE(differ.find(std::to_string(samples.size()) + " samples differ"), std::string::npos)
+        << "the points do not tell the clones from what lies behind them:\n" << differ;
+}
+
 namespace {
 
 class SceneScripted : public ::testing::TestWithParam<int> {};

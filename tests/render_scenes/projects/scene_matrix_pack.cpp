@@ -4,10 +4,12 @@
 // is then loaded on the recording device, precalculated as project load does, and written again
 // through the scene writer (precalculated geometry and light maps included).
 //   scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave]
-//                     [--clones] [--bar] [--skinned] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light]
+//                     [--clones] [--bar] [--skinned] [--morph-clones] [--morph-source] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light]
 //                     [--scripted] [--lit-loop] [--frames N] [--casters 0|1]
 // Extras: 60 clones of the sphere at a quarter of its size; a 1.5 x 10 x 1.5 world bar at (-14, -5, 6);
-// a white 1.5 x 6 x 1.5 world bar at SKINNED_BAR on a two-bone tree at rest (scene_matrix.h);
+// a white 1.5 x 6 x 1.5 world bar at SKINNED_BAR on a two-bone tree at rest (scene_matrix.h); a white
+// world box without morph keys behind the eye (--morph-source) and its clones bound as a morphing world
+// object's (setCloneWOAsMorph) at MORPH_CLONE_AT (--morph-clones; scene_matrix.h);
 // a 3^3 cube made by newCube in OPEN at (0, -1.5, -8); a 16 x 0.2 x 12 world slab at (0, -0.1, -8)
 // with the mirror plane (0, -1, 0, -0.2) (its top, facing up); the water effect; setGlow(G, 8); in LOOP a spot light at
 // (-14, -12, -2) along (0.5, 0.7, 0.2) (range 40), or the pack's light drawn again with its range; blue
@@ -54,7 +56,7 @@ struct Options {
     int shadows = 1;
     bool resave = false;
     bool clones = false, bar = false, skinned = false, cube = false, slab = false, water = false, spot = false, fog = false;
-    bool noLight = false, scripted = false;
+    bool noLight = false, scripted = false, morphClones = false, morphSource = false;
     bool litLoop = false;
     int glow = -1;
     int frames = 12;
@@ -251,6 +253,16 @@ std::string program(const Options& o) {
             s += line;
         }
     }
+    if (o.morphClones) {
+        // The source follows the other extra world objects (record's order).
+        const int source = 1 + o.bar + o.skinned;
+        for (int k = 0; k < MORPH_CLONE_COUNT; ++k) {
+            const Vec3 c = morphCloneAt(k);
+            std::snprintf(line, sizeof line, "    setCloneWOAsMorph(%d, %d);\n    setClonePosition(%d, %g, %g, %g);\n", k,
+                          source, k, c.x, c.y, c.z);
+            s += line;
+        }
+    }
     if (o.cube) {
         s += "    k = newCube(3, 3, 3);\n    setAddedXYZ(k, 0, -1.5, -8);\n    setAddedShadow(k, 1);\n";
         if (room) s += "    setAddedSecondary(k, 0);\n";
@@ -349,6 +361,12 @@ ScenePackRecord record(const Options& o) {
         r.boneTrees.push_back(std::move(tree));
         r.boneWeights.push_back(std::move(weights));
     }
+    if (o.morphSource) {
+        PackWorldObject source;
+        source.mesh = box("morph clone source", MORPH_CLONE_SIDE, MORPH_CLONE_SIDE, MORPH_CLONE_SIDE, MORPH_SOURCE, 0,
+                          Seen::TurnedOut);
+        r.worldObjects.push_back(std::move(source));
+    }
     if (o.slab) {
         PackWorldObject slab;
         slab.mesh = box("slab", 16, 0.2f, 12, {0, -0.1f, -8}, 1, Seen::TurnedOut);
@@ -409,7 +427,7 @@ bool resave(const char* path, std::string* error) {
 int usage() {
     std::fprintf(stderr,
                  "usage: scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave] [--clones] "
-                 "[--bar] [--skinned] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--scripted] [--lit-loop] "
+                 "[--bar] [--skinned] [--morph-clones] [--morph-source] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--scripted] [--lit-loop] "
                  "[--frames N] [--casters 0|1]\n");
     return 2;
 }
@@ -443,6 +461,10 @@ int main(int argc, char** argv) {
             o.bar = true;
         } else if (a == "--skinned") {
             o.skinned = true;
+        } else if (a == "--morph-clones") {
+            o.morphClones = o.morphSource = true;
+        } else if (a == "--morph-source") {
+            o.morphSource = true;
         } else if (a == "--cube") {
             o.cube = true;
         } else if (a == "--slab") {
