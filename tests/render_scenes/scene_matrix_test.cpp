@@ -45,7 +45,7 @@ std::vector<Sample> floorSamples(const Camera& cam, int level, bool shadows, int
 // uncovered, with the light's colour (each cell of either checker colour); points near a shadow's
 // edge are left out.
 std::vector<Sample> roomSamples(const Camera& cam, int level, bool shadows, int* shadowed,
-                                const RoomLight& light = PACK_LIGHT, float reach = 0) {
+                                const RoomLight& light = PACK_LIGHT, float reach = 0, std::vector<bool>* darkFlags = nullptr) {
     std::vector<Sample> out;
     *shadowed = 0;
     const float h = ROOM_W / 2;
@@ -60,6 +60,7 @@ std::vector<Sample> roomSamples(const Camera& cam, int level, bool shadows, int*
         if (!shade) return;
         const bool dark = shadows && *shade;
         *shadowed += dark;
+        if (darkFlags != nullptr) darkFlags->push_back(dark);
         out.push_back(roomPoint(what, at, p, n, dark, light));
     };
     const auto name = [](const char* what, float a, float b) {
@@ -351,6 +352,39 @@ TEST(SceneMatrixItems, AWorldObjectWithoutMorphKeysClonedAsMorphIsDrawnLit) {
     const std::string differ = checkSamples(unbound, samples);
     EXPECT_NE(differ.find(std::to_string(samples.size()) + " samples differ"), std::string::npos)
         << "the points do not tell the clones from what lies behind them:\n" << differ;
+}
+
+// R with its room light-mapped at level 2: the room shows its map, and with shadows on the light's
+// pass lays texture x the second ambient colour over it where the light's four maps shadow the
+// point. Control: the same pack with shadows off. Room points in the objects' shadow show that
+// colour (without shadows, the brighter map); the others show the map as without shadows.
+TEST(SceneMatrixItems, ALightMappedRoomShowsTheAmbientColourInTheLightsShadows) {
+    std::string log;
+    const std::string options = "--scene R --level 2 --light-mapped --shadows ";
+    const Frame on = playScene(options + "1", &log), off = playScene(options + "0", &log);
+    ASSERT_FALSE(on.empty() || off.empty()) << log;
+    keepFrame(on, "R_light_mapped_level2_shadows1");
+    int shadowed = 0;
+    std::vector<bool> flags;
+    const std::vector<Sample> all = roomSamples(camera(R_EYE, R_TARGET), 2, true, &shadowed, PACK_LIGHT, 0, &flags);
+    std::vector<Sample> dark, lit;
+    for (size_t k = 0; k < all.size(); ++k) {
+        if (flags[k]) {
+            dark.push_back(all[k]);
+        } else {
+            const Rgb p = pixel(off, all[k].at.x, all[k].at.y);
+            lit.push_back({all[k].what + " (its map)", all[k].at, p, 2});
+        }
+    }
+    EXPECT_GE(dark.size(), 5u);
+    EXPECT_GE(lit.size(), 100u);
+    EXPECT_EQ(checkSamples(on, dark), "") << options << "1";
+    EXPECT_EQ(checkSamples(on, lit), "") << options << "1";
+    // Without shadows most shadowed points show their map, brighter than their shadow (where the
+    // map's dot is low a darker texel's map comes near the lighter texel's shadow).
+    size_t brighter = 0;
+    for (const Sample& d : dark) brighter += pixel(off, d.at.x, d.at.y).r > pixel(on, d.at.x, d.at.y).r + 8;
+    EXPECT_GE(brighter * 4, dark.size() * 3) << "without shadows the shadowed points show the same colour";
 }
 
 namespace {

@@ -1382,8 +1382,6 @@ std::string flat(Variant v)
            S_ALPHA_TEST + END;
 }
 
-// 2: texture times Ambient; the morph and skinned ones also write depth; the shadowed ones test one
-// map or four first.
 // The ambient members' shadow test, the light members' turned round: the light's own pass has
 // already drawn the light where it reaches (a light-mapped object's map holds it everywhere), so the
 // ambient term goes only where the map shadows the point. One map: the integrated test gives 0 in
@@ -1403,6 +1401,8 @@ std::string shadowedOnlyPixel(ShadowTest t, ShadowPlace at = {})
     return text;
 }
 
+// 2: texture times Ambient; the morph and skinned ones also write depth; the shadowed ones test one
+// map or four first.
 std::string ambient(Variant v, bool writesDepth, ShadowTest t = NO_SHADOW)
 {
     std::string body = AMB_B;

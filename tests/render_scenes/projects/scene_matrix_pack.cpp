@@ -4,12 +4,13 @@
 // is then loaded on the recording device, precalculated as project load does, and written again
 // through the scene writer (precalculated geometry and light maps included).
 //   scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave]
-//                     [--clones] [--bar] [--skinned] [--morph-clones] [--morph-source] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light]
+//                     [--clones] [--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light]
 //                     [--scripted] [--lit-loop] [--frames N] [--casters 0|1]
 // Extras: 60 clones of the sphere at a quarter of its size; a 1.5 x 10 x 1.5 world bar at (-14, -5, 6);
 // a white 1.5 x 6 x 1.5 world bar at SKINNED_BAR on a two-bone tree at rest (scene_matrix.h); a white
 // world box without morph keys behind the eye (--morph-source) and its clones bound as a morphing world
-// object's (setCloneWOAsMorph) at MORPH_CLONE_AT (--morph-clones; scene_matrix.h);
+// object's (setCloneWOAsMorph) at MORPH_CLONE_AT (--morph-clones; scene_matrix.h); the floor or room
+// light-mapped instead of lit per pixel (--light-mapped);
 // a 3^3 cube made by newCube in OPEN at (0, -1.5, -8); a 16 x 0.2 x 12 world slab at (0, -0.1, -8)
 // with the mirror plane (0, -1, 0, -0.2) (its top, facing up); the water effect; setGlow(G, 8); in LOOP a spot light at
 // (-14, -12, -2) along (0.5, 0.7, 0.2) (range 40), or the pack's light drawn again with its range; blue
@@ -56,7 +57,7 @@ struct Options {
     int shadows = 1;
     bool resave = false;
     bool clones = false, bar = false, skinned = false, cube = false, slab = false, water = false, spot = false, fog = false;
-    bool noLight = false, scripted = false, morphClones = false, morphSource = false;
+    bool noLight = false, scripted = false, morphClones = false, morphSource = false, lightMapped = false;
     bool litLoop = false;
     int glow = -1;
     int frames = 12;
@@ -384,6 +385,7 @@ ScenePackRecord record(const Options& o) {
     r.addedFlags.assign(8192, 0);
     r.worldObjectLocked.assign(8192, 0);
     for (size_t i = 0; i < r.worldObjects.size(); ++i) r.worldObjectLocked[i] = 1;  // lit per pixel
+    if (o.lightMapped) r.worldObjectLocked[0] = 0;
     if (room && !o.noLight) {
         PackLight light;
         const float slot[8] = {LIGHT.x, LIGHT.y, LIGHT.z, LIGHT_COLOUR, LIGHT_COLOUR, LIGHT_COLOUR,
@@ -427,7 +429,7 @@ bool resave(const char* path, std::string* error) {
 int usage() {
     std::fprintf(stderr,
                  "usage: scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave] [--clones] "
-                 "[--bar] [--skinned] [--morph-clones] [--morph-source] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--scripted] [--lit-loop] "
+                 "[--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--scripted] [--lit-loop] "
                  "[--frames N] [--casters 0|1]\n");
     return 2;
 }
@@ -465,6 +467,8 @@ int main(int argc, char** argv) {
             o.morphClones = o.morphSource = true;
         } else if (a == "--morph-source") {
             o.morphSource = true;
+        } else if (a == "--light-mapped") {
+            o.lightMapped = true;
         } else if (a == "--cube") {
             o.cube = true;
         } else if (a == "--slab") {
