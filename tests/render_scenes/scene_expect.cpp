@@ -73,6 +73,8 @@ std::optional<float> hitCylinder(const Vec3& o, const Vec3& d, const Vec3& c, fl
 
 namespace {
 
+bool skinnedBarPresent = false;
+
 // An object whose centre lies at `centre` with bounding radius r reaches a light's map when its
 // distance d from the light is below r + reach or below reach (reach 0: every object).
 bool casts(const Vec3& centre, float r, const Vec3& light, float reach) {
@@ -90,6 +92,10 @@ std::optional<float> hitCasters(const Vec3& o, const Vec3& d, float margin, int 
     if (casts(SPHERE, SPHERE_R, light, reach)) t = nearer(t, hitSphere(o, d, SPHERE, SPHERE_R + margin));
     if (casts(CYLINDER, std::hypot(CYLINDER_R, CYLINDER_H / 2), light, reach))
         t = nearer(t, hitCylinder(o, d, CYLINDER, CYLINDER_R + margin, CYLINDER_H + 2 * margin));
+    const float w = SKINNED_W / 2 + margin, h = SKINNED_H / 2 + margin;
+    if (skinnedBarPresent && casts(SKINNED_BAR, std::hypot(SKINNED_W / std::sqrt(2.0f), SKINNED_H / 2), light, reach))
+        t = nearer(t, hitBox(o, d, {SKINNED_BAR.x - w, SKINNED_BAR.y - h, SKINNED_BAR.z - w},
+                             {SKINNED_BAR.x + w, SKINNED_BAR.y + h, SKINNED_BAR.z + w}));
     for (int k = 0; k < CLONE_COUNT; ++k)
         if (k != skipClone && skipClone != ALL_CLONES && casts(cloneCentre(k), CLONE_R, light, reach))
             t = nearer(t, hitSphere(o, d, cloneCentre(k), CLONE_R + margin));
@@ -97,6 +103,8 @@ std::optional<float> hitCasters(const Vec3& o, const Vec3& d, float margin, int 
 }
 
 }  // namespace
+
+void includeSkinnedBar(bool present) { skinnedBarPresent = present; }
 
 std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin, int skipClone) {
     return hitCasters(o, d, margin, skipClone, {0, 0, 0}, 0);
@@ -209,6 +217,66 @@ float boxPointLightTerm(const Vec3& p, const Vec3& n, int side) {
 }
 
 float addedPointLightTerm(const Vec3& p, const Vec3& n) { return addedTerm(p, dot(n, normalised(sub(LIGHT, p)))); }
+
+std::vector<FacePoint> skinnedBarPoints() {
+    std::vector<FacePoint> out;
+    const float w = SKINNED_W / 2, h = SKINNED_H / 2;
+    const auto name = [](const char* face, float a, float b) {
+        return std::string("skinned bar ") + face + " (" + std::to_string(a) + ", " + std::to_string(b) + ")";
+    };
+    out.push_back({name("top", 0, 0), {SKINNED_BAR.x, SKINNED_BAR.y - h, SKINNED_BAR.z}, {0, -1, 0}, 0});
+    for (float y = -h + 0.5f; y <= h - 0.5f; y += 1)
+        for (float a : {-0.3f, 0.3f}) {
+            out.push_back({name("front", a, y), {SKINNED_BAR.x + a, SKINNED_BAR.y + y, SKINNED_BAR.z - w}, {0, 0, -1}, 5});
+            out.push_back({name("+x side", a, y), {SKINNED_BAR.x + w, SKINNED_BAR.y + y, SKINNED_BAR.z + a}, {1, 0, 0}, 2});
+        }
+    return out;
+}
+
+Sample skinnedBarPoint(const FacePoint& f, Pixel at, char scene) {
+    // The face's four corners.
+    const float half[3] = {SKINNED_W / 2, SKINNED_H / 2, SKINNED_W / 2}, n[3] = {f.n.x, f.n.y, f.n.z},
+                mid[3] = {SKINNED_BAR.x, SKINNED_BAR.y, SKINNED_BAR.z};
+    int across[2], m = 0;
+    for (int a = 0; a < 3; ++a)
+        if (n[a] == 0) across[m++] = a;
+    float vertexLo = 1e9f, vertexHi = -1e9f, bumpLo = 1e9f, bumpHi = -1e9f;
+    for (int k = 0; k < 4; ++k) {
+        float p[3];
+        for (int a = 0; a < 3; ++a) p[a] = mid[a] + n[a] * half[a];
+        p[across[0]] += (k & 1 ? 1 : -1) * half[across[0]];
+        p[across[1]] += (k & 2 ? 1 : -1) * half[across[1]];
+        const Vec3 c{p[0], p[1], p[2]};
+        // The vertex colour's factor clamp(b x a, 0, 1) and the bump term's cosine b (the flat bump's
+        // dot with the light's direction in the normal's frame), at this corner.
+        float b = 0, a = 0;
+        if (scene == 'S') {
+            // The sun as a light 100 units from the bar's centre against its direction, attenuation
+            // 0.01 (numerator 100), the sun's range vector (no fall-off this near).
+            const Vec3 s = normalised(SUN_ALONG);
+            const Vec3 to = sub({SKINNED_BAR.x - s.x * 100, SKINNED_BAR.y - s.y * 100, SKINNED_BAR.z - s.z * 100}, c);
+            b = dot(f.n, normalised(to));
+            a = 100 / std::sqrt(dot(to, to));
+        } else {
+            b = dot(f.n, normalised(sub(LIGHT, c)));
+            a = attenuation(c);
+        }
+        vertexLo = std::min(vertexLo, std::clamp(b * a, 0.0f, 1.0f));
+        vertexHi = std::max(vertexHi, std::clamp(b * a, 0.0f, 1.0f));
+        bumpLo = std::min(bumpLo, std::max(b, 0.0f));
+        bumpHi = std::max(bumpHi, std::max(b, 0.0f));
+    }
+    // Both factors are interpolated across the face: the product lies between the corners' extremes.
+    const float ambient = scene == 'S' ? S_SCENE_COLOUR : R_SCENE_COLOUR;
+    const float colour[3] = {scene == 'S' ? SUN_COLOUR.x : LIGHT_COLOUR, scene == 'S' ? SUN_COLOUR.y : LIGHT_COLOUR,
+                             scene == 'S' ? SUN_COLOUR.z : LIGHT_COLOUR};
+    float lo[3], hi[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        lo[ch] = ambient + std::min(colour[ch] * vertexLo * bumpLo, 1.0f);
+        hi[ch] = ambient + std::min(colour[ch] * vertexHi * bumpHi, 1.0f);
+    }
+    return {f.what, at, {level8(lo[0]), level8(lo[1]), level8(lo[2])}, 4, Rgb{level8(hi[0]), level8(hi[1]), level8(hi[2])}};
+}
 
 Sample sunFace(const std::string& what, Pixel at, const Vec3& n) {
     const Vec3 s = normalised(SUN_ALONG);

@@ -14,6 +14,8 @@ namespace scene_matrix {
 // and the sphere's clones (but clone `skipClone`, or none of them for ALL_CLONES), grown by `margin`
 // (negative: shrunk); none when the ray misses them all.
 inline constexpr int ALL_CLONES = -2;
+// Whether the skinned bar (--skinned) stands in the packs played: it then covers and shadows too.
+void includeSkinnedBar(bool present);
 std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin, int skipClone = -1);
 
 // How far from a shadow's edge a point must lie to be checked: 0.5 units, 1 unit at lighting level
@@ -86,6 +88,18 @@ float boxPointLightTerm(const Vec3& p, const Vec3& n, int side);
 
 // The same term on a finely cut surface (the sphere's clones), the direction taken at p.
 float addedPointLightTerm(const Vec3& p, const Vec3& n);
+
+// Points on the skinned bar's faces the eyes see (its top, front and +x side), 0.45 units or more
+// from the edges.
+std::vector<FacePoint> skinnedBarPoints();
+
+// A point of the skinned bar (white) seen at `at` in scene S or R: the skinned family lights per
+// vertex, its colour clamp(b x a, 0, 1) x the light's colour (b the cosine, a the attenuation
+// numerator over the distance after the range fall-off; not doubled), times the flat bump's term b
+// taken with the light's direction in the normal's frame, both interpolated across the face, over
+// the ambient pass; so the pixel lies between the products at the face's corners. In S the sun is
+// that light 100 units away against the sun's direction, attenuation 0.01.
+Sample skinnedBarPoint(const FacePoint& f, Pixel at, char scene);
 
 // The sun's term on a face of normal n: the scene colour plus the sun colour times the cosine of the
 // face with the way to the sun, up to the scene colour plus twice that term (as sunFloor).

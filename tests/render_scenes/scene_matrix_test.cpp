@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <tuple>
@@ -44,7 +45,7 @@ std::vector<Sample> floorSamples(const Camera& cam, int level, bool shadows, int
 // uncovered, with the light's colour (each cell of either checker colour); points near a shadow's
 // edge are left out.
 std::vector<Sample> roomSamples(const Camera& cam, int level, bool shadows, int* shadowed,
-                                const RoomLight& light = PACK_LIGHT, float reach = 0) {
+                                const RoomLight& light = PACK_LIGHT, float reach = 0, std::vector<bool>* darkFlags = nullptr) {
     std::vector<Sample> out;
     *shadowed = 0;
     const float h = ROOM_W / 2;
@@ -59,6 +60,7 @@ std::vector<Sample> roomSamples(const Camera& cam, int level, bool shadows, int*
         if (!shade) return;
         const bool dark = shadows && *shade;
         *shadowed += dark;
+        if (darkFlags != nullptr) darkFlags->push_back(dark);
         out.push_back(roomPoint(what, at, p, n, dark, light));
     };
     const auto name = [](const char* what, float a, float b) {
@@ -133,14 +135,37 @@ std::vector<Sample> cloneSamples(const Frame& f, const Camera& cam, const Vec3& 
     return out;
 }
 
+// The skinned bar's face points the eye sees clear of other objects and, with shadows, lit by the
+// light (sun or point light) along an unblocked ray, with their samples.
+std::vector<Sample> skinnedSamples(const Camera& cam, const Vec3& eye, char scene, int level, bool shadows) {
+    std::vector<Sample> out;
+    for (const FacePoint& f : skinnedBarPoints()) {
+        const Vec3 d{f.p.x - eye.x, f.p.y - eye.y, f.p.z - eye.z};
+        if (dot(normalised(d), f.n) >= -0.3f) continue;
+        const std::optional<float> covered = hitObjects(eye, normalised(d), 0.3f);
+        if (covered && *covered < std::sqrt(dot(d, d)) - 1.0f) continue;
+        if (shadows) {
+            const float margin = shadowEdgeMargin(level), off = margin + 0.1f;
+            const Vec3 q{f.p.x + f.n.x * off, f.p.y + f.n.y * off, f.p.z + f.n.z * off};
+            if ((scene == 'S' ? inSunShadow(q, margin) : inLightShadow(q, margin)) != false) continue;
+        }
+        out.push_back(skinnedBarPoint(f, project(cam, f.p), scene));
+    }
+    return out;
+}
+
+// The four sorts side by side: world objects (floor or room), added objects, clones of the sphere
+// and the skinned bar, a world object on a two-bone tree at rest.
 class SceneMatrix : public ::testing::TestWithParam<std::tuple<int, int, bool>> {
 protected:
+    void SetUp() override { includeSkinnedBar(true); }
+    void TearDown() override { includeSkinnedBar(false); }
     int level() const { return std::get<0>(GetParam()); }
     bool shadows() const { return std::get<1>(GetParam()) != 0; }
     // The scene's frame (empty when the run failed, with the failure added); *options names the pack.
     Frame play(char scene, std::string* options, const std::string& extra = "", const std::string& name = "") const {
         const auto [lv, sh, resaved] = GetParam();
-        *options = std::string("--clones --scene ") + scene + " --level " + std::to_string(lv) + " --shadows " +
+        *options = std::string("--clones --skinned --scene ") + scene + " --level " + std::to_string(lv) + " --shadows " +
                    std::to_string(sh) + (resaved ? " --resave" : "") + extra;
         std::string log;
         Frame f = playScene(*options, &log);
@@ -184,6 +209,9 @@ TEST_P(SceneMatrix, SunLitFloorAndObjects) {
         cloneSamples(f, camera(S_EYE, S_TARGET), S_EYE, [&](int) { return std::optional<std::pair<Rgb, Rgb>>({sunny, sunny}); });
     EXPECT_GE(clones.size(), 40u);
     EXPECT_EQ(checkSamples(f, clones), "") << options;
+    const std::vector<Sample> skinned = skinnedSamples(camera(S_EYE, S_TARGET), S_EYE, 'S', level(), shadows());
+    EXPECT_GE(skinned.size(), 10u);
+    EXPECT_EQ(checkSamples(f, skinned), "") << options;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SceneMatrix,
@@ -229,6 +257,9 @@ TEST_P(SceneMatrix, PointLitRoom) {
     });
     EXPECT_GE(clones.size(), 20u);
     EXPECT_EQ(checkSamples(f, clones), "") << options;
+    const std::vector<Sample> skinned = skinnedSamples(camera(R_EYE, R_TARGET), R_EYE, 'R', level(), shadows());
+    EXPECT_GE(skinned.size(), 10u);
+    EXPECT_EQ(checkSamples(f, skinned), "") << options;
 }
 
 // R without its pack light, lit by a spot light drawn in LOOP. Without a spot map nothing bounds a
@@ -273,6 +304,89 @@ TEST(SceneMatrixItems, ACubeMadeInOpenIsDrawnFromTheNextFrame) {
     EXPECT_EQ(checkSamples(f, samples), "");
 }
 
+// Clones bound as a morphing world object's (setCloneWOAsMorph) of a white world box without morph
+// keys are drawn by the plain twins of the morph effects: the ambient colour plus the per-pixel light
+// (doubled, its direction taken at the face's corners), at levels 0 and 2. Control: with the clones
+// unbound the same points show the room and the objects behind them.
+TEST(SceneMatrixItems, AWorldObjectWithoutMorphKeysClonedAsMorphIsDrawnLit) {
+    const Camera cam = camera(R_EYE, R_TARGET);
+    std::vector<Sample> samples;
+    for (int k = 0; k < MORPH_CLONE_COUNT; ++k) {
+        const Vec3 c = morphCloneAt(k);
+        const float h = MORPH_CLONE_SIDE / 2;
+        const Vec3 n{0, 0, -1};
+        // The light's cosine at the front face's corners, the attenuation at the point.
+        float lo = 1e9f, hi = -1e9f;
+        for (float cx : {-h, h})
+            for (float cy : {-h, h}) {
+                const Vec3 corner{c.x + cx, c.y + cy, c.z - h};
+                const Vec3 to = normalised({LIGHT.x - corner.x, LIGHT.y - corner.y, LIGHT.z - corner.z});
+                lo = std::min(lo, dot(n, to));
+                hi = std::max(hi, dot(n, to));
+            }
+        for (float a : {-0.5f, 0.0f, 0.5f})
+            for (float b : {-0.5f, 0.0f, 0.5f}) {
+                const Vec3 p{c.x + a, c.y + b, c.z - h};
+                const Vec3 d{LIGHT.x - p.x, LIGHT.y - p.y, LIGHT.z - p.z};
+                const float att = (1 / LIGHT_ATTENUATION) / std::sqrt(dot(d, d));  // well inside the range
+                const auto value = [&](float cosine) {
+                    const int v = level8(R_SCENE_COLOUR + std::min(LIGHT_COLOUR * std::max(2 * cosine * att, 0.0f), 1.0f));
+                    return Rgb{v, v, v};
+                };
+                samples.push_back({"clone " + std::to_string(k) + " front (" + std::to_string(a) + ", " +
+                                       std::to_string(b) + ")",
+                                   project(cam, p), value(lo), 4, value(hi)});
+            }
+    }
+    for (int level : {0, 2}) {
+        std::string log;
+        const std::string options = "--scene R --shadows 0 --morph-clones --level " + std::to_string(level);
+        const Frame f = playScene(options, &log);
+        ASSERT_FALSE(f.empty()) << log;
+        keepFrame(f, "R_morph_clones_level" + std::to_string(level));
+        EXPECT_EQ(checkSamples(f, samples), "") << options;
+    }
+    std::string log;
+    const Frame unbound = playScene("--scene R --shadows 0 --morph-source --level 2", &log);
+    ASSERT_FALSE(unbound.empty()) << log;
+    const std::string differ = checkSamples(unbound, samples);
+    EXPECT_NE(differ.find(std::to_string(samples.size()) + " samples differ"), std::string::npos)
+        << "the points do not tell the clones from what lies behind them:\n" << differ;
+}
+
+// R with its room light-mapped at level 2: the room shows its map, and with shadows on the light's
+// pass lays texture x the second ambient colour over it where the light's four maps shadow the
+// point. Control: the same pack with shadows off. Room points in the objects' shadow show that
+// colour (without shadows, the brighter map); the others show the map as without shadows.
+TEST(SceneMatrixItems, ALightMappedRoomShowsTheAmbientColourInTheLightsShadows) {
+    std::string log;
+    const std::string options = "--scene R --level 2 --light-mapped --shadows ";
+    const Frame on = playScene(options + "1", &log), off = playScene(options + "0", &log);
+    ASSERT_FALSE(on.empty() || off.empty()) << log;
+    keepFrame(on, "R_light_mapped_level2_shadows1");
+    int shadowed = 0;
+    std::vector<bool> flags;
+    const std::vector<Sample> all = roomSamples(camera(R_EYE, R_TARGET), 2, true, &shadowed, PACK_LIGHT, 0, &flags);
+    std::vector<Sample> dark, lit;
+    for (size_t k = 0; k < all.size(); ++k) {
+        if (flags[k]) {
+            dark.push_back(all[k]);
+        } else {
+            const Rgb p = pixel(off, all[k].at.x, all[k].at.y);
+            lit.push_back({all[k].what + " (its map)", all[k].at, p, 2});
+        }
+    }
+    EXPECT_GE(dark.size(), 5u);
+    EXPECT_GE(lit.size(), 100u);
+    EXPECT_EQ(checkSamples(on, dark), "") << options << "1";
+    EXPECT_EQ(checkSamples(on, lit), "") << options << "1";
+    // Without shadows most shadowed points show their map, brighter than their shadow (where the
+    // map's dot is low a darker texel's map comes near the lighter texel's shadow).
+    size_t brighter = 0;
+    for (const Sample& d : dark) brighter += pixel(off, d.at.x, d.at.y).r > pixel(on, d.at.x, d.at.y).r + 8;
+    EXPECT_GE(brighter * 4, dark.size() * 3) << "without shadows the shadowed points show the same colour";
+}
+
 namespace {
 
 class SceneScripted : public ::testing::TestWithParam<int> {};
@@ -312,6 +426,40 @@ TEST_P(SceneScripted, TheScriptMadeFloorAndSphereAreSunLit) {
                                grey(level8(1.8f * map)), 3, grey(level8(2 * map))});
         }
     EXPECT_EQ(floor.size(), 1u) << options << ": the floor is not one colour";
+    // Floor points on a half-unit grid around the sphere that the eye sees clear of it: 0.5 units or
+    // more outside the sphere's shadow along the sun, the map; 0.5 units or more inside it with shadows
+    // on, the ambient colour alone at levels 2 and 3 (the sun's pass lays texture x ambient over the
+    // map, which holds the sun everywhere) and at levels 0 and 1 the map of no light (ambient only),
+    // drawn under the stencil by the same family.
+    const Vec3 sun = normalised(SUN_ALONG);
+    int shadowed = 0;
+    for (float x = -4; x <= 6; x += 0.5f)
+        for (float z = -4; z <= 6; z += 0.5f) {
+            const Vec3 p{x, SCRIPTED_FLOOR_TOP, z};
+            const auto offAxis = [&](const Vec3& from, const Vec3& along) {
+                const Vec3 c{SCRIPTED_SPHERE.x - from.x, SCRIPTED_SPHERE.y - from.y, SCRIPTED_SPHERE.z - from.z};
+                const float t = dot(c, along);
+                return t <= 0 ? 1e9f : std::sqrt(std::max(dot(c, c) - t * t, 0.0f));
+            };
+            const Vec3 toEye = normalised({S_EYE.x - p.x, S_EYE.y - p.y, S_EYE.z - p.z});
+            if (offAxis(p, toEye) < SPHERE_R + 0.5f) continue;
+            const float miss = offAxis(p, {-sun.x, -sun.y, -sun.z});
+            if (std::fabs(miss - SPHERE_R) < 0.5f) continue;
+            const bool dark = shadows != 0 && miss < SPHERE_R;
+            shadowed += dark;
+            const std::string what = std::string(dark ? "shadowed" : "sunlit") + " floor (" + std::to_string(x) + ", " +
+                                     std::to_string(z) + ")";
+            if (dark && level >= 2)
+                samples.push_back({what, project(cam, p), grey(ambient), 3});
+            else if (dark)
+                samples.push_back({what, project(cam, p), grey(level8(1.8f * S_SCENE_COLOUR)), 3,
+                                   grey(level8(2 * S_SCENE_COLOUR))});
+            else
+                samples.push_back({what, project(cam, p), grey(level8(1.8f * map)), 3, grey(level8(2 * map))});
+        }
+    if (shadows != 0) {
+        EXPECT_GE(shadowed, 8) << "too few floor points in the sphere's shadow";
+    }
     // The sphere's brightest pixel within its outline, and a point turned from the sun that the eye sees.
     const Pixel centre = project(cam, SCRIPTED_SPHERE);
     const Vec3 d{SCRIPTED_SPHERE.x - S_EYE.x, SCRIPTED_SPHERE.y - S_EYE.y, SCRIPTED_SPHERE.z - S_EYE.z};
@@ -336,8 +484,7 @@ TEST_P(SceneScripted, TheScriptMadeFloorAndSphereAreSunLit) {
     EXPECT_EQ(checkSamples(f, samples), "") << options;
 }
 
-// The parameter is level + 10 x shadows. With shadows at levels 2 and 3 the light-mapped floor takes
-// no sun yet (it shows the ambient colour alone): those two are left out.
-INSTANTIATE_TEST_SUITE_P(Levels, SceneScripted, ::testing::Values(0, 1, 2, 3, 10, 11), [](const auto& info) {
+// The parameter is level + 10 x shadows.
+INSTANTIATE_TEST_SUITE_P(Levels, SceneScripted, ::testing::Values(0, 1, 2, 3, 10, 11, 12, 13), [](const auto& info) {
     return "level" + std::to_string(info.param % 10) + (info.param >= 10 ? "_shadows" : "");
 });

@@ -7,7 +7,8 @@
 //                      [--clones N]
 // plain: the plain display (the objects one by one, as the frame draws them while the scene's
 // high-quality mode is off). lit: every object's ambient draw and its light draws with the built-in
-// lit effects (the per-vertex lights of morphing meshes: objects without morph keys draw nothing).
+// lit effects (the per-vertex lights of morphing meshes; objects without morph keys take their
+// plain twins, the per-pixel light and the ambient effect).
 // own: every added object's ambient draw and its own lights with the effects its contexts choose.
 // sun: every added object through the per-object sunlit entry (in sunlight: the sun and one point
 // light; otherwise the own-effect draw). A pack without precalculated geometry gets the effect

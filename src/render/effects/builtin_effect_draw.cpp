@@ -42,7 +42,9 @@ bool builtinQuadBuild(RenderDevice& device, EffectBuffer& quad, const char* vert
     devBufferAllocEx(quad, 4, 6, keys ? 1 : 0);
     const float corners[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
     const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    const float normal[3] = {0, 0, -1};
+    // The quad faces the viewer: its normal points to it, but a skinned object's stored normals point
+    // into the object, away from the side seen.
+    const float normal[3] = {0, 0, (flags & FORMAT_SKINNED) != 0 ? 1.0f : -1.0f};
     for (int32_t stream = 0; stream < (keys ? 2 : 1); ++stream) {
         if (stream == 0)
             devBufferMap(quad);

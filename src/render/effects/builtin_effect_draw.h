@@ -13,7 +13,8 @@ struct RenderDevice;
 int32_t builtinQuadFormatFlags(const char* vertexFormat);
 
 // A quad in that format covering clip space (x, y in -1..1, world = clip with identity matrices) at
-// depth 0.5, facing the viewer (normal (0, 0, -1)), uv (0, 0) top left to (1, 1) bottom right, white,
+// depth 0.5, facing the viewer (normal (0, 0, -1); a skinned quad's (0, 0, 1), since skinned objects
+// store their normals pointing into the object), uv (0, 0) top left to (1, 1) bottom right, white,
 // every vertex on bone 0 with weight 1 and both morph keys alike. False for an unknown format.
 bool builtinQuadBuild(RenderDevice& device, EffectBuffer& quad, const char* vertexFormat);
 

@@ -395,7 +395,7 @@ constexpr const char BUMP2_D[] = R"(	TEXTURE Env;
 constexpr const char BUMP2_V[] = R"(			e = tPos - Camera;
 			e.w = 0.0;
 			e = normalise(e);
-			nn = -N;
+			nn = N;
 			k.x = (e | nn);
 			r = e - 2.0 * k.xxxx * nn;
 )";
@@ -1168,8 +1168,8 @@ std::string softTap(double dx, double dy, int stage)
 // axial 0.0009, 0.0017 times the spread k) weighted 1.5, 1, 1, 2.5, 2; a whole ring counts nothing
 // within 0.05 of a map edge; cs.x = 1 - total / 35.
 // With depthBesideUv the compared depth and the blur come from coordinate set 0's z and w and the map
-// coordinate from set at.coordinate.
-std::string softOne(ShadowPlace at, bool depthBesideUv = false)
+// coordinate from set at.coordinate. Below 0.01 the fragment goes, unless `discards` is false.
+std::string softOne(ShadowPlace at, bool depthBesideUv = false, bool discards = true)
 {
     std::string text = depthBesideUv ? "\t\t\tdep = coord(Tex0);\n\t\t\tdep.xy = dep.zw;\n\t\t\tsc = coord(Tex" +
                                            std::to_string(at.coordinate) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n"
@@ -1213,9 +1213,8 @@ std::string softOne(ShadowPlace at, bool depthBesideUv = false)
     }
     text += R"(			cs.x = tot.x * 0.0285714;
 			cs.x = 1.0 - cs.x;
-			if (cs.x < 0.01) discard;
 )";
-    return text;
+    return discards ? text + "\t\t\tif (cs.x < 0.01) discard;\n" : text;
 }
 
 // The smaller soft test of map coordinate `coordinate` on `stage`: the centre (weight 1) and two
@@ -1383,13 +1382,32 @@ std::string flat(Variant v)
            S_ALPHA_TEST + END;
 }
 
+// The ambient members' shadow test, the light members' turned round: the light's own pass has
+// already drawn the light where it reaches (a light-mapped object's map holds it everywhere), so the
+// ambient term goes only where the map shadows the point. One map: the integrated test gives 0 in
+// the shadow; four maps: the plain test gives 1 in the shadow of any of them (0 outside its square).
+std::string shadowedOnlyPixel(ShadowTest t, ShadowPlace at = {})
+{
+    std::string text = "\t\t\tdep = coord(Tex" + number(at.coordinate) + ");\n";
+    const int maps = t == SHADOW_FOUR ? 4 : 1;
+    for (int k = 0; k < maps; ++k) {
+        text += "\t\t\tsc = coord(Tex" + number(at.coordinate + 1 + k) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
+        text += std::string("\t\t\tsh.x = ") + (maps == 1 ? "CalculateShadowMappingIntegrate" : "CalculateShadowMapping") +
+                "(sc,dep.x," + number(at.stage + k) + ");\n";
+        if (maps > 1)
+            text += k == 0 ? "\t\t\tsh.y = sh.x;\n" : "\t\t\tsh.y = sh.y + sh.x;\n";
+    }
+    text += maps == 1 ? "\t\t\tif (sh.x > 0.5) discard;\n" : "\t\t\tif (sh.y < 0.5) discard;\n";
+    return text;
+}
+
 // 2: texture times Ambient; the morph and skinned ones also write depth; the shadowed ones test one
 // map or four first.
 std::string ambient(Variant v, bool writesDepth, ShadowTest t = NO_SHADOW)
 {
     std::string body = AMB_B;
     if (t != NO_SHADOW)
-        body.insert(body.find('\n') + 1, shadowPixel(t));
+        body.insert(body.find('\n') + 1, shadowedOnlyPixel(t));
     return head(v) + D_OBJECT + D_TEX_BUMP + AMB_D + shadowDeclarations(t) + technique() + vertex(v, false) +
            shadowVertex(t) + V_DRAWN + M_UV + shadowMappings(t) + body + (writesDepth ? S_DEPTH_WRITE : "") +
            S_TEX_BUMP + shadowStates(t) + S_ALPHA_TEST + END;
@@ -1499,9 +1517,12 @@ constexpr const char DMIX_OUT[] = R"(			light.rgb = Ambient.rgb + Color.rgb * b.
 
 std::string directionalMix(Variant v, bool soft)
 {
+    // The mix members draw the ambient colour where the sun is shadowed: they scale the sun's term by
+    // the test and drop no fragment, the soft one neither.
     const ShadowTest t = soft ? SHADOW_ONE_SOFT : SHADOW_VALUE;
     return head(v) + D_OBJECT + D_TEX_BUMP + DIRECTIONAL_D + AMB_D + shadowDeclarations(t) + technique() + vertex(v, true) +
-           DAMB_V + shadowVertex(t) + V_DRAWN + DIR_DIFFUSE + M_UV + shadowMappings(t) + SHADER_SECTION + shadowPixel(t) +
+           DAMB_V + shadowVertex(t) + V_DRAWN + DIR_DIFFUSE + M_UV + shadowMappings(t) + SHADER_SECTION +
+           (soft ? softOne({}, false, false) : shadowPixel(t)) +
            P_SAMPLE + PIX_LIGHT_P + DOUBLE + MAX0 + (soft ? SOFT_SCALE : "\t\t\tb.x = b.x * sh.x;\n") + DMIX_OUT +
            S_TEX_BUMP + shadowStates(t) + S_ALPHA_TEST + END;
 }
@@ -1511,8 +1532,11 @@ std::string skinnedBump(bool spotMap, ShadowTest t = NO_SHADOW)
 {
     // Env holds stage 2 and the spot texture 3: the maps come after them.
     const ShadowPlace at{spotMap ? 3 : 2, spotMap ? 4 : 3};
+    // A skinned object's stored normals point into it (it is drawn with the front faces culled, and
+    // the plain display lights it with the sun's own direction): the light and the reflection take
+    // the negated normal, the side the eye sees.
     return head(SKINNED) + D_OBJECT + D_TEX_BUMP + D_POINT_LIGHT + VTX_LIGHT_D + BUMP2_D + (spotMap ? SPM_D : "") +
-           shadowDeclarations(t, spotMap) + technique() + V_SKINNED_N + VTX_LIGHT_V +
+           shadowDeclarations(t, spotMap) + technique() + V_SKINNED_N + NEGATE_N + VTX_LIGHT_V +
            (spotMap ? VTX_LIGHT_WHITE : VTX_LIGHT_COLOR) + shadowVertex(t) + BUMP2_V + V_DRAWN + VTX_LIGHT_B + M_UV +
            BUMP2_M1 + (spotMap ? SPM_M2 : "") + shadowMappings(t, at) + SHADER_SECTION + shadowPixel(t, at) + P_SAMPLE +
            VTX_LIGHT_P + (spotMap ? std::string(SPM_PROJECT) + SPM_SAMPLE3 + SPM_BOUNDS + SPM_TIMES : std::string()) +

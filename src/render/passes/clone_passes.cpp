@@ -411,13 +411,15 @@ void renderClonesLightPass(SceneContext* s, int32_t light, int32_t stencilFlag, 
                     sceneSelectObjectLightOnly(s, o, position, c.tag, &lights[0], &lights[1], &lights[2], l);
                 else
                     sceneSelectObjectLights(s, o, position, c.tag, &lights[0], &lights[1], &lights[2], l);
-                l->lightPassMode = -1;
-                for (int32_t k = 0; k < 3; ++k)
-                    if (light == lights[k]) {
-                        l->lightPassMode = k + 1;
-                        break;
-                    }
-                if (c.sourceKind == KIND_SKINNED) {
+                int32_t rank = -1;
+                for (int32_t k = 0; k < 3 && rank < 0; ++k)
+                    if (light == lights[k]) rank = k + 1;
+                l->lightPassMode = rank;
+                // A light that is none of the clone's three adds nothing: drawn at mode -1 the clone would
+                // take its ambient and all of its lights again, in every such pass.
+                if (rank < 0) {
+                    // Nothing to draw.
+                } else if (c.sourceKind == KIND_SKINNED) {
                     if (poseTree(s, i, c, index)) {
                         if (c.pivotFlags == 1) devSetWorld(d, cloneBaseTransform(s));
                         renderSkinnedObject(s, light, index, c.tag, position, LIT_DRAW, c.pivotFlags, l);

@@ -1,6 +1,9 @@
 #include "render/passes/lit_draw.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "device/device_lights.h"
@@ -10,9 +13,11 @@
 #include "device/object_draw.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
+#include "device/vertex_formats.h"
 #include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
+#include "render/effects/builtin_effect_table.h"
 #include "render/object_status.h"
 #include "scene/builtin_effects.h"
 #include "scene/light_assignment.h"
@@ -29,6 +34,52 @@ const Vec3 SUN_RANGE{1000.0f, 992.4f, 0.277777f};
 const Vec3 START_RANGE{12.0f, 8.4f, 0.277777f};
 
 EffectBuffer* slotEffect(const SceneContext* s, int32_t slot) { return sceneBuiltinEffect(s, slot); }
+
+// For each built-in effect of the morph vertex format, the slot of its plain twin: the member whose
+// name lacks "_MORPH" (it differs only in the vertex stage); for the morph meshes' own members
+// (MORPH_EMPTY_, MORPH_PLAIN_) the per-pixel light member with the same test (BUMPWO_), as the clone
+// light draws take for objects without morph keys; for MORPH_AMB the ambient. -1: none.
+const std::array<int16_t, BUILTIN_OWNED_SLOTS>& plainTwinSlots()
+{
+    static const std::array<int16_t, BUILTIN_OWNED_SLOTS> twins = [] {
+        std::array<int16_t, BUILTIN_OWNED_SLOTS> t{};
+        t.fill(-1);
+        const char* morphFormat = BUILTIN_EFFECT_TABLE[EFFECT_SCRIPT_MORPH_EMPTY_BASIC].vertexFormat;
+        for (int32_t k = 0; k < BUILTIN_OWNED_SLOTS; ++k) {
+            const char* name = BUILTIN_EFFECT_TABLE[k].name;
+            if (std::strcmp(BUILTIN_EFFECT_TABLE[k].vertexFormat, morphFormat) != 0) continue;
+            char twin[96];
+            const char* own[] = {"EFFECT_SCRIPT_MORPH_EMPTY_", "EFFECT_SCRIPT_MORPH_PLAIN_"};
+            if (std::strcmp(name, "EFFECT_SCRIPT_MORPH_AMB") == 0) {
+                std::snprintf(twin, sizeof twin, "EFFECT_SCRIPT_AMBIENT");
+            } else if (std::strncmp(name, own[0], std::strlen(own[0])) == 0 ||
+                       std::strncmp(name, own[1], std::strlen(own[1])) == 0) {
+                std::snprintf(twin, sizeof twin, "EFFECT_SCRIPT_BUMPWO_%s", name + std::strlen(own[0]));
+            } else if (const char* at = std::strstr(name, "_MORPH")) {
+                std::snprintf(twin, sizeof twin, "%.*s%s", int(at - name), name, at + std::strlen("_MORPH"));
+            } else {
+                continue;
+            }
+            t[size_t(k)] = int16_t(builtinEffectSlotOf(twin));
+        }
+        return t;
+    }();
+    return twins;
+}
+
+// A buffer without morph keys cannot feed a morph vertex stage: a built-in effect of that format is
+// replaced by its plain twin (when the scene has it); script-made effects stay.
+EffectBuffer* plainTwin(const SceneContext* s, EffectBuffer* e)
+{
+    if (e == nullptr) return e;
+    const auto& twins = plainTwinSlots();
+    for (int32_t k = 0; k < BUILTIN_OWNED_SLOTS; ++k)
+        if (s->builtinEffects[k] == e) {
+            EffectBuffer* twin = twins[size_t(k)] >= 0 ? s->builtinEffects[twins[size_t(k)]] : nullptr;
+            return twin != nullptr ? twin : e;
+        }
+    return e;
+}
 
 bool holds(const SceneContext* s, const EffectBuffer* e, std::initializer_list<int32_t> slots)
 {
@@ -177,6 +228,11 @@ bool groupPass(const Call& c, MeshObject* r, int32_t light, int32_t drawKind)
     }
     EffectBuffer* a = objectEffect(r, OBJECT_EFFECT_AMBIENT);
     if (a == nullptr) a = slotEffect(s, EFFECT_SCRIPT_MORPH_AMB);
+    const bool plainBuffer = (c.lit->formatFlags & FORMAT_KEYS) == 0;
+    if (plainBuffer) {
+        h = plainTwin(s, h);
+        a = plainTwin(s, a);
+    }
 
     if ((drawKind == LIT_VOLUME_OWN_LIGHT || drawKind == LIT_VOLUME_GIVEN_LIGHT) && c.shadow != nullptr) {
         int32_t slot = -1;
@@ -195,6 +251,7 @@ bool groupPass(const Call& c, MeshObject* r, int32_t light, int32_t drawKind)
     }
     if (drawKind == LIT_LIGHT_PASS) {
         EffectBuffer* p = renderLightPassEffect(s, r, true);
+        if (plainBuffer) p = plainTwin(s, p);
         devSetHookTable(*c.device, nullptr);
         lightDraw(c, p, r, light);
         clearDraw(c);

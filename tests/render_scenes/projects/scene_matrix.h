@@ -28,6 +28,17 @@ inline constexpr int CLONE_COUNT = 60;
 inline constexpr float CLONE_SCALE = 0.25f, CLONE_R = SPHERE_R * CLONE_SCALE;
 inline constexpr Vec3 cloneCentre(int k) { return {(k % 10) * 2.5f - 11.25f, -CLONE_R, (k / 10) * 1.5f - 11.0f}; }
 
+// The skinned world bar of --skinned: white, standing on the floor beside the objects.
+inline constexpr Vec3 SKINNED_BAR{-14, -3, 6};
+inline constexpr float SKINNED_W = 1.5f, SKINNED_H = 6;
+
+// The clones of --morph-clones: a white world box without morph keys (behind the eye) cloned as a
+// morphing world object's, three in a row in front of the objects.
+inline constexpr int MORPH_CLONE_COUNT = 3;
+inline constexpr float MORPH_CLONE_SIDE = 2;
+inline constexpr Vec3 MORPH_SOURCE{0, -3, -19};
+inline constexpr Vec3 morphCloneAt(int k) { return {k * 5.0f - 5.0f, -3, -3}; }
+
 // S.
 inline constexpr Vec3 SUN_ALONG{0.5f, 1.0f, 0.3f};
 inline constexpr Vec3 SUN_COLOUR{0.9f, 0.9f, 0.8f};

@@ -4,9 +4,13 @@
 // is then loaded on the recording device, precalculated as project load does, and written again
 // through the scene writer (precalculated geometry and light maps included).
 //   scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave]
-//                     [--clones] [--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light]
+//                     [--clones] [--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light]
 //                     [--scripted] [--lit-loop] [--frames N] [--casters 0|1]
 // Extras: 60 clones of the sphere at a quarter of its size; a 1.5 x 10 x 1.5 world bar at (-14, -5, 6);
+// a white 1.5 x 6 x 1.5 world bar at SKINNED_BAR on a two-bone tree at rest (scene_matrix.h); a white
+// world box without morph keys behind the eye (--morph-source) and its clones bound as a morphing world
+// object's (setCloneWOAsMorph) at MORPH_CLONE_AT (--morph-clones; scene_matrix.h); the floor or room
+// light-mapped instead of lit per pixel (--light-mapped);
 // a 3^3 cube made by newCube in OPEN at (0, -1.5, -8); a 16 x 0.2 x 12 world slab at (0, -0.1, -8)
 // with the mirror plane (0, -1, 0, -0.2) (its top, facing up); the water effect; setGlow(G, 8); in LOOP a spot light at
 // (-14, -12, -2) along (0.5, 0.7, 0.2) (range 40), or the pack's light drawn again with its range; blue
@@ -26,6 +30,7 @@
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "mesh/primitives/primitives.h"
+#include "scene/bone_tree.h"
 #include "scene/scene_context.h"
 #include "scene/scene_pack_load.h"
 #include "scene/scene_pack_write.h"
@@ -51,8 +56,8 @@ struct Options {
     int level = 2;
     int shadows = 1;
     bool resave = false;
-    bool clones = false, bar = false, cube = false, slab = false, water = false, spot = false, fog = false;
-    bool noLight = false, scripted = false;
+    bool clones = false, bar = false, skinned = false, cube = false, slab = false, water = false, spot = false, fog = false;
+    bool noLight = false, scripted = false, morphClones = false, morphSource = false, lightMapped = false;
     bool litLoop = false;
     int glow = -1;
     int frames = 12;
@@ -159,6 +164,32 @@ PackMesh roomMesh() {
     return named(m, "room");
 }
 
+// The skinned bar's tree: two bones at rest (offset 0, scale 1 in every key), the root pivoting at
+// the bar's foot, its child at the bar's middle; the lower half of the bar moves with the root, the
+// upper half with the child.
+BoneTree* restingTree() {
+    BoneTree* tree = new BoneTree;
+    boneTreeInit(tree);
+    tree->ownedBones = new BoneNode*[2];
+    tree->ownedBoneCount = 2;
+    for (int32_t i = 0; i < 2; ++i) {
+        tree->ownedBones[i] = new BoneNode;
+        boneNodeInit(tree->ownedBones[i], i == 0 ? nullptr : tree->ownedBones[0], i);
+        tree->ownedBones[i]->pivot = {0, i == 0 ? SKINNED_H / 2 : 0.0f, 0};
+    }
+    tree->root = tree->ownedBones[0];
+    tree->root->children[tree->root->childCount++] = tree->ownedBones[1];
+    tree->matrixCount = 2;
+    tree->matrices = new Mat4[2];
+    tree->savedMatrices = new Mat4[2];
+    for (int32_t i = 0; i < 2; ++i) {
+        mat4InitIdentity(tree->matrices[i]);
+        mat4InitIdentity(tree->savedMatrices[i]);
+    }
+    tree->enabled = 1;
+    return tree;
+}
+
 PackMesh sphere(const char* name, float r, const Vec3& c, int32_t texture) {
     MeshObject* m = meshObjectInit(new MeshObject);
     meshBuildSphere(m, r, 24);
@@ -206,7 +237,10 @@ std::string program(const Options& o) {
     std::snprintf(line, sizeof line, "    setCamera(%g, %g, %g);\n    setTarget(%g, %g, %g);\n", eye.x, eye.y, eye.z,
                   target.x, target.y, target.z);
     const std::string placement = line;
-    s += "    setShadows(" + std::to_string(o.shadows) + ");\n    setWorldShadowed(0, " + casters + ");\n";
+    s += "    setShadows(" + std::to_string(o.shadows) + ");\n";
+    s += "    setWorldShadowed(0, " + casters + ");\n";
+    // The skinned bar follows the bar (record's order).
+    if (o.skinned) s += "    setWorldShadowed(" + std::to_string(1 + o.bar) + ", " + casters + ");\n";
     for (int k = 0; k < 3; ++k) {
         s += "    setAddedShadow(" + std::to_string(k) + ", " + casters + ");\n";
         if (room) s += "    setAddedSecondary(" + std::to_string(k) + ", 0);\n";
@@ -217,6 +251,16 @@ std::string program(const Options& o) {
             const Vec3 c = cloneCentre(k);
             std::snprintf(line, sizeof line, "    setCloneWOAsAdditionnal(%d, 1);\n    setClonePosition(%d, %g, %g, %g);\n"
                           "    setCloneScaleS(%d, %g);\n", k, k, c.x, c.y, c.z, k, CLONE_SCALE);
+            s += line;
+        }
+    }
+    if (o.morphClones) {
+        // The source follows the other extra world objects (record's order).
+        const int source = 1 + o.bar + o.skinned;
+        for (int k = 0; k < MORPH_CLONE_COUNT; ++k) {
+            const Vec3 c = morphCloneAt(k);
+            std::snprintf(line, sizeof line, "    setCloneWOAsMorph(%d, %d);\n    setClonePosition(%d, %g, %g, %g);\n", k,
+                          source, k, c.x, c.y, c.z);
             s += line;
         }
     }
@@ -298,6 +342,32 @@ ScenePackRecord record(const Options& o) {
         bar.mesh = box("bar", 1.5f, 10, 1.5f, {-14, -5, 6}, 1, Seen::TurnedOut);
         r.worldObjects.push_back(std::move(bar));
     }
+    if (o.skinned) {
+        PackWorldObject bar;
+        bar.mesh = box("skinned bar", SKINNED_W, SKINNED_H, SKINNED_W, SKINNED_BAR, 0, Seen::AsBuilt);
+        const int32_t index = int32_t(r.worldObjects.size());
+        PackBoneWeights weights;
+        weights.worldIndex = index;
+        weights.indices.assign(size_t(bar.mesh->vertexCount) * 4, 0);
+        weights.weights.assign(size_t(bar.mesh->vertexCount) * 4, 0.0f);
+        for (int32_t v = 0; v < bar.mesh->vertexCount; ++v) {
+            weights.indices[size_t(v) * 4] = bar.mesh->vertices[v].position.y > 0 ? 0 : 1;  // y down: > 0 is the lower half
+            weights.weights[size_t(v) * 4] = 1.0f;
+        }
+        r.worldObjects.push_back(std::move(bar));
+        PackBoneTree tree;
+        tree.worldIndex = index;
+        tree.enabled = 1;
+        tree.tree.reset(restingTree());
+        r.boneTrees.push_back(std::move(tree));
+        r.boneWeights.push_back(std::move(weights));
+    }
+    if (o.morphSource) {
+        PackWorldObject source;
+        source.mesh = box("morph clone source", MORPH_CLONE_SIDE, MORPH_CLONE_SIDE, MORPH_CLONE_SIDE, MORPH_SOURCE, 0,
+                          Seen::TurnedOut);
+        r.worldObjects.push_back(std::move(source));
+    }
     if (o.slab) {
         PackWorldObject slab;
         slab.mesh = box("slab", 16, 0.2f, 12, {0, -0.1f, -8}, 1, Seen::TurnedOut);
@@ -315,6 +385,7 @@ ScenePackRecord record(const Options& o) {
     r.addedFlags.assign(8192, 0);
     r.worldObjectLocked.assign(8192, 0);
     for (size_t i = 0; i < r.worldObjects.size(); ++i) r.worldObjectLocked[i] = 1;  // lit per pixel
+    if (o.lightMapped) r.worldObjectLocked[0] = 0;
     if (room && !o.noLight) {
         PackLight light;
         const float slot[8] = {LIGHT.x, LIGHT.y, LIGHT.z, LIGHT_COLOUR, LIGHT_COLOUR, LIGHT_COLOUR,
@@ -358,7 +429,7 @@ bool resave(const char* path, std::string* error) {
 int usage() {
     std::fprintf(stderr,
                  "usage: scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave] [--clones] "
-                 "[--bar] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--scripted] [--lit-loop] "
+                 "[--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--scripted] [--lit-loop] "
                  "[--frames N] [--casters 0|1]\n");
     return 2;
 }
@@ -390,6 +461,14 @@ int main(int argc, char** argv) {
             o.clones = true;
         } else if (a == "--bar") {
             o.bar = true;
+        } else if (a == "--skinned") {
+            o.skinned = true;
+        } else if (a == "--morph-clones") {
+            o.morphClones = o.morphSource = true;
+        } else if (a == "--morph-source") {
+            o.morphSource = true;
+        } else if (a == "--light-mapped") {
+            o.lightMapped = true;
         } else if (a == "--cube") {
             o.cube = true;
         } else if (a == "--slab") {
