@@ -1173,16 +1173,16 @@ void findBodySwitches(const SourceLine* lines, int32_t lineCount, int32_t start,
 RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, bool floatEntry);
 inline bool planServicesInstalled();
 
-// The float assignments of a mixed loop body from calls of planned functions
-// (plannedFloatAssignment), found when its runner first meets an operation line. A body may have
+// The int and float assignments of a mixed loop body from calls of planned functions
+// (plannedCallAssignment), found when its runner first meets an operation line. A body may have
 // none: the count is then 0 and its lines run as before.
 constexpr int32_t MIXED_ASSIGNMENTS = 8;
 struct BodyAssignments {
     int32_t count = -1;  // -1: not looked for yet
     int32_t lines[MIXED_ASSIGNMENTS];
-    PlannedFloatAssignment shapes[MIXED_ASSIGNMENTS];
+    PlannedCallAssignment shapes[MIXED_ASSIGNMENTS];
 
-    const PlannedFloatAssignment* find(int32_t line) const
+    const PlannedCallAssignment* find(int32_t line) const
     {
         for (int32_t n = 0; n < count; ++n) {
             if (lines[n] == line) {
@@ -1208,30 +1208,44 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     }
     for (int32_t k = start; k < end && out.count < MIXED_ASSIGNMENTS; ++k) {
         if (lines[k].type == TYPE_OPERATION && lines[k].handler != nullptr &&
-            plannedFloatAssignment(function, lines[k], k, out.shapes[out.count])) {
+            plannedCallAssignment(function, lines[k], k, out.shapes[out.count])) {
             out.lines[out.count++] = k;
         }
     }
 }
 
 // Such an assignment as its handler and the tree evaluator run it: the target read, then the call
-// with its arguments' trees, the callee's plan entered straight when it has one; the value stored,
-// added or taken away in single precision.
-[[gnu::noinline]] void runPlannedFloatAssignment(CompiledFunction* function, const PlannedFloatAssignment& a)
+// with its arguments' trees and the entry of the callee's return type, the callee's plan entered
+// straight when it has one; the value then stored, added or taken away as the handler does.
+[[gnu::noinline]] void runPlannedAssignment(CompiledFunction* function, const PlannedCallAssignment& a)
 {
     auto* node = const_cast<ExprNode*>(a.call);
     CompiledFunction* callee = a.callee;
-    const float before = *a.target;
-    float value = 0.0f;
+    const bool floatEntry = !a.intCall;
+    const float floatBefore = a.floatTarget != nullptr ? *a.floatTarget : 0.0f;
+    const int32_t intBefore = a.intTarget != nullptr ? *a.intTarget : 0;
+    RunResult r;
     if (const ScalarBinding binding = scalarBinding(node, callee, false); binding != ScalarBinding::None) {
-        value = runScalarCall<true>(function, callee, node->text, false, true, binding, nullptr,
-                                    [&](ScalarValue* values) {
+        r = runScalarCall<true>(function, callee, node->text, false, floatEntry, binding, nullptr,
+                                [&](ScalarValue* values) {
             return treeArgumentValues(function, callee, node->next, values);
-        }).f;
+        });
     } else {
-        value = runTreeCall(function, node, true).f;
+        r = runTreeCall(function, node, floatEntry);
     }
-    *a.target = a.sign == 0 ? value : a.sign > 0 ? before + value : before - value;
+    if (a.floatTarget != nullptr) {
+        const float value = a.intCall ? static_cast<float>(r.i) : r.f;
+        *a.floatTarget = a.sign == 0 ? value : a.sign > 0 ? floatBefore + value : floatBefore - value;
+    } else if (a.intCall) {
+        *a.intTarget = a.sign == 0 ? r.i : a.sign > 0 ? treeWrapAdd(intBefore, r.i) : treeWrapSub(intBefore, r.i);
+    } else if (a.sign == 0) {
+        *a.intTarget = scriptFloatToInt(r.f);
+    } else if (a.compound) {
+        *a.intTarget = scriptIntAddFloat(intBefore, a.sign > 0 ? r.f : -r.f);
+    } else {
+        const float before = static_cast<float>(intBefore);
+        *a.intTarget = scriptFloatToInt(a.sign > 0 ? before + r.f : before - r.f);
+    }
 }
 
 // Statements that need no block state and continue at the next line.
@@ -1508,14 +1522,14 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
                 if (assignments.count < 0) {
                     findBodyAssignments(function, lines, start, endLine, assignments);
                 }
-                const PlannedFloatAssignment* planned = assignments.count > 0 ? assignments.find(k) : nullptr;
+                const PlannedCallAssignment* planned = assignments.count > 0 ? assignments.find(k) : nullptr;
                 if (planned == nullptr) {
                     goto straight;
                 }
                 if (stops()) {
                     return LoopExit::Stop;
                 }
-                runPlannedFloatAssignment(function, *planned);
+                runPlannedAssignment(function, *planned);
                 ++k;
                 if (hookSet()) {
                     i = k;

@@ -21,6 +21,7 @@
 #include "script/script_limits.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
+#include "script/stores.h"
 #include "script/tree_eval.h"
 
 #if defined(__x86_64__)
@@ -328,6 +329,12 @@ bool YUB_MSABI planCodePushLocals(CompiledFunction* function)
 void YUB_MSABI planCodePopLocals(CompiledFunction* function)
 {
     executorHooks.popLocalsFrame(function);
+}
+
+// `n += f(..)` / `n -= f(..)` of an int local and a float value, as the assignment handler adds it.
+void YUB_MSABI loopCodeIntAddFloat(int32_t* cell, float delta, int32_t sign)
+{
+    *cell = scriptIntAddFloat(*cell, sign > 0 ? delta : -delta);
 }
 
 // A planned run of another script function from generated code whose registers are a plan
@@ -2220,23 +2227,17 @@ private:
         });
     }
 
-    // An assignment of a float local whose value is a call of a planned function, added to or
-    // taken from the local (`v = f(..)`, `v = v + f(..)`, `v = v - f(..)`, `v += f(..)`,
+    // An assignment of an int or float local whose value is a call of a planned function, added
+    // to or taken from the local (`v = f(..)`, `v = v + f(..)`, `v = v - f(..)`, `v += f(..)`,
     // `v -= f(..)`): the arguments computed in registers (int trees of leaves for int parameters,
-    // float leaves for float ones), the callee's planned run with the float entry the tree
-    // evaluator calls it with, the float arithmetic of the tree on its result. Only the caller's own
-    // locals are targets, so no callee can change the value read before the call.
-    struct PlannedAssignment {
-        const ExprNode* call = nullptr;
-        CompiledFunction* callee = nullptr;
-        float* target = nullptr;
-        uint8_t arithmetic = 0;  // 0: the result stored, else the SSE add or sub opcode
-    };
-
-    bool plannedAssignment(const SourceLine& line, int32_t k, PlannedAssignment& out) const
+    // float leaves for float ones), the callee's planned run with the entry of its return type, as
+    // the tree evaluator calls it, then the arithmetic of the assignment handler on its result
+    // (plannedCallAssignment). Only the caller's own locals are targets, so no callee can change
+    // the value read after the call.
+    bool plannedAssignment(const SourceLine& line, int32_t k, PlannedCallAssignment& out) const
     {
-        PlannedFloatAssignment shape;
-        if (f_->codeBlock == nullptr || !plannedFloatAssignment(f_, line, k, shape)) {
+        PlannedCallAssignment shape;
+        if (f_->codeBlock == nullptr || !plannedCallAssignment(f_, line, k, shape)) {
             return false;
         }
         const ExprNode* call = shape.call;
@@ -2251,12 +2252,52 @@ private:
                 return false;
             }
         }
-        const uint8_t arithmetic = shape.sign > 0 ? 0x58 : shape.sign < 0 ? 0x5C : 0;
-        out = PlannedAssignment{call, callee, shape.target, arithmetic};
+        out = shape;
         return true;
     }
 
-    void emitPlannedAssignment(const SourceLine& line, const PlannedAssignment& a)
+    // The planned run's result (eax for the int entry, xmm0 for the float one) into the target.
+    void emitAssignmentResult(const PlannedCallAssignment& a)
+    {
+        if (a.floatTarget != nullptr) {
+            if (a.intCall) {
+                as_.cvtsi2ss(XMM0, RAX);
+            }
+            as_.movabs(RCX, a.floatTarget);
+            if (a.sign == 0) {
+                as_.movssStore(Mem{RCX, 0}, XMM0);
+            } else {
+                as_.movssLoad(XMM1, Mem{RCX, 0});
+                as_.floatOp(a.sign > 0 ? 0x58 : 0x5C, XMM1, XMM0);  // addss or subss
+                as_.movssStore(Mem{RCX, 0}, XMM1);
+            }
+            return;
+        }
+        if (a.intCall) {
+            as_.movabs(RCX, a.intTarget);
+            const uint8_t opcode = a.sign == 0 ? 0x89 : a.sign > 0 ? 0x01 : 0x29;
+            as_.mem(0, false, {opcode}, RAX, Mem{RCX, 0});  // mov, add or sub [rcx], eax
+            return;
+        }
+        if (a.sign != 0 && a.compound) {
+            as_.movaps(XMM1, XMM0);
+            as_.movabs(RCX, a.intTarget);
+            as_.movImm32(R8, a.sign);
+            as_.callAbs(loopCodeIntAddFloat);
+            return;
+        }
+        // Truncated as scriptFloatToInt does: out of range and NaN give 0x80000000.
+        as_.movabs(RCX, a.intTarget);
+        if (a.sign != 0) {
+            as_.cvtsi2ssLoad(XMM1, Mem{RCX, 0});
+            as_.floatOp(a.sign > 0 ? 0x58 : 0x5C, XMM1, XMM0);
+            as_.movaps(XMM0, XMM1);
+        }
+        as_.cvttss2si(RAX, XMM0);
+        as_.store32(Mem{RCX, 0}, RAX);
+    }
+
+    void emitPlannedAssignment(const SourceLine& line, const PlannedCallAssignment& a)
     {
         const int32_t general = as_.label();
         const int32_t after = as_.label();
@@ -2280,21 +2321,15 @@ private:
             }
         };
         // The general way runs the whole line, as the line loop would.
+        const bool intEntry = a.intCall;
         emitPlannedRun(
-            as_, run, [](Assembler&) { return ENTRY_FLOAT; }, storeArguments,
+            as_, run, [intEntry](Assembler&) { return intEntry ? ENTRY_INT : ENTRY_FLOAT; }, storeArguments,
             [this, &line, after] {
                 statement(line);
                 as_.jmp(after);
             },
             cold_);
-        as_.movabs(RCX, a.target);
-        if (a.arithmetic == 0) {
-            as_.movssStore(Mem{RCX, 0}, XMM0);
-        } else {
-            as_.movssLoad(XMM1, Mem{RCX, 0});
-            as_.floatOp(a.arithmetic, XMM1, XMM0);
-            as_.movssStore(Mem{RCX, 0}, XMM1);
-        }
+        emitAssignmentResult(a);
         as_.bind(after);
         cold_.emplace_back([this, general, after, &line] {
             as_.bind(general);
@@ -2463,7 +2498,7 @@ private:
                     k = e + 1;
                     break;
                 }
-                PlannedAssignment assignment;
+                PlannedCallAssignment assignment;
                 if (CompiledFunction* callee = plannedCallee(line); callee != nullptr) {
                     plannedCall(line, callee);
                 } else if (plannedAssignment(line, k, assignment)) {
