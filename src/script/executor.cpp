@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 #include "foundation/mat4.h"
@@ -1248,6 +1249,35 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     }
 }
 
+// The tables a mixed runner makes for its body. The outermost runner keeps them, and with them
+// those of the loop nested in its body (one at a time), and so on inward, so a nested loop entered
+// every round of its outer loops makes them once a run (a running function's lines do not change).
+// `head` is the loop's head line (-1: none yet).
+struct BodyTables {
+    int32_t head = -1;
+    bool switchesFound = false;
+    BodySwitches switches;
+    BodyAssignments assignments;
+    std::unique_ptr<BodyTables> inner;
+
+    // The tables of the nested loop whose head is `line`, made afresh for another loop.
+    BodyTables& nested(int32_t line)
+    {
+        if (inner == nullptr) {
+            inner = std::make_unique<BodyTables>();
+        }
+        BodyTables& t = *inner;
+        if (t.head != line) {
+            t.head = line;
+            t.switchesFound = false;
+            t.switches.count = 0;
+            t.assignments.count = -1;
+            t.inner.reset();
+        }
+        return t;
+    }
+};
+
 // Statements that need no block state and continue at the next line.
 [[gnu::always_inline]] inline void runStraightLine(CompiledFunction* function, SourceLine& line, bool floatEntry)
 {
@@ -1309,7 +1339,8 @@ constexpr int32_t RUNNER_NESTING = 8;
 inline int32_t runForHead(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount, int32_t i);
 inline int32_t runWhileHead(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount, int32_t i);
 LoopExit runRounds(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount, int32_t* runningLine,
-                   int32_t endLine, bool isWhile, bool floatEntry, int32_t depth, int32_t& i, LoopPath* path);
+                   int32_t endLine, bool isWhile, bool floatEntry, int32_t depth, int32_t& i, LoopPath* path,
+                   BodyTables* tables = nullptr);
 bool runLoopFromHead(CompiledFunction* function, const RunState& s, const SourceLine* lines, int32_t* runningLine,
                      int32_t head, bool floatEntry, int32_t& i, LoopExit& exit);
 inline bool quickForEntered(const RunState& s, const SourceLine* lines);
@@ -1322,19 +1353,24 @@ inline bool quickForEntered(const RunState& s, const SourceLine* lines);
 // them (stop check, source line and progress of every line), and so does the loop end: a quick
 // int for loop's step and test, or a while loop's test. At any other line (a general for loop, a
 // switch whose cases are not in the tables, a jump out of the body) the line loop takes over, the
-// blocks as the line loop would have them.
+// blocks as the line loop would have them. `kept`: the body's tables as the outer runner keeps
+// them, or null (the runner makes its own).
 template <bool Machine, bool Reports, bool While>
 LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
-                     int32_t* runningLine, int32_t endLine, bool floatEntry, int32_t depth, int32_t& i)
+                     int32_t* runningLine, int32_t endLine, bool floatEntry, int32_t depth, int32_t& i,
+                     BodyTables* kept)
 {
     const int32_t whileLine = While ? s.whiles[s.whileDepth - 1] : -1;
     const int32_t start = While ? whileLine + 1 : s.fors[s.forDepth - 1].bodyStart;
     const int32_t headLine = While ? whileLine : s.fors[s.forDepth - 1].forLine;
     const auto span = static_cast<uint32_t>(endLine - start);
-    // The switches' tables, made when the runner meets its first switch.
-    BodySwitches switches;
-    bool switchesFound = false;
-    BodyAssignments assignments;
+    // The switches' tables, made when the runner meets its first switch, and the planned
+    // assignments', made when it meets its first operation line.
+    BodyTables own;
+    BodyTables& tables = kept != nullptr ? *kept : own;
+    BodySwitches& switches = tables.switches;
+    bool& switchesFound = tables.switchesFound;
+    BodyAssignments& assignments = tables.assignments;
     // Bytecode lines go straight to the installed interpreter, as runCodeLine would send them.
     const bool interpreter =
         executorHooks.runBytecode == runBytecode && executorHooks.runBytecodeCondition == runBytecodeCondition;
@@ -1601,7 +1637,7 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
                     }
                     LoopPath path = LOOP_PATH_RUNNER;
                     exit = runRounds(function, s, lines, lineCount, runningLine, end, isWhile, floatEntry, depth + 1, i,
-                                     &path);
+                                     &path, &tables.nested(k));
                     loopStatsCount(path);
                 }
                 if (exit != LoopExit::Done) {
@@ -1645,14 +1681,14 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
 
 template <bool Machine, bool While>
 LoopExit runMixed(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount, int32_t* runningLine,
-                  int32_t endLine, bool floatEntry, int32_t depth, int32_t& i)
+                  int32_t endLine, bool floatEntry, int32_t depth, int32_t& i, BodyTables* tables)
 {
     if (function->progressHook != nullptr) {
         return mixedRounds<Machine, true, While>(function, s, lines, lineCount, runningLine, endLine, floatEntry,
-                                                 depth, i);
+                                                 depth, i, tables);
     }
     return mixedRounds<Machine, false, While>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth,
-                                              i);
+                                              i, tables);
 }
 
 // The lines of a code-only loop body, read once when its loop runner starts (the lines of a
@@ -2010,7 +2046,8 @@ void countMissingLoopCode(CompiledFunction* function, const RunState& s, int32_t
 // its generated code in the machine-code tier, else a runner for a body of generated code only,
 // else the mixed runner. `path` receives where they ran.
 LoopExit runRounds(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount, int32_t* runningLine,
-                   int32_t endLine, bool isWhile, bool floatEntry, int32_t depth, int32_t& i, LoopPath* path)
+                   int32_t endLine, bool isWhile, bool floatEntry, int32_t depth, int32_t& i, LoopPath* path,
+                   BodyTables* tables)
 {
     const bool machine = bytecodeTier.load(std::memory_order_relaxed) == 0;
     if (isWhile) {
@@ -2032,8 +2069,10 @@ LoopExit runRounds(CompiledFunction* function, RunState& s, SourceLine* lines, i
                        ? runCodeWhile<true>(function, s, lines, lineCount, runningLine, w, endLine, i)
                        : runCodeWhile<false>(function, s, lines, lineCount, runningLine, w, endLine, i);
         }
-        return machine ? runMixed<true, true>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i)
-                       : runMixed<false, true>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i);
+        return machine ? runMixed<true, true>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i,
+                                              tables)
+                       : runMixed<false, true>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i,
+                                               tables);
     }
     ForEntry& top = s.fors[s.forDepth - 1];
     if (top.codeBody == BODY_UNKNOWN) {
@@ -2052,8 +2091,10 @@ LoopExit runRounds(CompiledFunction* function, RunState& s, SourceLine* lines, i
                    ? runCodeFor<true>(function, s, lines, lineCount, runningLine, endLine, i)
                    : runCodeFor<false>(function, s, lines, lineCount, runningLine, endLine, i);
     }
-    return machine ? runMixed<true, false>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i)
-                   : runMixed<false, false>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i);
+    return machine ? runMixed<true, false>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i,
+                                           tables)
+                   : runMixed<false, false>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i,
+                                            tables);
 }
 
 // A quick for loop entered by its head: whether its runners can take its rounds (its counter and
