@@ -10,6 +10,7 @@
 
 #include "platform/exec/exec_memory.h"
 #include "script/call_plan.h"
+#include "script/condition_eval.h"
 #include "script/executor.h"
 #include "script/expr_node.h"
 #include "script/expr_tree.h"
@@ -2161,11 +2162,66 @@ private:
     // variable: the loop code does its work in registers, with the line code's results.
     bool registerAssignment(const SourceLine& line, int32_t k, int32_t& op) const
     {
+        return machineLine(line) && line.jumpTarget == k + 1 && registerAssignmentShape(line, op);
+    }
+
+    static bool registerAssignmentShape(const SourceLine& line, int32_t& op)
+    {
         const ExprNode* target = line.tree3;
         op = jitAssignOperator(line.expression);
-        return machineLine(line) && line.jumpTarget == k + 1 && op >= 0 && jitIsIntLeaf(target) &&
-               target->intLeaf != &target->index && line.tree != nullptr && line.tree->kind != EXPR_CALL &&
-               registerInt(line.tree, 0);
+        return op >= 0 && jitIsIntLeaf(target) && target->intLeaf != &target->index && line.tree != nullptr &&
+               line.tree->kind != EXPR_CALL && registerInt(line.tree, 0);
+    }
+
+    // A run of code lines joined into its head's code (the head, then lines of TYPE_MERGED up to
+    // its jump target) whose every line is such an assignment: each runs in registers, the joined
+    // lines marked as the joined code marks them.
+    bool registerRun(const SourceLine& line, int32_t k) const
+    {
+        int32_t op = -1;
+        if (!machineLine(line) || line.jumpTarget <= k + 1 || !registerAssignmentShape(line, op)) {
+            return false;
+        }
+        for (int32_t j = k + 1; j < line.jumpTarget; ++j) {
+            if (lines_[j].type != TYPE_MERGED || lines_[j].jumpTarget != j + 1 ||
+                !registerAssignmentShape(lines_[j], op)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void emitRegisterRun(const SourceLine& line, int32_t k)
+    {
+        int32_t op = -1;
+        registerAssignmentShape(line, op);
+        emitRegisterAssignment(line, op);
+        for (int32_t j = k + 1; j < line.jumpTarget; ++j) {
+            as_.storeImm32(Mem{R14, 0}, lines_[j].sourceLine);
+            registerAssignmentShape(lines_[j], op);
+            emitRegisterAssignment(lines_[j], op);
+        }
+    }
+
+    // A code condition that is one comparison of two int trees of leaves, which the tree compares
+    // as ints (both sides int-valued: a quotient is compared as a float, so none is taken): the
+    // comparison in registers.
+    bool registerCondition(const SourceLine& line) const
+    {
+        const ExprNode* test = line.tree;
+        return machineLine(line) && test != nullptr && test->kind >= EXPR_EQUAL && test->kind <= EXPR_NOT_EQUAL &&
+               test->left != nullptr && test->right != nullptr && treeIsIntValued(test->left) &&
+               treeIsIntValued(test->right) && registerInt(test->left, 0) && registerInt(test->right, 0);
+    }
+
+    // The comparison's flags: eax the left side, ecx the right.
+    void emitRegisterComparison(const ExprNode* test)
+    {
+        emitRegisterInt(test->right);
+        as_.push(RAX);
+        emitRegisterInt(test->left);
+        as_.pop(RCX);
+        as_.reg(0, false, {0x3B}, RAX, RCX);  // cmp eax, ecx
     }
 
     void emitRegisterAssignment(const SourceLine& line, int32_t op)
@@ -2415,6 +2471,8 @@ private:
                 int32_t op = -1;
                 if (registerAssignment(line, k, op)) {
                     emitRegisterAssignment(line, op);
+                } else if (registerRun(line, k)) {
+                    emitRegisterRun(line, k);
                 } else {
                     callCode(line);
                 }
@@ -2427,9 +2485,15 @@ private:
                 break;
             }
             case TYPE_CONDITIONCODE:
-                callCode(line);
-                as_.test32(RAX);
-                branch(CC_E, line.jumpTarget, labelOf(line.jumpTarget), k + 1);
+                if (registerCondition(line)) {
+                    emitRegisterComparison(line.tree);
+                    branch(passCondition(static_cast<uint8_t>(~intCompareMask(line.tree->kind))), line.jumpTarget,
+                           labelOf(line.jumpTarget), k + 1);
+                } else {
+                    callCode(line);
+                    as_.test32(RAX);
+                    branch(CC_E, line.jumpTarget, labelOf(line.jumpTarget), k + 1);
+                }
                 ++k;
                 break;
             case TYPE_CONDITIONQ:
