@@ -554,6 +554,32 @@ public:
     }
 
     bool usedForeignCode() const { return foreign_; }
+
+    // A code line's code: machine code is called straight through the line's code pointer, as the
+    // loop code calls it; a bytecode line through the executor's line run.
+    void lineCodeCall(const SourceLine& line)
+    {
+        if (line.jitCode != nullptr && line.bytecode == nullptr) {
+            // A line whose code is gone runs nothing and gives 0, as lineCode does.
+            const int32_t none = as_.label();
+            const int32_t done = as_.label();
+            as_.movabs(RAX, &line.jitCode);
+            as_.load64(RAX, Mem{RAX, 0});
+            as_.test64(RAX);
+            as_.jcc(CC_E, none);
+            as_.b(0xFF);  // call rax
+            as_.b(0xD0);
+            as_.bind(done);
+            cold_.emplace_back([this, none, done] {
+                as_.bind(none);
+                as_.reg(0, false, {0x33}, RAX, RAX);  // xor eax, eax
+                as_.jmp(done);
+            });
+        } else {
+            as_.movabs(RCX, &line);
+            as_.callAbs(planCodeLineCode);
+        }
+    }
     const std::vector<uint8_t>& code() const { return as_.code(); }
     int32_t entryOffset(bool floatEntry) const { return as_.at(entry_[floatEntry ? 1 : 0]); }
     int32_t bodyOffset(bool floatEntry) const { return as_.at(body_[floatEntry ? 1 : 0]); }
@@ -774,14 +800,12 @@ private:
             break;
         case PLAN_LINE_CODE:
             foreign_ = true;
-            as_.movabs(RCX, line.line);
-            as_.callAbs(planCodeLineCode);
+            lineCodeCall(*line.line);
             goTo(line.line->jumpTarget);
             break;
         case PLAN_LINE_CODE_CONDITION:
             foreign_ = true;
-            as_.movabs(RCX, line.line);
-            as_.callAbs(planCodeLineCode);
+            lineCodeCall(*line.line);
             as_.test32(RAX);
             branch(line.jumpTarget, [&](int32_t to) { as_.jcc(CC_E, to); });
             next(i);
