@@ -1177,20 +1177,25 @@ inline bool planServicesInstalled();
 // The int and float assignments of a mixed loop body from calls of planned functions
 // (plannedCallAssignment), found when its runner first meets an operation line. A body may have
 // none: the count is then 0 and its lines run as before.
+// The first arguments of each call are read as QuickIntValue reads them when their parameter is
+// an int one.
 constexpr int32_t MIXED_ASSIGNMENTS = 8;
+constexpr int32_t MIXED_QUICK_ARGUMENTS = 4;
 struct BodyAssignments {
     int32_t count = -1;  // -1: not looked for yet
     int32_t lines[MIXED_ASSIGNMENTS];
     PlannedCallAssignment shapes[MIXED_ASSIGNMENTS];
+    QuickIntValue arguments[MIXED_ASSIGNMENTS][MIXED_QUICK_ARGUMENTS];
 
-    const PlannedCallAssignment* find(int32_t line) const
+    // The table's place of a line, or -1.
+    int32_t find(int32_t line) const
     {
         for (int32_t n = 0; n < count; ++n) {
             if (lines[n] == line) {
-                return &shapes[n];
+                return n;
             }
         }
-        return nullptr;
+        return -1;
     }
 };
 
@@ -1210,6 +1215,16 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     for (int32_t k = start; k < end && out.count < MIXED_ASSIGNMENTS; ++k) {
         if (lines[k].type == TYPE_OPERATION && lines[k].handler != nullptr &&
             plannedCallAssignment(function, lines[k], k, out.shapes[out.count])) {
+            int32_t n = 0;
+            for (const ExprNode* a = out.shapes[out.count].call->next; a != nullptr && n < MIXED_QUICK_ARGUMENTS;
+                 a = a->next, ++n) {
+                QuickIntValue& value = out.arguments[out.count][n];
+                if (a->right != nullptr) {
+                    value.find(a->right);
+                } else {
+                    value = QuickIntValue{nullptr, nullptr, nullptr, EXPR_KIND_UNSET};
+                }
+            }
             out.lines[out.count++] = k;
         }
     }
@@ -1218,7 +1233,8 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
 // Such an assignment as its handler and the tree evaluator run it: the target read, then the call
 // with its arguments' trees and the entry of the callee's return type, the callee's plan entered
 // straight when it has one; the value then stored, added or taken away as the handler does.
-[[gnu::noinline]] void runPlannedAssignment(CompiledFunction* function, const PlannedCallAssignment& a)
+[[gnu::noinline]] void runPlannedAssignment(CompiledFunction* function, const PlannedCallAssignment& a,
+                                            const QuickIntValue* quick)
 {
     auto* node = const_cast<ExprNode*>(a.call);
     CompiledFunction* callee = a.callee;
@@ -1229,7 +1245,20 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     if (const ScalarBinding binding = scalarBinding(node, callee, false); binding != ScalarBinding::None) {
         r = runScalarCall<true>(function, callee, node->text, false, floatEntry, binding, nullptr,
                                 [&](ScalarValue* values) {
-            return treeArgumentValues(function, callee, node->next, values);
+            // As treeArgumentValues reads them.
+            int32_t k = 0;
+            for (const ExprNode* arg = node->next; arg != nullptr && k < SCRIPT_PARAM_COUNT; arg = arg->next, ++k) {
+                const ExprNode* value = arg->right;
+                if (callee->params[k].kind == VAR_INT) {
+                    values[k].i = k < MIXED_QUICK_ARGUMENTS ? quick[k].value(function)
+                                  : value != nullptr && value->intLeaf != nullptr ? *value->intLeaf
+                                                                                 : executorTreeInt(function, arg->right);
+                } else {
+                    values[k].f = value != nullptr && value->floatLeaf != nullptr ? *value->floatLeaf
+                                                                                   : executorTreeFloat(function, arg->right);
+                }
+            }
+            return k;
         });
     } else {
         r = runTreeCall(function, node, floatEntry);
@@ -1558,14 +1587,14 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
                 if (assignments.count < 0) {
                     findBodyAssignments(function, lines, start, endLine, assignments);
                 }
-                const PlannedCallAssignment* planned = assignments.count > 0 ? assignments.find(k) : nullptr;
-                if (planned == nullptr) {
+                const int32_t planned = assignments.count > 0 ? assignments.find(k) : -1;
+                if (planned < 0) {
                     goto straight;
                 }
                 if (stops()) {
                     return LoopExit::Stop;
                 }
-                runPlannedAssignment(function, *planned);
+                runPlannedAssignment(function, assignments.shapes[planned], assignments.arguments[planned]);
                 ++k;
                 if (hookSet()) {
                     i = k;
