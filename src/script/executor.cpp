@@ -1177,15 +1177,22 @@ inline bool planServicesInstalled();
 // The int and float assignments of a mixed loop body from calls of planned functions
 // (plannedCallAssignment), found when its runner first meets an operation line. A body may have
 // none: the count is then 0 and its lines run as before.
-// The first arguments of each call are read as QuickIntValue reads them when their parameter is
-// an int one.
+// A call of up to MIXED_QUICK_ARGUMENTS arguments has them read from the table: an int
+// parameter's as QuickIntValue reads it, a float parameter's from its float leaf or its tree (the
+// kinds of a compiled function's int and float parameters do not change).
 constexpr int32_t MIXED_ASSIGNMENTS = 8;
 constexpr int32_t MIXED_QUICK_ARGUMENTS = 4;
+struct QuickArguments {
+    int32_t count;      // -1: more than MIXED_QUICK_ARGUMENTS, read as treeArgumentValues reads them
+    uint32_t intMask;   // bit k: parameter k is an int one
+    QuickIntValue ints[MIXED_QUICK_ARGUMENTS];
+    const float* floats[MIXED_QUICK_ARGUMENTS];
+};
 struct BodyAssignments {
     int32_t count = -1;  // -1: not looked for yet
     int32_t lines[MIXED_ASSIGNMENTS];
     PlannedCallAssignment shapes[MIXED_ASSIGNMENTS];
-    QuickIntValue arguments[MIXED_ASSIGNMENTS][MIXED_QUICK_ARGUMENTS];
+    QuickArguments arguments[MIXED_ASSIGNMENTS];
 
     // The table's place of a line, or -1.
     int32_t find(int32_t line) const
@@ -1215,15 +1222,27 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     for (int32_t k = start; k < end && out.count < MIXED_ASSIGNMENTS; ++k) {
         if (lines[k].type == TYPE_OPERATION && lines[k].handler != nullptr &&
             plannedCallAssignment(function, lines[k], k, out.shapes[out.count])) {
-            int32_t n = 0;
-            for (const ExprNode* a = out.shapes[out.count].call->next; a != nullptr && n < MIXED_QUICK_ARGUMENTS;
-                 a = a->next, ++n) {
-                QuickIntValue& value = out.arguments[out.count][n];
-                if (a->right != nullptr) {
-                    value.find(a->right);
-                } else {
-                    value = QuickIntValue{nullptr, nullptr, nullptr, EXPR_KIND_UNSET};
+            const PlannedCallAssignment& shape = out.shapes[out.count];
+            QuickArguments& quick = out.arguments[out.count];
+            quick.count = 0;
+            quick.intMask = 0;
+            for (const ExprNode* a = shape.call->next; a != nullptr; a = a->next) {
+                const int32_t n = quick.count;
+                const int32_t kind = n < SCRIPT_PARAM_COUNT ? shape.callee->params[n].kind : VAR_NONE;
+                if (n >= MIXED_QUICK_ARGUMENTS || (kind != VAR_INT && kind != VAR_FLOAT)) {
+                    quick.count = -1;
+                    break;
                 }
+                QuickIntValue& value = quick.ints[n];
+                value = QuickIntValue{a->right, nullptr, nullptr, EXPR_KIND_UNSET};
+                quick.floats[n] = a->right != nullptr ? a->right->floatLeaf : nullptr;
+                if (kind == VAR_INT) {
+                    quick.intMask |= 1u << n;
+                    if (a->right != nullptr) {
+                        value.find(a->right);
+                    }
+                }
+                ++quick.count;
             }
             out.lines[out.count++] = k;
         }
@@ -1234,7 +1253,7 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
 // with its arguments' trees and the entry of the callee's return type, the callee's plan entered
 // straight when it has one; the value then stored, added or taken away as the handler does.
 [[gnu::noinline]] void runPlannedAssignment(CompiledFunction* function, const PlannedCallAssignment& a,
-                                            const QuickIntValue* quick)
+                                            const QuickArguments& quick)
 {
     auto* node = const_cast<ExprNode*>(a.call);
     CompiledFunction* callee = a.callee;
@@ -1245,20 +1264,19 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     if (const ScalarBinding binding = scalarBinding(node, callee, false); binding != ScalarBinding::None) {
         r = runScalarCall<true>(function, callee, node->text, false, floatEntry, binding, nullptr,
                                 [&](ScalarValue* values) {
+            if (quick.count < 0) {
+                return treeArgumentValues(function, callee, node->next, values);
+            }
             // As treeArgumentValues reads them.
-            int32_t k = 0;
-            for (const ExprNode* arg = node->next; arg != nullptr && k < SCRIPT_PARAM_COUNT; arg = arg->next, ++k) {
-                const ExprNode* value = arg->right;
-                if (callee->params[k].kind == VAR_INT) {
-                    values[k].i = k < MIXED_QUICK_ARGUMENTS ? quick[k].value(function)
-                                  : value != nullptr && value->intLeaf != nullptr ? *value->intLeaf
-                                                                                 : executorTreeInt(function, arg->right);
+            for (int32_t k = 0; k < quick.count; ++k) {
+                if ((quick.intMask >> k & 1u) != 0) {
+                    values[k].i = quick.ints[k].value(function);
                 } else {
-                    values[k].f = value != nullptr && value->floatLeaf != nullptr ? *value->floatLeaf
-                                                                                   : executorTreeFloat(function, arg->right);
+                    values[k].f = quick.floats[k] != nullptr ? *quick.floats[k]
+                                                             : executorTreeFloat(function, quick.ints[k].node);
                 }
             }
-            return k;
+            return quick.count;
         });
     } else {
         r = runTreeCall(function, node, floatEntry);
