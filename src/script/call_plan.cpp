@@ -439,43 +439,62 @@ void buildCallPlan(CompiledFunction* function, bool withLoops)
     function->callPlan = number;
 }
 
-bool plannedFloatAssignment(const CompiledFunction* function, const SourceLine& line, int32_t k,
-                            PlannedFloatAssignment& out)
+namespace {
+
+// Whether `cell` is the int or float value of one of the function's locals.
+bool localCell(const CompiledFunction* function, const void* cell, size_t field)
+{
+    const auto* first = reinterpret_cast<const char*>(function->locals);
+    const auto* last = reinterpret_cast<const char*>(function->locals + function->localCount);
+    const auto* at = static_cast<const char*>(cell);
+    return at >= first && at < last && static_cast<size_t>((at - first) % static_cast<ptrdiff_t>(sizeof(ScriptVariable))) == field;
+}
+
+}  // namespace
+
+bool plannedCallAssignment(const CompiledFunction* function, const SourceLine& line, int32_t k,
+                           PlannedCallAssignment& out)
 {
     const ExprNode* target = line.tree3;
     const ExprNode* value = line.tree;
     const int32_t op = line.expression != nullptr ? jitAssignOperator(line.expression) : -1;
-    if (line.jumpTarget != k + 1 || op < 0 || !jitIsFloatLeaf(target) || value == nullptr ||
-        function->locals == nullptr || function->localCount <= 0) {
+    if (line.jumpTarget != k + 1 || op < 0 || target == nullptr || value == nullptr || function->locals == nullptr ||
+        function->localCount <= 0) {
         return false;
     }
-    const auto* first = reinterpret_cast<const char*>(function->locals);
-    const auto* last = reinterpret_cast<const char*>(function->locals + function->localCount);
-    const auto* cell = reinterpret_cast<const char*>(target->floatLeaf);
-    if (cell < first || cell >= last ||
-        (cell - first) % static_cast<ptrdiff_t>(sizeof(ScriptVariable)) != offsetof(ScriptVariable, floatValue)) {
+    const bool floatTarget = jitIsFloatLeaf(target);
+    if (floatTarget ? !localCell(function, target->floatLeaf, offsetof(ScriptVariable, floatValue))
+                    : !jitIsIntLeaf(target) || target->intLeaf == &target->index ||
+                          !localCell(function, target->intLeaf, offsetof(ScriptVariable, intValue))) {
         return false;
     }
     const ExprNode* call = value;
-    // The tree gives an int function's value at the top of a tree as its int result.
-    if (value->kind == EXPR_CALL && value->valueKind == EXPR_VALUE_INT) {
-        return false;
-    }
     int8_t sign = op == JIT_ASSIGN_ADD ? 1 : op == JIT_ASSIGN_SUB ? -1 : 0;
     if (value->kind != EXPR_CALL) {
+        const bool sameLeaf = floatTarget ? jitIsFloatLeaf(value->left) && value->left->floatLeaf == target->floatLeaf
+                                          : jitIsIntLeaf(value->left) && value->left->intLeaf == target->intLeaf;
         if (op != JIT_ASSIGN_SET || (value->kind != EXPR_ADD && value->kind != EXPR_SUB) || value->next != nullptr ||
-            !jitIsFloatLeaf(value->left) || value->left->floatLeaf != target->floatLeaf || value->right == nullptr ||
-            value->right->kind != EXPR_CALL) {
+            !sameLeaf || value->right == nullptr || value->right->kind != EXPR_CALL) {
             return false;
         }
         call = value->right;
         sign = value->kind == EXPR_ADD ? 1 : -1;
+        // An int target's arithmetic is the node's: int only when the call is an int one.
+        if (!floatTarget && value->valueKind != call->valueKind) {
+            return false;
+        }
     }
     CompiledFunction* callee = functionTableEntry(function, call->index);
     if (callee == nullptr || callee == function || callee->nativeMode != NATIVE_SCRIPT || callee->variadic != 0 ||
         callee->parallel != 0) {
         return false;
     }
-    out = PlannedFloatAssignment{call, callee, target->floatLeaf, sign};
+    out = PlannedCallAssignment{call,
+                                callee,
+                                floatTarget ? target->floatLeaf : nullptr,
+                                floatTarget ? nullptr : target->intLeaf,
+                                sign,
+                                call->valueKind == EXPR_VALUE_INT,
+                                op != JIT_ASSIGN_SET};
     return true;
 }

@@ -180,18 +180,28 @@ inline const LoopMachineCode* loopCodeOf(const CompiledFunction* function)
     return record != nullptr ? record->loopCode : nullptr;
 }
 
-// A line assigning a float local of `function` from a call of another script function of fixed
-// parameters, the call's value stored (`v = f(..)`), added (`v = v + f(..)`, `v += f(..)`) or taken
-// away (`v = v - f(..)`, `v -= f(..)`): a callee that may run as a planned call. Only the caller's own
-// locals are targets, so no callee can change the value read before the call.
-struct PlannedFloatAssignment {
+// A line assigning an int or float local of `function` from a call of another script function of
+// fixed parameters, the call's value stored (`v = f(..)`), added (`v = v + f(..)`, `v += f(..)`) or
+// taken away (`v = v - f(..)`, `v -= f(..)`): a callee that may run as a planned call. Only the
+// caller's own locals are targets, so no callee can change the value read before the call.
+// The tree evaluates such a line by the callee's return type: an int function's call by its int
+// entry, a float function's by its float entry. Then:
+// - a float target takes the value as a float, in single precision;
+// - an int target takes an int value in wrapping int arithmetic;
+// - an int target takes a float value as the assignment handler does: truncated when stored, the
+//   tree form (`n = n + f(..)`) in single precision, then truncated, and the compound form
+//   (`n += f(..)`) through scriptIntAddFloat.
+struct PlannedCallAssignment {
     const ExprNode* call = nullptr;
     CompiledFunction* callee = nullptr;
-    float* target = nullptr;
-    int8_t sign = 0;  // 0: the value stored, 1 added, -1 taken away
+    float* floatTarget = nullptr;  // one of the two targets is set
+    int32_t* intTarget = nullptr;
+    int8_t sign = 0;               // 0: the value stored, 1 added, -1 taken away
+    bool intCall = false;          // the call runs with its int entry
+    bool compound = false;         // `+=` or `-=`
 };
 
 // Whether line k of `function` is such an assignment (`out` set when it is); its arguments are for
 // the caller to judge.
-bool plannedFloatAssignment(const CompiledFunction* function, const SourceLine& line, int32_t k,
-                            PlannedFloatAssignment& out);
+bool plannedCallAssignment(const CompiledFunction* function, const SourceLine& line, int32_t k,
+                           PlannedCallAssignment& out);

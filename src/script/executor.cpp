@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 #include "foundation/mat4.h"
@@ -1173,23 +1174,35 @@ void findBodySwitches(const SourceLine* lines, int32_t lineCount, int32_t start,
 RunResult runTreeCall(CompiledFunction* function, const ExprNode* constNode, bool floatEntry);
 inline bool planServicesInstalled();
 
-// The float assignments of a mixed loop body from calls of planned functions
-// (plannedFloatAssignment), found when its runner first meets an operation line. A body may have
+// The int and float assignments of a mixed loop body from calls of planned functions
+// (plannedCallAssignment), found when its runner first meets an operation line. A body may have
 // none: the count is then 0 and its lines run as before.
+// A call of up to MIXED_QUICK_ARGUMENTS arguments has them read from the table: an int
+// parameter's as QuickIntValue reads it, a float parameter's from its float leaf or its tree (the
+// kinds of a compiled function's int and float parameters do not change).
 constexpr int32_t MIXED_ASSIGNMENTS = 8;
+constexpr int32_t MIXED_QUICK_ARGUMENTS = 4;
+struct QuickArguments {
+    int32_t count;      // -1: more than MIXED_QUICK_ARGUMENTS, read as treeArgumentValues reads them
+    uint32_t intMask;   // bit k: parameter k is an int one
+    QuickIntValue ints[MIXED_QUICK_ARGUMENTS];
+    const float* floats[MIXED_QUICK_ARGUMENTS];
+};
 struct BodyAssignments {
     int32_t count = -1;  // -1: not looked for yet
     int32_t lines[MIXED_ASSIGNMENTS];
-    PlannedFloatAssignment shapes[MIXED_ASSIGNMENTS];
+    PlannedCallAssignment shapes[MIXED_ASSIGNMENTS];
+    QuickArguments arguments[MIXED_ASSIGNMENTS];
 
-    const PlannedFloatAssignment* find(int32_t line) const
+    // The table's place of a line, or -1.
+    int32_t find(int32_t line) const
     {
         for (int32_t n = 0; n < count; ++n) {
             if (lines[n] == line) {
-                return &shapes[n];
+                return n;
             }
         }
-        return nullptr;
+        return -1;
     }
 };
 
@@ -1208,31 +1221,109 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     }
     for (int32_t k = start; k < end && out.count < MIXED_ASSIGNMENTS; ++k) {
         if (lines[k].type == TYPE_OPERATION && lines[k].handler != nullptr &&
-            plannedFloatAssignment(function, lines[k], k, out.shapes[out.count])) {
+            plannedCallAssignment(function, lines[k], k, out.shapes[out.count])) {
+            const PlannedCallAssignment& shape = out.shapes[out.count];
+            QuickArguments& quick = out.arguments[out.count];
+            quick.count = 0;
+            quick.intMask = 0;
+            for (const ExprNode* a = shape.call->next; a != nullptr; a = a->next) {
+                const int32_t n = quick.count;
+                const int32_t kind = n < SCRIPT_PARAM_COUNT ? shape.callee->params[n].kind : VAR_NONE;
+                if (n >= MIXED_QUICK_ARGUMENTS || (kind != VAR_INT && kind != VAR_FLOAT)) {
+                    quick.count = -1;
+                    break;
+                }
+                QuickIntValue& value = quick.ints[n];
+                value = QuickIntValue{a->right, nullptr, nullptr, EXPR_KIND_UNSET};
+                quick.floats[n] = a->right != nullptr ? a->right->floatLeaf : nullptr;
+                if (kind == VAR_INT) {
+                    quick.intMask |= 1u << n;
+                    if (a->right != nullptr) {
+                        value.find(a->right);
+                    }
+                }
+                ++quick.count;
+            }
             out.lines[out.count++] = k;
         }
     }
 }
 
 // Such an assignment as its handler and the tree evaluator run it: the target read, then the call
-// with its arguments' trees, the callee's plan entered straight when it has one; the value stored,
-// added or taken away in single precision.
-[[gnu::noinline]] void runPlannedFloatAssignment(CompiledFunction* function, const PlannedFloatAssignment& a)
+// with its arguments' trees and the entry of the callee's return type, the callee's plan entered
+// straight when it has one; the value then stored, added or taken away as the handler does.
+[[gnu::noinline]] void runPlannedAssignment(CompiledFunction* function, const PlannedCallAssignment& a,
+                                            const QuickArguments& quick)
 {
     auto* node = const_cast<ExprNode*>(a.call);
     CompiledFunction* callee = a.callee;
-    const float before = *a.target;
-    float value = 0.0f;
+    const bool floatEntry = !a.intCall;
+    const float floatBefore = a.floatTarget != nullptr ? *a.floatTarget : 0.0f;
+    const int32_t intBefore = a.intTarget != nullptr ? *a.intTarget : 0;
+    RunResult r;
     if (const ScalarBinding binding = scalarBinding(node, callee, false); binding != ScalarBinding::None) {
-        value = runScalarCall<true>(function, callee, node->text, false, true, binding, nullptr,
-                                    [&](ScalarValue* values) {
-            return treeArgumentValues(function, callee, node->next, values);
-        }).f;
+        r = runScalarCall<true>(function, callee, node->text, false, floatEntry, binding, nullptr,
+                                [&](ScalarValue* values) {
+            if (quick.count < 0) {
+                return treeArgumentValues(function, callee, node->next, values);
+            }
+            // As treeArgumentValues reads them.
+            for (int32_t k = 0; k < quick.count; ++k) {
+                if ((quick.intMask >> k & 1u) != 0) {
+                    values[k].i = quick.ints[k].value(function);
+                } else {
+                    values[k].f = quick.floats[k] != nullptr ? *quick.floats[k]
+                                                             : executorTreeFloat(function, quick.ints[k].node);
+                }
+            }
+            return quick.count;
+        });
     } else {
-        value = runTreeCall(function, node, true).f;
+        r = runTreeCall(function, node, floatEntry);
     }
-    *a.target = a.sign == 0 ? value : a.sign > 0 ? before + value : before - value;
+    if (a.floatTarget != nullptr) {
+        const float value = a.intCall ? static_cast<float>(r.i) : r.f;
+        *a.floatTarget = a.sign == 0 ? value : a.sign > 0 ? floatBefore + value : floatBefore - value;
+    } else if (a.intCall) {
+        *a.intTarget = a.sign == 0 ? r.i : a.sign > 0 ? treeWrapAdd(intBefore, r.i) : treeWrapSub(intBefore, r.i);
+    } else if (a.sign == 0) {
+        *a.intTarget = scriptFloatToInt(r.f);
+    } else if (a.compound) {
+        *a.intTarget = scriptIntAddFloat(intBefore, a.sign > 0 ? r.f : -r.f);
+    } else {
+        const float before = static_cast<float>(intBefore);
+        *a.intTarget = scriptFloatToInt(a.sign > 0 ? before + r.f : before - r.f);
+    }
 }
+
+// The tables a mixed runner makes for its body. The outermost runner keeps them, and with them
+// those of the loop nested in its body (one at a time), and so on inward, so a nested loop entered
+// every round of its outer loops makes them once a run (a running function's lines do not change).
+// `head` is the loop's head line (-1: none yet).
+struct BodyTables {
+    int32_t head = -1;
+    bool switchesFound = false;
+    BodySwitches switches;
+    BodyAssignments assignments;
+    std::unique_ptr<BodyTables> inner;
+
+    // The tables of the nested loop whose head is `line`, made afresh for another loop.
+    BodyTables& nested(int32_t line)
+    {
+        if (inner == nullptr) {
+            inner = std::make_unique<BodyTables>();
+        }
+        BodyTables& t = *inner;
+        if (t.head != line) {
+            t.head = line;
+            t.switchesFound = false;
+            t.switches.count = 0;
+            t.assignments.count = -1;
+            t.inner.reset();
+        }
+        return t;
+    }
+};
 
 // Statements that need no block state and continue at the next line.
 [[gnu::always_inline]] inline void runStraightLine(CompiledFunction* function, SourceLine& line, bool floatEntry)
@@ -1295,7 +1386,8 @@ constexpr int32_t RUNNER_NESTING = 8;
 inline int32_t runForHead(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount, int32_t i);
 inline int32_t runWhileHead(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount, int32_t i);
 LoopExit runRounds(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount, int32_t* runningLine,
-                   int32_t endLine, bool isWhile, bool floatEntry, int32_t depth, int32_t& i, LoopPath* path);
+                   int32_t endLine, bool isWhile, bool floatEntry, int32_t depth, int32_t& i, LoopPath* path,
+                   BodyTables* tables = nullptr);
 bool runLoopFromHead(CompiledFunction* function, const RunState& s, const SourceLine* lines, int32_t* runningLine,
                      int32_t head, bool floatEntry, int32_t& i, LoopExit& exit);
 inline bool quickForEntered(const RunState& s, const SourceLine* lines);
@@ -1308,19 +1400,24 @@ inline bool quickForEntered(const RunState& s, const SourceLine* lines);
 // them (stop check, source line and progress of every line), and so does the loop end: a quick
 // int for loop's step and test, or a while loop's test. At any other line (a general for loop, a
 // switch whose cases are not in the tables, a jump out of the body) the line loop takes over, the
-// blocks as the line loop would have them.
+// blocks as the line loop would have them. `kept`: the body's tables as the outer runner keeps
+// them, or null (the runner makes its own).
 template <bool Machine, bool Reports, bool While>
 LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount,
-                     int32_t* runningLine, int32_t endLine, bool floatEntry, int32_t depth, int32_t& i)
+                     int32_t* runningLine, int32_t endLine, bool floatEntry, int32_t depth, int32_t& i,
+                     BodyTables* kept)
 {
     const int32_t whileLine = While ? s.whiles[s.whileDepth - 1] : -1;
     const int32_t start = While ? whileLine + 1 : s.fors[s.forDepth - 1].bodyStart;
     const int32_t headLine = While ? whileLine : s.fors[s.forDepth - 1].forLine;
     const auto span = static_cast<uint32_t>(endLine - start);
-    // The switches' tables, made when the runner meets its first switch.
-    BodySwitches switches;
-    bool switchesFound = false;
-    BodyAssignments assignments;
+    // The switches' tables, made when the runner meets its first switch, and the planned
+    // assignments', made when it meets its first operation line.
+    BodyTables own;
+    BodyTables& tables = kept != nullptr ? *kept : own;
+    BodySwitches& switches = tables.switches;
+    bool& switchesFound = tables.switchesFound;
+    BodyAssignments& assignments = tables.assignments;
     // Bytecode lines go straight to the installed interpreter, as runCodeLine would send them.
     const bool interpreter =
         executorHooks.runBytecode == runBytecode && executorHooks.runBytecodeCondition == runBytecodeCondition;
@@ -1508,14 +1605,14 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
                 if (assignments.count < 0) {
                     findBodyAssignments(function, lines, start, endLine, assignments);
                 }
-                const PlannedFloatAssignment* planned = assignments.count > 0 ? assignments.find(k) : nullptr;
-                if (planned == nullptr) {
+                const int32_t planned = assignments.count > 0 ? assignments.find(k) : -1;
+                if (planned < 0) {
                     goto straight;
                 }
                 if (stops()) {
                     return LoopExit::Stop;
                 }
-                runPlannedFloatAssignment(function, *planned);
+                runPlannedAssignment(function, assignments.shapes[planned], assignments.arguments[planned]);
                 ++k;
                 if (hookSet()) {
                     i = k;
@@ -1587,7 +1684,7 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
                     }
                     LoopPath path = LOOP_PATH_RUNNER;
                     exit = runRounds(function, s, lines, lineCount, runningLine, end, isWhile, floatEntry, depth + 1, i,
-                                     &path);
+                                     &path, &tables.nested(k));
                     loopStatsCount(path);
                 }
                 if (exit != LoopExit::Done) {
@@ -1631,14 +1728,14 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
 
 template <bool Machine, bool While>
 LoopExit runMixed(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount, int32_t* runningLine,
-                  int32_t endLine, bool floatEntry, int32_t depth, int32_t& i)
+                  int32_t endLine, bool floatEntry, int32_t depth, int32_t& i, BodyTables* tables)
 {
     if (function->progressHook != nullptr) {
         return mixedRounds<Machine, true, While>(function, s, lines, lineCount, runningLine, endLine, floatEntry,
-                                                 depth, i);
+                                                 depth, i, tables);
     }
     return mixedRounds<Machine, false, While>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth,
-                                              i);
+                                              i, tables);
 }
 
 // The lines of a code-only loop body, read once when its loop runner starts (the lines of a
@@ -1996,7 +2093,8 @@ void countMissingLoopCode(CompiledFunction* function, const RunState& s, int32_t
 // its generated code in the machine-code tier, else a runner for a body of generated code only,
 // else the mixed runner. `path` receives where they ran.
 LoopExit runRounds(CompiledFunction* function, RunState& s, SourceLine* lines, int32_t lineCount, int32_t* runningLine,
-                   int32_t endLine, bool isWhile, bool floatEntry, int32_t depth, int32_t& i, LoopPath* path)
+                   int32_t endLine, bool isWhile, bool floatEntry, int32_t depth, int32_t& i, LoopPath* path,
+                   BodyTables* tables)
 {
     const bool machine = bytecodeTier.load(std::memory_order_relaxed) == 0;
     if (isWhile) {
@@ -2018,8 +2116,10 @@ LoopExit runRounds(CompiledFunction* function, RunState& s, SourceLine* lines, i
                        ? runCodeWhile<true>(function, s, lines, lineCount, runningLine, w, endLine, i)
                        : runCodeWhile<false>(function, s, lines, lineCount, runningLine, w, endLine, i);
         }
-        return machine ? runMixed<true, true>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i)
-                       : runMixed<false, true>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i);
+        return machine ? runMixed<true, true>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i,
+                                              tables)
+                       : runMixed<false, true>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i,
+                                               tables);
     }
     ForEntry& top = s.fors[s.forDepth - 1];
     if (top.codeBody == BODY_UNKNOWN) {
@@ -2038,8 +2138,10 @@ LoopExit runRounds(CompiledFunction* function, RunState& s, SourceLine* lines, i
                    ? runCodeFor<true>(function, s, lines, lineCount, runningLine, endLine, i)
                    : runCodeFor<false>(function, s, lines, lineCount, runningLine, endLine, i);
     }
-    return machine ? runMixed<true, false>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i)
-                   : runMixed<false, false>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i);
+    return machine ? runMixed<true, false>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i,
+                                           tables)
+                   : runMixed<false, false>(function, s, lines, lineCount, runningLine, endLine, floatEntry, depth, i,
+                                            tables);
 }
 
 // A quick for loop entered by its head: whether its runners can take its rounds (its counter and

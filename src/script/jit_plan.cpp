@@ -10,6 +10,7 @@
 
 #include "platform/exec/exec_memory.h"
 #include "script/call_plan.h"
+#include "script/condition_eval.h"
 #include "script/executor.h"
 #include "script/expr_node.h"
 #include "script/expr_tree.h"
@@ -21,6 +22,7 @@
 #include "script/script_limits.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
+#include "script/stores.h"
 #include "script/tree_eval.h"
 
 #if defined(__x86_64__)
@@ -330,6 +332,12 @@ void YUB_MSABI planCodePopLocals(CompiledFunction* function)
     executorHooks.popLocalsFrame(function);
 }
 
+// `n += f(..)` / `n -= f(..)` of an int local and a float value, as the assignment handler adds it.
+void YUB_MSABI loopCodeIntAddFloat(int32_t* cell, float delta, int32_t sign)
+{
+    *cell = scriptIntAddFloat(*cell, sign > 0 ? delta : -delta);
+}
+
 // A planned run of another script function from generated code whose registers are a plan
 // body's (rbx the caller's record, r12 the stop request, r15 the nesting count, rsi the
 // running-function slot), and two stack cells of its own.
@@ -546,6 +554,32 @@ public:
     }
 
     bool usedForeignCode() const { return foreign_; }
+
+    // A code line's code: machine code is called straight through the line's code pointer, as the
+    // loop code calls it; a bytecode line through the executor's line run.
+    void lineCodeCall(const SourceLine& line)
+    {
+        if (line.jitCode != nullptr && line.bytecode == nullptr) {
+            // A line whose code is gone runs nothing and gives 0, as lineCode does.
+            const int32_t none = as_.label();
+            const int32_t done = as_.label();
+            as_.movabs(RAX, &line.jitCode);
+            as_.load64(RAX, Mem{RAX, 0});
+            as_.test64(RAX);
+            as_.jcc(CC_E, none);
+            as_.b(0xFF);  // call rax
+            as_.b(0xD0);
+            as_.bind(done);
+            cold_.emplace_back([this, none, done] {
+                as_.bind(none);
+                as_.reg(0, false, {0x33}, RAX, RAX);  // xor eax, eax
+                as_.jmp(done);
+            });
+        } else {
+            as_.movabs(RCX, &line);
+            as_.callAbs(planCodeLineCode);
+        }
+    }
     const std::vector<uint8_t>& code() const { return as_.code(); }
     int32_t entryOffset(bool floatEntry) const { return as_.at(entry_[floatEntry ? 1 : 0]); }
     int32_t bodyOffset(bool floatEntry) const { return as_.at(body_[floatEntry ? 1 : 0]); }
@@ -766,14 +800,12 @@ private:
             break;
         case PLAN_LINE_CODE:
             foreign_ = true;
-            as_.movabs(RCX, line.line);
-            as_.callAbs(planCodeLineCode);
+            lineCodeCall(*line.line);
             goTo(line.line->jumpTarget);
             break;
         case PLAN_LINE_CODE_CONDITION:
             foreign_ = true;
-            as_.movabs(RCX, line.line);
-            as_.callAbs(planCodeLineCode);
+            lineCodeCall(*line.line);
             as_.test32(RAX);
             branch(line.jumpTarget, [&](int32_t to) { as_.jcc(CC_E, to); });
             next(i);
@@ -2154,11 +2186,66 @@ private:
     // variable: the loop code does its work in registers, with the line code's results.
     bool registerAssignment(const SourceLine& line, int32_t k, int32_t& op) const
     {
+        return machineLine(line) && line.jumpTarget == k + 1 && registerAssignmentShape(line, op);
+    }
+
+    static bool registerAssignmentShape(const SourceLine& line, int32_t& op)
+    {
         const ExprNode* target = line.tree3;
         op = jitAssignOperator(line.expression);
-        return machineLine(line) && line.jumpTarget == k + 1 && op >= 0 && jitIsIntLeaf(target) &&
-               target->intLeaf != &target->index && line.tree != nullptr && line.tree->kind != EXPR_CALL &&
-               registerInt(line.tree, 0);
+        return op >= 0 && jitIsIntLeaf(target) && target->intLeaf != &target->index && line.tree != nullptr &&
+               line.tree->kind != EXPR_CALL && registerInt(line.tree, 0);
+    }
+
+    // A run of code lines joined into its head's code (the head, then lines of TYPE_MERGED up to
+    // its jump target) whose every line is such an assignment: each runs in registers, the joined
+    // lines marked as the joined code marks them.
+    bool registerRun(const SourceLine& line, int32_t k) const
+    {
+        int32_t op = -1;
+        if (!machineLine(line) || line.jumpTarget <= k + 1 || !registerAssignmentShape(line, op)) {
+            return false;
+        }
+        for (int32_t j = k + 1; j < line.jumpTarget; ++j) {
+            if (lines_[j].type != TYPE_MERGED || lines_[j].jumpTarget != j + 1 ||
+                !registerAssignmentShape(lines_[j], op)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void emitRegisterRun(const SourceLine& line, int32_t k)
+    {
+        int32_t op = -1;
+        registerAssignmentShape(line, op);
+        emitRegisterAssignment(line, op);
+        for (int32_t j = k + 1; j < line.jumpTarget; ++j) {
+            as_.storeImm32(Mem{R14, 0}, lines_[j].sourceLine);
+            registerAssignmentShape(lines_[j], op);
+            emitRegisterAssignment(lines_[j], op);
+        }
+    }
+
+    // A code condition that is one comparison of two int trees of leaves, which the tree compares
+    // as ints (both sides int-valued: a quotient is compared as a float, so none is taken): the
+    // comparison in registers.
+    bool registerCondition(const SourceLine& line) const
+    {
+        const ExprNode* test = line.tree;
+        return machineLine(line) && test != nullptr && test->kind >= EXPR_EQUAL && test->kind <= EXPR_NOT_EQUAL &&
+               test->left != nullptr && test->right != nullptr && treeIsIntValued(test->left) &&
+               treeIsIntValued(test->right) && registerInt(test->left, 0) && registerInt(test->right, 0);
+    }
+
+    // The comparison's flags: eax the left side, ecx the right.
+    void emitRegisterComparison(const ExprNode* test)
+    {
+        emitRegisterInt(test->right);
+        as_.push(RAX);
+        emitRegisterInt(test->left);
+        as_.pop(RCX);
+        as_.reg(0, false, {0x3B}, RAX, RCX);  // cmp eax, ecx
     }
 
     void emitRegisterAssignment(const SourceLine& line, int32_t op)
@@ -2220,23 +2307,17 @@ private:
         });
     }
 
-    // An assignment of a float local whose value is a call of a planned function, added to or
-    // taken from the local (`v = f(..)`, `v = v + f(..)`, `v = v - f(..)`, `v += f(..)`,
+    // An assignment of an int or float local whose value is a call of a planned function, added
+    // to or taken from the local (`v = f(..)`, `v = v + f(..)`, `v = v - f(..)`, `v += f(..)`,
     // `v -= f(..)`): the arguments computed in registers (int trees of leaves for int parameters,
-    // float leaves for float ones), the callee's planned run with the float entry the tree
-    // evaluator calls it with, the float arithmetic of the tree on its result. Only the caller's own
-    // locals are targets, so no callee can change the value read before the call.
-    struct PlannedAssignment {
-        const ExprNode* call = nullptr;
-        CompiledFunction* callee = nullptr;
-        float* target = nullptr;
-        uint8_t arithmetic = 0;  // 0: the result stored, else the SSE add or sub opcode
-    };
-
-    bool plannedAssignment(const SourceLine& line, int32_t k, PlannedAssignment& out) const
+    // float leaves for float ones), the callee's planned run with the entry of its return type, as
+    // the tree evaluator calls it, then the arithmetic of the assignment handler on its result
+    // (plannedCallAssignment). Only the caller's own locals are targets, so no callee can change
+    // the value read after the call.
+    bool plannedAssignment(const SourceLine& line, int32_t k, PlannedCallAssignment& out) const
     {
-        PlannedFloatAssignment shape;
-        if (f_->codeBlock == nullptr || !plannedFloatAssignment(f_, line, k, shape)) {
+        PlannedCallAssignment shape;
+        if (f_->codeBlock == nullptr || !plannedCallAssignment(f_, line, k, shape)) {
             return false;
         }
         const ExprNode* call = shape.call;
@@ -2251,12 +2332,52 @@ private:
                 return false;
             }
         }
-        const uint8_t arithmetic = shape.sign > 0 ? 0x58 : shape.sign < 0 ? 0x5C : 0;
-        out = PlannedAssignment{call, callee, shape.target, arithmetic};
+        out = shape;
         return true;
     }
 
-    void emitPlannedAssignment(const SourceLine& line, const PlannedAssignment& a)
+    // The planned run's result (eax for the int entry, xmm0 for the float one) into the target.
+    void emitAssignmentResult(const PlannedCallAssignment& a)
+    {
+        if (a.floatTarget != nullptr) {
+            if (a.intCall) {
+                as_.cvtsi2ss(XMM0, RAX);
+            }
+            as_.movabs(RCX, a.floatTarget);
+            if (a.sign == 0) {
+                as_.movssStore(Mem{RCX, 0}, XMM0);
+            } else {
+                as_.movssLoad(XMM1, Mem{RCX, 0});
+                as_.floatOp(a.sign > 0 ? 0x58 : 0x5C, XMM1, XMM0);  // addss or subss
+                as_.movssStore(Mem{RCX, 0}, XMM1);
+            }
+            return;
+        }
+        if (a.intCall) {
+            as_.movabs(RCX, a.intTarget);
+            const uint8_t opcode = a.sign == 0 ? 0x89 : a.sign > 0 ? 0x01 : 0x29;
+            as_.mem(0, false, {opcode}, RAX, Mem{RCX, 0});  // mov, add or sub [rcx], eax
+            return;
+        }
+        if (a.sign != 0 && a.compound) {
+            as_.movaps(XMM1, XMM0);
+            as_.movabs(RCX, a.intTarget);
+            as_.movImm32(R8, a.sign);
+            as_.callAbs(loopCodeIntAddFloat);
+            return;
+        }
+        // Truncated as scriptFloatToInt does: out of range and NaN give 0x80000000.
+        as_.movabs(RCX, a.intTarget);
+        if (a.sign != 0) {
+            as_.cvtsi2ssLoad(XMM1, Mem{RCX, 0});
+            as_.floatOp(a.sign > 0 ? 0x58 : 0x5C, XMM1, XMM0);
+            as_.movaps(XMM0, XMM1);
+        }
+        as_.cvttss2si(RAX, XMM0);
+        as_.store32(Mem{RCX, 0}, RAX);
+    }
+
+    void emitPlannedAssignment(const SourceLine& line, const PlannedCallAssignment& a)
     {
         const int32_t general = as_.label();
         const int32_t after = as_.label();
@@ -2280,21 +2401,15 @@ private:
             }
         };
         // The general way runs the whole line, as the line loop would.
+        const bool intEntry = a.intCall;
         emitPlannedRun(
-            as_, run, [](Assembler&) { return ENTRY_FLOAT; }, storeArguments,
+            as_, run, [intEntry](Assembler&) { return intEntry ? ENTRY_INT : ENTRY_FLOAT; }, storeArguments,
             [this, &line, after] {
                 statement(line);
                 as_.jmp(after);
             },
             cold_);
-        as_.movabs(RCX, a.target);
-        if (a.arithmetic == 0) {
-            as_.movssStore(Mem{RCX, 0}, XMM0);
-        } else {
-            as_.movssLoad(XMM1, Mem{RCX, 0});
-            as_.floatOp(a.arithmetic, XMM1, XMM0);
-            as_.movssStore(Mem{RCX, 0}, XMM1);
-        }
+        emitAssignmentResult(a);
         as_.bind(after);
         cold_.emplace_back([this, general, after, &line] {
             as_.bind(general);
@@ -2380,6 +2495,8 @@ private:
                 int32_t op = -1;
                 if (registerAssignment(line, k, op)) {
                     emitRegisterAssignment(line, op);
+                } else if (registerRun(line, k)) {
+                    emitRegisterRun(line, k);
                 } else {
                     callCode(line);
                 }
@@ -2392,9 +2509,15 @@ private:
                 break;
             }
             case TYPE_CONDITIONCODE:
-                callCode(line);
-                as_.test32(RAX);
-                branch(CC_E, line.jumpTarget, labelOf(line.jumpTarget), k + 1);
+                if (registerCondition(line)) {
+                    emitRegisterComparison(line.tree);
+                    branch(passCondition(static_cast<uint8_t>(~intCompareMask(line.tree->kind))), line.jumpTarget,
+                           labelOf(line.jumpTarget), k + 1);
+                } else {
+                    callCode(line);
+                    as_.test32(RAX);
+                    branch(CC_E, line.jumpTarget, labelOf(line.jumpTarget), k + 1);
+                }
                 ++k;
                 break;
             case TYPE_CONDITIONQ:
@@ -2463,7 +2586,7 @@ private:
                     k = e + 1;
                     break;
                 }
-                PlannedAssignment assignment;
+                PlannedCallAssignment assignment;
                 if (CompiledFunction* callee = plannedCallee(line); callee != nullptr) {
                     plannedCall(line, callee);
                 } else if (plannedAssignment(line, k, assignment)) {

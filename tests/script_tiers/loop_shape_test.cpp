@@ -733,6 +733,78 @@ void OPEN()
 }
 )",
      1},
+    // Int locals take an int function's value in wrapping int arithmetic (a passes 2^31), a float
+    // function's value truncated: `b = b + f(..)` in single precision (b is above 2^24, so its odd
+    // unit is lost), `d += f(..)` in exact int arithmetic. A float local's `w = w + part(..)` takes
+    // the int function's int value, as the tree does.
+    {"int_helpers_in_assignments",
+     R"(
+int cells[4];
+int counter;
+int tally(int n, int k)
+{
+    if (k == 2) {
+        cells[k + 4] = n;
+    }
+    counter = counter + 1;
+    return n * 7 + k;
+}
+float share(float x, int k)
+{
+    if (k > 1) {
+        return x * 0.5 + 0.25;
+    }
+    return x - 0.75;
+}
+int part(float x, int k)
+{
+    return x * 3.0 + k;
+}
+void OPEN()
+{
+    int a = 2147483000;
+    int b = 16777217;
+    int c = 0;
+    int d = 16777217;
+    int e = 5;
+    int m = 0;
+    int n = -3;
+    int r = 0;
+    float w = 0.5;
+    float q = 0.25;
+    float y = 0.9;
+    float h = 0.5;
+    int i;
+    for (i = 0; i < 300; i++) {
+        a = a + tally(i, i % 3);
+        c = c - tally(i % 11, 1);
+        e += tally(i % 5, 0);
+        e -= tally(1, i % 4);
+        m = tally(i, 3);
+        b = b + share(h, i % 3);
+        d += share(h, i % 3);
+        d -= share(y, 2);
+        n = n - share(y, i % 2);
+        r = share(i, 2);
+        e += part(y, i % 3);
+        w = w + part(y, i % 3);
+        q = q - part(y, 1);
+@stop@
+    }
+    printInt(a);
+    printInt(b);
+    printInt(c);
+    printInt(d);
+    printInt(e);
+    printInt(m);
+    printInt(n);
+    printInt(r);
+    printInt(counter);
+    printFloat(w);
+    printFloat(q);
+}
+)",
+     1},
 };
 
 void PrintTo(const LoopCase& c, std::ostream* out)

@@ -75,4 +75,80 @@ TEST(ScriptTiers, GeneratedNestedShapes)
     }
 }
 
+// Two loops side by side in one body, each with a switch and a helper assignment, entered in turn
+// every outer round: each runs in its runner without a fall-back, with the tree tier's output.
+TEST(ScriptTiers, SideBySideNestedLoopsRunInTheirRunners)
+{
+    const std::string program = R"(
+float mix(float x, int k)
+{
+    if (k > 2) {
+        return x * 0.5 + 1.0;
+    }
+    return x + 0.25;
+}
+void OPEN()
+{
+    int i;
+    int j;
+    int s = 1;
+    int a = 0;
+    int n = 0;
+    float g = 0.0;
+    for (i = 0; i < 20; i++) {
+        for (j = 0; j < 3; j++) {
+            s = (s + j * 3 + 1) % 101;
+            switch (s % 3) {
+            case 0:
+                a = a + 1;
+                break;
+            case 1:
+                a = a + 5;
+                break;
+            }
+            g = g + mix(g, s % 5);
+        }
+        j = 0;
+        while (j < 4) {
+            j++;
+            switch (s % 2) {
+            case 0:
+                s = s + 3;
+                break;
+            case 1:
+                s = s + 1;
+                break;
+            }
+            n = n + a % 7;
+            g = g - mix(0.5, j);
+        }
+    }
+    printInt(s);
+    printInt(a);
+    printInt(n);
+    printFloat(g);
+}
+void LOOP()
+{
+}
+void CLOSE()
+{
+}
+)";
+    const TierRun reference = runProgramInTier(program, scriptTiers()[0]);
+    ASSERT_TRUE(reference.errors.empty()) << reference.errors[0];
+    for (const TierEntry& tier : scriptTiers()) {
+        if (&tier == &scriptTiers()[0] || !tierLinked(tier)) {
+            continue;
+        }
+        loopStatsReset();
+        loopStatsOn.store(true);
+        const TierRun run = runProgramInTier(program, tier);
+        loopStatsOn.store(false);
+        EXPECT_EQ(run.output, reference.output) << tier.name;
+        EXPECT_EQ(loopStatsFallBacks(), 0u) << tier.name << "\n" << loopStatsReport();
+        EXPECT_EQ(loopStatsEntries(LOOP_PATH_LINE_LOOP), 0u) << tier.name;
+    }
+}
+
 }  // namespace
