@@ -27,14 +27,6 @@ class D3D12Resource;
 // Writes a message through the sink (or to standard error).
 void d3d12Report(const std::string& message);
 
-// Each static sampler of a root signature has a point-filtered twin this many bindings above it, which
-// the stand-in's reads of shadow maps take (d3d12_shadow_maps.cpp).
-inline constexpr uint32_t D3D12_POINT_SAMPLER_SHIFT = 16;
-
-// Points each sampling of a texture named Shd or Shd1 to Shd4 in the module at the twin of the sampler
-// it names; true when anything was changed. A module that cannot be read is left as it is.
-bool d3d12PointSampleShadowMaps(std::vector<uint32_t>& spirv);
-
 template <class... Interfaces>
 bool d3d12Answers(REFIID riid) {
     return ((riid == __uuidof(Interfaces)) || ...);

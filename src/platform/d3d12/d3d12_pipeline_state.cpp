@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/d3d12/d3d12_objects.h"
+#include "platform/d3d12/d3d12_shadow_maps.h"
 #include "platform/hlsl/hlsl_reflection.h"
 #include "platform/hlsl/hlsl_spirv_output.h"
 

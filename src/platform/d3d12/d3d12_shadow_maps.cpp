@@ -1,16 +1,9 @@
-// Shadow maps are read unfiltered. They hold a distance packed over four 8-bit channels, and a
-// filtered read mixes the packed digits of neighbouring texels: where the top channel steps, the
-// distance comes out far too near and the light counts as shadowed, in thin lines across lit
-// surfaces. The effects sample every texture through the one linear static sampler, so each read of
-// a texture named Shd or Shd1 to Shd4 is pointed at the static sampler's point-filtered twin, which
-// the root signature keeps D3D12_POINT_SAMPLER_SHIFT bindings above it.
+#include "platform/d3d12/d3d12_shadow_maps.h"
 
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
-
-#include "platform/d3d12/d3d12_objects.h"
 
 namespace {
 
