@@ -5,16 +5,14 @@
 #include <set>
 #include <string>
 
+#include "platform/hlsl/hlsl_reflection.h"
+
 namespace {
 
 constexpr uint32_t HEADER_WORDS = 5, BOUND_WORD = 3;
 constexpr uint32_t OP_NAME = 5, OP_FUNCTION = 54, OP_VARIABLE = 59, OP_LOAD = 61, OP_DECORATE = 71,
                    OP_SAMPLED_IMAGE = 86;
 constexpr uint32_t DECORATION_BINDING = 33, DECORATION_DESCRIPTOR_SET = 34;
-
-bool shadowMapName(const std::string& n) {
-    return n == "Shd" || (n.size() == 4 && n.compare(0, 3, "Shd") == 0 && n[3] >= '1' && n[3] <= '4');
-}
 
 uint32_t instruction(uint32_t op, uint32_t words) { return words << 16 | op; }
 
@@ -35,7 +33,7 @@ bool d3d12PointSampleShadowMaps(std::vector<uint32_t>& spirv) {
         if (words == 0 || i + words > spirv.size()) return false;  // malformed: left as it is
         if (op == OP_NAME && words > 2) {
             const char* text = reinterpret_cast<const char*>(&spirv[i + 2]);
-            if (shadowMapName(std::string(text, strnlen(text, (words - 2) * 4)))) maps.insert(spirv[i + 1]);
+            if (hlslShadowMapName(std::string(text, strnlen(text, (words - 2) * 4)))) maps.insert(spirv[i + 1]);
         } else if (op == OP_DECORATE && words > 2) {
             if (!firstDecoration) firstDecoration = i;
             if (words == 4 && spirv[i + 2] == DECORATION_BINDING) bindings[spirv[i + 1]] = spirv[i + 3];
