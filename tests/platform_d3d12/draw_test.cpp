@@ -333,4 +333,38 @@ float4 RenderPassPS0(VS_OUTPUT i) : SV_Target
     expectMessage("the pixel shader reads t3, which the root signature does not give");
 }
 
+// The one linear static sampler filters every texture but the shadow maps (Shd, Shd1 to Shd4), whose
+// texels hold a distance packed in bytes: those are read unfiltered. A 2 x 1 texture, black then
+// white, read at u = 0.375: filtered a quarter of the white (64), unfiltered the black texel.
+TEST_F(Draws, ShadowMapsAreReadUnfilteredThroughTheLinearSampler) {
+    const char* reads = R"(Texture2D Tex : register(t1);
+Texture2D Shd : register(t6);
+Texture2D Shd4 : register(t9);
+Texture2D Shd5 : register(t10);
+SamplerState smp : register(s0);
+struct VS_OUTPUT { float4 p : SV_POSITION; float4 c : COLOR0; float2 t : TEXCOORD0; };
+float4 RenderPassPS0(VS_OUTPUT i) : SV_Target
+{
+  const float2 at = float2(0.375, 0.5);
+  return float4(Shd.Sample(smp, at).r, Shd4.Sample(smp, at).r, Tex.Sample(smp, at).r, Shd5.Sample(smp, at).r);
+}
+)";
+    ComPtr<ID3DBlob> ps = compile(reads, "RenderPassPS0", "ps_5_0");
+    const UINT registers[] = {6, 9, 1, 10};
+    std::vector<RootTable> tables{{D3D12_DESCRIPTOR_RANGE_TYPE_CBV, 0, D3D12_SHADER_VISIBILITY_VERTEX}};
+    for (UINT r : registers) tables.push_back({D3D12_DESCRIPTOR_RANGE_TYPE_SRV, r, D3D12_SHADER_VISIBILITY_PIXEL});
+    ComPtr<ID3D12RootSignature> linear = rootSignature(tables, D3D12_FILTER_MIN_MAG_MIP_LINEAR);
+    ComPtr<ID3D12PipelineState> state = pipeline(pipelineDesc(linear.Get(), vs.Get(), ps.Get()));
+    ASSERT_TRUE(state);
+    D3D12_GPU_DESCRIPTOR_HANDLE textures[4];
+    for (UINT k = 0; k < 4; ++k) textures[k] = texture(1 + k, 2, 1, {0xFF000000u, WHITE});
+    ComPtr<ID3D12GraphicsCommandList> list = beginDraw(state.Get(), linear.Get());
+    list->SetGraphicsRootDescriptorTable(0, identity(0));
+    for (UINT k = 0; k < 4; ++k) list->SetGraphicsRootDescriptorTable(1 + k, textures[k]);
+    drawTriangles(list.Get(), quad(-1, -1, 1, 1, 0.5f, WHITE));
+    finish(list.Get());
+    // Shd and Shd4 unfiltered; Tex and Shd5 (no shadow map's name) filtered.
+    EXPECT_TRUE(texelNear(pixel(160, 120), 0x40400000u, 2));
+}
+
 }  // namespace

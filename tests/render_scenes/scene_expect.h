@@ -4,6 +4,8 @@
 
 #include "scene_run.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,13 @@ std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin, int 
 // How far from a shadow's edge a point must lie to be checked: 0.5 units, 1 unit at lighting level
 // 3, whose soft tests widen the penumbra.
 inline float shadowEdgeMargin(int level) { return level >= 3 ? 1.0f : 0.5f; }
+
+// How far v (x or z) lies from the nearest checker cell edge of the room's floor and ceiling: cells
+// of 5 units from the room's corners.
+inline float fromCellEdge(float v) {
+    const float u = std::fmod(v + ROOM_W / 2 + 100.0f, 5.0f);
+    return std::min(u, 5.0f - u);
+}
 
 // True when the floor point p lies in the objects' shadow along the sun (`margin` units or more
 // inside it), false when it is `margin` units or more outside; none in between.

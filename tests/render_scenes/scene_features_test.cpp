@@ -21,12 +21,8 @@ constexpr float SLAB_X0 = -8, SLAB_X1 = 8, SLAB_Z0 = -14, SLAB_Z1 = -2;
 float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec3 along(const Vec3& o, const Vec3& d, float t) { return {o.x + d.x * t, o.y + d.y * t, o.z + d.z * t}; }
 
-// How far v lies from the nearest checker cell edge: cells of 5 units from the room's corners across
-// the floor and ceiling, from the floor up the walls.
-float fromCellEdge(float v) {
-    const float u = std::fmod(v + ROOM_W / 2 + 100.0f, 5.0f);
-    return std::min(u, 5.0f - u);
-}
+// How far a height lies from the nearest checker cell edge up the walls: cells of 5 units from the
+// floor.
 float fromHeightEdge(float y) {
     const float u = std::fmod(-y, 5.0f);
     return std::min(u, 5.0f - u);

@@ -20,9 +20,10 @@ struct Rgb {
     int r, g, b;
 };
 
-// Writes the pack with these scene_matrix_pack options into a fresh folder, plays it and returns
-// frame 10 (empty when the pack or the run failed; *log then says why).
-Frame playScene(const std::string& options, std::string* log);
+// Writes the pack with these scene_matrix_pack options into a fresh folder, plays it with the player
+// program (player-d3d11-x64 unless named) and returns frame 10 (empty when the pack or the run failed;
+// *log then says why).
+Frame playScene(const std::string& options, std::string* log, const std::string& player = YUB_PLAYER);
 
 // The frame as a PNG beside the test's working folder when SCENE_FRAMES names a folder (for looking
 // at a frame by eye).

@@ -8,10 +8,6 @@ namespace {
 
 constexpr int32_t MAX_BINDING = 255;
 
-bool shadowMapName(const std::string& n) {
-    return n == "Shd" || (n.size() == 4 && n.compare(0, 3, "Shd") == 0 && n[3] >= '1' && n[3] <= '4');
-}
-
 }  // namespace
 
 std::vector<uint8_t> shaderBlobEncode(const ShaderBlob& blob) {
@@ -62,7 +58,7 @@ bool shaderBlobDecode(const void* data, size_t size, ShaderBlob* out) {
             t.samplerRegister >= int32_t(HLSL_SAMPLER_REGISTERS) || t.textureUnit > uint32_t(MAX_BINDING))
             return false;
         out->textures.push_back(
-            {t.textureRegister, t.samplerRegister, static_cast<int32_t>(t.textureUnit), shadowMapName(t.name)});
+            {t.textureRegister, t.samplerRegister, static_cast<int32_t>(t.textureUnit), hlslShadowMapName(t.name)});
     }
     for (const HlslConstantBuffer& c : r.constantBuffers) {
         if (c.bufferRegister >= HLSL_CONSTANT_BUFFER_REGISTERS || c.binding > uint32_t(MAX_BINDING)) return false;

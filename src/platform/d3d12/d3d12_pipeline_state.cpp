@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/d3d12/d3d12_objects.h"
+#include "platform/d3d12/d3d12_shadow_maps.h"
 #include "platform/hlsl/hlsl_reflection.h"
 #include "platform/hlsl/hlsl_spirv_output.h"
 
@@ -288,6 +289,7 @@ bool D3D12PipelineState::make(const D3D12_GRAPHICS_PIPELINE_STATE_DESC& desc) {
     std::string entries[2];
     VkPipelineShaderStageCreateInfo stages[2];
     for (int i = 0; i < 2; ++i) {
+        d3d12PointSampleShadowMaps(shaders[i].spirv);
         auto info = vulkanInfo<VkShaderModuleCreateInfo>(VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO);
         info.codeSize = shaders[i].spirv.size() * 4;
         info.pCode = shaders[i].spirv.data();

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "platform/d3d12/d3d12_objects.h"
+#include "platform/d3d12/d3d12_shadow_maps.h"
 #include "platform/hlsl/hlsl_spirv_output.h"
 
 namespace {
@@ -229,6 +230,8 @@ VkShaderStageFlags stagesOf(uint32_t visibility) {
     }
 }
 
+static_assert(D3D12_POINT_SAMPLER_SHIFT == HLSL_SAMPLER_REGISTERS, "the samplers' twins lie above every sampler");
+
 uint32_t packCovered(uint32_t stage, uint32_t kind, uint32_t reg) { return stage << 16 | kind << 8 | reg; }
 
 VkSamplerAddressMode addressMode(uint32_t mode, bool* ok) {
@@ -386,12 +389,22 @@ bool D3D12RootSignature::make(const void* blob, size_t length) {
             if (stages & bit)
                 covered_.push_back(packCovered(uint32_t(stage), uint32_t(HlslRegisterKind::SAMPLER), s.ShaderRegister));
         }
-        VkSampler sampler = VK_NULL_HANDLE;
+        // The sampler, and its point-filtered twin for the shadow maps' reads (d3d12_shadow_maps.cpp).
+        const uint32_t twinBinding = binding + D3D12_POINT_SAMPLER_SHIFT;
+        if (!addBinding(twinBinding, VK_DESCRIPTOR_TYPE_SAMPLER, stages)) return false;
+        VkSampler sampler = VK_NULL_HANDLE, twin = VK_NULL_HANDLE;
         if (vk && vkCreateSampler(vk->device, &info, nullptr, &sampler) != VK_SUCCESS) {
             device_->refuse(call, "Vulkan made no sampler");
             return false;
         }
         samplers_.push_back({binding, stages, sampler});
+        info.minFilter = info.magFilter = VK_FILTER_NEAREST;
+        info.mipmapMode = VK_SAMPLER_MIPMAP_MODE_NEAREST;
+        if (vk && vkCreateSampler(vk->device, &info, nullptr, &twin) != VK_SUCCESS) {
+            device_->refuse(call, "Vulkan made no sampler");
+            return false;
+        }
+        samplers_.push_back({twinBinding, stages, twin});
         description_ += (description_.empty() ? "" : ", ") + std::string("sampler s") +
                         std::to_string(s.ShaderRegister) + " " + visibilityName(s.ShaderVisibility);
     }

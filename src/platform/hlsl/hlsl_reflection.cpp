@@ -210,3 +210,7 @@ const HlslSignatureElement* hlslFindSignatureElement(const std::vector<HlslSigna
     if (e.semanticIndex == semanticIndex && strcasecmp(e.semanticName.c_str(), semanticName.c_str()) == 0) return &e;
   return nullptr;
 }
+
+bool hlslShadowMapName(const std::string& n) {
+  return n == "Shd" || (n.size() == 4 && n.compare(0, 3, "Shd") == 0 && n[3] >= '1' && n[3] <= '4');
+}

@@ -86,3 +86,7 @@ const HlslConstantMember* hlslFindConstantMember(const HlslConstantBuffer& buffe
 // The vertex input or output with this semantic (name compared without case), or null.
 const HlslSignatureElement* hlslFindSignatureElement(const std::vector<HlslSignatureElement>& elements,
                                                      const std::string& semanticName, uint32_t semanticIndex);
+
+// Whether a texture's HLSL name is a shadow map's (Shd, Shd1 to Shd4): a distance packed over four
+// 8-bit channels, which the device stand-ins read unfiltered whatever sampler the program names.
+bool hlslShadowMapName(const std::string& name);

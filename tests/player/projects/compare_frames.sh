@@ -1,13 +1,27 @@
 #!/usr/bin/env bash
 # Plays an example project with two players on SDL's dummy driver, captures the same frame of each
 # and compares them pixel by pixel.
-#   compare_frames.sh PLAYER REFERENCE PROJECT_FOLDER FRAME SHARE MAXDIFF [PROBE...]
+#   compare_frames.sh [--with FILE] [--quit-after N] [--mask X0,Y0,X1,Y1] PLAYER REFERENCE PROJECT_FOLDER
+#                     FRAME SHARE MAXDIFF [PROBE...]
 # Both must end with status 0. At least SHARE (a fraction, 1 for all) of the pixels must be within 3
 # per channel of the reference's, and none more than MAXDIFF off. A PROBE "x,y,r,g,b" is a pixel of
 # the player's frame that must be within 3 of (r, g, b).
+# --with copies FILE into each run's project folder (a key script); --quit-after ends a project that
+# never ends itself after frame N; --mask leaves the pixels X0 <= x < X1, Y0 <= y < Y1 out of the
+# comparison (text that shows the frame rate).
 # A capturing player waits for the environment image's decode before its first frame, so the frames
 # are the same on a busy machine as on an idle one.
 set -u
+with="" quit=() mask=""
+while [[ $# -gt 0 && $1 == --* ]]; do
+  case $1 in
+    --with) with=$2 ;;
+    --quit-after) quit=(--quit-after "$2") ;;
+    --mask) mask=$2 ;;
+    *) echo "unknown option $1"; exit 2 ;;
+  esac
+  shift 2
+done
 player=$1 reference=$2 project=$3 frame=$4 share=$5 maxdiff=$6
 shift 6
 dir=$(mktemp -d)
@@ -17,10 +31,11 @@ capture() {
   local program=$1 run=$dir/$2
   mkdir -p "$run"
   cp -r "$project"/. "$run"
+  [[ -z $with ]] || cp "$with" "$run"/
   (
     cd "$run"
     export SDL_VIDEODRIVER=dummy XDG_DATA_HOME=$run TMPDIR=$run
-    timeout 90 "$program" --capture-frame "$frame" frame.ppm > out.txt 2>&1
+    timeout 90 "$program" --capture-frame "$frame" frame.ppm "${quit[@]}" > out.txt 2>&1
     status=$?
     echo "$program: status $status"
     cat out.txt
@@ -49,17 +64,20 @@ def read_ppm(path):
 w, h, mine = read_ppm(sys.argv[1])
 rw, rh, ref = read_ppm(sys.argv[2])
 share, maxdiff = float(sys.argv[3]), int(sys.argv[4])
+x0, y0, x1, y1 = map(int, sys.argv[5].split(',')) if sys.argv[5] else (0, 0, 0, 0)
 if (w, h) != (rw, rh):
     sys.exit(f"frames differ in size: {w}x{h} against {rw}x{rh}")
-pixels = w * h
-close, worst = 0, 0
-for i in range(pixels):
+pixels, close, worst = 0, 0, 0
+for i in range(w * h):
+    if x0 <= i % w < x1 and y0 <= i // w < y1:
+        continue
     d = max(abs(mine[3 * i + c] - ref[3 * i + c]) for c in range(3))
     worst = max(worst, d)
     close += d <= 3
+    pixels += 1
 print(f"{close} of {pixels} pixels within 3, largest difference {worst}")
 failed = close < share * pixels or worst > maxdiff
-for probe in sys.argv[5:]:
+for probe in sys.argv[6:]:
     x, y, r, g, b = map(int, probe.split(','))
     got = mine[3 * (y * w + x):3 * (y * w + x) + 3]
     if any(abs(a - e) > 3 for a, e in zip(got, (r, g, b))):
@@ -71,4 +89,4 @@ EOF
 
 capture "$player" player || { echo "the player did not capture frame $frame"; exit 1; }
 capture "$reference" reference || { echo "the reference did not capture frame $frame"; exit 1; }
-compare "$dir/player/frame.ppm" "$dir/reference/frame.ppm" "$share" "$maxdiff" "$@"
+compare "$dir/player/frame.ppm" "$dir/reference/frame.ppm" "$share" "$maxdiff" "$mask" "$@"
