@@ -5,7 +5,8 @@
 - setAmbientSecond at half the pack's second ambient colour halves the box's shadow from the pack's
   light (lit by ambient alone), and every other pixel keeps its lit part: base - half the ambient;
 - drawRenderShadows before the same light's pass leaves the box's shadow from (-16, -16, 0) as it
-  was while the slab beside it brightens; without it the shadow's point brightens too;
+  was while the slab beside it brightens; without it the shadow's point brightens too (the pack's
+  light dimmed in these frames, "dimbase", so that it does not saturate the slab there);
 - with the sun in place of the pack's light, setAmbient at half the pack's first ambient colour
   (which a sunlit object is drawn in) halves the box's shadow from the sun (the sunlit slab beside
   it stays at white);
@@ -29,7 +30,7 @@ from player_capture import read_ppm  # noqa: E402
 def main():
     folder = sys.argv[1]
     frames = {}
-    for name in ("base", "light", "ambient", "shadowed", "unshadowed", "spotmap", "spotshadowed",
+    for name in ("base", "dimbase", "light", "ambient", "shadowed", "unshadowed", "spotmap", "spotshadowed",
                  "sunbase",
                  "sunambient"):
         frames[name] = read_ppm("%s/%s.ppm" % (folder, name))
@@ -119,15 +120,15 @@ def main():
     if any(abs(2 * c - s) > 2 for c, s in zip(at("sunambient", points[SUN_SHADOW]), sun_shadow)):
         failures.append("half the first ambient colour did not halve the sun's shadow")
 
-    # The shadows drawn for a light before its pass.
+    # The shadows drawn for a light before its pass (the pack's light dimmed, as in "dimbase").
     for name in ("shadowed", "unshadowed"):
-        report(name, points[SHADOW])
-        report(name, points[BESIDE])
-    if at("shadowed", points[SHADOW]) != at("base", points[SHADOW]):
+        report(name, points[SHADOW], "dimbase")
+        report(name, points[BESIDE], "dimbase")
+    if at("shadowed", points[SHADOW]) != at("dimbase", points[SHADOW]):
         failures.append("the light reached the box's shadow")
-    if sum(at("shadowed", points[BESIDE])) < sum(at("base", points[BESIDE])) + 30:
+    if sum(at("shadowed", points[BESIDE])) < sum(at("dimbase", points[BESIDE])) + 30:
         failures.append("the light did not brighten the slab beside the shadow")
-    if sum(at("unshadowed", points[SHADOW])) < sum(at("base", points[SHADOW])) + 30:
+    if sum(at("unshadowed", points[SHADOW])) < sum(at("dimbase", points[SHADOW])) + 30:
         failures.append("without shadows the light did not reach the shadow's point")
 
     for f in failures:

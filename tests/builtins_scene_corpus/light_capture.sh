@@ -14,12 +14,16 @@ printf 'game/main.yub\n\nwindow\n' > "$dir/data/player.conf"
 cd "$dir"
 export SDL_VIDEODRIVER=dummy XDG_DATA_HOME=$dir TMPDIR=$dir
 shadow='p.x = -16.0; p.y = -16.0; p.z = 0.0; c.x = 0.3; c.y = 0.3; c.z = 0.0;'
+# The pack's light dimmed (attenuation 0.2) for the shadow variants: at full strength it saturates
+# the slab around the box's shadow from (-16, -16, 0), which the drawn light could not brighten.
+dim='setLightAttenuation(0, 0.2);'
 variants=(
   "base||"
+  "dimbase|$dim|"
   "light||p.x = -20.0; p.y = -4.0; p.z = 16.0; c.x = 0.4; c.y = 0.4; c.z = 0.0; drawLight(p, c, 0.05, 0);"
   "ambient|c.x = 0.25; c.y = 0.125; c.z = 0.375; setAmbientSecond(c);|"
-  "shadowed||$shadow drawRenderShadows(p, c, 0.05, 200.0, 1, 0, 0); drawLightWithRange(p, c, 0.05, 200.0, 1);"
-  "unshadowed||$shadow drawLightWithRange(p, c, 0.05, 200.0, 0);"
+  "shadowed|$dim|$shadow drawRenderShadows(p, c, 0.05, 200.0, 1, 0, 0); drawLightWithRange(p, c, 0.05, 200.0, 1);"
+  "unshadowed|$dim|$shadow drawLightWithRange(p, c, 0.05, 200.0, 0);"
   "spotmap||p.x = -20.0; p.y = -4.0; p.z = 16.0; c.x = 0.4; c.y = 0.4; c.z = 0.0; d.x = 1.0; d.y = 0.0; d.z = 0.0; drawSpotMapWithRange(p, c, 0.05, 40.0, d, 0, 0);"
   "spotshadowed||p.x = -20.0; p.y = -4.0; p.z = 16.0; c.x = 0.4; c.y = 0.4; c.z = 0.0; d.x = 1.0; d.y = 0.0; d.z = 0.0; drawSpotMapWithRange(p, c, 0.05, 40.0, d, 0, 1);"
   "sunbase||"

@@ -470,19 +470,16 @@ TEST_F(BuiltinScripts, FlatShowsTheTexelAndAmbientTheTexelTimesAmbient)
 }
 
 // The per-pixel point light at a pixel of the quad (world = clip space, normal towards the viewer)
-// lit from `light`: a flat bump (128, 128, 255) against the light direction the vertices send, the
+// lit from `light`: a flat bump (128, 128, 255) against the direction to the light at the pixel, the
 // attenuation over the distance after the range fall-off, doubled or not, times texel and Color,
-// clamped at 1. The quad's corners all see the light at the same angle, so the interpolated
-// direction's normal component is the corners' one; its tangent components, near zero at the middle
-// of the quad, meet the bump's 0.004 and are left out.
+// clamped at 1. The direction's tangent components meet the bump's 0.004 and are left out.
 void expectedLight(const float light[3], float attenuation, const float range[3], const float colour[3],
                    bool doubled, int32_t x, int32_t y, double out[3])
 {
-    const double corner[3] = {1.0 - light[0], 1.0 - light[1], 0.5 - light[2]};
-    const double cosine = corner[2] / std::sqrt(corner[0] * corner[0] + corner[1] * corner[1] + corner[2] * corner[2]);
     const double px = (x + 0.5) / 16.0 - 1.0, py = 1.0 - (y + 0.5) / 16.0;
     const double r = std::sqrt((px - light[0]) * (px - light[0]) + (py - light[1]) * (py - light[1]) +
                                (0.5 - light[2]) * (0.5 - light[2]));
+    const double cosine = (0.5 - light[2]) / r;
     double a = attenuation / r;
     if (r > range[1])
         a = r > range[0] ? 0.0 : a * (range[0] - r) * range[2];

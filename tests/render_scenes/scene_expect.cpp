@@ -73,7 +73,7 @@ std::optional<float> hitCylinder(const Vec3& o, const Vec3& d, const Vec3& c, fl
 
 namespace {
 
-bool skinnedBarPresent = false;
+bool skinnedBarPresent = false, worldBarPresent = false;
 
 // An object whose centre lies at `centre` with bounding radius r reaches a light's map when its
 // distance d from the light is below r + reach or below reach (reach 0: every object).
@@ -92,10 +92,14 @@ std::optional<float> hitCasters(const Vec3& o, const Vec3& d, float margin, int 
     if (casts(SPHERE, SPHERE_R, light, reach)) t = nearer(t, hitSphere(o, d, SPHERE, SPHERE_R + margin));
     if (casts(CYLINDER, std::hypot(CYLINDER_R, CYLINDER_H / 2), light, reach))
         t = nearer(t, hitCylinder(o, d, CYLINDER, CYLINDER_R + margin, CYLINDER_H + 2 * margin));
-    const float w = SKINNED_W / 2 + margin, h = SKINNED_H / 2 + margin;
-    if (skinnedBarPresent && casts(SKINNED_BAR, std::hypot(SKINNED_W / std::sqrt(2.0f), SKINNED_H / 2), light, reach))
-        t = nearer(t, hitBox(o, d, {SKINNED_BAR.x - w, SKINNED_BAR.y - h, SKINNED_BAR.z - w},
-                             {SKINNED_BAR.x + w, SKINNED_BAR.y + h, SKINNED_BAR.z + w}));
+    // An upright bar of square section, width `bw` and height `bh`, centred at c.
+    const auto bar = [&](bool present, const Vec3& c, float bw, float bh) {
+        const float w = bw / 2 + margin, h = bh / 2 + margin;
+        if (present && casts(c, std::hypot(bw / std::sqrt(2.0f), bh / 2), light, reach))
+            t = nearer(t, hitBox(o, d, {c.x - w, c.y - h, c.z - w}, {c.x + w, c.y + h, c.z + w}));
+    };
+    bar(skinnedBarPresent, SKINNED_BAR, SKINNED_W, SKINNED_H);
+    bar(worldBarPresent, WORLD_BAR, WORLD_BAR_W, WORLD_BAR_H);
     for (int k = 0; k < CLONE_COUNT; ++k)
         if (k != skipClone && skipClone != ALL_CLONES && casts(cloneCentre(k), CLONE_R, light, reach))
             t = nearer(t, hitSphere(o, d, cloneCentre(k), CLONE_R + margin));
@@ -105,6 +109,7 @@ std::optional<float> hitCasters(const Vec3& o, const Vec3& d, float margin, int 
 }  // namespace
 
 void includeSkinnedBar(bool present) { skinnedBarPresent = present; }
+void includeWorldBar(bool present) { worldBarPresent = present; }
 
 std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin, int skipClone) {
     return hitCasters(o, d, margin, skipClone, {0, 0, 0}, 0);
@@ -159,61 +164,17 @@ Sample roomPoint(const std::string& what, Pixel at, const Vec3& p, const Vec3& n
     return {what, at, value(CHECKER_LIGHT), 4, std::nullopt, value(CHECKER_DARK)};
 }
 
-namespace {
-
-// meshBuildCube's corners, side by side: side s holds corners 4s .. 4s + 3, its two faces split along
-// corners 0-2 (sides 0 and 1) or 1-3 (the others).
-constexpr float CUBE_SIGN[6][4][3] = {
-    {{1, -1, -1}, {-1, -1, -1}, {-1, -1, 1}, {1, -1, 1}}, {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}},
-    {{1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {1, 1, -1}},     {{1, -1, 1}, {-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}},
-    {{-1, -1, 1}, {-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1}}, {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}},
-};
-
-Vec3 boxCorner(int side, int k) {
-    const float h = BOX_SIDE / 2;
-    return {BOX.x + CUBE_SIGN[side][k][0] * h, BOX.y + CUBE_SIGN[side][k][1] * h, BOX.z + CUBE_SIGN[side][k][2] * h};
-}
-
-Vec3 cross(const Vec3& a, const Vec3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-
-// Barycentric weights of p (on the triangle's plane) in triangle a, b, c.
-std::optional<Vec3> weights(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c) {
-    const Vec3 n = cross(sub(b, a), sub(c, a));
-    const float area = dot(n, n);
-    const float u = dot(cross(sub(c, b), sub(p, b)), n) / area, v = dot(cross(sub(a, c), sub(p, c)), n) / area;
-    const float w = 1 - u - v;
-    if (u < -1e-4f || v < -1e-4f || w < -1e-4f) return std::nullopt;
-    return Vec3{u, v, w};
-}
-
-}  // namespace
-
 std::vector<FacePoint> boxFacePoints() {
     std::vector<FacePoint> out;
     const float h = BOX_SIDE / 2;
     for (float a = -1; a <= 1; a += 1)
         for (float b = -1; b <= 1; b += 1) {
             const std::string at = " (" + std::to_string(int(a)) + ", " + std::to_string(int(b)) + ")";
-            out.push_back({"box top" + at, {BOX.x + a, BOX.y - h, BOX.z + b}, {0, -1, 0}, 0});
-            out.push_back({"box front" + at, {BOX.x + a, BOX.y + b, BOX.z - h}, {0, 0, -1}, 5});
-            out.push_back({"box +x side" + at, {BOX.x + h, BOX.y + a, BOX.z + b}, {1, 0, 0}, 2});
+            out.push_back({"box top" + at, {BOX.x + a, BOX.y - h, BOX.z + b}, {0, -1, 0}});
+            out.push_back({"box front" + at, {BOX.x + a, BOX.y + b, BOX.z - h}, {0, 0, -1}});
+            out.push_back({"box +x side" + at, {BOX.x + h, BOX.y + a, BOX.z + b}, {1, 0, 0}});
         }
     return out;
-}
-
-float boxPointLightTerm(const Vec3& p, const Vec3& n, int side) {
-    const bool firstDiagonal = side < 2;
-    const int tris[2][3] = {{0, 1, 2}, {0, 2, 3}}, others[2][3] = {{3, 1, 2}, {3, 0, 1}};
-    float b = 0;
-    for (const auto& t : firstDiagonal ? tris : others) {
-        const Vec3 c[3] = {boxCorner(side, t[0]), boxCorner(side, t[1]), boxCorner(side, t[2])};
-        const std::optional<Vec3> w = weights(p, c[0], c[1], c[2]);
-        if (!w) continue;
-        const float ws[3] = {w->x, w->y, w->z};
-        for (int k = 0; k < 3; ++k) b += ws[k] * dot(n, normalised(sub(LIGHT, c[k])));
-        break;
-    }
-    return addedTerm(p, b);
 }
 
 float addedPointLightTerm(const Vec3& p, const Vec3& n) { return addedTerm(p, dot(n, normalised(sub(LIGHT, p)))); }
@@ -224,11 +185,11 @@ std::vector<FacePoint> skinnedBarPoints() {
     const auto name = [](const char* face, float a, float b) {
         return std::string("skinned bar ") + face + " (" + std::to_string(a) + ", " + std::to_string(b) + ")";
     };
-    out.push_back({name("top", 0, 0), {SKINNED_BAR.x, SKINNED_BAR.y - h, SKINNED_BAR.z}, {0, -1, 0}, 0});
+    out.push_back({name("top", 0, 0), {SKINNED_BAR.x, SKINNED_BAR.y - h, SKINNED_BAR.z}, {0, -1, 0}});
     for (float y = -h + 0.5f; y <= h - 0.5f; y += 1)
         for (float a : {-0.3f, 0.3f}) {
-            out.push_back({name("front", a, y), {SKINNED_BAR.x + a, SKINNED_BAR.y + y, SKINNED_BAR.z - w}, {0, 0, -1}, 5});
-            out.push_back({name("+x side", a, y), {SKINNED_BAR.x + w, SKINNED_BAR.y + y, SKINNED_BAR.z + a}, {1, 0, 0}, 2});
+            out.push_back({name("front", a, y), {SKINNED_BAR.x + a, SKINNED_BAR.y + y, SKINNED_BAR.z - w}, {0, 0, -1}});
+            out.push_back({name("+x side", a, y), {SKINNED_BAR.x + w, SKINNED_BAR.y + y, SKINNED_BAR.z + a}, {1, 0, 0}});
         }
     return out;
 }

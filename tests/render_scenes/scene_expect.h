@@ -18,6 +18,8 @@ namespace scene_matrix {
 inline constexpr int ALL_CLONES = -2;
 // Whether the skinned bar (--skinned) stands in the packs played: it then covers and shadows too.
 void includeSkinnedBar(bool present);
+// Likewise the world bar (--bar).
+void includeWorldBar(bool present);
 std::optional<float> hitObjects(const Vec3& o, const Vec3& d, float margin, int skipClone = -1);
 
 // How far from a shadow's edge a point must lie to be checked: 0.5 units, 1 unit at lighting level
@@ -78,24 +80,19 @@ float pointLightTerm(const Vec3& p, const Vec3& n, float t, const RoomLight& lig
 Sample roomPoint(const std::string& what, Pixel at, const Vec3& p, const Vec3& n, bool shadowed,
                  const RoomLight& light = PACK_LIGHT);
 
-// A point on one of the box's lit faces (sides numbered as meshBuildCube numbers them) with its
-// normal.
+// A point on one of an object's lit faces with its normal.
 struct FacePoint {
     std::string what;
     Vec3 p, n;
-    int side;
 };
 
 // Points 1 unit apart on the box's top, front (towards -z) and +x faces, 1 unit or more from their
 // edges.
 std::vector<FacePoint> boxFacePoints();
 
-// The pack light's per-pixel term on point p of box side `side`, as family 5's `BUMPWO_A` member
-// draws an added object: the light's direction taken at the face's corners and interpolated across
-// the face's triangle, the distance and the fall-off at the pixel, not doubled; texture white.
-float boxPointLightTerm(const Vec3& p, const Vec3& n, int side);
-
-// The same term on a finely cut surface (the sphere's clones), the direction taken at p.
+// The pack light's per-pixel term on point p with normal n, as family 5's `BUMPWO_A` member draws an
+// added object (the box, the sphere's clones): the direction, the distance and the fall-off taken at
+// the pixel, not doubled; texture white.
 float addedPointLightTerm(const Vec3& p, const Vec3& n);
 
 // Points on the skinned bar's faces the eyes see (its top, front and +x side), 0.45 units or more

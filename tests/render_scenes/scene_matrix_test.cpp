@@ -235,7 +235,7 @@ TEST_P(SceneMatrix, PointLitRoom) {
     EXPECT_EQ(checkSamples(f, samples), "") << options;
     // The added box (status 0, white) takes the scene colour plus the light's term on its lit faces.
     const std::vector<Sample> box = boxSamples(camera(R_EYE, R_TARGET), R_EYE, [](const FacePoint& p, Pixel at) {
-        const int v = level8(R_SCENE_COLOUR + boxPointLightTerm(p.p, p.n, p.side));
+        const int v = level8(R_SCENE_COLOUR + addedPointLightTerm(p.p, p.n));
         return Sample{p.what, at, {v, v, v}, 4};
     });
     EXPECT_GE(box.size(), 18u);
@@ -306,8 +306,8 @@ TEST(SceneMatrixItems, ACubeMadeInOpenIsDrawnFromTheNextFrame) {
 
 // Clones bound as a morphing world object's (setCloneWOAsMorph) of a white world box without morph
 // keys are drawn by the plain twins of the morph effects: the ambient colour plus the per-pixel light
-// (doubled, its direction taken at the face's corners), at levels 0 and 2. Control: with the clones
-// unbound the same points show the room and the objects behind them.
+// (doubled; its cosine, taken at the pixel, lies between the face corners' cosines), at levels 0 and
+// 2. Control: with the clones unbound the same points show the room and the objects behind them.
 TEST(SceneMatrixItems, AWorldObjectWithoutMorphKeysClonedAsMorphIsDrawnLit) {
     const Camera cam = camera(R_EYE, R_TARGET);
     std::vector<Sample> samples;
@@ -385,6 +385,31 @@ TEST(SceneMatrixItems, ALightMappedRoomShowsTheAmbientColourInTheLightsShadows) 
     size_t brighter = 0;
     for (const Sample& d : dark) brighter += pixel(off, d.at.x, d.at.y).r > pixel(on, d.at.x, d.at.y).r + 8;
     EXPECT_GE(brighter * 4, dark.size() * 3) << "without shadows the shadowed points show the same colour";
+}
+
+// R with a world bar near the light (--bar): the load clips the room by the bar's volume for the
+// light and the clip merges the room's coplanar cells into a few large triangles. The room still
+// takes the light's per-pixel term at every point, its direction taken at the pixel, with shadows off
+// and on (the bar then shadows the room too). Control: the pack without the bar, the same points.
+TEST(SceneMatrixItems, ARoomClippedByAWorldBarTakesTheLightPerPixel) {
+    includeWorldBar(true);
+    for (int shadows : {0, 1}) {
+        const std::string options = "--scene R --level 2 --bar --shadows " + std::to_string(shadows);
+        std::string log;
+        const Frame f = playScene(options, &log);
+        ASSERT_FALSE(f.empty()) << log;
+        keepFrame(f, "R_bar_level2_shadows" + std::to_string(shadows));
+        int shadowed = 0;
+        const std::vector<Sample> samples = roomSamples(camera(R_EYE, R_TARGET), 2, shadows != 0, &shadowed);
+        EXPECT_GE(samples.size(), 130u);
+        EXPECT_EQ(checkSamples(f, samples), "") << options;
+    }
+    std::string log;
+    const Frame without = playScene("--scene R --level 2 --shadows 0", &log);
+    includeWorldBar(false);
+    ASSERT_FALSE(without.empty()) << log;
+    int shadowed = 0;
+    EXPECT_EQ(checkSamples(without, roomSamples(camera(R_EYE, R_TARGET), 2, false, &shadowed)), "") << "without the bar";
 }
 
 namespace {

@@ -288,9 +288,13 @@ constexpr const char PIX_LIGHT_D[] = R"(	PSVECTOR Color;
 	PSCONST value_one=1.0,1.0,1.0,0.0;
 )";
 
+// The vector to the light goes out unnormalised (scaled into the colour's range: 8192 units each
+// way), so that it interpolates exactly across a face however large, and the pixel stage normalises
+// it: a direction normalised per vertex and interpolated is far off over large triangles (a world
+// object clipped by the light split comes back with its coplanar faces merged).
 constexpr const char PIX_LIGHT_V[] = R"(			u = Light - tPos;
 			u.w = 0.0;
-			u = normalise(u);
+			u = u * 0.0001220703125;
 			w = RelativeToNormal(u,N);
 )";
 
@@ -306,6 +310,13 @@ constexpr const char PIX_LIGHT_RANGE[] = R"(			lv = coord(Tex1);
 
 constexpr const char PIX_LIGHT_P[] = R"(			dir = Diffuse;
 			dir = HalfScale(dir);
+			b.x = (bump | dir);
+)";
+
+// The point lights' direction comes unnormalised (PIX_LIGHT_V): normalised here, per pixel.
+constexpr const char PIX_LIGHT_P_POINT[] = R"(			dir = Diffuse;
+			dir = HalfScale(dir);
+			dir = normalise(dir);
 			b.x = (bump | dir);
 )";
 
@@ -1471,7 +1482,7 @@ std::string pixelLight(Variant v, PixelLight kind, bool spotMap, ShadowTest t = 
     text += shadowPixel(t, at);
     if (point && !spotMap)
         text += PIX_LIGHT_RANGE;
-    text += std::string(P_SAMPLE) + PIX_LIGHT_P;
+    text += std::string(P_SAMPLE) + (point ? PIX_LIGHT_P_POINT : PIX_LIGHT_P);
     if (point)
         text += spotMap ? PIX_LIGHT_ATT_NO_RANGE : PIX_LIGHT_ATT;
     if (kind != POINT_LIGHT_SINGLE)
@@ -1496,7 +1507,7 @@ std::string pixelLightOneSoftDetailed()
            "\t\t[MAPPING0]\n\t\t\toTexture0.xy = iTexture0.xy;\n\t\t\toTexture0.z = sd.x * MULTI.x - MULTI.z;\n"
            "\t\t\toTexture0.w = MULTI.y;\n" +
            PIX_LIGHT_M1 + "\t\t[MAPPING2]\n\t\t\toTexture2 = tPos *4 REF;\n" + SHADER_SECTION + softOne(at, true) +
-           "\t\t\tlight = Color;\n\t\t\tlight.rgb = light.rgb * cs.xxx;\n" + P_SAMPLE + PIX_LIGHT_P +
+           "\t\t\tlight = Color;\n\t\t\tlight.rgb = light.rgb * cs.xxx;\n" + P_SAMPLE + PIX_LIGHT_P_POINT +
            "\t\t\tlv = coord(Tex1);\n\t\t\tdist.w = norm(lv.xyz);\n" + PIX_LIGHT_ATT + DOUBLE + MAX0 + PIX_LIGHT_OUT +
            STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + shadowStates(SHADOW_ONE_SOFT, at) +
            "\t\t\tMip[0] Linear\n\t\t\tMin[0] Linear\n\t\t\tMag[0] Linear\n"

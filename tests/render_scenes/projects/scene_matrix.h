@@ -28,6 +28,12 @@ inline constexpr int CLONE_COUNT = 60;
 inline constexpr float CLONE_SCALE = 0.25f, CLONE_R = SPHERE_R * CLONE_SCALE;
 inline constexpr Vec3 cloneCentre(int k) { return {(k % 10) * 2.5f - 11.25f, -CLONE_R, (k / 10) * 1.5f - 11.0f}; }
 
+// The world bar of --bar: standing on the floor in the room's back corner, near enough to the light
+// to take part in its lighting (the load clips the room by its volume). Not with --skinned, which
+// stands in the same place.
+inline constexpr Vec3 WORLD_BAR{-14, -5, 6};
+inline constexpr float WORLD_BAR_W = 1.5f, WORLD_BAR_H = 10;
+
 // The skinned world bar of --skinned: white, standing on the floor beside the objects.
 inline constexpr Vec3 SKINNED_BAR{-14, -3, 6};
 inline constexpr float SKINNED_W = 1.5f, SKINNED_H = 6;

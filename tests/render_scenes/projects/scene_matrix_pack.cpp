@@ -6,7 +6,7 @@
 //   scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave]
 //                     [--clones] [--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light]
 //                     [--scripted] [--lit-loop] [--frames N] [--casters 0|1]
-// Extras: 60 clones of the sphere at a quarter of its size; a 1.5 x 10 x 1.5 world bar at (-14, -5, 6);
+// Extras: 60 clones of the sphere at a quarter of its size; a 1.5 x 10 x 1.5 world bar at WORLD_BAR;
 // a white 1.5 x 6 x 1.5 world bar at SKINNED_BAR on a two-bone tree at rest (scene_matrix.h); a white
 // world box without morph keys behind the eye (--morph-source) and its clones bound as a morphing world
 // object's (setCloneWOAsMorph) at MORPH_CLONE_AT (--morph-clones; scene_matrix.h); the floor or room
@@ -136,10 +136,13 @@ PackMesh roomMesh() {
                 out = MeshVertex{};
                 out.position = {p[0], p[1], p[2]};
                 out.colour = {1, 1, 1, 1};
-                // The two world coordinates across the side, from the room's low corner and the floor, over 40.
+                // The two world coordinates across the side, from the room's low corner and the floor, over 40;
+                // u moved on by twice the side's number (the texture wraps: the same picture), so that no two
+                // sides meet with equal coordinates and the load's weld keeps them apart, each flat.
                 const Vec3 w{p[0] + centre.x, p[1] + centre.y, p[2] + centre.z};
                 const float x = (w.x + ROOM_W / 2) / ROOM_W, y = -w.y / ROOM_W, z = (w.z + ROOM_W / 2) / ROOM_W;
                 out.uv = k < 2 ? Vec2{x, z} : (k == 2 || k == 4) ? Vec2{z, y} : Vec2{x, y};
+                out.uv.x += 2.0f * float(k);
             }
         const auto at = [&](int i, int j) { return first + j * (nu + 1) + i; };
         for (int j = 0; j < nv; ++j)
@@ -339,7 +342,7 @@ ScenePackRecord record(const Options& o) {
     }
     if (o.bar) {
         PackWorldObject bar;
-        bar.mesh = box("bar", 1.5f, 10, 1.5f, {-14, -5, 6}, 1, Seen::TurnedOut);
+        bar.mesh = box("bar", WORLD_BAR_W, WORLD_BAR_H, WORLD_BAR_W, WORLD_BAR, 1, Seen::TurnedOut);
         r.worldObjects.push_back(std::move(bar));
     }
     if (o.skinned) {
