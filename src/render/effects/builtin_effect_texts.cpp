@@ -1152,15 +1152,17 @@ constexpr const char SHD_SOFT_D[] = R"(	PSCONST value_zero=0.0,0.0,0.0,0.0;
 )";
 
 // One soft tap at sc.xy + (dx, dy) x k: cnt.x gains 1 when the depth lies behind the stored distance
-// there and the tap is inside the map's view square.
+// there and the tap is inside the map's view square. A tap outside counts nothing whatever it reads,
+// so it reads at the centre's coordinate, whose texel is at hand, in place of a far one.
 std::string softTap(double dx, double dy, int stage)
 {
     char offset[96];
     std::snprintf(offset, sizeof offset, "vec2(%.4f,%.4f)", dx, dy);
     return std::string("\t\t\tto = sc;\n\t\t\tto.xy = sc.xy + ") + offset +
            " * kk.xx;\n"
+           "\t\t\tbv.x = BoundsView(to);\n\t\t\tif (bv.x < 0.5) to = sc;\n"
            "\t\t\tts = sample(" + std::to_string(stage) + ",to.xy);\n\t\t\tts = RGBToValue(ts);\n\t\t\thit = pszero;\n"
-           "\t\t\tif (dep.x > ts.x) hit = psone;\n\t\t\tbv.x = BoundsView(to);\n\t\t\thit.x = hit.x * bv.x;\n"
+           "\t\t\tif (dep.x > ts.x) hit = psone;\n\t\t\thit.x = hit.x * bv.x;\n"
            "\t\t\tring.x = ring.x + hit.x;\n";
 }
 
