@@ -1028,6 +1028,11 @@ constexpr const char SM_P_DEPTH[] = R"(			dep = coord(Tex1);
 			TextureCoordinate[0] TexCoo0
 )";
 
+// Outside the view square the bounds decide a hard test whatever the texel holds: such a coordinate
+// becomes 0 (bv.x then holds 0), still outside, so that the test reads one texel at hand for all
+// of them in place of a far one each, and its bounds still decide.
+#define SHD_ASIDE "\t\t\tbv.x = BoundsView(sc);\n\t\t\tif (bv.x < 0.5) sc = bv.xxxx;\n"
+
 constexpr const char SM_P_ONE_BEHIND[] = R"(			sc = coord(Tex2);
 			if (sc.z < 0.0) discard;
 )";
@@ -1035,7 +1040,7 @@ constexpr const char SM_P_ONE_BEHIND[] = R"(			sc = coord(Tex2);
 constexpr const char SM_P_ONE[] = R"(			dep = coord(Tex1);
 			sc = coord(Tex2);
 			sc = ProcessShadowCoord(sc);
-			sh.x = CalculateShadowMapping(sc,dep.x,0);
+)" SHD_ASIDE R"(			sh.x = CalculateShadowMapping(sc,dep.x,0);
 			if (sh.x < 0.5) discard;
 			Out = psone;
 )";
@@ -1043,16 +1048,16 @@ constexpr const char SM_P_ONE[] = R"(			dep = coord(Tex1);
 constexpr const char SM_P_FOUR[] = R"(			dep = coord(Tex1);
 			sc = coord(Tex2);
 			sc = ProcessShadowCoord(sc);
-			sh.x = CalculateShadowMapping(sc,dep.x,0);
+)" SHD_ASIDE R"(			sh.x = CalculateShadowMapping(sc,dep.x,0);
 			sc = coord(Tex3);
 			sc = ProcessShadowCoord(sc);
-			sh.y = CalculateShadowMapping(sc,dep.x,1);
+)" SHD_ASIDE R"(			sh.y = CalculateShadowMapping(sc,dep.x,1);
 			sc = coord(Tex4);
 			sc = ProcessShadowCoord(sc);
-			sh.z = CalculateShadowMapping(sc,dep.x,2);
+)" SHD_ASIDE R"(			sh.z = CalculateShadowMapping(sc,dep.x,2);
 			sc = coord(Tex5);
 			sc = ProcessShadowCoord(sc);
-			sh.w = CalculateShadowMapping(sc,dep.x,3);
+)" SHD_ASIDE R"(			sh.w = CalculateShadowMapping(sc,dep.x,3);
 			sh.x = max(sh.x,sh.y);
 			sh.z = max(sh.z,sh.w);
 			sh.x = max(sh.x,sh.z);
@@ -1323,7 +1328,7 @@ std::string shadowPixel(ShadowTest t, ShadowPlace at = {})
     std::string text = "\t\t\tdep = coord(Tex" + number(at.coordinate) + ");\n";
     const int maps = t == SHADOW_FOUR ? 4 : 1;
     for (int k = 0; k < maps; ++k) {
-        text += "\t\t\tsc = coord(Tex" + number(at.coordinate + 1 + k) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
+        text += "\t\t\tsc = coord(Tex" + number(at.coordinate + 1 + k) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n" SHD_ASIDE;
         text += std::string("\t\t\tsh.x = ") + (t == SHADOW_ONE || t == SHADOW_VALUE ? "CalculateShadowMappingIntegrate" : "CalculateShadowMapping") +
                 "(sc,dep.x," + number(at.stage + k) + ");\n";
         if (t == SHADOW_ONE)
