@@ -1158,17 +1158,25 @@ constexpr const char SHD_SOFT_D[] = R"(	PSCONST value_zero=0.0,0.0,0.0,0.0;
 
 // One soft tap at sc.xy + (dx, dy) x k: cnt.x gains 1 when the depth lies behind the stored distance
 // there and the tap is inside the map's view square. A tap outside counts nothing whatever it reads,
-// so it reads at the centre's coordinate, whose texel is at hand, in place of a far one.
+// so it reads at 0, one texel at hand for all of them, in place of a far one.
 std::string softTap(double dx, double dy, int stage)
 {
     char offset[96];
     std::snprintf(offset, sizeof offset, "vec2(%.4f,%.4f)", dx, dy);
     return std::string("\t\t\tto = sc;\n\t\t\tto.xy = sc.xy + ") + offset +
            " * kk.xx;\n"
-           "\t\t\tbv.x = BoundsView(to);\n\t\t\tif (bv.x < 0.5) to = sc;\n"
+           "\t\t\tbv.x = BoundsView(to);\n\t\t\tif (bv.x < 0.5) to = pszero;\n"
            "\t\t\tts = sample(" + std::to_string(stage) + ",to.xy);\n\t\t\tts = RGBToValue(ts);\n\t\t\thit = pszero;\n"
            "\t\t\tif (dep.x > ts.x) hit = psone;\n\t\t\thit.x = hit.x * bv.x;\n"
            "\t\t\tring.x = ring.x + hit.x;\n";
+}
+
+// The centre read of a soft test at sc. Below the square's z (behind the map's origin) every tap
+// has that z too, so none counts whatever the centre holds: the centre then reads at 0 as they do.
+std::string softCentre(int stage)
+{
+    return "\t\t\tto = sc;\n\t\t\tif (sc.z < 0.001) to = pszero;\n\t\t\tts = sample(" + std::to_string(stage) +
+           ",to.xy);\n";
 }
 
 // The soft one-map test: centre weight 3, five rings of four taps (diagonal 0.0005, 0.0013, 0.002 and
@@ -1182,7 +1190,7 @@ std::string softOne(ShadowPlace at, bool depthBesideUv = false)
                                            std::to_string(at.coordinate) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n"
                                      : "\t\t\tdep = coord(Tex" + std::to_string(at.coordinate) + ");\n\t\t\tsc = coord(Tex" +
                                            std::to_string(at.coordinate + 1) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
-    text += "\t\t\tts = sample(" + std::to_string(at.stage) + ",sc.xy);\n";
+    text += softCentre(at.stage);
     text += R"(			ts = RGBToValue(ts);
 			z0.x = dep.x - ts.x;
 			hit = pszero;
@@ -1231,7 +1239,7 @@ std::string softOne(ShadowPlace at, bool depthBesideUv = false)
 std::string softSmall(int coordinate, int stage, double ringA, double ringB, const char* spreadW)
 {
     std::string text = "\t\t\tsc = coord(Tex" + std::to_string(coordinate) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
-    text += "\t\t\tts = sample(" + std::to_string(stage) + ",sc.xy);\n";
+    text += softCentre(stage);
     text += R"(			ts = RGBToValue(ts);
 			z0.x = dep.x - ts.x;
 			hit = pszero;
