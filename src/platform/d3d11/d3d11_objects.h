@@ -253,6 +253,7 @@ public:
     uint32_t glShader = 0;
     bool glFailed = false;  // the GL compiler refused the text; draws with it are skipped
     bool glUsesRowDerivatives = false;  // a pixel shader taking derivatives down the rows (ddy)
+    bool glAsksTextureSizes = false;    // reads texels by number or asks a texture's size
     std::string glLog;
 };
 

@@ -203,6 +203,7 @@ GlDeviceContext::~GlDeviceContext() {
     ClearState();  // drops the references the bindings hold
     for (auto& [key, p] : programs_) glDeleteProgram(p.name);
     for (auto& [key, name] : framebuffers_) glDeleteFramebuffers(1, &name);
+    for (auto& [texel, name] : oneTexelTextures_) glDeleteTextures(1, &name);
     glDeleteVertexArrays(1, &emptyVertexArray_);
     glDeleteFramebuffers(1, &presentFramebuffer_);
     glDeleteFramebuffers(1, &depthCopyFramebuffer_);
@@ -357,6 +358,23 @@ uint32_t GlDeviceContext::shadowMapSampler() {
     return shadowMapSampler_;
 }
 
+// A shadow map that holds one colour since its last clear (no caster drew into it) gives that colour
+// at every coordinate through the point sampler, as a 1 x 1 texture of it does; read from the small
+// one, the light passes' many taps of an empty map stay in the processor's cache.
+uint32_t GlDeviceContext::oneTexelTexture(const float rgba[4]) {
+    uint8_t texel[4];
+    for (int c = 0; c < 4; ++c) texel[c] = uint8_t(std::lround(std::clamp(rgba[c], 0.0f, 1.0f) * 255.0f));
+    uint32_t key;
+    std::memcpy(&key, texel, sizeof key);
+    uint32_t& name = oneTexelTextures_[key];
+    if (!name) {
+        glCreateTextures(GL_TEXTURE_2D, 1, &name);
+        glTextureStorage2D(name, 1, GL_RGBA8, 1, 1);
+        glTextureSubImage2D(name, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    }
+    return name;
+}
+
 uint32_t GlDeviceContext::makeGlSampler(const D3D11_SAMPLER_DESC& d) {
     GLuint s;
     glCreateSamplers(1, &s);
@@ -407,6 +425,8 @@ bool GlDeviceContext::realizeShader(D3D11Shader* shader) {
     GLuint s = glCreateShader(pixel ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
     const std::string glsl = pixel ? withWindowRows(shader->blob.glsl) : shader->blob.glsl;
     shader->glUsesRowDerivatives = pixel && glsl.find("dFdy") != std::string::npos;
+    for (const char* call : {"texelFetch", "textureSize", "textureQueryLevels", "textureSamples"})
+        shader->glAsksTextureSizes = shader->glAsksTextureSizes || glsl.find(call) != std::string::npos;
     const char* text = glsl.c_str();
     GLint length = static_cast<GLint>(glsl.size());
     glShaderSource(s, 1, &text, &length);
@@ -763,9 +783,15 @@ void GlDeviceContext::bindStage(const D3D11StageBindings& stage) {
     const ShaderBlob& blob = stage.shader->blob;
     for (const ShaderTexture& t : blob.textures) {
         D3D11ShaderResourceView* view = stage.views[t.textureRegister].get();
-        glBindTextureUnit(t.binding, view ? realize(view->texture.get()) : 0);
         D3D11SamplerState* sampler = t.samplerRegister >= 0 ? stage.samplers[t.samplerRegister].get() : nullptr;
-        glBindSampler(t.binding, sampler != nullptr && t.shadowMap ? shadowMapSampler() : realizeSampler(sampler));
+        const bool shadowMap = sampler != nullptr && t.shadowMap;
+        GLuint name = view ? realize(view->texture.get()) : 0;
+        if (shadowMap && view && view->texture->oneColour && !stage.shader->glAsksTextureSizes) {
+            name = oneTexelTexture(view->texture->oneColourRgba);
+            oneTexelBound_ = true;
+        }
+        glBindTextureUnit(t.binding, name);
+        glBindSampler(t.binding, shadowMap ? shadowMapSampler() : realizeSampler(sampler));
     }
     for (const ShaderConstantBuffer& c : blob.constantBuffers) {
         D3D11Buffer* buffer = stage.constantBuffers[c.bufferRegister].get();
@@ -821,7 +847,9 @@ bool GlDeviceContext::prepareDraw() {
     GLuint indices = realize(state_.indexBuffer.get());
     if (dirty_ & DIRTY_VERTEX_INPUT) glVertexArrayElementBuffer(vao, indices);
 
-    if (dirty_ & (DIRTY_RESOURCES | DIRTY_PROGRAM)) {
+    // A 1 x 1 stand-in stays right only while its map holds the one colour: bound again each draw.
+    if (dirty_ & (DIRTY_RESOURCES | DIRTY_PROGRAM) || oneTexelBound_) {
+        oneTexelBound_ = false;
         bindStage(state_.vs);
         bindStage(state_.ps);
     } else {

@@ -44,6 +44,7 @@ private:
     uint32_t realizeSampler(D3D11SamplerState* sampler);
     uint32_t makeGlSampler(const D3D11_SAMPLER_DESC& desc);
     uint32_t shadowMapSampler();
+    uint32_t oneTexelTexture(const float rgba[4]);
     uint32_t realizeVertexArray(D3D11InputLayout* layout);
     bool realizeShader(D3D11Shader* shader);
     Program* program();
@@ -122,6 +123,10 @@ private:
     std::map<const D3D11SamplerState*, uint32_t> foreignSamplers_;
     // The point-filtered sampler the shadow maps are read with (made on first use).
     uint32_t shadowMapSampler_ = 0;
+    // 1 x 1 textures read in place of shadow maps that hold one colour, by their RGBA8 texel; and
+    // whether the bound pixel stage reads one (its binding then holds only until the next draw).
+    std::map<uint32_t, uint32_t> oneTexelTextures_;
+    bool oneTexelBound_ = false;
     uint32_t presentFramebuffer_ = 0;
     uint32_t depthCopyFramebuffer_ = 0;
     uint32_t currentProgram_ = 0;

@@ -1039,6 +1039,11 @@ constexpr const char SM_P_DEPTH[] = R"(			dep = coord(Tex1);
 			TextureCoordinate[0] TexCoo0
 )";
 
+// Outside the view square the bounds decide a hard test whatever the texel holds: such a coordinate
+// becomes 0 (bv.x then holds 0), still outside, so that the test reads one texel at hand for all
+// of them in place of a far one each, and its bounds still decide.
+#define SHD_ASIDE "\t\t\tbv.x = BoundsView(sc);\n\t\t\tif (bv.x < 0.5) sc = bv.xxxx;\n"
+
 constexpr const char SM_P_ONE_BEHIND[] = R"(			sc = coord(Tex2);
 			if (sc.z < 0.0) discard;
 )";
@@ -1046,7 +1051,7 @@ constexpr const char SM_P_ONE_BEHIND[] = R"(			sc = coord(Tex2);
 constexpr const char SM_P_ONE[] = R"(			dep = coord(Tex1);
 			sc = coord(Tex2);
 			sc = ProcessShadowCoord(sc);
-			sh.x = CalculateShadowMapping(sc,dep.x,0);
+)" SHD_ASIDE R"(			sh.x = CalculateShadowMapping(sc,dep.x,0);
 			if (sh.x < 0.5) discard;
 			Out = psone;
 )";
@@ -1054,16 +1059,16 @@ constexpr const char SM_P_ONE[] = R"(			dep = coord(Tex1);
 constexpr const char SM_P_FOUR[] = R"(			dep = coord(Tex1);
 			sc = coord(Tex2);
 			sc = ProcessShadowCoord(sc);
-			sh.x = CalculateShadowMapping(sc,dep.x,0);
+)" SHD_ASIDE R"(			sh.x = CalculateShadowMapping(sc,dep.x,0);
 			sc = coord(Tex3);
 			sc = ProcessShadowCoord(sc);
-			sh.y = CalculateShadowMapping(sc,dep.x,1);
+)" SHD_ASIDE R"(			sh.y = CalculateShadowMapping(sc,dep.x,1);
 			sc = coord(Tex4);
 			sc = ProcessShadowCoord(sc);
-			sh.z = CalculateShadowMapping(sc,dep.x,2);
+)" SHD_ASIDE R"(			sh.z = CalculateShadowMapping(sc,dep.x,2);
 			sc = coord(Tex5);
 			sc = ProcessShadowCoord(sc);
-			sh.w = CalculateShadowMapping(sc,dep.x,3);
+)" SHD_ASIDE R"(			sh.w = CalculateShadowMapping(sc,dep.x,3);
 			sh.x = max(sh.x,sh.y);
 			sh.z = max(sh.z,sh.w);
 			sh.x = max(sh.x,sh.z);
@@ -1163,16 +1168,26 @@ constexpr const char SHD_SOFT_D[] = R"(	PSCONST value_zero=0.0,0.0,0.0,0.0;
 )";
 
 // One soft tap at sc.xy + (dx, dy) x k: cnt.x gains 1 when the depth lies behind the stored distance
-// there and the tap is inside the map's view square.
+// there and the tap is inside the map's view square. A tap outside counts nothing whatever it reads,
+// so it reads at 0, one texel at hand for all of them, in place of a far one.
 std::string softTap(double dx, double dy, int stage)
 {
     char offset[96];
     std::snprintf(offset, sizeof offset, "vec2(%.4f,%.4f)", dx, dy);
     return std::string("\t\t\tto = sc;\n\t\t\tto.xy = sc.xy + ") + offset +
            " * kk.xx;\n"
+           "\t\t\tbv.x = BoundsView(to);\n\t\t\tif (bv.x < 0.5) to = pszero;\n"
            "\t\t\tts = sample(" + std::to_string(stage) + ",to.xy);\n\t\t\tts = RGBToValue(ts);\n\t\t\thit = pszero;\n"
-           "\t\t\tif (dep.x > ts.x) hit = psone;\n\t\t\tbv.x = BoundsView(to);\n\t\t\thit.x = hit.x * bv.x;\n"
+           "\t\t\tif (dep.x > ts.x) hit = psone;\n\t\t\thit.x = hit.x * bv.x;\n"
            "\t\t\tring.x = ring.x + hit.x;\n";
+}
+
+// The centre read of a soft test at sc. Below the square's z (behind the map's origin) every tap
+// has that z too, so none counts whatever the centre holds: the centre then reads at 0 as they do.
+std::string softCentre(int stage)
+{
+    return "\t\t\tto = sc;\n\t\t\tif (sc.z < 0.001) to = pszero;\n\t\t\tts = sample(" + std::to_string(stage) +
+           ",to.xy);\n";
 }
 
 // The soft one-map test: centre weight 3, five rings of four taps (diagonal 0.0005, 0.0013, 0.002 and
@@ -1186,7 +1201,7 @@ std::string softOne(ShadowPlace at, bool depthBesideUv = false, bool discards = 
                                            std::to_string(at.coordinate) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n"
                                      : "\t\t\tdep = coord(Tex" + std::to_string(at.coordinate) + ");\n\t\t\tsc = coord(Tex" +
                                            std::to_string(at.coordinate + 1) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
-    text += "\t\t\tts = sample(" + std::to_string(at.stage) + ",sc.xy);\n";
+    text += softCentre(at.stage);
     text += R"(			ts = RGBToValue(ts);
 			z0.x = dep.x - ts.x;
 			hit = pszero;
@@ -1234,7 +1249,7 @@ std::string softOne(ShadowPlace at, bool depthBesideUv = false, bool discards = 
 std::string softSmall(int coordinate, int stage, double ringA, double ringB, const char* spreadW)
 {
     std::string text = "\t\t\tsc = coord(Tex" + std::to_string(coordinate) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
-    text += "\t\t\tts = sample(" + std::to_string(stage) + ",sc.xy);\n";
+    text += softCentre(stage);
     text += R"(			ts = RGBToValue(ts);
 			z0.x = dep.x - ts.x;
 			hit = pszero;
@@ -1331,7 +1346,7 @@ std::string shadowPixel(ShadowTest t, ShadowPlace at = {})
     std::string text = "\t\t\tdep = coord(Tex" + number(at.coordinate) + ");\n";
     const int maps = t == SHADOW_FOUR ? 4 : 1;
     for (int k = 0; k < maps; ++k) {
-        text += "\t\t\tsc = coord(Tex" + number(at.coordinate + 1 + k) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
+        text += "\t\t\tsc = coord(Tex" + number(at.coordinate + 1 + k) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n" SHD_ASIDE;
         text += std::string("\t\t\tsh.x = ") + (t == SHADOW_ONE || t == SHADOW_VALUE ? "CalculateShadowMappingIntegrate" : "CalculateShadowMapping") +
                 "(sc,dep.x," + number(at.stage + k) + ");\n";
         if (t == SHADOW_ONE)
