@@ -48,16 +48,22 @@ function(yub_pch target family)
   target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
-# yub_unity(<target> [APART <files>...])
-# Compiles the target's sources YUB_UNITY at a time (in the order of their names): most of a source's
-# compile time goes to parsing the headers it shares with its neighbours. APART files (relative to
-# the calling folder) compile on their own; each is listed with its reason.
+# yub_unity(<target> [BATCH <batch>] [APART <files>...])
+# Compiles the target's sources <batch> at a time, in the order of their names (no batch: each on its
+# own): most of a source's compile time goes to parsing the headers it shares with its neighbours. With YUB_UNITY_WHOLE every
+# source of the target is in one unit, so a file-local name that two of its files share fails the
+# build whichever batches the files would fall in (CI's sanitizer tree builds so). APART files
+# (relative to the calling folder) compile on their own; each is listed with its reason.
 function(yub_unity target)
-  cmake_parse_arguments(ARG "" "" "APART" ${ARGN})
-  if(NOT YUB_UNITY GREATER 1)
+  cmake_parse_arguments(ARG "" "BATCH" "APART" ${ARGN})
+  if(NOT YUB_LIB_UNITY OR NOT ARG_BATCH)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${YUB_UNITY})
+  set(batch ${ARG_BATCH})
+  if(YUB_UNITY_WHOLE)
+    set(batch 0)
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   foreach(file IN LISTS ARG_APART)
     set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} TARGET_DIRECTORY ${target}
       PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
@@ -65,11 +71,12 @@ function(yub_unity target)
 endfunction()
 
 # yub_library(<name> [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [EXCLUDE <regexes>...]
-#             [APART <files>...])
+#             [UNITY [APART <files>...]])
 # A static library of every .cpp, .c and .S file in the calling folder and its subfolders
-# that do not have a CMakeLists.txt of their own, compiled in units of YUB_UNITY sources (yub_unity).
+# that do not have a CMakeLists.txt of their own; with UNITY, compiled YUB_UNITY_BATCH sources a
+# unit (yub_unity): its files' file-local names must then differ from each other's.
 function(yub_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE;APART" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "DEPS;PRIVATE_DEPS;EXCLUDE;APART" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c ${CMAKE_CURRENT_SOURCE_DIR}/*.S)
   file(GLOB_RECURSE sublists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
@@ -91,7 +98,9 @@ function(yub_library name)
   target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${YUB_WARNINGS}>)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   yub_pch(${name} lib)
-  yub_unity(${name} APART ${ARG_APART})
+  if(ARG_UNITY)
+    yub_unity(${name} BATCH ${YUB_UNITY_BATCH} APART ${ARG_APART})
+  endif()
 endfunction()
 
 # The compile settings of every test source, support libraries' included.

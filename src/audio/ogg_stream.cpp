@@ -19,7 +19,7 @@ OggStream oggStream;
 
 namespace {
 
-constexpr int32_t OGG_READ_BYTES = 16384;
+constexpr int32_t OGG_STREAM_OGG_READ_BYTES = 16384;
 constexpr auto OGG_PAUSE = std::chrono::milliseconds(70);
 constexpr auto OGG_CLOSE_BOUND = std::chrono::seconds(2);
 
@@ -197,7 +197,7 @@ void sndOggRefill(int32_t frames) {
         while (!ended && s.decodeFill < n) {
             int bitstream = 0;
             const long got = ov_read(s.vorbis, reinterpret_cast<char*>(s.decode + s.decodeFill),
-                                     std::min(OGG_READ_BYTES, OGG_DECODE_BYTES - s.decodeFill), 0, 2, 1, &bitstream);
+                                     std::min(OGG_STREAM_OGG_READ_BYTES, OGG_DECODE_BYTES - s.decodeFill), 0, 2, 1, &bitstream);
             if (got > 0) {
                 s.decodeFill += int32_t(got);
                 reopened = false;

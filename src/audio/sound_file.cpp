@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int32_t WAV_HEADER_BYTES = 44;
-constexpr int32_t OGG_READ_BYTES = 1024;
+constexpr int32_t SOUND_FILE_OGG_READ_BYTES = 1024;
 
 int32_t readI32(const uint8_t* p) {
     return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
@@ -271,10 +271,10 @@ int8_t* sndDecodeOggWhole(const uint8_t* data, int32_t size, int32_t* sampleCoun
         return nullptr;
     }
     size_t filled = 0;
-    char chunk[OGG_READ_BYTES];
+    char chunk[SOUND_FILE_OGG_READ_BYTES];
     for (;;) {
         int bitstream = 0;
-        const long got = ov_read(&file, chunk, OGG_READ_BYTES, 0, 1, 1, &bitstream);
+        const long got = ov_read(&file, chunk, SOUND_FILE_OGG_READ_BYTES, 0, 1, 1, &bitstream);
         if (got == 0) break;
         if (got < 0) {
             ov_clear(&file);

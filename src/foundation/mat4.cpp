@@ -13,8 +13,8 @@ std::atomic<float> upX{0.0f};
 std::atomic<float> upY{-1.0f};
 std::atomic<float> upZ{0.0f};
 
-float& at(Mat4& m, int r, int c) { return m.m[4 * r + c]; }
-float at(const Mat4& m, int r, int c) { return m.m[4 * r + c]; }
+float& mat4At(Mat4& m, int r, int c) { return m.m[4 * r + c]; }
+float mat4At(const Mat4& m, int r, int c) { return m.m[4 * r + c]; }
 
 Mat4 identity()
 {
@@ -27,9 +27,9 @@ Mat4 identity()
 Mat4 fromRows(const Vec3& r0, const Vec3& r1, const Vec3& r2)
 {
     Mat4 m = identity();
-    at(m, 0, 0) = r0.x; at(m, 0, 1) = r0.y; at(m, 0, 2) = r0.z;
-    at(m, 1, 0) = r1.x; at(m, 1, 1) = r1.y; at(m, 1, 2) = r1.z;
-    at(m, 2, 0) = r2.x; at(m, 2, 1) = r2.y; at(m, 2, 2) = r2.z;
+    mat4At(m, 0, 0) = r0.x; mat4At(m, 0, 1) = r0.y; mat4At(m, 0, 2) = r0.z;
+    mat4At(m, 1, 0) = r1.x; mat4At(m, 1, 1) = r1.y; mat4At(m, 1, 2) = r1.z;
+    mat4At(m, 2, 0) = r2.x; mat4At(m, 2, 1) = r2.y; mat4At(m, 2, 2) = r2.z;
     return m;
 }
 
@@ -50,7 +50,7 @@ Vec3 minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b
 // it. With the default up vector the references below never come this close; other up vectors can
 // (the particle code sets it to an eye-to-target offset): a short one along the direction, a
 // diagonal one, whose rotated components are itself, or one along Z, where the view's fixed
-// fallback lies. A zero d (no direction at all) is used as it comes.
+// fallback lies. A zero d (no direction mat4At all) is used as it comes.
 bool degenerateReference(const Vec3& u, const Vec3& d)
 {
     if (vec3LengthSq(d) == 0.0f)
@@ -98,9 +98,9 @@ void orientToDir(Mat4& m, const Vec3& position, const Vec3& direction, FrameAxis
     case FrameAxis::Y: f = fromRows(s, d, u); break;
     case FrameAxis::Z: f = fromRows(u, s, d); break;
     }
-    at(f, 3, 0) = position.x;
-    at(f, 3, 1) = position.y;
-    at(f, 3, 2) = position.z;
+    mat4At(f, 3, 0) = position.x;
+    mat4At(f, 3, 1) = position.y;
+    mat4At(f, 3, 2) = position.z;
     mat4PostMultiply(m, f);
 }
 
@@ -137,8 +137,8 @@ void mat4Multiply(Mat4& out, const Mat4& a, const Mat4& b)
     Mat4 r;
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col)
-            at(r, row, col) = at(a, row, 0) * at(b, 0, col) + at(a, row, 1) * at(b, 1, col) +
-                              at(a, row, 2) * at(b, 2, col) + at(a, row, 3) * at(b, 3, col);
+            mat4At(r, row, col) = mat4At(a, row, 0) * mat4At(b, 0, col) + mat4At(a, row, 1) * mat4At(b, 1, col) +
+                              mat4At(a, row, 2) * mat4At(b, 2, col) + mat4At(a, row, 3) * mat4At(b, 3, col);
     out = r;
 }
 
@@ -149,7 +149,7 @@ void mat4Transpose(Mat4& out, const Mat4& m)
     Mat4 r;
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col)
-            at(r, row, col) = at(m, col, row);
+            mat4At(r, row, col) = mat4At(m, col, row);
     out = r;
 }
 
@@ -164,8 +164,8 @@ void mat4CopyFlipYZ(Mat4& out, const Mat4& m)
 {
     out = m;
     for (int row = 0; row < 4; ++row) {
-        at(out, row, 1) = -at(out, row, 1);
-        at(out, row, 2) = -at(out, row, 2);
+        mat4At(out, row, 1) = -mat4At(out, row, 1);
+        mat4At(out, row, 2) = -mat4At(out, row, 2);
     }
 }
 
@@ -186,9 +186,9 @@ void mat4AddTranslationVec(Mat4& m, const Vec3& v) { mat4AddTranslation(m, v.x, 
 
 float mat4Determinant3x3(const Mat4& m)
 {
-    return at(m, 0, 0) * (at(m, 1, 1) * at(m, 2, 2) - at(m, 1, 2) * at(m, 2, 1)) -
-           at(m, 0, 1) * (at(m, 1, 0) * at(m, 2, 2) - at(m, 1, 2) * at(m, 2, 0)) +
-           at(m, 0, 2) * (at(m, 1, 0) * at(m, 2, 1) - at(m, 1, 1) * at(m, 2, 0));
+    return mat4At(m, 0, 0) * (mat4At(m, 1, 1) * mat4At(m, 2, 2) - mat4At(m, 1, 2) * mat4At(m, 2, 1)) -
+           mat4At(m, 0, 1) * (mat4At(m, 1, 0) * mat4At(m, 2, 2) - mat4At(m, 1, 2) * mat4At(m, 2, 0)) +
+           mat4At(m, 0, 2) * (mat4At(m, 1, 0) * mat4At(m, 2, 1) - mat4At(m, 1, 1) * mat4At(m, 2, 0));
 }
 
 float mat4RowsSquaredSum(const Mat4& m)
@@ -208,8 +208,8 @@ void mat4Inverse3x3(Mat4& out, const Mat4& m)
             // Cyclic indices give the signed cofactor without a sign table.
             const int r1 = (row + 1) % 3, r2 = (row + 2) % 3;
             const int c1 = (col + 1) % 3, c2 = (col + 2) % 3;
-            const float cofactor = at(m, r1, c1) * at(m, r2, c2) - at(m, r1, c2) * at(m, r2, c1);
-            at(r, row, col) = cofactor / det;
+            const float cofactor = mat4At(m, r1, c1) * mat4At(m, r2, c2) - mat4At(m, r1, c2) * mat4At(m, r2, c1);
+            mat4At(r, row, col) = cofactor / det;
         }
     }
     out = r;
@@ -229,26 +229,26 @@ void mat4Inverse(Mat4& out, const Mat4& m)
         // Every later row that beats the diagonal takes the pivot, so the last such row wins.
         int p = i;
         for (int k = i + 1; k < 4; ++k)
-            if (std::fabs(at(w, k, i)) > std::fabs(at(w, i, i)))
+            if (std::fabs(mat4At(w, k, i)) > std::fabs(mat4At(w, i, i)))
                 p = k;
         if (p != i) {
             for (int c = 0; c < 4; ++c) {
-                float t = at(w, i, c); at(w, i, c) = at(w, p, c); at(w, p, c) = t;
-                t = at(r, i, c); at(r, i, c) = at(r, p, c); at(r, p, c) = t;
+                float t = mat4At(w, i, c); mat4At(w, i, c) = mat4At(w, p, c); mat4At(w, p, c) = t;
+                t = mat4At(r, i, c); mat4At(r, i, c) = mat4At(r, p, c); mat4At(r, p, c) = t;
             }
         }
-        const float h = 1.0f / at(w, i, i);
+        const float h = 1.0f / mat4At(w, i, i);
         for (int c = 0; c < 4; ++c) {
-            at(w, i, c) *= h;
-            at(r, i, c) *= h;
+            mat4At(w, i, c) *= h;
+            mat4At(r, i, c) *= h;
         }
         for (int k = 0; k < 4; ++k) {
             if (k == i)
                 continue;
-            const float f = at(w, k, i);
+            const float f = mat4At(w, k, i);
             for (int c = 0; c < 4; ++c) {
-                at(w, k, c) -= f * at(w, i, c);
-                at(r, k, c) -= f * at(r, i, c);
+                mat4At(w, k, c) -= f * mat4At(w, i, c);
+                mat4At(r, k, c) -= f * mat4At(r, i, c);
             }
         }
     }
@@ -353,25 +353,25 @@ void mat4PlanarShadow(Mat4& out, const Vec4& light, const Plane& plane)
     const float k = p[0] * l[0] + p[1] * l[1] + p[2] * l[2] + p[3] * l[3];
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col)
-            at(out, row, col) = (row == col ? k : 0.0f) - p[row] * l[col];
+            mat4At(out, row, col) = (row == col ? k : 0.0f) - p[row] * l[col];
 }
 
 void mat4ToEulerRad(const Mat4& m, float& x, float& y, float& z)
 {
-    const float q = at(m, 0, 2);
+    const float q = mat4At(m, 0, 2);
     if (q > EULER_GIMBAL_THRESHOLD || !(q >= -EULER_GIMBAL_THRESHOLD)) {
         // At +-90 degrees only x + z (or z - x) is defined: fold the middle turn back out and read
         // the remaining pair from the result.
         y = q > EULER_GIMBAL_THRESHOLD ? HALF_PI : -HALF_PI;
         Mat4 c = m;
         mat4RotateEulerDeg(c, 0.0f, 90.0f, 0.0f);
-        x = std::atan2(-at(c, 1, 2), at(c, 2, 2));
-        z = std::atan2(-at(c, 0, 1), at(c, 0, 0));
+        x = std::atan2(-mat4At(c, 1, 2), mat4At(c, 2, 2));
+        z = std::atan2(-mat4At(c, 0, 1), mat4At(c, 0, 0));
         return;
     }
-    x = std::atan2(-at(m, 1, 2), at(m, 2, 2));
+    x = std::atan2(-mat4At(m, 1, 2), mat4At(m, 2, 2));
     y = std::asin(q);
-    z = std::atan2(-at(m, 0, 1), at(m, 0, 0));
+    z = std::atan2(-mat4At(m, 0, 1), mat4At(m, 0, 0));
 }
 
 void mat4ToEulerDeg(const Mat4& m, float& x, float& y, float& z)

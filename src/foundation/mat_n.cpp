@@ -16,8 +16,8 @@ size_t elementCount(int32_t rows, int32_t cols)
     return static_cast<size_t>(rows) * static_cast<size_t>(cols);
 }
 
-float& at(MatN& m, int32_t r, int32_t c) { return m.data[static_cast<size_t>(r) * m.cols + c]; }
-float at(const MatN& m, int32_t r, int32_t c) { return m.data[static_cast<size_t>(r) * m.cols + c]; }
+float& matNAt(MatN& m, int32_t r, int32_t c) { return m.data[static_cast<size_t>(r) * m.cols + c]; }
+float matNAt(const MatN& m, int32_t r, int32_t c) { return m.data[static_cast<size_t>(r) * m.cols + c]; }
 
 std::unique_ptr<MatN> transposedScaled(const MatN& m, float k)
 {
@@ -27,7 +27,7 @@ std::unique_ptr<MatN> transposedScaled(const MatN& m, float k)
         return t;
     for (int32_t r = 0; r < m.rows; ++r)
         for (int32_t c = 0; c < m.cols; ++c)
-            at(*t, c, r) = k * at(m, r, c);
+            matNAt(*t, c, r) = k * matNAt(m, r, c);
     return t;
 }
 
@@ -45,7 +45,7 @@ void copyBlock(MatN& dst, int32_t dstRow, int32_t dstCol, const MatN& src, int32
             const int64_t sc = int64_t(srcCol) + c, dc = int64_t(dstCol) + c;
             if (sc < 0 || dc < 0 || sc >= src.cols || dc >= dst.cols)
                 continue;
-            at(dst, int32_t(dr), int32_t(dc)) = at(src, int32_t(sr), int32_t(sc));
+            matNAt(dst, int32_t(dr), int32_t(dc)) = matNAt(src, int32_t(sr), int32_t(sc));
         }
     }
 }
@@ -53,19 +53,19 @@ void copyBlock(MatN& dst, int32_t dstRow, int32_t dstCol, const MatN& src, int32
 // Rows 0-2 of the 3x6 block [a * -[v]x, b * I3].
 void fillCrossRows(MatN& m, const Vec3& v, float a, float b)
 {
-    at(m, 0, 1) = a * v.z;  at(m, 0, 2) = -a * v.y;
-    at(m, 1, 0) = -a * v.z; at(m, 1, 2) = a * v.x;
-    at(m, 2, 0) = a * v.y;  at(m, 2, 1) = -a * v.x;
-    at(m, 0, 3) = b;
-    at(m, 1, 4) = b;
-    at(m, 2, 5) = b;
+    matNAt(m, 0, 1) = a * v.z;  matNAt(m, 0, 2) = -a * v.y;
+    matNAt(m, 1, 0) = -a * v.z; matNAt(m, 1, 2) = a * v.x;
+    matNAt(m, 2, 0) = a * v.y;  matNAt(m, 2, 1) = -a * v.x;
+    matNAt(m, 0, 3) = b;
+    matNAt(m, 1, 4) = b;
+    matNAt(m, 2, 5) = b;
 }
 
 void fillRowVec(MatN& m, int32_t row, const Vec3& v)
 {
-    at(m, row, 0) = v.x;
-    at(m, row, 1) = v.y;
-    at(m, row, 2) = v.z;
+    matNAt(m, row, 0) = v.x;
+    matNAt(m, row, 1) = v.y;
+    matNAt(m, row, 2) = v.z;
 }
 
 void fillOrthoRows(MatN& m, const Vec3& direction)
@@ -159,8 +159,8 @@ void matNMul(MatN& c, const MatN& a, const MatN& b)
             for (int32_t j = 0; j < b.cols; ++j) {
                 float sum = 0.0f;
                 for (int32_t k = 0; k < a.cols; ++k)
-                    sum += at(a, i, k) * at(b, k, j);
-                at(r, i, j) = sum;
+                    sum += matNAt(a, i, k) * matNAt(b, k, j);
+                matNAt(r, i, j) = sum;
             }
     }
     if (&c != &a && &c != &b && elementCount(c.rows, c.cols) == elementCount(r.rows, r.cols) && c.data) {
@@ -201,7 +201,7 @@ std::unique_ptr<MatN> matNInverseNew(const MatN& m)
     auto wAt = [&](int32_t r, size_t c) -> float& { return w[static_cast<size_t>(r) * width + c]; };
     for (int32_t r = 0; r < n; ++r) {
         for (int32_t c = 0; c < n; ++c)
-            wAt(r, c) = at(m, r, c);
+            wAt(r, c) = matNAt(m, r, c);
         wAt(r, n + r) = 1.0f;
     }
     for (int32_t i = 0; i < n; ++i) {
@@ -226,8 +226,8 @@ std::unique_ptr<MatN> matNInverseNew(const MatN& m)
         for (int32_t k = 0; k < n; ++k) {
             float sum = wAt(f, n + k);
             for (int32_t j = f + 1; j < n; ++j)
-                sum -= wAt(f, j) * at(*x, j, k);
-            at(*x, f, k) = sum / wAt(f, f);
+                sum -= wAt(f, j) * matNAt(*x, j, k);
+            matNAt(*x, f, k) = sum / wAt(f, f);
         }
     return x;
 }
@@ -250,8 +250,8 @@ std::unique_ptr<MatN> matNSolveLinear(const MatN& a, const MatN& b)
     auto wAt = [&](int32_t r, size_t c) -> float& { return w[static_cast<size_t>(r) * width + c]; };
     for (int32_t r = 0; r < n; ++r) {
         for (int32_t c = 0; c < n; ++c)
-            wAt(r, c) = at(a, r, c);
-        wAt(r, n) = at(b, r, 0);
+            wAt(r, c) = matNAt(a, r, c);
+        wAt(r, n) = matNAt(b, r, 0);
     }
     for (int32_t i = 0; i < n; ++i) {
         const float pivot = wAt(i, i);
@@ -273,9 +273,9 @@ std::unique_ptr<MatN> matNSolveLinear(const MatN& a, const MatN& b)
     for (int32_t l = n - 1; l >= 0; --l) {
         float sum = wAt(l, n);
         for (int32_t j = l + 1; j < n; ++j)
-            sum -= wAt(l, j) * at(*x, j, 0);
+            sum -= wAt(l, j) * matNAt(*x, j, 0);
         const float d = wAt(l, l) == 0.0f ? 1e-5f : wAt(l, l);
-        at(*x, l, 0) = sum / d;
+        matNAt(*x, l, 0) = sum / d;
     }
     return x;
 }
@@ -285,8 +285,8 @@ void matNSetJacobian2D(MatN& m, float a, float b, float c)
     matNResize(m, 2, 3);
     if (!m.data)
         return;
-    at(m, 0, 0) = c * b;  at(m, 0, 1) = c;
-    at(m, 1, 0) = -c * a; at(m, 1, 2) = c;
+    matNAt(m, 0, 0) = c * b;  matNAt(m, 0, 1) = c;
+    matNAt(m, 1, 0) = -c * a; matNAt(m, 1, 2) = c;
 }
 
 void matNSetJacobian2DOrigin(MatN& m, float x)
@@ -294,8 +294,8 @@ void matNSetJacobian2DOrigin(MatN& m, float x)
     matNResize(m, 2, 3);
     if (!m.data)
         return;
-    at(m, 0, 1) = x;
-    at(m, 1, 2) = x;
+    matNAt(m, 0, 1) = x;
+    matNAt(m, 1, 2) = x;
 }
 
 void matNSetJacobian2DScaled(MatN& m, float a, float b, float c, float d)
@@ -303,8 +303,8 @@ void matNSetJacobian2DScaled(MatN& m, float a, float b, float c, float d)
     matNResize(m, 2, 3);
     if (!m.data)
         return;
-    at(m, 0, 0) = b * c;  at(m, 0, 1) = c * d;
-    at(m, 1, 0) = -a * c; at(m, 1, 2) = c * d;
+    matNAt(m, 0, 0) = b * c;  matNAt(m, 0, 1) = c * d;
+    matNAt(m, 1, 0) = -a * c; matNAt(m, 1, 2) = c * d;
 }
 
 void matNSetJacobian3x6(MatN& m, const Vec3& v, float x)

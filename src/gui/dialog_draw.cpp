@@ -21,11 +21,11 @@ uint8_t guiResendPictures = 0;
 namespace {
 
 constexpr int32_t KEY_SPACE = 32;
-constexpr int32_t KEY_UP = 38;
-constexpr int32_t KEY_DOWN = 40;
+constexpr int32_t DIALOG_DRAW_KEY_UP = 38;
+constexpr int32_t DIALOG_DRAW_KEY_DOWN = 40;
 constexpr float TITLE_ZONE = 24.0f;
 
-RenderDevice* drawDevice() { return guiDevice != nullptr && guiDevice->created ? guiDevice : nullptr; }
+RenderDevice* dialogDrawDrawDevice() { return guiDevice != nullptr && guiDevice->created ? guiDevice : nullptr; }
 
 // Dragging, clamped to the screen and below the bars.
 void dragStep(WindowManager& m, bwDialog* d) {
@@ -356,7 +356,7 @@ void bwDrawAsUnfocused(WindowManager& m) { m.activeLayer = 1; }
 bool bwMouseDownFront(const WindowManager& m) { return inputState.leftButton != 0 && m.activeLayer == 0; }
 
 void bwDrawFrame(WindowManager& m, float x, float y, float w, float h, float r, float g, float b) {
-    RenderDevice* dev = drawDevice();
+    RenderDevice* dev = dialogDrawDrawDevice();
     if (m.drawFrames == 0 || dev == nullptr) return;
     if (m.blackFrames != 0) r = g = b = 0;
     if (m.reliefSize <= 0) {
@@ -383,7 +383,7 @@ void bwDrawWrappedText(WindowManager& m, float x, float y, float w, float h, con
         if (*c != '\r') s += *c;
     const float glyph = 0.9f * size;
     const float lineHeight = std::max(1.0f, m.textFont.stripHeight * glyph);
-    const bool drawing = drawDevice() != nullptr && m.textFont.device != nullptr;
+    const bool drawing = dialogDrawDrawDevice() != nullptr && m.textFont.device != nullptr;
     auto advance = [&](char c) { return c == '\t' ? 8 * passAdvance(m, ' ', glyph) : passAdvance(m, uint8_t(c), glyph); };
     size_t at = 0;
     float lineY = y;
@@ -423,7 +423,7 @@ int32_t bwSliderValueAt(int32_t minimum, int32_t maximum, float x, float w, floa
 }
 
 bool bwDrawSlider(WindowManager& m, float x, float y, DialogItem* item) {
-    RenderDevice* dev = drawDevice();
+    RenderDevice* dev = dialogDrawDrawDevice();
     const float w = float(item->w);
     const int32_t h = item->h;
     const float trackX = x + 0.70710677f * float(h), trackW = w - 1.41421354f * float(h);
@@ -486,7 +486,7 @@ void bwBitmapSetPixels(BitmapItem* item, const uint8_t* rgba, int32_t width, int
 int32_t bwDrawDialog(WindowManager& m, bwDialog* d) {
     if (d == nullptr) return -1;
     InputState& in = inputState;
-    DialogPass p{m, d, drawDevice()};
+    DialogPass p{m, d, dialogDrawDrawDevice()};
     p.front = m.activeLayer == 0;
 
     // 1. Start of the dialog.
@@ -538,10 +538,10 @@ int32_t bwDrawDialog(WindowManager& m, bwDialog* d) {
     }
 
     // 4. Keyboard cursor.
-    if (m.keyRepeat == 0 && (in.keys[KEY_UP] != 0 || in.keys[KEY_DOWN] != 0)) {
-        if (in.keys[KEY_UP] != 0) d->cursor = std::max(0, d->cursor - 1);
-        if (in.keys[KEY_DOWN] != 0) d->cursor = std::min(count - 1, d->cursor + 1);
-        in.keys[KEY_UP] = in.keys[KEY_DOWN] = 0;
+    if (m.keyRepeat == 0 && (in.keys[DIALOG_DRAW_KEY_UP] != 0 || in.keys[DIALOG_DRAW_KEY_DOWN] != 0)) {
+        if (in.keys[DIALOG_DRAW_KEY_UP] != 0) d->cursor = std::max(0, d->cursor - 1);
+        if (in.keys[DIALOG_DRAW_KEY_DOWN] != 0) d->cursor = std::min(count - 1, d->cursor + 1);
+        in.keys[DIALOG_DRAW_KEY_UP] = in.keys[DIALOG_DRAW_KEY_DOWN] = 0;
         m.editedItem = nullptr;
         m.keyRepeat = GUI_KEY_REPEAT_FRAMES;
     }

@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr int32_t KEY_BACKSPACE = 8;
-constexpr int32_t KEY_ENTER = 13;
-constexpr int32_t KEY_END = 35;
-constexpr int32_t KEY_HOME = 36;
-constexpr int32_t KEY_LEFT = 37;
-constexpr int32_t KEY_RIGHT = 39;
-constexpr int32_t KEY_DELETE = 46;
+constexpr int32_t FILE_SELECTOR_KEY_BACKSPACE = 8;
+constexpr int32_t FILE_SELECTOR_KEY_ENTER = 13;
+constexpr int32_t FILE_SELECTOR_KEY_END = 35;
+constexpr int32_t FILE_SELECTOR_KEY_HOME = 36;
+constexpr int32_t FILE_SELECTOR_KEY_LEFT = 37;
+constexpr int32_t FILE_SELECTOR_KEY_RIGHT = 39;
+constexpr int32_t FILE_SELECTOR_KEY_DELETE = 46;
 constexpr int32_t PATH_MAX_CHARS = FILE_CTRL_PATH_SIZE - 1;
 
 void copyCut(char* out, size_t capacity, const std::string& text) {
@@ -127,16 +127,16 @@ void fieldKeys(FileCtrlItem* f) {
     char* text = f->nameField;
     const int32_t n = int32_t(strnlen(text, PATH_MAX_CHARS));
     f->caret = std::clamp(f->caret, 0, n);
-    if (passTakeKey(KEY_LEFT)) f->caret = std::max(0, f->caret - 1);
-    if (passTakeKey(KEY_RIGHT)) f->caret = std::min(n, f->caret + 1);
-    if (passTakeKey(KEY_BACKSPACE) && f->caret > 0) {
+    if (passTakeKey(FILE_SELECTOR_KEY_LEFT)) f->caret = std::max(0, f->caret - 1);
+    if (passTakeKey(FILE_SELECTOR_KEY_RIGHT)) f->caret = std::min(n, f->caret + 1);
+    if (passTakeKey(FILE_SELECTOR_KEY_BACKSPACE) && f->caret > 0) {
         std::memmove(text + f->caret - 1, text + f->caret, size_t(n - f->caret) + 1);
         --f->caret;
     }
     const int32_t now = int32_t(strnlen(text, PATH_MAX_CHARS));
-    if (passTakeKey(KEY_DELETE) && f->caret < now) std::memmove(text + f->caret, text + f->caret + 1, size_t(now - f->caret));
-    if (passTakeKey(KEY_HOME)) f->caret = 0;
-    if (passTakeKey(KEY_END)) f->caret = int32_t(strnlen(text, PATH_MAX_CHARS));
+    if (passTakeKey(FILE_SELECTOR_KEY_DELETE) && f->caret < now) std::memmove(text + f->caret, text + f->caret + 1, size_t(now - f->caret));
+    if (passTakeKey(FILE_SELECTOR_KEY_HOME)) f->caret = 0;
+    if (passTakeKey(FILE_SELECTOR_KEY_END)) f->caret = int32_t(strnlen(text, PATH_MAX_CHARS));
 }
 
 // Enter in the path field: a readable file is chosen, anything else is opened as a directory.
@@ -354,7 +354,7 @@ bool bwDrawFileCtrl(DialogPass& p, FileCtrlItem* f) {
         m.keyboardOffset = float(p.dialog->y) + 0.6f * float(p.dialog->h);
         if (p.pressOverControl) passCloseKeyboard(m);
         fieldKeys(f);
-        if (passTakeKey(KEY_ENTER) && !p.pressOverControl) {
+        if (passTakeKey(FILE_SELECTOR_KEY_ENTER) && !p.pressOverControl) {
             m.editedItem = nullptr;
             if (m.scriptOpened == 0) passCloseKeyboard(m);
             edited = false;

@@ -14,7 +14,7 @@
 
 namespace {
 
-RenderDevice* drawDevice() { return guiDevice != nullptr && guiDevice->created ? guiDevice : nullptr; }
+RenderDevice* menuDrawDrawDevice() { return guiDevice != nullptr && guiDevice->created ? guiDevice : nullptr; }
 
 const char* labelOf(const MenuEntry& e) { return e.text != nullptr ? e.text : ""; }
 
@@ -39,7 +39,7 @@ void background(WindowManager& m, float x, float y, float w, float h, const floa
     m.menuMinY = std::min(m.menuMinY, int32_t(y));
     m.menuMaxX = std::max(m.menuMaxX, int32_t(x + w));
     m.menuMaxY = std::max(m.menuMaxY, int32_t(y + h));
-    RenderDevice* dev = drawDevice();
+    RenderDevice* dev = menuDrawDrawDevice();
     if (dev == nullptr) return;
     const float W = float(std::max(1, m.screenWidth)), H = float(std::max(1, m.screenHeight));
     devBindStage0(*dev, m.panelTexture);
@@ -49,7 +49,7 @@ void background(WindowManager& m, float x, float y, float w, float h, const floa
 // The list's queued labels, drawn over its backgrounds. The queue stays readable until the next list
 // starts its own.
 void drawQueued(WindowManager& m) {
-    if (drawDevice() == nullptr || m.textFont.device == nullptr) return;
+    if (menuDrawDrawDevice() == nullptr || m.textFont.device == nullptr) return;
     for (int32_t i = 0; i < std::clamp(m.deferredCount, 0, DEFERRED_TEXT_COUNT); ++i) {
         const DeferredText& t = m.deferred[i];
         fontDrawString(m.textFont, t.x, t.y, t.text, m.menuTextScale, t.r, t.g, t.b);
@@ -60,7 +60,7 @@ void drawQueued(WindowManager& m) {
 // (then only the deepest open level reacts), the click flag cleared.
 void commonStart(WindowManager& m, const MenuList* list) {
     // The rows' alphas blend (the toolbar before the bars leaves blending off).
-    if (RenderDevice* dev = drawDevice()) {
+    if (RenderDevice* dev = menuDrawDrawDevice()) {
         devViewportFull(*dev);
         devSetState(*dev, 6, 1);
     }

@@ -14,15 +14,15 @@
 
 namespace {
 
-constexpr int32_t KEY_BACKSPACE = 8;
-constexpr int32_t KEY_ENTER = 13;
-constexpr int32_t KEY_END = 35;
-constexpr int32_t KEY_HOME = 36;
-constexpr int32_t KEY_LEFT = 37;
-constexpr int32_t KEY_UP = 38;
-constexpr int32_t KEY_RIGHT = 39;
-constexpr int32_t KEY_DOWN = 40;
-constexpr int32_t KEY_DELETE = 46;
+constexpr int32_t TEXT_CONTROL_KEY_BACKSPACE = 8;
+constexpr int32_t TEXT_CONTROL_KEY_ENTER = 13;
+constexpr int32_t TEXT_CONTROL_KEY_END = 35;
+constexpr int32_t TEXT_CONTROL_KEY_HOME = 36;
+constexpr int32_t TEXT_CONTROL_KEY_LEFT = 37;
+constexpr int32_t TEXT_CONTROL_KEY_UP = 38;
+constexpr int32_t TEXT_CONTROL_KEY_RIGHT = 39;
+constexpr int32_t TEXT_CONTROL_KEY_DOWN = 40;
+constexpr int32_t TEXT_CONTROL_KEY_DELETE = 46;
 constexpr int32_t TEXT_MAX = DIALOG_ITEM_TEXT - 1;
 
 constexpr const char* ACCEPTED =
@@ -74,9 +74,9 @@ void editingKeys(TextCtrlItem* t, int32_t visible) {
     const bool multi = t->multiLine != 0;
     const int32_t n = editLength(t);
     t->cursor = std::clamp(t->cursor, 0, n);
-    if (passTakeKey(KEY_LEFT)) t->cursor = std::max(0, t->cursor - 1);
-    if (passTakeKey(KEY_RIGHT)) t->cursor = std::min(n, t->cursor + 1);
-    if (passTakeKey(KEY_UP) && multi) {
+    if (passTakeKey(TEXT_CONTROL_KEY_LEFT)) t->cursor = std::max(0, t->cursor - 1);
+    if (passTakeKey(TEXT_CONTROL_KEY_RIGHT)) t->cursor = std::min(n, t->cursor + 1);
+    if (passTakeKey(TEXT_CONTROL_KEY_UP) && multi) {
         const int32_t line = lineOf(t->cursor);
         if (line > 0) {
             const int32_t col = std::min(t->cursor - lineTable[line].start, lineTable[line - 1].end - lineTable[line - 1].start);
@@ -84,7 +84,7 @@ void editingKeys(TextCtrlItem* t, int32_t visible) {
             if (line - 1 < t->firstLine) t->firstLine = line - 1;
         }
     }
-    if (passTakeKey(KEY_DOWN) && multi) {
+    if (passTakeKey(TEXT_CONTROL_KEY_DOWN) && multi) {
         const int32_t line = lineOf(t->cursor);
         if (line + 1 < lineCount) {
             const int32_t col = std::min(t->cursor - lineTable[line].start, lineTable[line + 1].end - lineTable[line + 1].start);
@@ -94,17 +94,17 @@ void editingKeys(TextCtrlItem* t, int32_t visible) {
             t->cursor = n;
         }
     }
-    if (passTakeKey(KEY_BACKSPACE) && t->cursor > 0) {
+    if (passTakeKey(TEXT_CONTROL_KEY_BACKSPACE) && t->cursor > 0) {
         std::memmove(t->edit + t->cursor - 1, t->edit + t->cursor, size_t(editLength(t) - t->cursor) + 1);
         --t->cursor;
         buildLines(t);
     }
-    if (passTakeKey(KEY_DELETE) && t->cursor < editLength(t)) {
+    if (passTakeKey(TEXT_CONTROL_KEY_DELETE) && t->cursor < editLength(t)) {
         std::memmove(t->edit + t->cursor, t->edit + t->cursor + 1, size_t(editLength(t) - t->cursor));
         buildLines(t);
     }
-    if (passTakeKey(KEY_END)) t->cursor = multi ? lineTable[lineOf(t->cursor)].end : editLength(t);
-    if (passTakeKey(KEY_HOME)) t->cursor = multi ? lineTable[lineOf(t->cursor)].start : 0;
+    if (passTakeKey(TEXT_CONTROL_KEY_END)) t->cursor = multi ? lineTable[lineOf(t->cursor)].end : editLength(t);
+    if (passTakeKey(TEXT_CONTROL_KEY_HOME)) t->cursor = multi ? lineTable[lineOf(t->cursor)].start : 0;
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ bool bwDrawTextCtrl(DialogPass& p, TextCtrlItem* t, bool isCursor) {
         report = true;
         m.keyboardOffset = float(t->y + t->h);
         editingKeys(t, visible);
-        if (passTakeKey(KEY_ENTER)) {
+        if (passTakeKey(TEXT_CONTROL_KEY_ENTER)) {
             if (multi) {
                 insertAt(t, '\n');
             } else {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr float PI = 3.14159265f;
 
-RenderDevice* drawDevice() { return guiDevice != nullptr && guiDevice->created ? guiDevice : nullptr; }
+RenderDevice* toolbarDrawDevice() { return guiDevice != nullptr && guiDevice->created ? guiDevice : nullptr; }
 
 void quad(RenderDevice* dev, int32_t texture, float x, float y, float w, float h, float u1, float v1, float u2,
           float v2, float r, float g, float b) {
@@ -41,7 +41,7 @@ ToolbarGeometry bwToolbarGeometry(const WindowManager& m, const Toolbar& bar, fl
 }
 
 int32_t bwDrawToolbar(WindowManager& m, Toolbar& bar, float scale) {
-    RenderDevice* dev = drawDevice();
+    RenderDevice* dev = toolbarDrawDevice();
     const ToolbarGeometry g = bwToolbarGeometry(m, bar, scale);
     const float W = float(m.screenWidth), top = g.top;
     if (dev != nullptr) {

@@ -21,7 +21,7 @@ namespace {
 
 constexpr uint8_t KEY_TAB = 0xB5;
 
-RenderDevice* drawDevice() { return guiDevice != nullptr && guiDevice->created ? guiDevice : nullptr; }
+RenderDevice* virtualKeyboardDrawDevice() { return guiDevice != nullptr && guiDevice->created ? guiDevice : nullptr; }
 
 // The seven symbol keys, drawn in black inside the key (x, y) of side f: arrows of a triangle head and
 // a bar shaft, and bars.
@@ -79,7 +79,7 @@ VirtualKeyboardGeometry bwVirtualKeyboardGeometry(const WindowManager& m) {
 
 void bwDrawVirtualKeyboard(WindowManager& m, int32_t draw) {
     if (m.keyboardEnabled == 0 || draw == 0 || m.keyboardShown == 0 || std::fabs(m.slideSpeed) < 0.01f) return;
-    RenderDevice* dev = drawDevice();
+    RenderDevice* dev = virtualKeyboardDrawDevice();
     if (dev == nullptr) return;
     const VirtualKeyboardGeometry g = bwVirtualKeyboardGeometry(m);
     const bool labels = m.iconFont.device != nullptr;

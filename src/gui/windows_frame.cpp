@@ -16,7 +16,7 @@
 
 namespace {
 
-RenderDevice* drawDevice() { return guiDevice != nullptr && guiDevice->created ? guiDevice : nullptr; }
+RenderDevice* windowsFrameDrawDevice() { return guiDevice != nullptr && guiDevice->created ? guiDevice : nullptr; }
 
 void setCell(int32_t row, int32_t value) {
     if (int32_t* cell = builtinIntCell(row)) *cell = value;
@@ -71,7 +71,7 @@ void bwEndFrame(WindowManager& m) {
 
 void bwManageWindowsFrame(int32_t suppress) {
     WindowManager& m = windowManager;
-    RenderDevice* dev = drawDevice();
+    RenderDevice* dev = windowsFrameDrawDevice();
     const bool run = suppress <= 0;
 
     // 1-3.

@@ -32,7 +32,7 @@ void callHook(void (*hook)())
 }
 
 // Compiles `text` into a new mainProgram; the compile errors land in mainProgramErrors.
-void compileInto(const std::string& text)
+void mainProgramCompileInto(const std::string& text)
 {
     mainProgram = compileProgramText(text, &mainProgramErrors);
 }
@@ -123,7 +123,7 @@ bool compileMainProgram(int32_t mode)
         return true;
     }
 
-    compileInto(mainProgramText);
+    mainProgramCompileInto(mainProgramText);
     if (!mainProgramErrors.empty()) {
         // A program with errors would run whatever part of it compiled: it is not kept.
         for (const std::string& error : mainProgramErrors) {

@@ -74,7 +74,7 @@ CompiledFunction* appendBoundFunction(ScriptProgram* program, const char* name, 
 }
 
 // The compile proper; errors are in the calling thread's list.
-int32_t compileInto(ScriptProgram* program, const char* name, const char* params, const char* code)
+int32_t runtimeCodeCompileInto(ScriptProgram* program, const char* name, const char* params, const char* code)
 {
     std::string source;
     // The closing brace goes on a line of its own: a last statement without its line end would
@@ -219,7 +219,7 @@ int32_t compileRuntimeFunction(ScriptProgram* program, const char* name, const c
     } else if (usedSlots(program) >= SCRIPT_FUNCTION_LIMIT) {
         reportProgramError(MAX_FUNCTIONS_MESSAGE);
     } else {
-        slot = compileInto(program, name, params, body);
+        slot = runtimeCodeCompileInto(program, name, params, body);
     }
     if (slot < 0) {
         collectCompileErrorText();

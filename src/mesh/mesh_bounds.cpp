@@ -9,7 +9,7 @@
 
 namespace {
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 meshBoundsSub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 Vec3 transformPoint(const Vec3& p, const Mat4& m)
 {
@@ -25,21 +25,21 @@ Vec3 transformDirection(const Vec3& p, const Mat4& m)
             p.x * M[2] + p.y * M[6] + p.z * M[10]};
 }
 
-Vec3 centroidOf(const Vec3& a, const Vec3& b, const Vec3& c)
+Vec3 meshBoundsCentroidOf(const Vec3& a, const Vec3& b, const Vec3& c)
 {
     return {(a.x + b.x + c.x) * 0.33333334f, (a.y + b.y + c.y) * 0.33333334f, (a.z + b.z + c.z) * 0.33333334f};
 }
 
 bool hasNaN(const Vec3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
 
-struct Box {
+struct MeshBoundsBox {
     Vec3 lo{10000000.0f, 10000000.0f, 10000000.0f};
     Vec3 hi{-10000000.0f, -10000000.0f, -10000000.0f};
 };
 
-Box boxOf(const MeshObject* mesh)
+MeshBoundsBox boxOf(const MeshObject* mesh)
 {
-    Box b;
+    MeshBoundsBox b;
     for (int32_t i = 0; i < mesh->vertexCount; ++i) {
         const Vec3& p = mesh->vertices[i].position;
         b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z)};
@@ -51,10 +51,10 @@ Box boxOf(const MeshObject* mesh)
 void moveBy(MeshObject* mesh, const Vec3& c)
 {
     for (int32_t i = 0; i < mesh->vertexCount; ++i)
-        mesh->vertices[i].position = sub(mesh->vertices[i].position, c);
+        mesh->vertices[i].position = meshBoundsSub(mesh->vertices[i].position, c);
     for (int32_t k = 0; k < mesh->morphKeyCount; ++k)
         for (int32_t i = 0; i < mesh->vertexCount; ++i)
-            mesh->morphKeys[k][i].position = sub(mesh->morphKeys[k][i].position, c);
+            mesh->morphKeys[k][i].position = meshBoundsSub(mesh->morphKeys[k][i].position, c);
 }
 
 // Positions by P and normals by R's 3x3: vertices, morph keys and face normals.
@@ -83,9 +83,9 @@ void forEachEdge(const MeshObject* mesh, EdgeFn fn)
         const Vec3& a = f.p0->position;
         const Vec3& b = f.p1->position;
         const Vec3& c = f.p2->position;
-        fn(sub(a, b));
-        fn(sub(b, c));
-        fn(sub(c, a));
+        fn(meshBoundsSub(a, b));
+        fn(meshBoundsSub(b, c));
+        fn(meshBoundsSub(c, a));
     }
 }
 
@@ -179,16 +179,16 @@ void meshAppend(MeshObject* mesh, const MeshObject* other)
 
 float meshComputeBounds(MeshObject* mesh)
 {
-    const Box b = boxOf(mesh);
+    const MeshBoundsBox b = boxOf(mesh);
     mesh->boundsMin = b.lo;
     mesh->boundsMax = b.hi;
     mesh->boundsCentre = {(b.lo.x + b.hi.x) / 2, (b.lo.y + b.hi.y) / 2, (b.lo.z + b.hi.z) / 2};
-    return vec3Length(sub(mesh->boundsMax, mesh->boundsCentre));
+    return vec3Length(meshBoundsSub(mesh->boundsMax, mesh->boundsCentre));
 }
 
 Vec3 meshGetBoundsCenter(const MeshObject* mesh)
 {
-    const Box b = boxOf(mesh);
+    const MeshBoundsBox b = boxOf(mesh);
     return {(b.lo.x + b.hi.x) / 2, (b.lo.y + b.hi.y) / 2, (b.lo.z + b.hi.z) / 2};
 }
 
@@ -216,7 +216,7 @@ double meshSignedVolume(const MeshObject* m)
 
 float meshBoundsVolume(const MeshObject* mesh)
 {
-    const Box b = boxOf(mesh);
+    const MeshBoundsBox b = boxOf(mesh);
     return (b.hi.x - b.lo.x) * (b.hi.y - b.lo.y) * (b.hi.z - b.lo.z);
 }
 
@@ -262,7 +262,7 @@ float meshComputeBoundingSphere(MeshObject* mesh)
     mesh->sphereCentre = meshGetCentroid(mesh);
     float best = 0.0f;
     for (int32_t i = 0; i < mesh->vertexCount; ++i)
-        best = std::max(best, vec3LengthSq(sub(mesh->vertices[i].position, mesh->sphereCentre)));
+        best = std::max(best, vec3LengthSq(meshBoundsSub(mesh->vertices[i].position, mesh->sphereCentre)));
     mesh->sphereRadius = std::sqrt(best);
     return mesh->sphereRadius;
 }
@@ -274,7 +274,7 @@ void meshComputeWorldFaceCentres(MeshObject* mesh)
         const Vec3& a = f.p0->worldPosition;
         const Vec3& b = f.p1->worldPosition;
         const Vec3& c = f.p2->worldPosition;
-        faceSetCentre(f, centroidOf(a, b, c));
+        faceSetCentre(f, meshBoundsCentroidOf(a, b, c));
     }
 }
 
@@ -292,10 +292,10 @@ void meshComputeFaceRadii(MeshObject* mesh)
         const Vec3& a = f.p0->position;
         const Vec3& b = f.p1->position;
         const Vec3& c = f.p2->position;
-        const Vec3 mean = centroidOf(a, b, c);
+        const Vec3 mean = meshBoundsCentroidOf(a, b, c);
         float best = 0.0f;
         for (const Vec3* p : {&a, &b, &c})
-            best = std::max(best, vec3LengthSq(sub(*p, mean)));
+            best = std::max(best, vec3LengthSq(meshBoundsSub(*p, mean)));
         f.radius = std::sqrt(best);
     }
 }

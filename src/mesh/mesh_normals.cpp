@@ -10,7 +10,7 @@
 
 namespace {
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 meshNormalsSub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 void addTo(Vec3& a, const Vec3& b)
 {
     a.x += b.x;
@@ -39,7 +39,7 @@ void normaliseAll(MeshObject* mesh)
 Vec3 plainNormal(const Vec3& a, const Vec3& b, const Vec3& c)
 {
     Vec3 n;
-    vec3Cross(n, sub(c, a), sub(b, a));
+    vec3Cross(n, meshNormalsSub(c, a), meshNormalsSub(b, a));
     vec3Normalize(n);
     return n;
 }
@@ -51,8 +51,8 @@ bool robustNormal(const Vec3& a, const Vec3& b, const Vec3& c, Vec3& out)
     const Vec3 corners[3][3] = {{a, b, c}, {b, a, c}, {c, b, a}};
     for (int k = 0; k < 3; ++k) {
         const Vec3& p = corners[k][0];
-        Vec3 e1 = sub(corners[k][1], p);
-        Vec3 e2 = sub(corners[k][2], p);
+        Vec3 e1 = meshNormalsSub(corners[k][1], p);
+        Vec3 e2 = meshNormalsSub(corners[k][2], p);
         const float l1 = vec3Length(e1);
         const float l2 = vec3Length(e2);
         if (!(l1 > tol) || !(l2 > tol))
@@ -100,7 +100,7 @@ bool sharesPosition(const MeshVertex& a, const MeshVertex& b, float tol)
 {
     if (a.aux2 != b.aux2)
         return false;
-    const Vec3 d = sub(a.position, b.position);
+    const Vec3 d = meshNormalsSub(a.position, b.position);
     return vec3LengthSq(d) < tol;
 }
 
@@ -137,13 +137,13 @@ void windowOf(const MeshFace& face, const MeshObject* mesh, int32_t& begin, int3
     end = int32_t(std::min<int64_t>(mesh->vertexCount, hi + w));
 }
 
-struct Box {
+struct MeshNormalsBox {
     Vec3 lo, hi;
 };
 
-Box vertexBox(const MeshObject* mesh, float start)
+MeshNormalsBox vertexBox(const MeshObject* mesh, float start)
 {
-    Box b{{start, start, start}, {-start, -start, -start}};
+    MeshNormalsBox b{{start, start, start}, {-start, -start, -start}};
     for (int32_t i = 0; i < mesh->vertexCount; ++i) {
         const Vec3& p = mesh->vertices[i].position;
         b.lo.x = std::min(b.lo.x, p.x);
@@ -310,7 +310,7 @@ bool faceComputeWorldNormal(MeshFace& face, MeshObject* mesh)
 
 void meshComputeCellKeys(MeshObject* mesh)
 {
-    const Box b = vertexBox(mesh, 10000000.0f);
+    const MeshNormalsBox b = vertexBox(mesh, 10000000.0f);
     const float lo[3] = {b.lo.x, b.lo.y, b.lo.z};
     const float extent[3] = {b.hi.x - b.lo.x, b.hi.y - b.lo.y, b.hi.z - b.lo.z};
     float scale[3];
@@ -341,18 +341,18 @@ void faceSpreadNormalInGrid(MeshFace& face, MeshObject* mesh) { spreadInGrid(fac
 void meshBuildNormalGrid(NormalGrid* grid, MeshObject* mesh)
 {
     NormalGrid& g = *grid;
-    const Box b = vertexBox(mesh, 100000.0f);
+    const MeshNormalsBox b = vertexBox(mesh, 100000.0f);
     const float pad = tolCoarse();
     g.minimum = {b.lo.x - pad, b.lo.y - pad, b.lo.z - pad};
     g.maximum = {b.hi.x + pad, b.hi.y + pad, b.hi.z + pad};
-    g.extent = sub(g.maximum, g.minimum);
+    g.extent = meshNormalsSub(g.maximum, g.minimum);
 
     double edgeSum = 0.0;
     for (int32_t i = 0; i < mesh->faceCount; ++i) {
         const MeshFace& f = mesh->faces[i];
         const Vec3& pa = mesh->vertices[f.v0].position;
-        edgeSum += vec3Length(sub(mesh->vertices[f.v1].position, pa));
-        edgeSum += vec3Length(sub(mesh->vertices[f.v2].position, pa));
+        edgeSum += vec3Length(meshNormalsSub(mesh->vertices[f.v1].position, pa));
+        edgeSum += vec3Length(meshNormalsSub(mesh->vertices[f.v2].position, pa));
     }
     const float meanEdge = mesh->faceCount > 0 ? float(edgeSum / (2.0 * mesh->faceCount)) : 0.0f;
     const float wf = vec3Length(g.extent) / meanEdge * 0.25f;
@@ -537,7 +537,7 @@ void meshAreaWeightedNormals(MeshObject* mesh)
     for (int32_t i = 0; i < mesh->faceCount; ++i) {
         MeshFace& f = mesh->faces[i];
         const Vec3& a = v[f.v0].position;
-        vec3Cross(f.normal, sub(v[f.v2].position, a), sub(v[f.v1].position, a));
+        vec3Cross(f.normal, meshNormalsSub(v[f.v2].position, a), meshNormalsSub(v[f.v1].position, a));
         addTo(v[f.v0].normal, f.normal);
         addTo(v[f.v1].normal, f.normal);
         addTo(v[f.v2].normal, f.normal);

@@ -21,7 +21,7 @@ FurParameters furParameters;
 
 namespace {
 
-MeshObject* focusedWorld(SceneContext* scene) {
+MeshObject* furFocusedWorld(SceneContext* scene) {
     const int32_t f = scene->selectedObject;
     if (f < 0 || f >= scene->worldCount || f >= SCENE_OBJECTS) return nullptr;
     return scene->worldObjects[f];
@@ -42,7 +42,7 @@ void genBuildFur(SceneContext* scene, MeshObject* strand, Vec3 direction, int32_
     genRefreshAddedBounds(scene);
     for (int32_t i = 0; i < scene->worldCount && i < SCENE_OBJECTS; ++i)
         if (scene->worldObjects[i] != nullptr) meshUpdateWorldCoords(scene->worldObjects[i]);
-    MeshObject* f = focusedWorld(scene);
+    MeshObject* f = furFocusedWorld(scene);
     if (f == nullptr) return;
     std::vector<SurfacePoint> points;
     const bool negate = f->renderFlags0 != 0;
@@ -117,7 +117,7 @@ bool genFurCommand(RzLine& line) {
     genReadInt(line.word(9), fp.height);
     SceneContext* scene = line.scene;
     // Always the world object in focus, whatever the addressing says.
-    const MeshObject* f = scene != nullptr ? focusedWorld(scene) : nullptr;
+    const MeshObject* f = scene != nullptr ? furFocusedWorld(scene) : nullptr;
     if (f == nullptr) return true;
     const float radius = meshGetRadius(f);
     MeshObject* strand =

@@ -25,9 +25,9 @@ namespace {
 
 constexpr int32_t IMPOSTOR_MODE = 666;
 
-Vec3 add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 scale(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+Vec3 grassScatterAdd(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec3 grassScatterSub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 grassScatterScale(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
 
 // Moves the shared random position on by count draws without reading them.
 void skipDraws(int64_t count) {
@@ -35,7 +35,7 @@ void skipDraws(int64_t count) {
     tableRandomSetPosition(int32_t((int64_t(tableRandomPosition()) + count % 65536) % 65536));
 }
 
-MeshObject* focusedWorld(SceneContext* scene) {
+MeshObject* grassScatterFocusedWorld(SceneContext* scene) {
     const int32_t f = scene->selectedObject;
     if (f < 0 || f >= scene->worldCount || f >= SCENE_OBJECTS) return nullptr;
     return scene->worldObjects[f];
@@ -80,7 +80,7 @@ void focusOnNewAdded(SceneContext* scene) {
 
 int32_t split(SceneContext* scene, int32_t depth, int32_t maxDepth, MeshObject* mesh, int32_t group) {
     const Vec3 offset = meshRecenterOnBounds(mesh);
-    mesh->position = add(mesh->position, offset);
+    mesh->position = grassScatterAdd(mesh->position, offset);
     mesh->rotation = {0, 0, 0};
     if (depth >= maxDepth) {
         if (mesh->faceCount > 0) storePiece(scene, mesh, "GRASS", 10);
@@ -123,7 +123,7 @@ MeshObject* startSampling(SceneContext* scene, int32_t skip) {
     genRandomRewind();
     skipDraws(skip);
     genRefreshAddedBounds(scene);
-    MeshObject* f = focusedWorld(scene);
+    MeshObject* f = grassScatterFocusedWorld(scene);
     if (f != nullptr) meshUpdateWorldCoords(f);
     return f;
 }
@@ -136,12 +136,12 @@ SurfacePoint genFacePoint(const MeshObject* m, int32_t f, int32_t r1, int32_t r2
     const float b = float(r1 % 10000) * 1e-4f;
     const float c = float(r2 % 10000) * 1e-4f * (1.0f - b);
     SurfacePoint p;
-    p.position = add(v0.worldPosition,
-                     add(scale(sub(v1.worldPosition, v0.worldPosition), b), scale(sub(v2.worldPosition, v0.worldPosition), c)));
-    p.normal = add(v0.worldNormal,
-                   add(scale(sub(v1.worldNormal, v0.worldNormal), b), scale(sub(v2.worldNormal, v0.worldNormal), c)));
+    p.position = grassScatterAdd(v0.worldPosition,
+                     grassScatterAdd(grassScatterScale(grassScatterSub(v1.worldPosition, v0.worldPosition), b), grassScatterScale(grassScatterSub(v2.worldPosition, v0.worldPosition), c)));
+    p.normal = grassScatterAdd(v0.worldNormal,
+                   grassScatterAdd(grassScatterScale(grassScatterSub(v1.worldNormal, v0.worldNormal), b), grassScatterScale(grassScatterSub(v2.worldNormal, v0.worldNormal), c)));
     vec3Normalize(p.normal);
-    if (negate) p.normal = scale(p.normal, -1.0f);
+    if (negate) p.normal = grassScatterScale(p.normal, -1.0f);
     return p;
 }
 
@@ -224,16 +224,16 @@ void genGrassCards(SceneContext* scene, int32_t textureSlot, int32_t size, int32
         for (Vec3& a : axes)
             a = {a.x * turn.m[0] + a.y * turn.m[4] + a.z * turn.m[8], a.x * turn.m[1] + a.y * turn.m[5] + a.z * turn.m[9],
                  a.x * turn.m[2] + a.y * turn.m[6] + a.z * turn.m[10]};
-        const Vec3 rise = scale(p.normal, -h);
+        const Vec3 rise = grassScatterScale(p.normal, -h);
         const Vec2 uv[4] = {{1 - e, 1 - e}, {e, 1 - e}, {e, e}, {1 - e, e}};
         for (int32_t card = 0; card < 2; ++card) {
             if ((card == 0 ? crossA : crossB) == 0) continue;
             const Vec3 a = axes[card];
             const Vec3 quads[2][4] = {
-                {add(p.position, scale(a, j)), sub(p.position, scale(a, j)), add(sub(p.position, scale(a, j)), rise),
-                 add(add(p.position, scale(a, j)), rise)},
-                {sub(p.position, scale(a, j + e)), add(p.position, scale(a, j + e)),
-                 add(add(p.position, scale(a, j + e)), rise), add(sub(p.position, scale(a, j + e)), rise)}};
+                {grassScatterAdd(p.position, grassScatterScale(a, j)), grassScatterSub(p.position, grassScatterScale(a, j)), grassScatterAdd(grassScatterSub(p.position, grassScatterScale(a, j)), rise),
+                 grassScatterAdd(grassScatterAdd(p.position, grassScatterScale(a, j)), rise)},
+                {grassScatterSub(p.position, grassScatterScale(a, j + e)), grassScatterAdd(p.position, grassScatterScale(a, j + e)),
+                 grassScatterAdd(grassScatterAdd(p.position, grassScatterScale(a, j + e)), rise), grassScatterAdd(grassScatterSub(p.position, grassScatterScale(a, j + e)), rise)}};
             for (const auto& quad : quads) {
                 for (int32_t c = 0; c < 4; ++c) {
                     mesh->vertices[vertex + c].position = quad[c];

@@ -11,8 +11,8 @@ int64_t modellingGridCap = int64_t(1) << 24;
 
 namespace {
 
-Vec3 sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 metaballFieldSub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+float metaballFieldDot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 void addBall(MetaballField* field, Vec3 centre, float strength, int32_t negative) {
     if (field->ballCount >= METABALL_MAX_SOURCES) return;
@@ -67,27 +67,27 @@ float metaballsPotential(const MetaballField* field, Vec3 p) {
     float sum = 0.0f;
     for (int32_t i = 0; i < field->ballCount; ++i) {
         const MetaballBall& ball = field->balls[i];
-        const Vec3 d = sub(p, ball.centre);
-        const float term = ball.strength / dot(d, d); // infinite on the centre, as the field says
+        const Vec3 d = metaballFieldSub(p, ball.centre);
+        const float term = ball.strength / metaballFieldDot(d, d); // infinite on the centre, as the field says
         sum += ball.negative ? -term : term;
     }
     for (int32_t i = 0; i < field->tubeCount; ++i) {
         const MetaballTube& tube = field->tubes[i];
-        const Vec3 ab = sub(tube.b, tube.a);
-        const float t = dot(sub(p, tube.a), ab) / dot(ab, ab);
+        const Vec3 ab = metaballFieldSub(tube.b, tube.a);
+        const float t = metaballFieldDot(metaballFieldSub(p, tube.a), ab) / metaballFieldDot(ab, ab);
         Vec3 d;
         float r;
         if (t <= 0.0f) {
-            d = sub(p, tube.a);
+            d = metaballFieldSub(p, tube.a);
             r = tube.ra;
         } else if (t >= 1.0f) {
-            d = sub(p, tube.b);
+            d = metaballFieldSub(p, tube.b);
             r = tube.rb;
         } else {
-            d = sub(p, {tube.a.x + t * ab.x, tube.a.y + t * ab.y, tube.a.z + t * ab.z});
+            d = metaballFieldSub(p, {tube.a.x + t * ab.x, tube.a.y + t * ab.y, tube.a.z + t * ab.z});
             r = tube.ra + (tube.rb - tube.ra) * t;
         }
-        const float term = r / dot(d, d);
+        const float term = r / metaballFieldDot(d, d);
         sum += tube.negative ? -term : term;
     }
     return sum;
@@ -103,8 +103,8 @@ Vec3 metaballsNormal(const MetaballField* field, Vec3 p) {
     } else {
         for (int32_t i = 0; i < field->ballCount; ++i) {
             const MetaballBall& ball = field->balls[i];
-            const Vec3 d = sub(p, ball.centre);
-            const float d2 = dot(d, d);
+            const Vec3 d = metaballFieldSub(p, ball.centre);
+            const float d2 = metaballFieldDot(d, d);
             const float f = 2.0f * ball.strength / (d2 * d2);
             const float s = ball.negative ? f : -f;
             g.x += s * d.x;
@@ -112,7 +112,7 @@ Vec3 metaballsNormal(const MetaballField* field, Vec3 p) {
             g.z += s * d.z;
         }
     }
-    const float length = std::sqrt(dot(g, g));
+    const float length = std::sqrt(metaballFieldDot(g, g));
     if (!(length > 0.0f) || !std::isfinite(length)) return {0, 0, 0}; // a zero gradient stays zero
     Vec3 n{g.x / length, g.y / length, g.z / length};
     if (metaballsPotential(field, p) < metaballsPotential(field, {p.x + 0.1f * n.x, p.y + 0.1f * n.y, p.z + 0.1f * n.z}))

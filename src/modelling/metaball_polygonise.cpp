@@ -10,7 +10,7 @@
 
 namespace {
 
-void emptyMesh(MetaballField* field) {
+void metaballPolygoniseEmptyMesh(MetaballField* field) {
     if (field->meshMade) meshFree(&field->mesh);
     field->meshMade = 0;
     field->mesh.vertexCount = 0;
@@ -39,12 +39,12 @@ int32_t metaballsPolygonize(MetaballField* field) {
     }
     if (field->vertexBuffer) field->refineIterations = 1;
     if (!(field->level > 0.0f) || !(field->cellSize > 0.0f)) {
-        emptyMesh(field);
+        metaballPolygoniseEmptyMesh(field);
         return -1;
     }
     metaballsPrepareGrid(field);
     if (!field->gridValid) {
-        emptyMesh(field);
+        metaballPolygoniseEmptyMesh(field);
         return -1;
     }
     int64_t n[3];
@@ -53,12 +53,12 @@ int32_t metaballsPolygonize(MetaballField* field) {
         lo[a] = field->gridMin[a] - 3;
         n[a] = int64_t(field->gridEnd[a]) + 3 - lo[a];
         if (n[a] <= 0) {
-            emptyMesh(field);
+            metaballPolygoniseEmptyMesh(field);
             return -1;
         }
     }
     if (n[1] > METABALL_MAX_ROWS) {
-        emptyMesh(field);
+        metaballPolygoniseEmptyMesh(field);
         return -1;
     }
     const int64_t cells = n[0] * n[1] * n[2];
@@ -115,7 +115,7 @@ int32_t metaballsPolygonize(MetaballField* field) {
     for (int64_t i = 0; i < n[0]; ++i) {
         if (scriptStopRequested()) { // a stopped run makes no mesh
             field->cache = nullptr;
-            emptyMesh(field);
+            metaballPolygoniseEmptyMesh(field);
             return -1;
         }
         for (int64_t j = 0; j < n[1]; ++j) {

@@ -18,7 +18,7 @@ struct DVec {
     double x, y, z;
 };
 DVec widen(const Vec3& v) { return {v.x, v.y, v.z}; }
-double dot(const DVec& a, const DVec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double pointInMeshDot(const DVec& a, const DVec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 DVec sub(const DVec& a, const DVec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 DVec cross(const DVec& a, const DVec& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -88,15 +88,15 @@ int32_t faceAxisCrossing(MeshObject* mesh, int32_t face, Vec3 start, Vec3 end, C
     // In double: the segment is two million long, so a float crossing point would be off by about
     // 0.1 along the axis, as much as the edge tolerance.
     const DVec n64 = widen(n), s64 = widen(start), e64 = widen(end);
-    const double d = dot(n64, widen(w0));
-    const double ds = dot(n64, s64) - d, de = dot(n64, e64) - d;
+    const double d = pointInMeshDot(n64, widen(w0));
+    const double ds = pointInMeshDot(n64, s64) - d, de = pointInMeshDot(n64, e64) - d;
     if (ds * de >= 0.0) return list.count(); // only touching the plane is no crossing
     const double t = ds / (ds - de);
     const DVec h{s64.x + (e64.x - s64.x) * t, s64.y + (e64.y - s64.y) * t, s64.z + (e64.z - s64.z) * t};
     const DVec a = widen(w0), b = widen(w1), c = widen(w2);
-    if (!(dot(cross(sub(h, a), sub(b, a)), n64) >= EDGE_TOLERANCE &&
-          dot(cross(sub(h, b), sub(c, b)), n64) >= EDGE_TOLERANCE &&
-          dot(cross(sub(h, c), sub(a, c)), n64) >= EDGE_TOLERANCE))
+    if (!(pointInMeshDot(cross(sub(h, a), sub(b, a)), n64) >= EDGE_TOLERANCE &&
+          pointInMeshDot(cross(sub(h, b), sub(c, b)), n64) >= EDGE_TOLERANCE &&
+          pointInMeshDot(cross(sub(h, c), sub(a, c)), n64) >= EDGE_TOLERANCE))
         return list.count();
     const Vec3 hit{float(h.x), float(h.y), float(h.z)};
     mesh->lastHitPoint = hit;

@@ -17,7 +17,7 @@ ScriptSurfaceBuilder* scriptSurfaceMain = nullptr;
 
 namespace {
 
-constexpr int32_t BISECTION_STEPS = 16;
+constexpr int32_t SCRIPT_SURFACE_BISECTION_STEPS = 16;
 
 float raise(float v) { return v >= -SCRIPT_SURFACE_BOX_LIMIT ? v : -SCRIPT_SURFACE_BOX_LIMIT; }
 float lower(float v) { return v <= SCRIPT_SURFACE_BOX_LIMIT ? v : SCRIPT_SURFACE_BOX_LIMIT; }
@@ -93,7 +93,7 @@ int32_t scriptSurfacePolygonize(ScriptSurfaceBuilder* b) {
         auto mid = [&] { return Vec3{(in.x + out.x) * 0.5f, (in.y + out.y) * 0.5f, (in.z + out.z) * 0.5f}; };
         Vec3 m = mid();
         float fm = scriptSurfaceField(b, m);
-        for (int32_t s = 0; s < BISECTION_STEPS && std::fabs(fm - level) > tolerance; ++s) {
+        for (int32_t s = 0; s < SCRIPT_SURFACE_BISECTION_STEPS && std::fabs(fm - level) > tolerance; ++s) {
             (fm >= level ? in : out) = m;
             m = mid();
             fm = scriptSurfaceField(b, m);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int32_t BISECTION_STEPS = 32;
+constexpr int32_t SURFACE_BUILDER_BISECTION_STEPS = 32;
 
 void refreshTable(MeshObject* const* table, int32_t count) {
     const int32_t n = count < 0 ? 0 : count > SCENE_OBJECTS ? SCENE_OBJECTS : count;
@@ -25,7 +25,7 @@ void refreshTable(MeshObject* const* table, int32_t count) {
         if (table[i] != nullptr) meshUpdateWorldCoords(table[i]);
 }
 
-void emptyMesh(SurfaceBuilder* b) {
+void surfaceBuilderEmptyMesh(SurfaceBuilder* b) {
     if (b->meshMade) meshFree(&b->mesh);
     meshAllocArrays(&b->mesh, 0, 0);
     b->meshMade = 1;
@@ -118,14 +118,14 @@ void surfaceSetLevel(SurfaceBuilder* builder, float level, float tolerance) {
 
 int32_t surfacePolygonize(SurfaceBuilder* b) {
     if (!b->compiled) {
-        emptyMesh(b);
+        surfaceBuilderEmptyMesh(b);
         return 0;
     }
     const float w = 1.0f / b->cellSize;
     const int32_t lo = scriptFloatToInt(w * -16.0f), end = scriptFloatToInt(w * 16.0f);
     const int64_t n = int64_t(end) - lo;
     if (n <= 0) {
-        emptyMesh(b);
+        surfaceBuilderEmptyMesh(b);
         return 0;
     }
     const int64_t cells = n * n * n;
@@ -147,7 +147,7 @@ int32_t surfacePolygonize(SurfaceBuilder* b) {
         auto mid = [&] { return Vec3{(in.x + out.x) * 0.5f, (in.y + out.y) * 0.5f, (in.z + out.z) * 0.5f}; };
         Vec3 m = mid();
         float fm = surfaceEvaluate(b, m);
-        for (int32_t s = 0; s < BISECTION_STEPS && std::fabs(fm - level) > tolerance; ++s) {
+        for (int32_t s = 0; s < SURFACE_BUILDER_BISECTION_STEPS && std::fabs(fm - level) > tolerance; ++s) {
             (fm >= level ? in : out) = m;
             m = mid();
             fm = surfaceEvaluate(b, m);

@@ -21,7 +21,7 @@ void netSetConnectFilter(NetConnectFilter filter)
 namespace {
 
 // Copies what fits, always terminated (texts move between buffers of different sizes).
-void copyText(char* to, size_t size, const char* from)
+void netConnectionCopyText(char* to, size_t size, const char* from)
 {
     const size_t length = from ? strnlen(from, size - 1) : 0;
     if (length > 0) {
@@ -235,7 +235,7 @@ bool netConnectLink(NetConnection& conn, int linkIndex, const char* hostName)
         conn.localText[0] = 0;
     }
     link.linkText.reset(new char[NET_LINK_TEXT_OPENED]);
-    copyText(link.linkText.get(), NET_LINK_TEXT_OPENED, hostName);
+    netConnectionCopyText(link.linkText.get(), NET_LINK_TEXT_OPENED, hostName);
     link.failureCount = 0;
     link.keepAliveCountdown = 0;
     return true;
@@ -279,14 +279,14 @@ bool netOpenConnection(NetConnection& conn, const char* hostName)
     conn.ready = false;
     clearBothQueues(conn);
     for (int id = 0; id < conn.linkLimit && id < NET_MAX_LINKS; ++id) {
-        copyText(conn.participantNames[id].name, sizeof(conn.participantNames[id].name), "UNKNOWN");
+        netConnectionCopyText(conn.participantNames[id].name, sizeof(conn.participantNames[id].name), "UNKNOWN");
         conn.participantNames[id].known = 0;
     }
     conn.stopRequested = 0;
     conn.hasId = false;
 
     char local[512];
-    copyText(local, sizeof(local), netLocalAddress());
+    netConnectionCopyText(local, sizeof(local), netLocalAddress());
     if (netConnectionError() != 0) {
         conn.open = false;
         return false;
@@ -302,9 +302,9 @@ bool netOpenConnection(NetConnection& conn, const char* hostName)
         conn.participantNames[0].known = 1;
         conn.ready = true;
         if (!loopback) {
-            copyText(conn.localText, sizeof(conn.localText), local);
+            netConnectionCopyText(conn.localText, sizeof(conn.localText), local);
         }
-        copyText(conn.participantAddresses[0], sizeof(conn.participantAddresses[0]), conn.localText);
+        netConnectionCopyText(conn.participantAddresses[0], sizeof(conn.participantAddresses[0]), conn.localText);
     } else {
         conn.participantCount = 0;
         conn.ownId = 0;
@@ -314,7 +314,7 @@ bool netOpenConnection(NetConnection& conn, const char* hostName)
             ok = netListen(conn);
         }
         if (!loopback) {
-            copyText(conn.localText, sizeof(conn.localText), local);
+            netConnectionCopyText(conn.localText, sizeof(conn.localText), local);
         }
         const int length = int(std::strlen(conn.localText)) + 1;
         netQueueFrame(conn, 0, 1, nullptr, conn.localText, length);

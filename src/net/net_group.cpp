@@ -56,7 +56,7 @@ const char* textAt(const NetMessage& message, int offset)
     return std::memchr(start, 0, size_t(length - offset)) ? reinterpret_cast<const char*>(start) : nullptr;
 }
 
-void copyText(char* to, size_t size, const char* from)
+void netGroupCopyText(char* to, size_t size, const char* from)
 {
     const size_t length = strnlen(from, size - 1);
     std::memmove(to, from, length);
@@ -168,7 +168,7 @@ void setNameFromField(NetConnection& conn, int id, const uint8_t* field)
 {
     char name[NET_NAME_BYTES + 1] = {};
     std::memcpy(name, field, NET_NAME_BYTES);
-    copyText(conn.participantNames[id].name, NAME_BYTES, name);
+    netGroupCopyText(conn.participantNames[id].name, NAME_BYTES, name);
 }
 
 // Entries first..last each take the following one (never reading past the table).
@@ -271,7 +271,7 @@ bool onHello(NetConnection& conn, NetMessage& message)
         putInt(table, id);
         for (int j = 0; j <= id - 2 && j < conn.linkCount.load(); ++j) {
             if (conn.links[j].linkText) {
-                copyText(reinterpret_cast<char*>(table + 4 + TABLE_ADDRESS_BYTES * j), TABLE_ADDRESS_BYTES,
+                netGroupCopyText(reinterpret_cast<char*>(table + 4 + TABLE_ADDRESS_BYTES * j), TABLE_ADDRESS_BYTES,
                          conn.links[j].linkText.get());
             }
             putInt(table + 4 + TABLE_ADDRESS_BYTES * NET_MAX_LINKS + 4 * j, conn.links[j].remoteId);
@@ -316,7 +316,7 @@ bool onBecomeHost(NetConnection& conn, NetMessage& message)
         return true;
     }
     char newHost[ADDRESS_BYTES];
-    copyText(newHost, sizeof(newHost), text);
+    netGroupCopyText(newHost, sizeof(newHost), text);
     const int count = conn.participantCount.load();
     conn.ownId = newOwn;
     shiftAddresses(conn, 0, count - 2);
@@ -339,7 +339,7 @@ bool onBecomeHost(NetConnection& conn, NetMessage& message)
         }
         conn.ownId = 0;
     }
-    copyText(conn.participantAddresses[0], ADDRESS_BYTES, newHost);
+    netGroupCopyText(conn.participantAddresses[0], ADDRESS_BYTES, newHost);
     conn.participantNames[conn.ownId.load()].known = 1;
     conn.hostChanged = 1;
     if (conn.hostChangedHook) {
@@ -375,7 +375,7 @@ bool onHostLeft(NetConnection& conn, NetMessage& message)
         netLog("refused to follow a host-left notice naming an address other than participant 1's");
     }
     char newHost[ADDRESS_BYTES];
-    copyText(newHost, sizeof(newHost), text);
+    netGroupCopyText(newHost, sizeof(newHost), text);
     const int count = conn.participantCount.load();
     const int32_t oldId = conn.ownId.load();
     shiftNames(conn, 0, count - 2);
@@ -394,7 +394,7 @@ bool onHostLeft(NetConnection& conn, NetMessage& message)
         }
         queueTwoInts(conn, 0, 6, -1, oldId - 1);
     }
-    copyText(conn.participantAddresses[0], ADDRESS_BYTES, newHost);
+    netGroupCopyText(conn.participantAddresses[0], ADDRESS_BYTES, newHost);
     conn.participantCount = std::max(count - 1, 0);
     conn.hosting = 0;
     for (NetParticipantName& entry : conn.participantNames) {
@@ -664,7 +664,7 @@ bool onRemoved(NetConnection& conn, NetMessage& message)
     if (!readInt(message, 0, &id) || id == -1 || !validId(id)) {
         return true;
     }
-    copyText(conn.participantNames[id].name, NAME_BYTES, "Disabled");
+    netGroupCopyText(conn.participantNames[id].name, NAME_BYTES, "Disabled");
     const int count = conn.participantCount.load();
     if (id < count) {
         shiftNames(conn, id, count - 1);
@@ -691,7 +691,7 @@ bool onAddress(NetConnection& conn, NetMessage& message)
     int32_t id = 0;
     const char* text = textAt(message, 4);
     if (fromHost(conn, message) && readInt(message, 0, &id) && validId(id) && text) {
-        copyText(conn.participantAddresses[id], ADDRESS_BYTES, text);
+        netGroupCopyText(conn.participantAddresses[id], ADDRESS_BYTES, text);
     }
     return true;
 }
@@ -913,9 +913,9 @@ bool netAnnounceName(NetConnection& conn, const char* name)
     std::lock_guard<std::mutex> hold(conn.receiveLock);
     const char* text = name ? name : "";
     if (conn.hosting.load()) {
-        copyText(conn.localName, sizeof(conn.localName), text);
+        netGroupCopyText(conn.localName, sizeof(conn.localName), text);
         const int32_t own = conn.ownId.load();
-        copyText(conn.participantNames[own].name, NAME_BYTES, text);
+        netGroupCopyText(conn.participantNames[own].name, NAME_BYTES, text);
         queueIntToAll(conn, 8, own);
         return true;
     }
@@ -926,8 +926,8 @@ bool netAnnounceName(NetConnection& conn, const char* name)
     if (!validId(id)) {
         return false;
     }
-    copyText(conn.localName, sizeof(conn.localName), text);
-    copyText(conn.participantNames[id].name, NAME_BYTES, text);
+    netGroupCopyText(conn.localName, sizeof(conn.localName), text);
+    netGroupCopyText(conn.participantNames[id].name, NAME_BYTES, text);
     queueInt(conn, 0, 8, id);
     return true;
 }
@@ -1003,7 +1003,7 @@ void netSendLeaveNotices(NetConnection& conn)
     const int links = conn.linkCount.load();
     if (conn.hosting.load() && links > 0) {
         char successor[ADDRESS_BYTES];
-        copyText(successor, sizeof(successor), conn.participantAddresses[1]);
+        netGroupCopyText(successor, sizeof(successor), conn.participantAddresses[1]);
         const int length = int(std::strlen(successor)) + 1;
         if (!queueWithin(conn, 0, 3, successor, length)) {
             return;

@@ -223,7 +223,7 @@ void placeVertices(MeshObject* mesh, int32_t w, int32_t h, float offsetX, float 
 }
 
 // The finished mesh: a copy of the work mesh drawn with drawing options 2 and marked changed.
-MeshObject* finish(MeshObject* work) {
+MeshObject* marchingSquaresFinish(MeshObject* work) {
     MeshObject* result = meshClone(work);
     result->renderFlags0 = 2;
     result->renderFlags1 = 2;
@@ -323,7 +323,7 @@ MeshObject* physicsBuildReliefMesh(const uint8_t* image, int64_t imageSize, int3
     meshRelinkFaceVertices(work);
     meshCalculateNormals(work, -1);
     meshRecenterOnCentroid(work);
-    return finish(work);
+    return marchingSquaresFinish(work);
 }
 
 MeshObject* physicsBuildSpriteMesh(const uint8_t* image, int64_t imageSize, int32_t w, int32_t h, int32_t grid) {
@@ -340,7 +340,7 @@ MeshObject* physicsBuildSpriteMesh(const uint8_t* image, int64_t imageSize, int3
     }
     meshRelinkFaceVertices(work);
     meshCalculateNormals(work, -1);
-    return finish(work);
+    return marchingSquaresFinish(work);
 }
 
 float physics2dMaskRunEnd(const MarchingMask& mask, int32_t x, int32_t y, bool horizontal) {

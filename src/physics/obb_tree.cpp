@@ -12,7 +12,7 @@ namespace {
 constexpr int JACOBI_ITERATIONS = 500;
 constexpr float JACOBI_EPSILON = 1e-8f;
 
-float& at(Mat4& m, int r, int c) { return m.m[4 * r + c]; }
+float& obbTreeAt(Mat4& m, int r, int c) { return m.m[4 * r + c]; }
 
 } // namespace
 
@@ -29,7 +29,7 @@ Mat4* physicsJacobiEigenvectors(Mat4* out, const Mat4& a)
         float weight[3];
         float g = 0.0f;
         for (int k = 0; k < 3; ++k) {
-            weight[k] = std::fmax(std::fabs(at(work, PAIRS[k][0], PAIRS[k][1])), std::fabs(at(work, PAIRS[k][1], PAIRS[k][0])));
+            weight[k] = std::fmax(std::fabs(obbTreeAt(work, PAIRS[k][0], PAIRS[k][1])), std::fabs(obbTreeAt(work, PAIRS[k][1], PAIRS[k][0])));
             g = std::fmax(g, weight[k]);
         }
         int p = 0, q = 1;
@@ -38,8 +38,8 @@ Mat4* physicsJacobiEigenvectors(Mat4* out, const Mat4& a)
                 p = PAIRS[k][0];
                 q = PAIRS[k][1];
             }
-        const float apq = at(work, p, q);
-        const float diff = at(work, q, q) - at(work, p, p);
+        const float apq = obbTreeAt(work, p, q);
+        const float diff = obbTreeAt(work, q, q) - obbTreeAt(work, p, p);
         float th = 0.0f;
         if (std::fabs(diff) > tolFine())
             th = 0.5f * std::atan(2.0f * apq / diff);
@@ -50,10 +50,10 @@ Mat4* physicsJacobiEigenvectors(Mat4* out, const Mat4& a)
         Mat4 r;
         mat4Identity(r);
         const float c = std::cos(th), s = std::sin(th);
-        at(r, p, p) = c;
-        at(r, q, q) = c;
-        at(r, p, q) = s;
-        at(r, q, p) = -s;
+        obbTreeAt(r, p, p) = c;
+        obbTreeAt(r, q, q) = c;
+        obbTreeAt(r, p, q) = s;
+        obbTreeAt(r, q, p) = -s;
         Mat4 rt;
         mat4Transpose(rt, r);
         mat4Multiply(v, rt, v);
@@ -62,7 +62,7 @@ Mat4* physicsJacobiEigenvectors(Mat4* out, const Mat4& a)
         mat4Multiply(next, next, r);
         Mat4 offDiagonal = next;
         for (int i = 0; i < 3; ++i)
-            at(offDiagonal, i, i) = 0.0f;
+            obbTreeAt(offDiagonal, i, i) = 0.0f;
         if (mat4RowsSquaredSum(offDiagonal) < JACOBI_EPSILON)
             break;
         work = next;
@@ -117,10 +117,10 @@ ObbTreeNode* physicsBuildObbTree(int32_t* counters, MeshObject* mesh, int32_t ta
         mat4Identity(c);
         for (int r = 0; r < 3; ++r)
             for (int k = 0; k < 3; ++k)
-                at(c, r, k) = cov[r][k] * scale;
+                obbTreeAt(c, r, k) = cov[r][k] * scale;
         physicsJacobiEigenvectors(&axes, c);
         for (int i = 0; i < 3; ++i) {
-            Vec3 a = {at(axes, i, 0), at(axes, i, 1), at(axes, i, 2)};
+            Vec3 a = {obbTreeAt(axes, i, 0), obbTreeAt(axes, i, 1), obbTreeAt(axes, i, 2)};
             vec3Normalize(a);
             node->axis[i] = a;
         }
@@ -149,7 +149,7 @@ ObbTreeNode* physicsBuildObbTree(int32_t* counters, MeshObject* mesh, int32_t ta
             node->centre.z += node->axis[k].z * mid;
         }
     } else {
-        // No face carries the tag: an empty box at the origin rather than a 0/0 centroid.
+        // No face carries the tag: an empty box obbTreeAt the origin rather than a 0/0 centroid.
         node->axis[0] = {1.0f, 0.0f, 0.0f};
         node->axis[1] = {0.0f, 1.0f, 0.0f};
         node->axis[2] = {0.0f, 0.0f, 1.0f};

@@ -63,7 +63,7 @@ bool circleAgainstOutline(Physics2dWorld& world, float cx, float cy, float radiu
 
 float dot(float ax, float ay, float bx, float by) { return ax * bx + ay * by; }
 
-// The velocity at offset r of a body: v plus r turned by the angle omega (not omega x r).
+// The velocity physics2dStepAt offset r of a body: v plus r turned by the angle omega (not omega x r).
 void contactVelocity(const Physics2dBody& b, float rx, float ry, float& vx, float& vy) {
     const float c = std::cos(b.omega);
     const float s = std::sin(b.omega);
@@ -171,7 +171,7 @@ void placeJacobians(MatN& a, const Physics2dJoint* joints, int32_t m, int32_t n)
     }
 }
 
-float& at(MatN& m, int32_t r, int32_t c) { return m.data[r * m.cols + c]; }
+float& physics2dStepAt(MatN& m, int32_t r, int32_t c) { return m.data[r * m.cols + c]; }
 
 void solveJointClass(Physics2dWorld& world, int32_t c, const std::vector<Physics2dBody*>& bodies, float h,
                      int32_t iterations) {
@@ -188,9 +188,9 @@ void solveJointClass(Physics2dWorld& world, int32_t c, const std::vector<Physics
     // Velocities.
     for (int32_t i = 0; i < n; ++i) {
         const Physics2dBody& b = *bodies[i];
-        at(a, 3 * i, 3 * i) = ratio(b.mass, b.momentum);
-        at(a, 3 * i + 1, 3 * i + 1) = b.mass;
-        at(a, 3 * i + 2, 3 * i + 2) = b.mass;
+        physics2dStepAt(a, 3 * i, 3 * i) = ratio(b.mass, b.momentum);
+        physics2dStepAt(a, 3 * i + 1, 3 * i + 1) = b.mass;
+        physics2dStepAt(a, 3 * i + 2, 3 * i + 2) = b.mass;
         rhs.data[3 * i] = h * b.torque;
         rhs.data[3 * i + 1] = h * b.ax;
         rhs.data[3 * i + 2] = h * b.ay;
@@ -212,9 +212,9 @@ void solveJointClass(Physics2dWorld& world, int32_t c, const std::vector<Physics
     matNZero(a);
     matNZero(rhs);
     for (int32_t i = 0; i < n; ++i) {
-        at(a, 3 * i, 3 * i) = ratio(1.0f, bodies[i]->momentum);
-        at(a, 3 * i + 1, 3 * i + 1) = 1.0f;
-        at(a, 3 * i + 2, 3 * i + 2) = 1.0f;
+        physics2dStepAt(a, 3 * i, 3 * i) = ratio(1.0f, bodies[i]->momentum);
+        physics2dStepAt(a, 3 * i + 1, 3 * i + 1) = 1.0f;
+        physics2dStepAt(a, 3 * i + 2, 3 * i + 2) = 1.0f;
     }
     placeJacobians(a, joints, m, n);
     for (int32_t j = 0; j < m; ++j) {
@@ -348,7 +348,7 @@ public:
         std::sort(entries_.begin(), entries_.end());
     }
 
-    // The bodies that can touch a body at (x, y) of radius r, when the stored ones moved at most `pad`.
+    // The bodies that can touch a body physics2dStepAt (x, y) of radius r, when the stored ones moved physics2dStepAt most `pad`.
     void query(float x, float y, float r, float pad, std::vector<int32_t>& out) {
         out.clear();
         CellRange range;
@@ -431,7 +431,7 @@ struct PairFinder {
         for (int32_t s : found) f(s);
     }
 
-    // The same for the dynamic bodies, which moved at most `moved` since the build.
+    // The same for the dynamic bodies, which moved physics2dStepAt most `moved` since the build.
     template <class F>
     void eachDynamic(const Physics2dWorld& world, const Physics2dBody& g, float moved, F&& f) {
         if (!gridded) {
@@ -452,7 +452,7 @@ bool skipsPair(const Physics2dBody& g, const Physics2dBody& o) {
 }
 
 // Contact k answered by G alone; the other body may only be woken.
-void respond(Physics2dWorld& world, Physics2dBody& g, int32_t k, int32_t staticContacts, float h) {
+void physics2dStepRespond(Physics2dWorld& world, Physics2dBody& g, int32_t k, int32_t staticContacts, float h) {
     const float tau = world.contactTolerance;
     const float nx = world.contactNormalX[k];
     const float ny = world.contactNormalY[k];
@@ -558,7 +558,7 @@ bool resolveContacts(Physics2dWorld& world, float h) {
         });
         if (world.contactCount == 0) continue;
         g.hadContact = 1;
-        for (int32_t k = 0; k < world.contactCount; ++k) respond(world, g, k, staticContacts, h);
+        for (int32_t k = 0; k < world.contactCount; ++k) physics2dStepRespond(world, g, k, staticContacts, h);
     }
     return true;
 }
@@ -581,7 +581,7 @@ void clampDisplacements(Physics2dWorld& world) {
 }
 
 bool separate(Physics2dWorld& world) {
-    // Each body moves at most once in this pass, after its own tests: a body met later is at most
+    // Each body moves physics2dStepAt most once in this pass, after its own tests: a body met later is physics2dStepAt most
     // the largest move so far from where the grid holds it.
     PairFinder pairs(world);
     float largestMove = 0.0f;

@@ -11,23 +11,23 @@
 
 namespace {
 
-constexpr float CORNER_SIGNS[8][3] = {
+constexpr float PHYSICS_BOX_BOX_CORNER_SIGNS[8][3] = {
     {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, -1, -1}, {-1, -1, -1},
 };
 
-struct BoxFace {
+struct PhysicsBoxBoxBoxFace {
     int corners[4];
     int axis;
     float sign;
 };
 // A face's plane passes through its last listed corner.
-constexpr BoxFace FACES[6] = {
+constexpr PhysicsBoxBoxBoxFace PHYSICS_BOX_BOX_FACES[6] = {
     {{0, 1, 2, 3}, 1, 1.0f},  {{2, 1, 5, 6}, 0, 1.0f},  {{6, 5, 4, 7}, 1, -1.0f},
     {{7, 4, 0, 3}, 0, -1.0f}, {{2, 6, 7, 3}, 2, -1.0f}, {{5, 1, 0, 4}, 2, 1.0f},
 };
 
 // The twelve edges, then the twelve face diagonals.
-constexpr int SEGMENTS[24][2] = {
+constexpr int PHYSICS_BOX_BOX_SEGMENTS[24][2] = {
     {0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {4, 0}, {5, 1}, {6, 2}, {7, 3},
     {0, 2}, {2, 5}, {6, 4}, {7, 0}, {2, 7}, {5, 0}, {1, 3}, {1, 6}, {5, 7}, {4, 3}, {6, 3}, {1, 4},
 };
@@ -42,19 +42,19 @@ bool separatedByFaces(const BoxShape& faces, const BoxShape& corners, float dist
     float along[3][8];
     bool done[3] = {false, false, false};
     for (int f = 0; f < 6; ++f) {
-        const int axis = FACES[f].axis;
+        const int axis = PHYSICS_BOX_BOX_FACES[f].axis;
         const Vec3& n = faces.normals[f];
         if (!done[axis]) {
             // The face's normal is the axis times its sign: the products with the positive direction.
-            const Vec3 a = FACES[f].sign * n;
+            const Vec3 a = PHYSICS_BOX_BOX_FACES[f].sign * n;
             for (int k = 0; k < 8; ++k)
                 along[axis][k] = vec3Dot(a, corners.corners[k]);
             done[axis] = true;
         }
-        const float offset = vec3Dot(n, faces.corners[FACES[f].corners[3]]);
+        const float offset = vec3Dot(n, faces.corners[PHYSICS_BOX_BOX_FACES[f].corners[3]]);
         bool allOutside = true;
         for (int k = 0; k < 8; ++k) {
-            const float product = FACES[f].sign > 0.0f ? along[axis][k] : -along[axis][k];
+            const float product = PHYSICS_BOX_BOX_FACES[f].sign > 0.0f ? along[axis][k] : -along[axis][k];
             distances[f][k] = product - offset;
             allOutside = allOutside && distances[f][k] > 0.0f;
         }
@@ -82,10 +82,10 @@ bool crossings(PhysicsWorld* world, const BoxShape& faces, const BoxShape& segme
         if (!front || !behind)
             continue;
         const Vec3& n = faces.normals[f];
-        const int* q = FACES[f].corners;
+        const int* q = PHYSICS_BOX_BOX_FACES[f].corners;
         // last -> third -> second -> first -> last
         const int order[5] = {q[3], q[2], q[1], q[0], q[3]};
-        for (const auto& segment : SEGMENTS) {
+        for (const auto& segment : PHYSICS_BOX_BOX_SEGMENTS) {
             const float ds = distances[f][segment[0]];
             const float dt = distances[f][segment[1]];
             if (!(ds * dt < 0.0f))
@@ -176,9 +176,9 @@ void physicsPoseBox(PhysicsBoxPose& pose, const PhysicsBody* body, const ObbTree
     const float* h = pose.box.half;
     pose.sphere = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
     for (int k = 0; k < 8; ++k)
-        pose.corners[k] = pose.box.point(CORNER_SIGNS[k][0], CORNER_SIGNS[k][1], CORNER_SIGNS[k][2]);
+        pose.corners[k] = pose.box.point(PHYSICS_BOX_BOX_CORNER_SIGNS[k][0], PHYSICS_BOX_BOX_CORNER_SIGNS[k][1], PHYSICS_BOX_BOX_CORNER_SIGNS[k][2]);
     for (int f = 0; f < 6; ++f)
-        pose.normals[f] = FACES[f].sign * pose.box.axis[FACES[f].axis];
+        pose.normals[f] = PHYSICS_BOX_BOX_FACES[f].sign * pose.box.axis[PHYSICS_BOX_BOX_FACES[f].axis];
     pose.reach = Vec3{};
     for (int i = 0; i < 3; ++i) {
         const Vec3& a = pose.box.axis[i];

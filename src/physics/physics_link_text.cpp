@@ -57,7 +57,7 @@ void readThree(const char* s, Vec3& v)
             return;
 }
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool physicsLinkTextFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The record is still one of the world's: a head pointer kept by an object or the merge may outlive
 // its chain (a cleared world, a cut chain).
@@ -227,7 +227,7 @@ void runRule(Parse& ps, Rule rule, const char* line)
     ps.other = n;
     if (rule == SPIVOT || rule == DPIVOT)
         keptAxis = axis;
-    if (!finite(p) || !finite(axis) || !std::isfinite(strength))
+    if (!physicsLinkTextFinite(p) || !physicsLinkTextFinite(axis) || !std::isfinite(strength))
         return;
 
     const Mat4 ra = startRotation(store, ps.added);
@@ -239,7 +239,7 @@ void runRule(Parse& ps, Rule rule, const char* line)
     Vec3 axisB = rel ? transformDirection(axis, rb) : axis;
     if (rule == DLINK && ps.mode == PHYSICS_LINK_MODE_BALL)
         axisA = axisB = Vec3{1, 0, 0};
-    if (!finite(localA) || !finite(localB) || !finite(axisA) || !finite(axisB))
+    if (!physicsLinkTextFinite(localA) || !physicsLinkTextFinite(localB) || !physicsLinkTextFinite(axisA) || !physicsLinkTextFinite(axisB))
         return;
 
     // A merge stays in the world of its first record; a text for another environment keeps to the

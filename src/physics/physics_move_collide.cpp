@@ -40,10 +40,10 @@ namespace {
 constexpr float PASS_TIME = 0.02f;
 constexpr int32_t PASSES = 50;
 
-float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float physicsMoveCollideDot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // Inclusive on all three axes: neither box lies wholly beyond the other.
-bool boxesOverlap(const float* a, const float* b)
+bool physicsMoveCollideBoxesOverlap(const float* a, const float* b)
 {
     for (int axis = 0; axis < 3; ++axis)
         if (a[2 * axis] > b[2 * axis + 1] || b[2 * axis] > a[2 * axis + 1])
@@ -59,7 +59,7 @@ MeshObject* mergeNearby(SceneContext* scene, int32_t n, const MeshObject* o)
     const int32_t added = std::min(scene->addedCount, SCENE_OBJECTS);
     int64_t vertices = 0, faces = 0;
     auto mark = [&](MeshObject* m) {
-        m->gatherMark = boxesOverlap(m->worldBounds, o->worldBounds) ? 1 : 0;
+        m->gatherMark = physicsMoveCollideBoxesOverlap(m->worldBounds, o->worldBounds) ? 1 : 0;
         if (m->gatherMark != 0) {
             vertices += m->vertexCount;
             faces += m->faceCount;
@@ -160,22 +160,22 @@ void integrate(PhysicsWorld* w, PhysicsBody* b, const Vec3& move)
 
 // The pass's contacts: the displacement loses its part toward each obstacle, each contact's impulse
 // (restitution 0.5) acts as a force in the next pass, and the pose is put back along the kept part.
-void respond(PhysicsWorld* w, PhysicsBody* b)
+void physicsMoveCollideRespond(PhysicsWorld* w, PhysicsBody* b)
 {
     PhysicsContactList& contacts = w->threadContacts[0];
     const int32_t c = contacts.count;
     Vec3 d = b->stepDisplacement;
     for (ListNode<PhysicsContact>* node = contacts.first; node != nullptr; node = node->next) {
         const Vec3 nn = node->value.normal;
-        const float dn = dot(d, nn);
+        const float dn = physicsMoveCollideDot(d, nn);
         if (dn < 0.0f)
             d = d - dn * nn;
         const Vec3 r = node->value.point - b->position;
-        const float vn = dot(b->velocity + cross(b->angularVelocity, r), nn);
+        const float vn = physicsMoveCollideDot(b->velocity + cross(b->angularVelocity, r), nn);
         if (vn >= 0.0f)
             continue;
         const Vec3 u = transformDirection(cross(r, nn), b->invInertiaWorld);
-        const float k = b->invMass * vec3Length(nn) + dot(cross(u, r), nn);
+        const float k = b->invMass * vec3Length(nn) + physicsMoveCollideDot(cross(u, r), nn);
         const float j = -1.5f * vn / k;
         // An impulse without a positive finite denominator would spread infinities.
         if (!(k > 0.0f) || !std::isfinite(j))
@@ -235,7 +235,7 @@ void physicsMoveObjectWithCollision(SceneContext* scene, int32_t n, const Vec3& 
         for (int32_t pass = 0; pass < PASSES; ++pass) {
             integrate(w, b, move);
             if (physicsCollideBodyStatic(w, 0, 0, 1, 0) != 0)
-                respond(w, b);
+                physicsMoveCollideRespond(w, b);
             listFreeAllNodes(w->threadContacts[0]);
         }
     }

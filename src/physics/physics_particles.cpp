@@ -30,7 +30,7 @@ struct PhysicsParticleThreadSet {
 
 namespace {
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool physicsParticlesFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 int32_t cellCount(const PhysicsWorld* w) { return w->gridX * w->gridY * w->gridZ; }
 
@@ -139,7 +139,7 @@ void runQuarterJob(PhysicsWorld* w, int32_t job)
         ;
 }
 
-void appendContact(PhysicsWorld* w, int32_t worker, Vec3 normal, Vec3 point, int32_t kind, int32_t index)
+void physicsParticlesAppendContact(PhysicsWorld* w, int32_t worker, Vec3 normal, Vec3 point, int32_t kind, int32_t index)
 {
     PhysicsContact& c = physicsAppendContact(w->threadContacts[worker]);
     c.depth = 0.0f;
@@ -173,7 +173,7 @@ int32_t segmentCollideSphere(PhysicsWorld* w, Vec3 s, Vec3 e, int32_t bi, int32_
         return 0;
     const Vec3 x = s + t * (e - s);
     if (mode == 1)
-        appendContact(w, worker, normalized(x - b->position), x, PHYSICS_CONTACT_BODY, bi);
+        physicsParticlesAppendContact(w, worker, normalized(x - b->position), x, PHYSICS_CONTACT_BODY, bi);
     return 1;
 }
 
@@ -193,11 +193,11 @@ int32_t segmentCollideQuad(PhysicsWorld* w, Vec3 s, Vec3 e, const Vec3 (&q)[4], 
         if (edgeValue(x, q[k], q[(k + 1) % 4], n) < 0.0f)
             return 0;
     if (mode == 1)
-        appendContact(w, worker, n, x, kind, index);
+        physicsParticlesAppendContact(w, worker, n, x, kind, index);
     return 1;
 }
 
-constexpr float CORNER_SIGNS[8][3] = {{-1, 1, 1}, {1, 1, 1},   {1, -1, 1},  {-1, -1, 1},
+constexpr float PHYSICS_PARTICLES_CORNER_SIGNS[8][3] = {{-1, 1, 1}, {1, 1, 1},   {1, -1, 1},  {-1, -1, 1},
                                       {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}, {-1, -1, -1}};
 constexpr int32_t QUAD_CORNERS[6][4] = {{0, 1, 2, 3}, {3, 2, 6, 7}, {0, 3, 7, 4},
                                         {1, 0, 4, 5}, {2, 1, 5, 6}, {4, 7, 6, 5}};
@@ -218,7 +218,7 @@ int32_t segmentCollideObb(PhysicsWorld* w, Vec3 s, Vec3 e, int32_t bi, const Obb
     for (int c = 0; c < 8; ++c) {
         corner[c] = centre;
         for (int k = 0; k < 3; ++k)
-            corner[c] += (h[k] * CORNER_SIGNS[c][k]) * axis[k];
+            corner[c] += (h[k] * PHYSICS_PARTICLES_CORNER_SIGNS[c][k]) * axis[k];
     }
     for (int f = 0; f < 6; ++f) {
         Vec3 n{};
@@ -296,7 +296,7 @@ Vec3 clampedUnit(Vec3 v)
     return v;
 }
 
-void respond(PhysicsWorld* w, PhysicsParticle& p)
+void physicsParticlesRespond(PhysicsWorld* w, PhysicsParticle& p)
 {
     const float eps = tolFine();
     const Vec3 v = p.velocity;
@@ -383,7 +383,7 @@ void physicsParticleInit(PhysicsParticle* p)
 static uint8_t spawn(PhysicsWorld* w, Vec3 position, Vec3 velocity, float mass, const float* viscosity,
                      int32_t replace)
 {
-    if (!finite(position) || !finite(velocity) || !std::isfinite(mass) ||
+    if (!physicsParticlesFinite(position) || !physicsParticlesFinite(velocity) || !std::isfinite(mass) ||
         (viscosity != nullptr && !std::isfinite(*viscosity)))
         return 0;
     PhysicsParticle* taken = nullptr;
@@ -653,7 +653,7 @@ void physicsParticlePhase(PhysicsWorld* w)
             }
             if (hit) {
                 p.hitBody = 1;
-                respond(w, p);
+                physicsParticlesRespond(w, p);
                 p.position = p.olderPosition + p.displacement;
             }
             listFreeAllNodes(contacts);
@@ -694,7 +694,7 @@ int32_t physicsSegmentCollidePlane(PhysicsWorld* w, Vec3 s, Vec3 e, int32_t k, i
     if (!crosses)
         return 0;
     if (mode == 1)
-        appendContact(w, worker, Vec3{plane.a, plane.b, plane.c}, s + (k0 / (k0 - k1)) * (e - s),
+        physicsParticlesAppendContact(w, worker, Vec3{plane.a, plane.b, plane.c}, s + (k0 / (k0 - k1)) * (e - s),
                       PHYSICS_CONTACT_PLANE, k);
     return 1;
 }

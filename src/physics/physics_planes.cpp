@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr float CORNER_SIGNS[8][3] = {
+constexpr float PHYSICS_PLANES_CORNER_SIGNS[8][3] = {
     {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}, {-1, -1, 1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}, {-1, -1, -1},
 };
 
@@ -118,7 +118,7 @@ int32_t physicsCollideObbPlane(PhysicsWorld* world, int32_t bodyIndex, const Obb
     const ObbWorldBox box = obbWorldBox(body, node, 0.0f);
     const float limit = mode == 1 ? envelope() : 0.0f;
     int32_t result = 0;
-    for (const auto& s : CORNER_SIGNS) {
+    for (const auto& s : PHYSICS_PLANES_CORNER_SIGNS) {
         const Vec3 corner = box.point(s[0], s[1], s[2]);
         const float k = planeDistance(plane, corner);
         if (!(k < limit))

@@ -18,20 +18,20 @@ PhysicsViewHooks physicsViewHooks;
 
 namespace {
 
-float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float physicsProbesDot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool physicsProbesFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// A usable probe direction: finite and of non-zero length.
+// A usable probe direction: physicsProbesFinite and of non-zero length.
 bool usable(const Vec3& base, const Vec3& dir)
 {
-    return finite(base) && finite(dir) && vec3LengthSq(dir) > 0.0f && std::isfinite(vec3LengthSq(dir));
+    return physicsProbesFinite(base) && physicsProbesFinite(dir) && vec3LengthSq(dir) > 0.0f && std::isfinite(vec3LengthSq(dir));
 }
 
 // Distance from point to the line base + t dir.
 float lineDistance(const Vec3& point, const Vec3& base, const Vec3& dir)
 {
-    const float m = dot(point - base, dir) / vec3LengthSq(dir);
+    const float m = physicsProbesDot(point - base, dir) / vec3LengthSq(dir);
     return vec3Length(point - (base + m * dir));
 }
 
@@ -55,7 +55,7 @@ bool pickTable(SceneContext* scene, MeshObject* const* table, int32_t count, int
         const Vec3 facing = kind == 1 && m->renderFlags0 != 0 ? -dir : dir;
         for (int32_t f = 0; f < m->faceCount; ++f) {
             const MeshFace& face = m->faces[f];
-            if (!(dot(facing, face.worldNormal) < 0.0f) || !sceneSegmentHitsFace(scene, camera, end, face))
+            if (!(physicsProbesDot(facing, face.worldNormal) < 0.0f) || !sceneSegmentHitsFace(scene, camera, end, face))
                 continue;
             const Vec3 h = scene->segmentHitPoint;
             const float d = vec3Length(h - camera);
@@ -134,7 +134,7 @@ int32_t physicsCastRayOnMeshFaces(SceneContext* scene, MeshObject* mesh, const V
     int32_t improved = 0;
     for (int32_t f = 0; f < mesh->faceCount; ++f) {
         const MeshFace& face = mesh->faces[f];
-        if (!(dot(u, face.worldNormal) * static_cast<float>(side) < 0.0f) ||
+        if (!(physicsProbesDot(u, face.worldNormal) * static_cast<float>(side) < 0.0f) ||
             !sceneSegmentHitsFace(scene, base, end, face))
             continue;
         const Vec3 h = scene->segmentHitPoint;
@@ -174,7 +174,7 @@ int32_t physicsPickAlongVector(SceneContext* scene, const Vec3& dir)
 
 int32_t physicsIntersectSegmentFace(MeshObject* mesh, const Vec3& p, const Vec3& q, int32_t face, const Vec3& normal)
 {
-    if (!finite(p) || !finite(q))
+    if (!physicsProbesFinite(p) || !physicsProbesFinite(q))
         return 0;
     return faceSegmentHitWithNormal(mesh, p, q, face, normal) ? 1 : 0;
 }
@@ -182,7 +182,7 @@ int32_t physicsIntersectSegmentFace(MeshObject* mesh, const Vec3& p, const Vec3&
 int32_t physicsIntersectSegmentMesh(MeshObject* mesh, const Vec3& p, const Vec3& q)
 {
     mesh->lastHitDistance = 100000.0f;
-    if (!finite(p) || !finite(q))
+    if (!physicsProbesFinite(p) || !physicsProbesFinite(q))
         return 0;
     // The face test overwrites the hit fields on every hit, so the nearest is kept aside.
     float best = 100000.0f;

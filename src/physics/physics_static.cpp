@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr float CORNER_SIGNS[8][3] = {{-1, 1, 1}, {1, 1, 1},   {1, -1, 1},  {-1, -1, 1},
+constexpr float PHYSICS_STATIC_CORNER_SIGNS[8][3] = {{-1, 1, 1}, {1, 1, 1},   {1, -1, 1},  {-1, -1, 1},
                                       {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}, {-1, -1, -1}};
 constexpr int32_t EDGE_PAIRS[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {5, 6}, {6, 7},
                                        {7, 4}, {4, 5}, {6, 2}, {5, 1}, {4, 0}, {7, 3}};
@@ -87,7 +87,7 @@ bool obbCornersFront(const PhysicsBody* b, const ObbTreeNode* node, const Face& 
     for (int c = 0; c < 8; ++c) {
         Vec3 local = node->centre;
         for (int k = 0; k < 3; ++k)
-            local += (h[k] * CORNER_SIGNS[c][k]) * node->axis[k];
+            local += (h[k] * PHYSICS_STATIC_CORNER_SIGNS[c][k]) * node->axis[k];
         corner[c] = transformPoint(local, b->worldMatrix);
         d[c] = face.dist(corner[c]);
         allFront = allFront && d[c] > 0.0f;
@@ -180,7 +180,7 @@ int32_t collideEdgeFace(PhysicsWorld* w, const MeshObject* mesh, int32_t a, int3
 }
 
 // Axis-aligned boxes by their corners; touching counts.
-bool boxesOverlap(Vec3 minA, Vec3 maxA, Vec3 minB, Vec3 maxB)
+bool physicsStaticBoxesOverlap(Vec3 minA, Vec3 maxA, Vec3 minB, Vec3 maxB)
 {
     return minA.x <= maxB.x && maxA.x >= minB.x && minA.y <= maxB.y && maxA.y >= minB.y && minA.z <= maxB.z &&
            maxA.z >= minB.z;
@@ -195,7 +195,7 @@ int32_t collideConvexFace(PhysicsWorld* w, int32_t bi, Vec3 o, float r, const Me
     const Vec3 boxCentre = faceCollisionCentre(mf), boxHalf = faceHalfExtent(mf);
     const Vec3 faceMin = boxCentre - boxHalf, faceMax = boxCentre + boxHalf;
     const Vec3 reach{r, r, r};
-    if (!boxesOverlap(o - reach, o + reach, faceMin, faceMax))
+    if (!physicsStaticBoxesOverlap(o - reach, o + reach, faceMin, faceMax))
         return 0;
     const MeshObject* mesh = b->convexMesh;
     if (!obbStraddlesFacePlane(b, b->obbTree, face) || mesh == nullptr || mesh->edgePairs == nullptr)
@@ -217,7 +217,7 @@ int32_t collideConvexFace(PhysicsWorld* w, int32_t bi, Vec3 o, float r, const Me
         const Vec3 pa = mesh->vertices[va].worldPosition, pb = mesh->vertices[vb].worldPosition;
         const Vec3 lo{std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::min(pa.z, pb.z)};
         const Vec3 hi{std::max(pa.x, pb.x), std::max(pa.y, pb.y), std::max(pa.z, pb.z)};
-        if (!boxesOverlap(lo, hi, faceMin, faceMax))
+        if (!physicsStaticBoxesOverlap(lo, hi, faceMin, faceMax))
             continue;
         sum += collideEdgeFace(w, mesh, va, vb, face, PHYSICS_CONTACT_STATIC_FACE, face.tag, mode, worker);
         if (sum > 0 && mode != 1)

@@ -187,20 +187,20 @@ void physicsBuildCandidateLists(PhysicsWorld* world, int32_t count, const std::v
 
 namespace {
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool finite(const Quat& q) { return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z); }
+bool physicsStepFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool physicsStepFinite(const Quat& q) { return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z); }
 
-// A body whose motion is not finite stops at its last finite pose, so no NaN reaches another body.
+// A body whose motion is not physicsStepFinite stops at its last physicsStepFinite pose, so no NaN reaches another body.
 void restoreFiniteMotion(PhysicsBody* b)
 {
-    if (finite(b->position) && finite(b->velocity) && finite(b->angularVelocity) && finite(b->orientation) &&
-        finite(b->force) && finite(b->torque) && finite(b->push))
+    if (physicsStepFinite(b->position) && physicsStepFinite(b->velocity) && physicsStepFinite(b->angularVelocity) && physicsStepFinite(b->orientation) &&
+        physicsStepFinite(b->force) && physicsStepFinite(b->torque) && physicsStepFinite(b->push))
         return;
     std::fprintf(stderr, "physics: body %d had a motion state that is not finite; put to rest\n", b->index);
-    if (!finite(b->position))
-        b->position = finite(b->previousPosition) ? b->previousPosition : Vec3{};
-    if (!finite(b->orientation))
-        b->orientation = finite(b->previousOrientation) ? b->previousOrientation : Quat{1, 0, 0, 0};
+    if (!physicsStepFinite(b->position))
+        b->position = physicsStepFinite(b->previousPosition) ? b->previousPosition : Vec3{};
+    if (!physicsStepFinite(b->orientation))
+        b->orientation = physicsStepFinite(b->previousOrientation) ? b->previousOrientation : Quat{1, 0, 0, 0};
     b->velocity = b->angularVelocity = b->force = b->torque = b->push = Vec3{};
     b->previousPosition = b->sweptPosition = b->position;
     b->previousVelocity = b->lastVelocity = Vec3{};
@@ -421,7 +421,7 @@ void subStep(PhysicsWorld* world, int32_t n, int32_t count, std::vector<int32_t>
     physicsRunJobs(world, PHYSICS_JOB_SETTLE, items.data(), static_cast<int32_t>(items.size()));
 }
 
-void finish(PhysicsWorld* world, int32_t count)
+void physicsStepFinish(PhysicsWorld* world, int32_t count)
 {
     physicsParticleStepEnd(world);
     physicsStaticStepEnd(world);
@@ -456,7 +456,7 @@ void calcEnvPhysicStepWith(PhysicsWorld* world, PhysicsBroadPhaseForm form)
     for (int32_t i = 0; i < count; ++i)
         restoreFiniteMotion(world->bodies[i]);
 
-    // A time that is not finite or not above 0 runs no sub-step; the broad phase and merge still run.
+    // A time that is not physicsStepFinite or not above 0 runs no sub-step; the broad phase and merge still run.
     const bool timeValid = std::isfinite(world->timeValue) && world->timeValue > 0.0f;
     world->subSteps = timeValid ? std::clamp(world->iterations, 0, MAX_SUB_STEPS) : 0;
     world->subStepTime = world->subSteps > 0 ? world->timeValue / static_cast<float>(world->subSteps) : 0.0f;
@@ -466,7 +466,7 @@ void calcEnvPhysicStepWith(PhysicsWorld* world, PhysicsBroadPhaseForm form)
     items.reserve(std::max(count, world->constraintChainCount));
     for (int32_t n = 0; n < world->subSteps && !scriptWorkMustStop(); ++n)
         subStep(world, n, count, items);
-    finish(world, count);
+    physicsStepFinish(world, count);
 }
 
 void physicsStepWorld(PhysicsWorld* world) { calcEnvPhysicStep(world); }

@@ -17,22 +17,22 @@ constexpr float POINT_SIGNS[14][3] = {
     {-1, -1, -1}, {0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0},
 };
 
-struct BoxFace {
+struct PhysicsTreeSphereBoxFace {
     int corners[4];
     int axis;
     float sign;
 };
-constexpr BoxFace FACES[6] = {
+constexpr PhysicsTreeSphereBoxFace PHYSICS_TREE_SPHERE_FACES[6] = {
     {{0, 1, 2, 3}, 2, 1.0f}, {{3, 2, 6, 7}, 1, -1.0f}, {{0, 3, 7, 4}, 0, -1.0f},
     {{1, 0, 4, 5}, 1, 1.0f}, {{2, 1, 5, 6}, 0, 1.0f},  {{4, 7, 6, 5}, 2, -1.0f},
 };
 
-constexpr int SEGMENTS[15][2] = {
+constexpr int PHYSICS_TREE_SPHERE_SEGMENTS[15][2] = {
     {0, 1}, {1, 2}, {2, 3}, {3, 0}, {5, 6}, {6, 7}, {7, 4}, {4, 5},
     {6, 2}, {5, 1}, {4, 0}, {7, 3}, {8, 9}, {10, 11}, {12, 13},
 };
 
-void appendContact(PhysicsWorld* world, int32_t thread, const Vec3& normal, const Vec3& point, int32_t other)
+void physicsTreeSphereAppendContact(PhysicsWorld* world, int32_t thread, const Vec3& normal, const Vec3& point, int32_t other)
 {
     PhysicsContact& c = physicsAppendContact(world->threadContacts[thread]);
     c.normal = normal;
@@ -75,7 +75,7 @@ int32_t physicsCollideObbNodeSphere(PhysicsWorld* world, int32_t treeBody, int32
         points[k] = box.point(POINT_SIGNS[k][0], POINT_SIGNS[k][1], POINT_SIGNS[k][2]);
 
     bool appended = false;
-    for (const BoxFace& face : FACES) {
+    for (const PhysicsTreeSphereBoxFace& face : PHYSICS_TREE_SPHERE_FACES) {
         const Vec3 n = normalized(face.sign * box.axis[face.axis]);
         const float h = vec3Dot(n, c - points[face.corners[0]]);
         if (!(h > 0.0f && h < e + r))
@@ -88,7 +88,7 @@ int32_t physicsCollideObbNodeSphere(PhysicsWorld* world, int32_t treeBody, int32
             inside = vec3Dot(cross(vk - vj, p - vj), n) <= 0.0f;
         }
         if (inside) {
-            appendContact(world, thread, -n, c - h * n, sphere);
+            physicsTreeSphereAppendContact(world, thread, -n, c - h * n, sphere);
             appended = true;
         }
     }
@@ -96,7 +96,7 @@ int32_t physicsCollideObbNodeSphere(PhysicsWorld* world, int32_t treeBody, int32
         return 1;
 
     const float reach = e + r;
-    for (const auto& segment : SEGMENTS) {
+    for (const auto& segment : PHYSICS_TREE_SPHERE_SEGMENTS) {
         const Vec3& p0 = points[segment[0]];
         const Vec3 dir = points[segment[1]] - p0;
         const Vec3 rel = p0 - c;
@@ -110,7 +110,7 @@ int32_t physicsCollideObbNodeSphere(PhysicsWorld* world, int32_t treeBody, int32
             if (!(t >= 0.0f && t <= 1.0f))
                 continue;
             const Vec3 x = p0 + t * dir;
-            appendContact(world, thread, normalized(x - c), x, sphere);
+            physicsTreeSphereAppendContact(world, thread, normalized(x - c), x, sphere);
             appended = true;
         }
     }

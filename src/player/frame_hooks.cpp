@@ -4,11 +4,11 @@ FrameHooks frameHooks = frameHooksNone();
 
 namespace {
 
-void nothing() {}
-void nothingInt(int32_t) {}
+void frameHooksNothing() {}
+void frameHooksNothingInt(int32_t) {}
 void nothingTwo(int32_t, int32_t) {}
 void nothingScale(float, float, float) {}
-int32_t zero() { return 0; }
+int32_t frameHooksZero() { return 0; }
 void nothingText(const char*, float, float, float, float, float, float) {}
 void nothingDevice(RenderDevice*) {}
 bool noImage(ImageRecord*) { return false; }
@@ -22,29 +22,29 @@ char* noCompile(EffectBuffer&, const char*) { return nullptr; }
 
 FrameHooks frameHooksNone() {
     FrameHooks h{};
-    h.renderBackdrop = nothing;
-    h.renderGrid = nothing;
-    h.renderWholeFrame = nothingInt;
-    h.sceneDrawDaylight = nothing;
-    h.sceneDefaultGlow = zero;
-    h.scriptHighlight = zero;
+    h.renderBackdrop = frameHooksNothing;
+    h.renderGrid = frameHooksNothing;
+    h.renderWholeFrame = frameHooksNothingInt;
+    h.sceneDrawDaylight = frameHooksNothing;
+    h.sceneDefaultGlow = frameHooksZero;
+    h.scriptHighlight = frameHooksZero;
     h.sceneSetScreenScale = nothingScale;
-    h.sceneSetTextureShift = nothingInt;
-    h.stepDeferredTextureUploads = zero;
-    h.applyPendingTextureSlots = nothing;
-    h.sceneBumpSlotSetting = zero;
-    h.effectsBindSamplers = nothing;
-    h.sceneSaveObjectRadii = nothing;
+    h.sceneSetTextureShift = frameHooksNothingInt;
+    h.stepDeferredTextureUploads = frameHooksZero;
+    h.applyPendingTextureSlots = frameHooksNothing;
+    h.sceneBumpSlotSetting = frameHooksZero;
+    h.effectsBindSamplers = frameHooksNothing;
+    h.sceneSaveObjectRadii = frameHooksNothing;
     h.fontDrawString = nothingText;
-    h.fontGlyphHeight = zero;
-    h.sceneStartup = nothing;
-    h.particleReset = nothing;
-    h.soundStartup = nothing;
-    h.clonesResetAll = nothing;
-    h.effectsCreateBuiltIns = nothing;
+    h.fontGlyphHeight = frameHooksZero;
+    h.sceneStartup = frameHooksNothing;
+    h.particleReset = frameHooksNothing;
+    h.soundStartup = frameHooksNothing;
+    h.clonesResetAll = frameHooksNothing;
+    h.effectsCreateBuiltIns = frameHooksNothing;
     h.fontsAttachDevice = nothingDevice;
-    h.textFontPrepare = nothing;
-    h.textFontBuild = nothing;
+    h.textFontPrepare = frameHooksNothing;
+    h.textFontBuild = frameHooksNothing;
     h.glyphStripDecode = noImage;
     h.interfaceFontBuild = nothingFont;
     h.environmentImageDecode = noImage;
@@ -52,14 +52,14 @@ FrameHooks frameHooksNone() {
     h.textureSlotMakeWhite = nothingTwo;
     h.sceneFarDistanceReset = nothingFloat;
     h.sceneSetLoadProgress = nothingProgress;
-    h.sceneClearAll = nothing;
-    h.sceneProjectLoad = nothing;
-    h.sceneRestartObjects = nothing;
-    h.genRandomRewind = nothing;
-    h.metaballsPrepareGrid = nothing;
+    h.sceneClearAll = frameHooksNothing;
+    h.sceneProjectLoad = frameHooksNothing;
+    h.sceneRestartObjects = frameHooksNothing;
+    h.genRandomRewind = frameHooksNothing;
+    h.metaballsPrepareGrid = frameHooksNothing;
     h.bufferSetEffect = noCompile;
-    h.sound3DUpdate = nothing;
-    h.sound3DListClear = nothing;
-    h.soundFramePresented = nothing;
+    h.sound3DUpdate = frameHooksNothing;
+    h.sound3DListClear = frameHooksNothing;
+    h.soundFramePresented = frameHooksNothing;
     return h;
 }

@@ -18,7 +18,7 @@ struct NoScene {
 NoScene noScene;
 
 bool noPosition(int32_t, Vec3*) { return false; }
-void nothing() {}
+void sceneObjectsNothing() {}
 int32_t noNodes(BoneTree*) { return 0; }
 void noProperties(int32_t) {}
 
@@ -41,9 +41,9 @@ SceneObjects sceneObjectsNone() {
     t.plantCount = &noScene.plantCount;
     t.plantPosition = noPosition;
     t.clonePosition = noPosition;
-    t.unlinkAddedClones = nothing;
+    t.unlinkAddedClones = sceneObjectsNothing;
     t.boneTreeNodeCount = noNodes;
     t.parseAddedObjectProperties = noProperties;
-    t.buildChangedAddedForScene = nothing;
+    t.buildChangedAddedForScene = sceneObjectsNothing;
     return t;
 }

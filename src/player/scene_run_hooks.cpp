@@ -2,32 +2,32 @@
 
 namespace {
 
-void nothing() {}
-void nothingInt(int32_t) {}
+void sceneRunHooksNothing() {}
+void sceneRunHooksNothingInt(int32_t) {}
 bool noMark() { return false; }
-int32_t zero() { return 0; }
+int32_t sceneRunHooksZero() { return 0; }
 
 }  // namespace
 
 SceneRunHooks sceneRunHooksNone() {
     SceneRunHooks h{};
-    h.attachKeyframeStore = nothing;
-    h.showAllSlots = nothing;
-    h.prepareRunFlags = nothingInt;
-    h.clearPhysicsEnvironments = nothing;
-    h.hideTagObjects = nothing;
-    h.projectLoadFlags = nothing;
+    h.attachKeyframeStore = sceneRunHooksNothing;
+    h.showAllSlots = sceneRunHooksNothing;
+    h.prepareRunFlags = sceneRunHooksNothingInt;
+    h.clearPhysicsEnvironments = sceneRunHooksNothing;
+    h.hideTagObjects = sceneRunHooksNothing;
+    h.projectLoadFlags = sceneRunHooksNothing;
     h.takePlacementRestoreMark = noMark;
-    h.frameStepBegin = nothing;
-    h.reloadFreeBuffers = nothing;
-    h.cleanup = nothing;
-    h.runStartScene = nothing;
-    h.runStartProgram = nothing;
-    h.runStartAfterOpen = nothingInt;
-    h.restartMethodsReset = nothing;
-    h.restartScene = nothing;
-    h.teardownScene = nothing;
-    h.addedCount = zero;
+    h.frameStepBegin = sceneRunHooksNothing;
+    h.reloadFreeBuffers = sceneRunHooksNothing;
+    h.cleanup = sceneRunHooksNothing;
+    h.runStartScene = sceneRunHooksNothing;
+    h.runStartProgram = sceneRunHooksNothing;
+    h.runStartAfterOpen = sceneRunHooksNothingInt;
+    h.restartMethodsReset = sceneRunHooksNothing;
+    h.restartScene = sceneRunHooksNothing;
+    h.teardownScene = sceneRunHooksNothing;
+    h.addedCount = sceneRunHooksZero;
     return h;
 }
 

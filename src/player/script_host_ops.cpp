@@ -6,7 +6,7 @@ bool unavailableCompile(const char*, std::vector<std::string>* errors) {
     if (errors) errors->emplace_back(SCRIPT_HOST_UNAVAILABLE_MESSAGE);
     return false;
 }
-void nothing() {}
+void scriptHostOpsNothing() {}
 bool noEntry(ScriptEntry) { return false; }
 void runNothing(ScriptEntry) {}
 void runNoFunction(CompiledFunction*) {}
@@ -15,8 +15,8 @@ bool idleAtOnce(int32_t) { return true; }
 }  // namespace
 
 ScriptHostOps scriptHostOpsUnavailable() {
-    return ScriptHostOps{unavailableCompile, nothing, noEntry, runNothing, runNoFunction, nothing,
-                         nothing, idleAtOnce, idleAtOnce, nothing};
+    return ScriptHostOps{unavailableCompile, scriptHostOpsNothing, noEntry, runNothing, runNoFunction, scriptHostOpsNothing,
+                         scriptHostOpsNothing, idleAtOnce, idleAtOnce, scriptHostOpsNothing};
 }
 
 ScriptHostOps scriptHostOps = scriptHostOpsUnavailable();

@@ -88,26 +88,26 @@ int32_t arrayLengthOf(const std::string& statement) {
     return value > 0 ? int32_t(value) : -1;
 }
 
-enum class Keyword { Matrix, Vector, Dword, Const, PsVector, PsConst, PsMatrix, Texture, TextureVs, None };
+enum class DeclarationsKeyword { Matrix, Vector, Dword, Const, PsVector, PsConst, PsMatrix, Texture, TextureVs, None };
 
-Keyword keywordOf(const std::string& word) {
+DeclarationsKeyword keywordOf(const std::string& word) {
     static constexpr struct {
         const char* word;
-        Keyword keyword;
+        DeclarationsKeyword keyword;
     } KEYWORDS[] = {
-        {"MATRIX", Keyword::Matrix},     {"VECTOR", Keyword::Vector},     {"DWORD", Keyword::Dword},
-        {"CONST", Keyword::Const},       {"PSVECTOR", Keyword::PsVector}, {"PSCONST", Keyword::PsConst},
-        {"PSMATRIX", Keyword::PsMatrix}, {"TEXTURE", Keyword::Texture},   {"TEXTUREVS", Keyword::TextureVs},
+        {"MATRIX", DeclarationsKeyword::Matrix},     {"VECTOR", DeclarationsKeyword::Vector},     {"DWORD", DeclarationsKeyword::Dword},
+        {"CONST", DeclarationsKeyword::Const},       {"PSVECTOR", DeclarationsKeyword::PsVector}, {"PSCONST", DeclarationsKeyword::PsConst},
+        {"PSMATRIX", DeclarationsKeyword::PsMatrix}, {"TEXTURE", DeclarationsKeyword::Texture},   {"TEXTUREVS", DeclarationsKeyword::TextureVs},
     };
     for (const auto& entry : KEYWORDS)
         if (word == entry.word)
             return entry.keyword;
-    return Keyword::None;
+    return DeclarationsKeyword::None;
 }
 
 // One declaration statement (blanks removed) of a keyword; false with the syntax error raised.
-bool declare(ShaderTranslator& translator, Keyword keyword, const std::string& statement) {
-    const bool constant = keyword == Keyword::Const || keyword == Keyword::PsConst || keyword == Keyword::PsMatrix;
+bool declare(ShaderTranslator& translator, DeclarationsKeyword keyword, const std::string& statement) {
+    const bool constant = keyword == DeclarationsKeyword::Const || keyword == DeclarationsKeyword::PsConst || keyword == DeclarationsKeyword::PsMatrix;
     if (constant && !constantStatementValid(statement)) {
         shtFailSyntax(translator, statement.c_str());
         return false;
@@ -121,32 +121,32 @@ bool declare(ShaderTranslator& translator, Keyword keyword, const std::string& s
         values = statement.substr(equals + 1);
     }
     int32_t arrayLength = 0;
-    if ((keyword == Keyword::Matrix || keyword == Keyword::Vector) && bracket != std::string::npos) {
+    if ((keyword == DeclarationsKeyword::Matrix || keyword == DeclarationsKeyword::Vector) && bracket != std::string::npos) {
         arrayLength = arrayLengthOf(statement);
         if (arrayLength < 0) {
             shtFailSyntax(translator, statement.c_str());
             return false;
         }
-        if (keyword == Keyword::Matrix && arrayLength > SHT_MAX_MATRIX_ARRAY)
+        if (keyword == DeclarationsKeyword::Matrix && arrayLength > SHT_MAX_MATRIX_ARRAY)
             arrayLength = SHT_MAX_MATRIX_ARRAY;
         name = statement.substr(0, bracket);
     }
-    if (keyword == Keyword::PsVector && bracket != std::string::npos)
+    if (keyword == DeclarationsKeyword::PsVector && bracket != std::string::npos)
         return true; // declares nothing
     std::string defaultText;
     const bool formatted =
-        !constant || formatDefault(keyword == Keyword::PsMatrix ? shtParseFloatList(values.c_str())
+        !constant || formatDefault(keyword == DeclarationsKeyword::PsMatrix ? shtParseFloatList(values.c_str())
                                                                 : shtParseFourFloats(values.c_str()),
-                                   keyword == Keyword::PsMatrix ? 16 : 4, defaultText);
+                                   keyword == DeclarationsKeyword::PsMatrix ? 16 : 4, defaultText);
     if (!shtIsIdentifier(name.c_str()) || !formatted || !lineFits(name, defaultText)) {
         shtFailSyntax(translator, statement.c_str());
         return false;
     }
     switch (keyword) {
-    case Keyword::Matrix: return declareVertexConstant(translator, name, CONSTANT_MATRIX, arrayLength, statement);
-    case Keyword::Vector: return declareVertexConstant(translator, name, CONSTANT_VECTOR, arrayLength, statement);
-    case Keyword::Dword: return declareVertexConstant(translator, name, CONSTANT_DWORD, 0, statement);
-    case Keyword::Const: {
+    case DeclarationsKeyword::Matrix: return declareVertexConstant(translator, name, CONSTANT_MATRIX, arrayLength, statement);
+    case DeclarationsKeyword::Vector: return declareVertexConstant(translator, name, CONSTANT_VECTOR, arrayLength, statement);
+    case DeclarationsKeyword::Dword: return declareVertexConstant(translator, name, CONSTANT_DWORD, 0, statement);
+    case DeclarationsKeyword::Const: {
         if (!declareVertexConstant(translator, name, CONSTANT_VECTOR, 0, statement))
             return false;
         // The default goes to the first register of that name (an earlier VECTOR of the same name).
@@ -156,15 +156,15 @@ bool declare(ShaderTranslator& translator, Keyword keyword, const std::string& s
         target = ownedCopy(defaultText);
         return true;
     }
-    case Keyword::PsVector:
+    case DeclarationsKeyword::PsVector:
         if (!shtDeclarePixelVector(translator, name.c_str())) {
             shtFailSyntax(translator, statement.c_str());
             return false;
         }
         return true;
-    case Keyword::PsConst:
-    case Keyword::PsMatrix: {
-        const bool matrix = keyword == Keyword::PsMatrix;
+    case DeclarationsKeyword::PsConst:
+    case DeclarationsKeyword::PsMatrix: {
+        const bool matrix = keyword == DeclarationsKeyword::PsMatrix;
         if (!shtDeclarePixelConstant(translator, name.c_str(), matrix ? PIXEL_CONSTANT_MATRIX : PIXEL_CONSTANT_VECTOR,
                                      matrix ? nullptr : defaultText.c_str())) {
             shtFailSyntax(translator, statement.c_str());
@@ -176,9 +176,9 @@ bool declare(ShaderTranslator& translator, Keyword keyword, const std::string& s
         }
         return true;
     }
-    case Keyword::Texture:
-    case Keyword::TextureVs: {
-        const bool vertex = keyword == Keyword::TextureVs;
+    case DeclarationsKeyword::Texture:
+    case DeclarationsKeyword::TextureVs: {
+        const bool vertex = keyword == DeclarationsKeyword::TextureVs;
         int32_t& count = vertex ? translator.vertexTextureCount : translator.textureCount;
         char** names = vertex ? translator.vertexTextureNames : translator.textureNames;
         if (count >= SHT_MAX_TEXTURES) {
@@ -188,7 +188,7 @@ bool declare(ShaderTranslator& translator, Keyword keyword, const std::string& s
         names[count++] = ownedCopy(name);
         return true;
     }
-    case Keyword::None: break;
+    case DeclarationsKeyword::None: break;
     }
     return false;
 }
@@ -231,8 +231,8 @@ bool shtReadDefines(ShaderTranslator& translator, const char* text, int32_t& cur
             cursor = start;
             return true;
         }
-        const Keyword keyword = keywordOf(word);
-        if (keyword == Keyword::None) {
+        const DeclarationsKeyword keyword = keywordOf(word);
+        if (keyword == DeclarationsKeyword::None) {
             shtFailSyntax(translator, stripped(read).c_str());
             return false;
         }

@@ -39,7 +39,7 @@ std::string upperWord(const char* word) {
 }
 
 // Reading state of one script.
-struct Reader {
+struct EffectScriptReader {
     ShaderTranslator& translator;
     const char* text;
     EffectSections& sections;
@@ -366,7 +366,7 @@ bool shtTranslateEffectScript(ShaderTranslator& translator, const char* text, Ef
     translator.scratchRegisterNames[2] = "r29";
 
     translator.vertexFormat = VF_DEFAULT; // until a "[VERTEXFORMAT]" says otherwise
-    Reader reader{translator, prepared, sections};
+    EffectScriptReader reader{translator, prepared, sections};
     reader.scanForDepth();
     if (!translator.errorFlags[errorSyntax] && reader.readAll() && reader.declareBuiltIns() &&
         sections.techniqueCount > 0) {

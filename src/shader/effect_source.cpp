@@ -90,7 +90,7 @@ std::string expansion(Call call, int32_t kind, const std::string& d, const std::
 }
 
 // The argument text between the outer parentheses of line; empty when there is none.
-std::string argumentsOf(const std::string& line) {
+std::string effectSourceArgumentsOf(const std::string& line) {
     const size_t open = line.find('(');
     if (open == std::string::npos)
         return std::string();
@@ -127,7 +127,7 @@ char* shtPrepareEffectSource(const char* text, int32_t effectKind) {
         const size_t lineEnd = source.find_first_of("\n\r", at);
         const size_t end = lineEnd == std::string::npos ? source.size() : lineEnd;
         const std::string line = source.substr(at, end - at);
-        const std::string arguments = argumentsOf(line);
+        const std::string arguments = effectSourceArgumentsOf(line);
         if (arguments.empty())
             return nullptr;
         std::string d = arguments;

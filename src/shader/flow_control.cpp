@@ -20,14 +20,14 @@ using Text = std::string;
 constexpr int32_t MAX_LOOP_DEPTH = 4; // loop variables a0, b1, c2, d3
 constexpr int32_t MAX_MACRO_DEPTH = 8; // bounds the stack a self-expanding macro would use
 
-bool startsWith(const Text& text, const char* prefix) { return text.compare(0, std::strlen(prefix), prefix) == 0; }
+bool flowControlStartsWith(const Text& text, const char* prefix) { return text.compare(0, std::strlen(prefix), prefix) == 0; }
 
 bool errorReported(const ShaderTranslator& translator) {
     return translator.errorFlags[errorSyntax] || translator.errorFlags[errorModifiers] ||
            translator.errorFlags[errorUndefined];
 }
 
-void failSyntax(ShaderTranslator& translator, const Text& statement) {
+void flowControlFailSyntax(ShaderTranslator& translator, const Text& statement) {
     shtFailSyntax(translator, statement.c_str());
 }
 
@@ -37,21 +37,21 @@ enum class Flow { none, jump, endIf, elseBranch, ifBlock, inlineIf, endRep, rep,
 Flow flowForm(const Text& s) {
     if (s == "break" || s == "continue" || s == "discard")
         return Flow::jump;
-    if (startsWith(s, "#endif"))
+    if (flowControlStartsWith(s, "#endif"))
         return Flow::endIf;
-    if (startsWith(s, "#else"))
+    if (flowControlStartsWith(s, "#else"))
         return Flow::elseBranch;
-    if (startsWith(s, "#if("))
+    if (flowControlStartsWith(s, "#if("))
         return Flow::ifBlock;
-    if (startsWith(s, "if("))
+    if (flowControlStartsWith(s, "if("))
         return Flow::inlineIf;
-    if (startsWith(s, "endrep"))
+    if (flowControlStartsWith(s, "endrep"))
         return Flow::endRep;
-    if (startsWith(s, "rep("))
+    if (flowControlStartsWith(s, "rep("))
         return Flow::rep;
-    if (startsWith(s, "endwhile"))
+    if (flowControlStartsWith(s, "endwhile"))
         return Flow::endWhile;
-    if (startsWith(s, "while("))
+    if (flowControlStartsWith(s, "while("))
         return Flow::loopWhile;
     return Flow::none;
 }
@@ -66,7 +66,7 @@ std::vector<Text> statementsOf(ShaderTranslator& translator, const char* text) {
     while (const char* word = txtNextWord(text, cursor))
         statements.emplace_back(word);
     if (text[cursor] != '\0')
-        failSyntax(translator, text + cursor);
+        flowControlFailSyntax(translator, text + cursor);
     return statements;
 }
 
@@ -103,7 +103,7 @@ void countFlow(ShaderTranslator& translator, const Text& statement) {
         return;
     translator.errorFlags[errorFlowLimit] = 1;
     translator.flowLimitNesting = nesting ? 1 : 0;
-    shtCopyText(translator.flowLimitText, statement.c_str() + (startsWith(statement, "#") ? 1 : 0));
+    shtCopyText(translator.flowLimitText, statement.c_str() + (flowControlStartsWith(statement, "#") ? 1 : 0));
 }
 
 // After statement `at` of a section or function raised the flow bound: how many equal statements
@@ -113,7 +113,7 @@ void placeFlowLimit(ShaderTranslator& translator, const std::vector<Text>& state
     if (raisedBefore || !translator.errorFlags[errorFlowLimit])
         return;
     const Text& statement = statements[at];
-    if (statement.compare(startsWith(statement, "#") ? 1 : 0, Text::npos, translator.flowLimitText) == 0)
+    if (statement.compare(flowControlStartsWith(statement, "#") ? 1 : 0, Text::npos, translator.flowLimitText) == 0)
         translator.flowLimitOccurrence =
             int32_t(std::count(statements.begin(), statements.begin() + std::ptrdiff_t(at), statement));
 }
@@ -123,7 +123,7 @@ bool openLoop(ShaderTranslator& translator, const Text& statement) {
     if (translator.loopDepth < 0)
         translator.loopDepth = 0;
     if (translator.loopDepth >= MAX_LOOP_DEPTH) {
-        failSyntax(translator, statement);
+        flowControlFailSyntax(translator, statement);
         return false;
     }
     if (!translator.errorFlags[errorLoop]) // a stray loop end found earlier keeps its place in the report
@@ -151,7 +151,7 @@ bool isDigits(const Text& text) {
 void emitRep(ShaderTranslator& translator, const Text& statement, LineList& lines) {
     const Text count = insideParentheses(statement);
     if (!isDigits(count)) {
-        failSyntax(translator, statement);
+        flowControlFailSyntax(translator, statement);
         return;
     }
     if (!openLoop(translator, statement))
@@ -174,7 +174,7 @@ void emitWhile(ShaderTranslator& translator, const Text& statement, LineList& li
     ++translator.loopDepth;
 }
 
-bool inTable(const char (*table)[SHT_NAME_SIZE], int32_t count, const Text& name) {
+bool flowControlInTable(const char (*table)[SHT_NAME_SIZE], int32_t count, const Text& name) {
     for (int32_t i = 0; i < count; ++i)
         if (name == table[i])
             return true;
@@ -185,7 +185,7 @@ bool inTable(const char (*table)[SHT_NAME_SIZE], int32_t count, const Text& name
 bool addVariable(ShaderTranslator& translator, char (*table)[SHT_NAME_SIZE], int32_t& count, const Text& name,
                  const Text& statement) {
     if (!shtIsIdentifier(name.c_str()) || name.size() >= size_t(SHT_NAME_SIZE) || count >= SHT_MAX_TABLE_NAMES) {
-        failSyntax(translator, statement);
+        flowControlFailSyntax(translator, statement);
         return false;
     }
     shtCopyText(table[count++], SHT_NAME_SIZE, name.c_str());
@@ -272,7 +272,7 @@ void emitAssignment(ShaderTranslator& translator, const Text& statement, LineLis
                             std::count(s.begin(), s.end(), ')') == 1 && s.find("_mat") == Text::npos;
     if (matrixForm) {
         translator.statementComponents = 4;
-        if (!inTable(translator.matrixVariables, translator.matrixVariableCount, d) &&
+        if (!flowControlInTable(translator.matrixVariables, translator.matrixVariableCount, d) &&
             !addVariable(translator, translator.matrixVariables, translator.matrixVariableCount, d, statement))
             return;
         translator.checkReads = 1;
@@ -285,7 +285,7 @@ void emitAssignment(ShaderTranslator& translator, const Text& statement, LineLis
 
     if (s.find("float") != Text::npos || (shtIsScalarOperand(translator, s.c_str()) && d.find('.') == Text::npos)) {
         translator.statementComponents = 1;
-        if (!inTable(translator.scalarVariables, translator.scalarVariableCount, d)) {
+        if (!flowControlInTable(translator.scalarVariables, translator.scalarVariableCount, d)) {
             if (!addVariable(translator, translator.scalarVariables, translator.scalarVariableCount, d, statement))
                 return;
             shtEmitLine(translator, lines, ("float " + d + ";").c_str());
@@ -351,7 +351,7 @@ void emitStatement(ShaderTranslator& translator, const Text& s, LineList& lines)
 
 void shtDeclareAssignmentTarget(ShaderTranslator& translator, const char* statement, LineList&) {
     const Text s = statement != nullptr ? statement : "";
-    if (flowForm(s) != Flow::none || startsWith(s, "#if") || startsWith(s, "#else") || startsWith(s, "#endif"))
+    if (flowForm(s) != Flow::none || flowControlStartsWith(s, "#if") || flowControlStartsWith(s, "#else") || flowControlStartsWith(s, "#endif"))
         return;
     size_t equals = s.find('=');
     if (equals == Text::npos || s.find("mat", equals + 1) != Text::npos)
@@ -387,7 +387,7 @@ void shtEmitFlowControl(ShaderTranslator& translator, const char* statement, Lin
     emitStatement(translator, s, lines);
     // Pool texts over 63 characters or a statement needing more than the pool holds.
     if (shtPoolFailed())
-        failSyntax(translator, s);
+        flowControlFailSyntax(translator, s);
 }
 
 namespace {
@@ -443,7 +443,7 @@ void emitStatement(ShaderTranslator& translator, const Text& s, LineList& lines)
         break;
     }
     if (s.find('=') == Text::npos) {
-        failSyntax(translator, s);
+        flowControlFailSyntax(translator, s);
         return;
     }
     emitAssignment(translator, s, lines);
@@ -525,13 +525,13 @@ const char* shtEmitUserFunctions(ShaderTranslator& translator, UserFunction& rec
             continue;
         // The value statement: a single operand.
         if (statement.find_first_of("+-/*()") != Text::npos || std::count(statement.begin(), statement.end(), '.') > 1)
-            failSyntax(translator, statement);
+            flowControlFailSyntax(translator, statement);
         translator.checkReads = 1;
         const Text value = shtTranslateOperand(translator, statement.c_str(), 0);
         translator.checkReads = 0;
         shtEmitLine(translator, lines, ("return " + value).c_str());
         if (shtPoolFailed())
-            failSyntax(translator, statement);
+            flowControlFailSyntax(translator, statement);
     }
 
     translator.macroExpansion = 0;
@@ -556,7 +556,7 @@ const char* shtExpandMacroCall(ShaderTranslator& translator, const MacroRecord& 
                                LineList& lines) {
     // A macro that calls itself, directly or through others, would never end.
     if (translator.macroDepth >= MAX_MACRO_DEPTH) {
-        failSyntax(translator, translator.statementText);
+        flowControlFailSyntax(translator, translator.statementText);
         return shtPoolCopy("");
     }
     ++translator.macroDepth;
@@ -658,7 +658,7 @@ void shtTranslateCallArguments(ShaderTranslator& translator, const UserFunction&
             const int32_t k = shtAllocTempRegister(translator);
             if (k < 0) {
                 translator.checkReads = 0;
-                failSyntax(translator, translator.statementText);
+                flowControlFailSyntax(translator, translator.statementText);
                 return;
             }
             char* dest = shtPoolString();

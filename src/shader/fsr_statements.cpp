@@ -13,7 +13,7 @@ namespace {
 // The coordinates as the sampling statements take them: a simple operand read twice (the first reading
 // set aside), a complex one into a temporary of D's width. Coordinates of another width than two or
 // four components set the modifiers flag.
-Text coordinatesOf(ShaderTranslator& translator, const Text& text, const char* dest, LineList& out) {
+Text fsrStatementsCoordinatesOf(ShaderTranslator& translator, const Text& text, const char* dest, LineList& out) {
     Text c;
     if (shtIsSimpleOperand(text.c_str())) {
         shtOperandText(translator, text.c_str());
@@ -49,7 +49,7 @@ const char* gather(ShaderTranslator& translator, const char* expression, char* d
     Text stage, coordinates;
     if (!cutAtComma(argumentsOf(expression), stage, coordinates))
         return failSyntax(translator);
-    const Text c = coordinatesOf(translator, coordinates, dest, out);
+    const Text c = fsrStatementsCoordinatesOf(translator, coordinates, dest, out);
     const int32_t n = readStage(translator, stage);
     const RenderStateTable& table =
         translator.passRenderStates[translator.chosenTechnique * SHT_PASSES_PER_TECHNIQUE + translator.currentPass];
@@ -86,7 +86,7 @@ const char* fsrRcas(ShaderTranslator& translator, const char* expression, char* 
     Text sharpness, coordinates;
     if (!cutAtComma(argumentsOf(expression), sharpness, coordinates))
         return failSyntax(translator);
-    const Text c = coordinatesOf(translator, coordinates, dest, out);
+    const Text c = fsrStatementsCoordinatesOf(translator, coordinates, dest, out);
     const Text a = operandOf(translator, sharpness, "", out);
     emitFsrLines(translator, out, dest, "FsrRcasCon(" + a + ")", c, "FsrRcasF");
     return dest;

@@ -14,7 +14,7 @@ struct Interpolation {
     Text t;
 };
 
-bool prepare(ShaderTranslator& translator, const char* expression, int32_t count, Interpolation& s) {
+bool interpolationStatementsPrepare(ShaderTranslator& translator, const char* expression, int32_t count, Interpolation& s) {
     return plainArguments(translator, expression, count, s.a, &s.t);
 }
 
@@ -22,7 +22,7 @@ bool prepare(ShaderTranslator& translator, const char* expression, int32_t count
 const char* weighted(ShaderTranslator& translator, const char* expression, char* dest, LineList& out,
                      const char* w, const char* separator) {
     Interpolation s;
-    if (!prepare(translator, expression, 5, s))
+    if (!interpolationStatementsPrepare(translator, expression, 5, s))
         return failParameters(translator);
     const Text& t = s.t;
     emit(translator, out, t + ".xyz = " + s.a[0] + ".xyz * " + s.a[2] + ".xyz");
@@ -36,7 +36,7 @@ const char* weighted(ShaderTranslator& translator, const char* expression, char*
 const char* blended(ShaderTranslator& translator, const char* expression, char* dest, LineList& out,
                     const char* w, bool normal, bool matrix) {
     Interpolation s;
-    if (!prepare(translator, expression, matrix ? 4 : 3, s))
+    if (!interpolationStatementsPrepare(translator, expression, matrix ? 4 : 3, s))
         return failParameters(translator);
     const Text& t = s.t;
     const Text d = dest;

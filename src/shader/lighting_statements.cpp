@@ -3,6 +3,7 @@
 
 #include "shader/statement_support.h"
 
+#include "shader/call_statements.h"
 #include "shader/operands.h"
 #include "shader/text/text_routines.h"
 #include "shader/translator_lists.h"
@@ -11,18 +12,6 @@
 
 namespace stmt {
 namespace {
-
-void raw(ShaderTranslator& translator, LineList& out, const Text& line) {
-    shtEmitRawLine(translator, out, line.c_str());
-}
-
-// The parameters error: nothing is written and the result is empty.
-const char* failParameters(ShaderTranslator& translator) {
-    translator.errorFlags[errorParameters] = 1;
-    if (translator.parameterErrorText[0] == '\0')
-        shtCopyText(translator.parameterErrorText, translator.statementText);
-    return failSyntax(translator);
-}
 
 // A simple argument as its text, any other into a plain temporary taken here.
 Text plainArgument(ShaderTranslator& translator, const Text& argument, char* temp, LineList& out) {

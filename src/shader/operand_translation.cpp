@@ -29,7 +29,7 @@ void markConstantUse(ShaderTranslator& translator, int32_t flag) {
         translator.passConstantUse[translator.currentPass][flag] = 1;
 }
 
-bool inTable(const char (*table)[SHT_NAME_SIZE], int32_t count, const std::string& name) {
+bool operandTranslationInTable(const char (*table)[SHT_NAME_SIZE], int32_t count, const std::string& name) {
     for (int32_t i = 0; i < count; ++i)
         if (name == table[i])
             return true;
@@ -123,10 +123,10 @@ const char* shtTranslateOperand(ShaderTranslator& translator, const char* operan
     // Matrix and scalar variables are written into the HLSL as they stand.
     const size_t bracket = text.find('[');
     if (bracket != std::string::npos) {
-        if (inTable(translator.matrixVariables, translator.matrixVariableCount, text.substr(0, bracket)))
+        if (operandTranslationInTable(translator.matrixVariables, translator.matrixVariableCount, text.substr(0, bracket)))
             return operand;
-    } else if (inTable(translator.matrixVariables, translator.matrixVariableCount, text) ||
-               inTable(translator.scalarVariables, translator.scalarVariableCount, text)) {
+    } else if (operandTranslationInTable(translator.matrixVariables, translator.matrixVariableCount, text) ||
+               operandTranslationInTable(translator.scalarVariables, translator.scalarVariableCount, text)) {
         return operand;
     }
 

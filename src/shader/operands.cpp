@@ -89,7 +89,7 @@ bool namesKnownThing(ShaderTranslator& translator, const std::string& name) {
 bool isTemporaryName(const char* operand) { return operand[0] == 'r' && operand[1] >= '0' && operand[1] <= '9'; }
 
 // Letters after the swizzle dot of operand, or -1 without swizzle; 'v' swizzles count as none (4).
-int32_t swizzleLetters(const char* operand, bool& allComponents) {
+int32_t operandsSwizzleLetters(const char* operand, bool& allComponents) {
     const int32_t dot = shtOperandIndexOf(operand, '.');
     allComponents = dot < 0 || operand[dot + 1] == 'v';
     return dot < 0 ? -1 : int32_t(std::strlen(operand + dot + 1));
@@ -102,7 +102,7 @@ bool appendWidthOf(const ShaderTranslator& translator, std::string& out, const c
     if (shtIsNumericLiteral(operand)) // '1.25' has a point, not a swizzle
         return false;
     bool all = false;
-    const int32_t letters = swizzleLetters(operand, all);
+    const int32_t letters = operandsSwizzleLetters(operand, all);
     if (letters >= 0) {
         if (all) {
             if (vIsFull) {
@@ -396,7 +396,7 @@ int32_t shtSwizzleLength(const ShaderTranslator&, const char* operand) {
     if (shtIsNumericLiteral(operand))
         return 0;
     bool all = false;
-    const int32_t letters = swizzleLetters(operand, all);
+    const int32_t letters = operandsSwizzleLetters(operand, all);
     return all ? 4 : letters;
 }
 
@@ -406,7 +406,7 @@ int32_t shtExplicitSwizzleLength(const ShaderTranslator& translator, const char*
     if (shtIsScalarVariable(translator, operand))
         return 1;
     bool all = false;
-    const int32_t letters = swizzleLetters(operand, all);
+    const int32_t letters = operandsSwizzleLetters(operand, all);
     return all ? 0 : letters;
 }
 
@@ -426,7 +426,7 @@ int32_t shtOperandComponentCount(const ShaderTranslator& translator, const char*
         return 4;
     }
     bool all = false;
-    const int32_t letters = swizzleLetters(operand, all);
+    const int32_t letters = operandsSwizzleLetters(operand, all);
     return all ? 4 : letters;
 }
 

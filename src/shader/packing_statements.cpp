@@ -11,7 +11,7 @@ namespace stmt {
 namespace {
 
 constexpr const char* BASE256 = "float4(256.0f*256.0f*256.0f, 256.0f*256.0f, 256.0f, 1.0f)";
-constexpr const char* INVERSE256 =
+constexpr const char* PACKING_STATEMENTS_INVERSE256 =
     "float4(1.0f/(256.0f*256.0f*256.0f), 1.0f/(256.0f*256.0f), 1.0f/256.0f, 1.0f)";
 
 // A simple argument as its text; any other into its own temporary, of D's width unless plain.
@@ -67,7 +67,7 @@ void pack256(ShaderTranslator& translator, LineList& out, const Text& d, const T
 }
 
 void unpack256(ShaderTranslator& translator, LineList& out, const Text& d, const Text& c) {
-    emit(translator, out, d + ".x = dot(" + c + " , " + INVERSE256 + ")");
+    emit(translator, out, d + ".x = dot(" + c + " , " + PACKING_STATEMENTS_INVERSE256 + ")");
 }
 
 // The channel letters of a prefix form: the two characters after the first '.' before the '('.

@@ -155,7 +155,7 @@ const RenderStateValue* shtRenderStateValues(int32_t& count) {
 
 namespace {
 
-struct Reader {
+struct RenderStatesReader {
     ShaderTranslator& translator;
     const char* text;
     int32_t& cursor;
@@ -213,7 +213,7 @@ const char* declaredTexture(char* const* names, const std::string& name) {
 } // namespace
 
 bool shtParseRenderState(ShaderTranslator& translator, const char* text, int32_t& cursor, RenderStateTable& table) {
-    Reader reader{translator, text, cursor};
+    RenderStatesReader reader{translator, text, cursor};
     std::string raw;
     int32_t start = 0;
     while (reader.next(raw, start)) {

@@ -64,7 +64,7 @@ bool bindTexture(ShaderTranslator& translator, Side side, Sampling& s) {
 }
 
 // The coordinates: a simple operand as its text, any other into a temporary of the destination's width.
-Text coordinatesOf(ShaderTranslator& translator, const Text& text, const char* dest, LineList& out) {
+Text samplingStatementsCoordinatesOf(ShaderTranslator& translator, const Text& text, const char* dest, LineList& out) {
     if (shtIsSimpleOperand(text.c_str()))
         return shtOperandText(translator, text.c_str());
     return translateInto(translator, text, newTempOfWidth(translator, dest), out);
@@ -72,7 +72,7 @@ Text coordinatesOf(ShaderTranslator& translator, const Text& text, const char* d
 
 // The common steps of the two-argument forms: cut, translate C (once set aside, then for use), check
 // its width, read the stage and find its texture. False: the statement writes nothing.
-bool prepare(ShaderTranslator& translator, const char* expression, const char* dest, Side side, LineList& out,
+bool samplingStatementsPrepare(ShaderTranslator& translator, const char* expression, const char* dest, Side side, LineList& out,
              Sampling& s) {
     Text stage, coordinates;
     if (!cutAtComma(argumentsOf(expression), stage, coordinates)) {
@@ -83,7 +83,7 @@ bool prepare(ShaderTranslator& translator, const char* expression, const char* d
     // of its own until it is translated.
     if (shtIsSimpleOperand(coordinates.c_str()))
         shtOperandText(translator, coordinates.c_str());
-    s.coordinates = coordinatesOf(translator, coordinates, dest, out);
+    s.coordinates = samplingStatementsCoordinatesOf(translator, coordinates, dest, out);
     if (!shtIsTwoComponentOrFull(translator, s.coordinates.c_str()))
         translator.errorFlags[errorModifiers] = 1;
     s.stage = readStage(translator, stage);
@@ -163,7 +163,7 @@ using Expansion = void (*)(ShaderTranslator&, LineList&, const Text&);
 const char* pixelForm(ShaderTranslator& translator, const char* expression, char* dest, LineList& out,
                       bool sharpened, Expansion expansion) {
     Sampling s;
-    if (!prepare(translator, expression, dest, Side::pixel, out, s))
+    if (!samplingStatementsPrepare(translator, expression, dest, Side::pixel, out, s))
         return poolText("");
     if (sharpened)
         emitPixelOrSharpened(translator, out, dest, s);
@@ -177,7 +177,7 @@ const char* pixelForm(ShaderTranslator& translator, const char* expression, char
 const char* vertexForm(ShaderTranslator& translator, const char* expression, char* dest, LineList& out,
                        Expansion expansion) {
     Sampling s;
-    if (!prepare(translator, expression, dest, Side::vertex, out, s))
+    if (!samplingStatementsPrepare(translator, expression, dest, Side::vertex, out, s))
         return poolText("");
     emitSampleLevel(translator, out, dest, s, "smpvs");
     if (expansion != nullptr)
@@ -191,8 +191,8 @@ const char* offsetForm(ShaderTranslator& translator, const char* expression, cha
     if (!cutAtComma(argumentsOf(expression), stage, rest) || !cutAtComma(rest, coordinates, scale))
         return failSyntax(translator);
     Sampling s;
-    s.coordinates = coordinatesOf(translator, coordinates, dest, out);
-    const Text k = coordinatesOf(translator, scale, dest, out);
+    s.coordinates = samplingStatementsCoordinatesOf(translator, coordinates, dest, out);
+    const Text k = samplingStatementsCoordinatesOf(translator, scale, dest, out);
     if (!hasSwizzle(s.coordinates.c_str()) || !hasSwizzle(k.c_str())) {
         translator.errorFlags[errorParameters] = 1;
         if (translator.parameterErrorText[0] == '\0')
@@ -246,7 +246,7 @@ const char* sampleHalfSwizzle(ShaderTranslator& t, const char* e, char* d, LineL
 const char* sampleSwizzle(ShaderTranslator& t, const char* e, char* d, LineList& o) {
     const Text swizzle = prefixSwizzle(e);
     Sampling s;
-    if (!prepare(t, e, d, Side::pixel, o, s))
+    if (!samplingStatementsPrepare(t, e, d, Side::pixel, o, s))
         return poolText("");
     const Text u = newTemp(t, "");
     emitPixelLine(t, o, u, s, false);
@@ -255,7 +255,7 @@ const char* sampleSwizzle(ShaderTranslator& t, const char* e, char* d, LineList&
 
 const char* sampleLod(ShaderTranslator& t, const char* e, char* d, LineList& o) {
     Sampling s;
-    if (!prepare(t, e, d, Side::pixel, o, s))
+    if (!samplingStatementsPrepare(t, e, d, Side::pixel, o, s))
         return poolText("");
     emitSampleLevel(t, o, d, s, "smp");
     return d;

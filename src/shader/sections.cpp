@@ -56,7 +56,7 @@ size_t closingParenthesis(const std::string& text, size_t from) {
     return std::string::npos;
 }
 
-bool startsWith(const std::string& text, size_t at, const char* prefix) {
+bool sectionsStartsWith(const std::string& text, size_t at, const char* prefix) {
     return text.compare(at, std::strlen(prefix), prefix) == 0;
 }
 
@@ -188,7 +188,7 @@ char* shtExpandCompoundAssign(ShaderTranslator& translator, const char* text) {
             out += statement.substr(0, at);
         }
         for (const char* prefix : {"}else{", "}else", "else{", "else"})
-            if (startsWith(statement, at, prefix)) {
+            if (sectionsStartsWith(statement, at, prefix)) {
                 out += prefix;
                 at += std::strlen(prefix);
                 break;
@@ -227,7 +227,7 @@ char* shtRewriteElse(const char* text) {
     out.reserve(source.size() + source.size() / 4);
     bool pendingClose = false;
     for (size_t at = 0; at < source.size();) {
-        if (isIfAt(source, at) || (startsWith(source, at, "if(") && at >= 4 && source.compare(at - 4, 4, "else") == 0)) {
+        if (isIfAt(source, at) || (sectionsStartsWith(source, at, "if(") && at >= 4 && source.compare(at - 4, 4, "else") == 0)) {
             const size_t close = closingParenthesis(source, at);
             if (close == std::string::npos || close + 1 - at > size_t(TXT_PIECE_MAX)) {
                 out += source[at++];
@@ -246,21 +246,21 @@ char* shtRewriteElse(const char* text) {
                 out += '}';
             pendingClose = false;
             ++at;
-        } else if (startsWith(source, at, "}else{")) {
+        } else if (sectionsStartsWith(source, at, "}else{")) {
             out += "}else{";
             at += 6;
-        } else if (startsWith(source, at, "}else")) {
+        } else if (sectionsStartsWith(source, at, "}else")) {
             // Completed like a plain else: its body is the next statement alone.
             out += "}else{";
             pendingClose = true;
             at += 5;
-        } else if (startsWith(source, at, "else{")) {
+        } else if (sectionsStartsWith(source, at, "else{")) {
             if (pendingClose)
                 out += '}';
             out += "else{";
             pendingClose = false;
             at += 5;
-        } else if (startsWith(source, at, "else")) {
+        } else if (sectionsStartsWith(source, at, "else")) {
             if (pendingClose)
                 out += '}';
             out += "else{";
@@ -297,7 +297,7 @@ char* shtLowerConditionals(ShaderTranslator& translator, const char* text) {
     out.reserve(source.size() + source.size() / 2);
     int32_t open = 0;
     for (size_t at = 0; at < source.size();) {
-        if (isIfAt(source, at) || (startsWith(source, at, "if(") && at >= 5 && source.compare(at - 5, 5, "else{") == 0)) {
+        if (isIfAt(source, at) || (sectionsStartsWith(source, at, "if(") && at >= 5 && source.compare(at - 5, 5, "else{") == 0)) {
             const size_t start = at;
             out += "#if";
             at += 2;
@@ -326,7 +326,7 @@ char* shtLowerConditionals(ShaderTranslator& translator, const char* text) {
             if (at < source.size())
                 ++at; // the '{'
             ++open;
-        } else if (startsWith(source, at, "}else{")) {
+        } else if (sectionsStartsWith(source, at, "}else{")) {
             out += "#else\n";
             at += 6;
         } else if (source[at] == '}') {

@@ -12,7 +12,7 @@
 namespace stmt {
 namespace {
 
-constexpr const char* INVERSE256 =
+constexpr const char* SHADOW_STATEMENTS_INVERSE256 =
     "float4(1.0f/(256.0f*256.0f*256.0f), 1.0f/(256.0f*256.0f), 1.0f/256.0f, 1.0f)";
 
 // The view square: x and y in 0.001..0.999, z at least 0.001; a value outside sets target to value.
@@ -68,7 +68,7 @@ const char* shadowTest(ShaderTranslator& translator, const char* expression, cha
 
     translateNested(translator, "sample(" + written[2] + "," + written[0] + ".xy)", q, out);
     shtReleaseTempsFrom(translator, base);
-    emit(translator, out, q + ".x = dot(" + q + " , " + INVERSE256 + ")");
+    emit(translator, out, q + ".x = dot(" + q + " , " + SHADOW_STATEMENTS_INVERSE256 + ")");
     emit(translator, out, q + ".x = ( " + z + " >= " + q + ".x ) ? " + (integrate ? "0.0f : 1.0f" : "1.0f : 0.0f"));
     translateNested(translator, Text(integrate ? "BoundsViewIntegrate(" : "BoundsViewAffect(") + written[0] + ")",
                     q + ".x", out);

@@ -462,12 +462,12 @@ const char* lessThan(ShaderTranslator& translator, const char* expression, char*
 
 // The statement keywords in test order. A row whose statements are not built yet has no handler: its
 // expression reaches the default case.
-struct Keyword {
+struct StatementFrameKeyword {
     const char* name;
     bool prefix; // matches any expression beginning with the name; otherwise the name and '('
     StatementHandler handler;
 };
-constexpr Keyword KEYWORDS[] = {
+constexpr StatementFrameKeyword KEYWORDS[] = {
     // constructors
     {"vec2", false, vector2}, {"vector2", false, vector2}, {"vec3", false, vector3}, {"vector3", false, vector3},
     {"vec4", false, vector4}, {"vector4", false, vector4}, {"mat4", false, matrixConstructor},
@@ -657,7 +657,7 @@ const char* shtTranslateStatement(ShaderTranslator& translator, const char* stat
     if (index >= 0)
         return callUserFunction(translator, translator.vertexFunctions[index], expression, dest, out);
 
-    for (const Keyword& keyword : KEYWORDS) {
+    for (const StatementFrameKeyword& keyword : KEYWORDS) {
         if (keyword.handler == nullptr)
             continue;
         const bool matches = keyword.prefix ? txtHasPrefix(expression.c_str(), keyword.name)

@@ -705,7 +705,9 @@ TEST(RzRegions, LongStripFloodsOnASmallStack)
     meshComputeFaceNeighbours(m);
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 256 * 1024);
+    // Small for 200,000 faces (a recursive flood would need many megabytes); the C library takes the
+    // program's thread-local storage, about a quarter of a megabyte, out of a thread's stack.
+    pthread_attr_setstacksize(&attr, 1024 * 1024);
     pthread_t thread;
     ASSERT_EQ(pthread_create(&thread, &attr, floodStrip, m), 0);
     pthread_join(thread, nullptr);

@@ -117,11 +117,24 @@ def sources(db, source_root, build_root):
     seen = {}
     for entry in db:
         path = os.path.normpath(os.path.join(entry.get("directory", ""), entry["file"]))
-        if not path.startswith(roots) or path.startswith(platforms) or not path.endswith(".cpp"):
-            continue
-        if scan.reaches(path):
-            seen[path] = flags_of(entry)
+        for source in unity_members(path) or [path]:
+            if not source.startswith(roots) or source.startswith(platforms) or not source.endswith(".cpp"):
+                continue
+            if scan.reaches(source):
+                seen[source] = flags_of(entry)
     return seen
+
+
+UNITY_MEMBER = re.compile(r'^#include "([^"]+\.cpp)"', re.M)
+
+
+def unity_members(path):
+    """The sources a library's unity unit (a generated file that includes several) compiles, each
+    parsed on its own here; None for a plain source."""
+    if os.path.basename(os.path.dirname(path)) != "Unity" or not path.endswith(".cxx"):
+        return None
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return [os.path.normpath(m) for m in UNITY_MEMBER.findall(f.read())]
 
 
 # ---- what one translation unit says about the fields

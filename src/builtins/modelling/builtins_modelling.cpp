@@ -18,7 +18,7 @@ int32_t YUB_MSABI copyToClipboard(ScriptVariable* a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow builtinsModellingIntRows[] = {
     {"int addedCopyToClipboard(int wo)", copyToClipboard<1>},
     {"int worldCopyToClipboard(int wo)", copyToClipboard<0>},
 };
@@ -32,7 +32,7 @@ bool builtinsModellingRegister() {
     done = true;
     // Surfaces become added objects: the main thread's only.
     const bool surfaces = registerMainThreadRowLists({surfaceBuiltinRows()});
-    result = registerBuiltinRowLists({{intRows, int32_t(std::size(intRows)), nullptr, 0}, formsStateRows(),
+    result = registerBuiltinRowLists({{builtinsModellingIntRows, int32_t(std::size(builtinsModellingIntRows)), nullptr, 0}, formsStateRows(),
                                      formsEditingRows(), formsDrawingRows(), formsExtrusionRows()}) &&
              surfaces;
     return result;

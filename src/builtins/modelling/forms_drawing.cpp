@@ -120,7 +120,7 @@ int32_t YUB_MSABI setSwitch(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow formsDrawingIntRows[] = {
     {"int formDrawGrid()", drawGrid},
     {"int formDraw(int n,int sub)", drawOne},
     {"int formsDraw(int n)", drawSet},
@@ -131,4 +131,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList formsDrawingRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList formsDrawingRows() { return {formsDrawingIntRows, int32_t(std::size(formsDrawingIntRows)), nullptr, 0}; }

@@ -28,7 +28,7 @@ using Args = ScriptVariable*;
 constexpr int32_t KEY_UP = 38, KEY_DOWN = 40;
 constexpr float LEN_STEP = 0.1f, LEN_MAX = 5.0f;
 
-bool validPoint(int32_t n) { return n >= 0 && n < FORM_MAX_POINTS; }
+bool formsEditingValidPoint(int32_t n) { return n >= 0 && n < FORM_MAX_POINTS; }
 
 // The device point under the pointer in form space.
 Vec2 formSpace(const Vec3& p) {
@@ -60,7 +60,7 @@ void arrowStep(int32_t key, float step) {
     if (inputState.keys[key] != 1) return;
     inputState.keys[key] = 0;
     const int32_t v = formsEditor.shaperVertex;
-    if (formSelected == nullptr || !validPoint(v)) return;
+    if (formSelected == nullptr || !formsEditingValidPoint(v)) return;
     float& len = formSelected->pointLens[v];
     len = std::fmin(LEN_MAX, std::fmax(0.0f, len + step));
 }
@@ -216,7 +216,7 @@ template <bool Old>
 float YUB_MSABI getLen(Args a, int32_t*, const char*) {
     const Form* f = operand<Old>();
     const int32_t n = a[0].intValue;
-    return f != nullptr && validPoint(n) ? f->pointLens[n] : -1.0f;
+    return f != nullptr && formsEditingValidPoint(n) ? f->pointLens[n] : -1.0f;
 }
 
 template <bool Old>
@@ -226,25 +226,25 @@ int32_t YUB_MSABI pointCount(Args, int32_t*, const char*) {
 }
 
 template <bool Old>
-int32_t YUB_MSABI getPoint(Args a, int32_t*, const char*) {
+int32_t YUB_MSABI formsEditingGetPoint(Args a, int32_t*, const char*) {
     const Form* f = operand<Old>();
     const int32_t n = a[0].intValue;
-    if (f == nullptr || !validPoint(n)) return -1;
+    if (f == nullptr || !formsEditingValidPoint(n)) return -1;
     return setArgVec3(a[1], {f->points[n].x, f->points[n].y, 0.0f}) ? 0 : -1;
 }
 
 int32_t YUB_MSABI setLen(Args a, int32_t*, const char*) {
     Form* f = formSelected;
     const int32_t n = a[0].intValue;
-    if (f == nullptr || !validPoint(n)) return -1;
+    if (f == nullptr || !formsEditingValidPoint(n)) return -1;
     f->pointLens[n] = a[1].floatValue;
     return 0;
 }
 
-int32_t YUB_MSABI setPoint(Args a, int32_t*, const char*) {
+int32_t YUB_MSABI formsEditingSetPoint(Args a, int32_t*, const char*) {
     Form* f = formSelected;
     const int32_t n = a[0].intValue;
-    if (f == nullptr || !validPoint(n)) return -1;
+    if (f == nullptr || !formsEditingValidPoint(n)) return -1;
     f->points[n] = {a[1].floatValue, a[2].floatValue};
     return 0;
 }
@@ -252,7 +252,7 @@ int32_t YUB_MSABI setPoint(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI translateVertex(Args a, int32_t*, const char*) {
     Form* f = formSelected;
     const int32_t n = a[0].intValue;
-    if (f == nullptr || !validPoint(n)) return -1;
+    if (f == nullptr || !formsEditingValidPoint(n)) return -1;
     f->points[n].x += a[1].floatValue;
     f->points[n].y += a[2].floatValue;
     return 0;
@@ -317,7 +317,7 @@ int32_t YUB_MSABI boolean(Args, int32_t*, const char*) {
     });
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow formsEditingIntRows[] = {
     {"int formStartEdit()", startEdit},
     {"int formsEditAdd(float x,float y)", editAdd},
     {"int formEndEdit()", endEdit<1>},
@@ -332,11 +332,11 @@ const BuiltinIntRow intRows[] = {
     {"int formGetPointed(vector v)", getPointed},
     {"int formGetCoo(vector v)", getCoo},
     {"int formSelectedNB(int n,float x,float y)", pointCount<false>},
-    {"int formSelectedGetPoint(int n,vector v)", getPoint<false>},
+    {"int formSelectedGetPoint(int n,vector v)", formsEditingGetPoint<false>},
     {"int formSelectedSetLen(int n,float len)", setLen},
-    {"int formSelectedSetPoint(int n,float x,float y)", setPoint},
+    {"int formSelectedSetPoint(int n,float x,float y)", formsEditingSetPoint},
     {"int formOldNB(int n,float x,float y)", pointCount<true>},
-    {"int formOldGetPoint(int n,vector v)", getPoint<true>},
+    {"int formOldGetPoint(int n,vector v)", formsEditingGetPoint<true>},
     {"int formRotate(float ang)", rotate},
     {"int formScale(float sx,float sy)", scale},
     {"int formInvert()", invert},
@@ -361,5 +361,5 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList formsEditingRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {formsEditingIntRows, int32_t(std::size(formsEditingIntRows)), floatRows, int32_t(std::size(floatRows))};
 }

@@ -254,7 +254,7 @@ int32_t YUB_MSABI sweep(Args, int32_t*, const char*) {
     return toMainScene(a);
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow formsExtrusionIntRows[] = {
     {"int formsUploadObjectExtrude()", extrude},
     {"int formsUploadObjectExtrudeAll()", extrudeAll},
     {"int formsUploadObjectRev()", sweep},
@@ -262,4 +262,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList formsExtrusionRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList formsExtrusionRows() { return {formsExtrusionIntRows, int32_t(std::size(formsExtrusionIntRows)), nullptr, 0}; }

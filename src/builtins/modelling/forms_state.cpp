@@ -33,7 +33,7 @@ using Args = ScriptVariable*;
 
 constexpr int32_t FORM_RECORD_BYTES = 24;
 
-bool validPoint(int32_t n) { return n >= 0 && n < FORM_MAX_POINTS; }
+bool formsStateValidPoint(int32_t n) { return n >= 0 && n < FORM_MAX_POINTS; }
 
 // True when the form lives in the set.
 bool setHolds(FormSet& set, const Form* form) {
@@ -256,23 +256,23 @@ int32_t YUB_MSABI deleteSet(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI deletePoint(Args a, int32_t*, const char*) {
     Form* f = argForm(a);
-    if (f == nullptr || !validPoint(a[2].intValue)) return -1;
+    if (f == nullptr || !formsStateValidPoint(a[2].intValue)) return -1;
     formDeletePoint(*f, a[2].intValue);
     return 0;
 }
 
-int32_t YUB_MSABI getPoint(Args a, int32_t*, const char*) {
+int32_t YUB_MSABI formsStateGetPoint(Args a, int32_t*, const char*) {
     const Form* f = argForm(a);
     const int32_t n = a[2].intValue;
-    if (f == nullptr || !validPoint(n)) return -1;
+    if (f == nullptr || !formsStateValidPoint(n)) return -1;
     return setArgVec3(a[3], {f->points[n].x, f->points[n].y, 0.0f}) ? 0 : -1;
 }
 
-int32_t YUB_MSABI setPoint(Args a, int32_t*, const char*) {
+int32_t YUB_MSABI formsStateSetPoint(Args a, int32_t*, const char*) {
     Form* f = argForm(a);
     const int32_t n = a[2].intValue;
     Vec3 v;
-    if (f == nullptr || !validPoint(n) || !argVec3(a[3], v)) return -1;
+    if (f == nullptr || !formsStateValidPoint(n) || !argVec3(a[3], v)) return -1;
     f->points[n] = {v.x, v.y};
     return 0;
 }
@@ -292,7 +292,7 @@ int32_t YUB_MSABI setTag(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow formsStateIntRows[] = {
     {"int formsGetDEF()", getDef},
     {"int formsGetMISC()", getMisc},
     {"int formsGetRAYON()", getRayon},
@@ -311,8 +311,8 @@ const BuiltinIntRow intRows[] = {
     {"int formGetFormNumber(int nf,int cf)", formCount},
     {"int formDelete(int n)", deleteSet},
     {"int formDelPointFromIndex(int clf,int cf,int n)", deletePoint},
-    {"int formGetPointFromIndex(int clf,int cf,int n,vector v)", getPoint},
-    {"int formSetPointFromIndex(int clf,int cf,int n,vector v)", setPoint},
+    {"int formGetPointFromIndex(int clf,int cf,int n,vector v)", formsStateGetPoint},
+    {"int formSetPointFromIndex(int clf,int cf,int n,vector v)", formsStateSetPoint},
     {"int formSetNumberOfPointsFromIndex(int clf,int cf,int nb)", setPointCount},
     {"int formSetTagFormFromIndex(int clf,int cf,int tag)", setTag},
 };
@@ -391,4 +391,4 @@ bool formsFileRead(const uint8_t* bytes, size_t size) {
 
 void formsFilePath(char* out, size_t size) { std::snprintf(out, size, "%s/forms.dat", dataFolders.executableFolder); }
 
-BuiltinRowList formsStateRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList formsStateRows() { return {formsStateIntRows, int32_t(std::size(formsStateIntRows)), nullptr, 0}; }

@@ -132,7 +132,7 @@ int32_t YUB_MSABI createSurfaceAdded(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow surfaceIntRows[] = {
     {"int newNurbs(float div,float sl,char *_fn)", newNurbs},
     {"int modifyNurbs(int add,float div,float sl,char *_fn)", modifyNurbs},
     {"int createSurfaceAdded(int add,int coef1,int coef2,int nt,int ntenv,char *scriptfn,char *scriptmisc)",
@@ -141,4 +141,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList surfaceBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList surfaceBuiltinRows() { return {surfaceIntRows, int32_t(std::size(surfaceIntRows)), nullptr, 0}; }

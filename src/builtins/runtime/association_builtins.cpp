@@ -17,7 +17,7 @@ using Args = ScriptVariable*;
 
 constexpr int32_t FIRST_SAMPLER = 1;
 constexpr int32_t LAST_SAMPLER = 17;
-constexpr int32_t MATRIX_BYTES = 64;
+constexpr int32_t ASSOCIATION_MATRIX_BYTES = 64;
 
 // Stored for scripts that set it; nothing reads it.
 int32_t publicVariablesSwitch = 0;
@@ -83,7 +83,7 @@ int32_t YUB_MSABI setArrayVector(Args a, int32_t*, const char*) {
 // Declared with a vector, yet 16 floats are read: only a value that holds them is taken.
 int32_t YUB_MSABI setArrayMatrix(Args a, int32_t*, const char*) {
     const ScriptVariable& m = a[3];
-    if (m.kind != VAR_STRUCT || !m.floatData || m.count < MATRIX_BYTES) return 0;
+    if (m.kind != VAR_STRUCT || !m.floatData || m.count < ASSOCIATION_MATRIX_BYTES) return 0;
     if (Target t = target(a)) devBufferSetMatrixArray(*t.effect, t.name, a[2].intValue, m.floatData);
     return 0;
 }
@@ -107,7 +107,7 @@ int32_t YUB_MSABI activatePublicVariables(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow associationIntRows[] = {
     {"int setFloatPublic(int n,char * _name,float f)", setFloat},
     {"int setFloat(int n,char * _name,float f)", setFloat},
     {"int setVectorPublic(int n,char *_name,vector v)", setVector},
@@ -127,5 +127,5 @@ const RuntimeIntRow intRows[] = {
 }  // namespace
 
 RuntimeRowList associationBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), nullptr, 0};
+    return {associationIntRows, int32_t(std::size(associationIntRows)), nullptr, 0};
 }

@@ -77,7 +77,7 @@ constexpr int32_t HEAD_BYTES = bytesOf(headFields, std::size(headFields));
 constexpr int32_t TAIL_BYTES = bytesOf(tailFields, std::size(tailFields));
 static_assert(HEAD_BYTES == 169 && TAIL_BYTES == 107, "the clone record is 280 bytes without pivots");
 
-constexpr int32_t MATRIX_BYTES = 64;
+constexpr int32_t CLONE_FILE_MATRIX_BYTES = 64;
 
 // The bytes a field takes in the slot record.
 size_t memberBytes(const CloneField& f) {
@@ -186,7 +186,7 @@ std::string cloneFileBytes(SceneContext* scene, CompiledFunction* program) {
                 Mat4 m;
                 if (b < held) m = static_cast<const Mat4*>(c.pivots)[b];
                 else mat4InitIdentity(m);
-                out.append(reinterpret_cast<const char*>(&m), MATRIX_BYTES);
+                out.append(reinterpret_cast<const char*>(&m), CLONE_FILE_MATRIX_BYTES);
             }
         } else {
             putInt32(out, -1);
@@ -215,9 +215,9 @@ bool stageCloneFile(ScriptFileSlot* slot, SceneContext* scene, CompiledFunction*
         if (!fileSlotTake(slot, &s.pivotCount, 4)) return false;
         if (s.pivotCount >= 0) {
             if (s.pivotCount > boneCount(sourceTree(scene, s.fields))) return false;
-            if (int64_t(s.pivotCount) * MATRIX_BYTES > fileSlotRemaining(slot)) return false;
+            if (int64_t(s.pivotCount) * CLONE_FILE_MATRIX_BYTES > fileSlotRemaining(slot)) return false;
             s.pivots.resize(size_t(s.pivotCount));
-            if (!fileSlotTake(slot, s.pivots.data(), int64_t(s.pivotCount) * MATRIX_BYTES)) return false;
+            if (!fileSlotTake(slot, s.pivots.data(), int64_t(s.pivotCount) * CLONE_FILE_MATRIX_BYTES)) return false;
         }
         if (!fileSlotTake(slot, tail, TAIL_BYTES) || !readFields(tail, s.fields, tailFields, std::size(tailFields), program))
             return false;
@@ -253,11 +253,11 @@ int32_t YUB_MSABI fileReadClonesData(Args a, int32_t*, const char*) {
     return scene->cloneCount;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow cloneFileIntRows[] = {
     {"int fileWriteClonesData(int file)", fileWriteClonesData},
     {"int fileReadClonesData(int file)", fileReadClonesData},
 };
 
 }  // namespace
 
-RuntimeRowList cloneFileBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList cloneFileBuiltinRows() { return {cloneFileIntRows, int32_t(std::size(cloneFileIntRows)), nullptr, 0}; }

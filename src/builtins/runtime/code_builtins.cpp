@@ -24,17 +24,17 @@ constexpr int32_t CODE_ARGUMENTS_FIRST = 3;
 constexpr int32_t CALL_ARGUMENTS_FIRST = 1;
 
 // The program whose script made the call.
-ScriptProgram* callingProgram() {
+ScriptProgram* codeCallingProgram() {
     CompiledFunction* current = currentFunction();
     return current ? current->program : nullptr;
 }
 
 // A variadic record keeps the fields of earlier calls: only its kind says what this call passed.
-const char* textOf(const ScriptVariable& arg) { return arg.kind == VAR_TEXT ? arg.text : nullptr; }
+const char* codeTextOf(const ScriptVariable& arg) { return arg.kind == VAR_TEXT ? arg.text : nullptr; }
 int32_t handleOf(const ScriptVariable& arg) { return arg.kind == VAR_INT || arg.kind == VAR_FLOAT ? arg.intValue : 0; }
 
 int32_t YUB_MSABI compileCode(ScriptVariable* args, int32_t*, const char*) {
-    ScriptProgram* program = callingProgram();
+    ScriptProgram* program = codeCallingProgram();
     const char* name = args[0].text;
     if (!program || !name) return COMPILE_CODE_FAILED;
     const int32_t slot = runtimeFunctionSlot(program, name, args[1].text, args[2].text, false);
@@ -43,19 +43,19 @@ int32_t YUB_MSABI compileCode(ScriptVariable* args, int32_t*, const char*) {
 
 // executeCode's function: the last of that name, else compiled now. Null on a compile error.
 CompiledFunction* codeFunction(ScriptProgram* program, const ScriptVariable* args) {
-    const char* name = textOf(args[0]);
+    const char* name = codeTextOf(args[0]);
     if (!program || !name) return nullptr;
-    return programFunctionAt(program, runtimeFunctionSlot(program, name, textOf(args[1]), textOf(args[2]), true));
+    return programFunctionAt(program, runtimeFunctionSlot(program, name, codeTextOf(args[1]), codeTextOf(args[2]), true));
 }
 
 int32_t YUB_MSABI executeCode(ScriptVariable* args, int32_t*, const char*) {
-    CompiledFunction* function = codeFunction(callingProgram(), args);
+    CompiledFunction* function = codeFunction(codeCallingProgram(), args);
     if (!function) return -1;
     return runWithArguments(function, args + CODE_ARGUMENTS_FIRST, SCRIPT_PARAM_COUNT - CODE_ARGUMENTS_FIRST);
 }
 
 float YUB_MSABI executeCodeFloat(ScriptVariable* args, int32_t*, const char*) {
-    CompiledFunction* function = codeFunction(callingProgram(), args);
+    CompiledFunction* function = codeFunction(codeCallingProgram(), args);
     if (!function) return -1.0f;
     return runWithArgumentsFloat(function, args + CODE_ARGUMENTS_FIRST, SCRIPT_PARAM_COUNT - CODE_ARGUMENTS_FIRST);
 }
@@ -67,30 +67,30 @@ int32_t YUB_MSABI getCodeError(ScriptVariable* args, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI executeFunc(ScriptVariable* args, int32_t*, const char*) {
-    CompiledFunction* function = programFunctionByHandle(callingProgram(), handleOf(args[0]));
+    CompiledFunction* function = programFunctionByHandle(codeCallingProgram(), handleOf(args[0]));
     if (!function) return 0;
     return runWithArguments(function, args + CALL_ARGUMENTS_FIRST, SCRIPT_PARAM_COUNT - CALL_ARGUMENTS_FIRST);
 }
 
 float YUB_MSABI executeFuncFloat(ScriptVariable* args, int32_t*, const char*) {
-    CompiledFunction* function = programFunctionByHandle(callingProgram(), handleOf(args[0]));
+    CompiledFunction* function = programFunctionByHandle(codeCallingProgram(), handleOf(args[0]));
     if (!function) return 0.0f;
     return runWithArgumentsFloat(function, args + CALL_ARGUMENTS_FIRST, SCRIPT_PARAM_COUNT - CALL_ARGUMENTS_FIRST);
 }
 
 int32_t YUB_MSABI executeFunction(ScriptVariable* args, int32_t*, const char*) {
-    ScriptProgram* program = callingProgram();
-    CompiledFunction* function = programFunctionAt(program, programFunctionIndex(program, textOf(args[0])));
+    ScriptProgram* program = codeCallingProgram();
+    CompiledFunction* function = programFunctionAt(program, programFunctionIndex(program, codeTextOf(args[0])));
     if (!function) return 0;
     return runWithArguments(function, args + CALL_ARGUMENTS_FIRST, SCRIPT_PARAM_COUNT - CALL_ARGUMENTS_FIRST);
 }
 
 int32_t YUB_MSABI getFunctionIndex(ScriptVariable* args, int32_t*, const char*) {
-    return programFunctionIndex(callingProgram(), args[0].text);
+    return programFunctionIndex(codeCallingProgram(), args[0].text);
 }
 
 int32_t YUB_MSABI getFunctionPtr(ScriptVariable* args, int32_t*, const char*) {
-    const int32_t slot = programFunctionIndex(callingProgram(), args[0].text);
+    const int32_t slot = programFunctionIndex(codeCallingProgram(), args[0].text);
     return slot < 0 ? -1 : FUNCTION_HANDLE_BASE + slot;
 }
 
@@ -98,36 +98,36 @@ int32_t YUB_MSABI getFunctionPtr(ScriptVariable* args, int32_t*, const char*) {
 // other function keeps its slot. Its record stays in the program's chain until the program is
 // dropped: it may still be running further up this thread's calls, and generated code may hold it.
 int32_t YUB_MSABI deleteFunc(ScriptVariable* args, int32_t*, const char*) {
-    forgetScriptFunction(callingProgram(), args[0].text);
+    forgetScriptFunction(codeCallingProgram(), args[0].text);
     return 0;
 }
 
 int32_t YUB_MSABI registerRecursive(ScriptVariable* args, int32_t*, const char*) {
-    return registerRecursivePair(callingProgram(), args[0].text, args[1].text);
+    return registerRecursivePair(codeCallingProgram(), args[0].text, args[1].text);
 }
 
 int32_t YUB_MSABI callRecursiveFunction(ScriptVariable*, int32_t*, const char*) {
-    runRecursiveLoop(callingProgram(), 0);
+    runRecursiveLoop(codeCallingProgram(), 0);
     return 0;
 }
 
 int32_t YUB_MSABI registerAlphaBetaNames(ScriptVariable* args, int32_t*, const char*) {
     const char* names[ALPHABETA_ROLES];
     for (int32_t role = 0; role < ALPHABETA_ROLES; ++role) names[role] = args[role].text;
-    return registerAlphaBeta(callingProgram(), names);
+    return registerAlphaBeta(codeCallingProgram(), names);
 }
 
 int32_t YUB_MSABI callAlphaBeta(ScriptVariable* args, int32_t*, const char*) {
     if (!alphaBetaBound()) return 0;
     const int32_t result =
-        runAlphaBetaSearch(callingProgram(), args[1].intValue, 0, args[0].intValue, -ALPHABETA_WINDOW, ALPHABETA_WINDOW);
+        runAlphaBetaSearch(codeCallingProgram(), args[1].intValue, 0, args[0].intValue, -ALPHABETA_WINDOW, ALPHABETA_WINDOW);
     // The search's time is not a frame step.
     frameTimerReset();
     timeDt() = 1.0f;
     return result;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow codeIntRows[] = {
     {"int compileCode(char *name,char *params,char *code)", compileCode},
     {"int executeCode(...)", executeCode},
     {"int getCodeError(char *err)", getCodeError},
@@ -144,7 +144,7 @@ const RuntimeIntRow intRows[] = {
     {"int callAlphaBeta(int co,int max)", callAlphaBeta},
 };
 
-const RuntimeFloatRow floatRows[] = {
+const RuntimeFloatRow codeFloatRows[] = {
     {"int executeCodeFloat(...)", executeCodeFloat},
     {"int executeFuncFloat(...)", executeFuncFloat},
 };
@@ -154,5 +154,5 @@ const RuntimeFloatRow floatRows[] = {
 RuntimeRowList codeBuiltinRows() {
     // Pixel member calls are no built-in rows, but belong to the same script services.
     installTexturePixelAccess();
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {codeIntRows, int32_t(std::size(codeIntRows)), codeFloatRows, int32_t(std::size(codeFloatRows))};
 }

@@ -66,7 +66,7 @@ int32_t YUB_MSABI setupTextureLoadYUB(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow compressIntRows[] = {
     {"int Compress(char *src,int size,char *dest)", compressRow},
     {"int Uncompress(char *src,int compressedsize,int size,char *dest)", uncompressRow},
     {"int setTimeMachine(int onoff)", setTimeMachine},
@@ -76,4 +76,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList compressBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList compressBuiltinRows() { return {compressIntRows, int32_t(std::size(compressIntRows)), nullptr, 0}; }

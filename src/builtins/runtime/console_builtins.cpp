@@ -197,7 +197,7 @@ int32_t YUB_MSABI drawConsoleBorder(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow consoleIntRows[] = {
     {"int initConsole(int w,int h)", initConsole},
     {"int console(int edit)", console},
     {"int cls()", cls},
@@ -227,7 +227,7 @@ const RuntimeIntRow intRows[] = {
     {"int drawConsoleBorder(int show,int x1,int y1,int x2,int y2)", drawConsoleBorder},
 };
 
-const RuntimeContextRow contextRows[] = {
+const RuntimeContextRow consoleContextRows[] = {
     {"int linefeed(int ln,char *var)", linefeed},
     {"int gettext(char *_var,int len)", gettext},
     {"int gettextspace(char *_var)", gettextspace},
@@ -235,4 +235,4 @@ const RuntimeContextRow contextRows[] = {
 
 }  // namespace
 
-RuntimeRowList consoleBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0, contextRows, int32_t(std::size(contextRows))}; }
+RuntimeRowList consoleBuiltinRows() { return {consoleIntRows, int32_t(std::size(consoleIntRows)), nullptr, 0, consoleContextRows, int32_t(std::size(consoleContextRows))}; }

@@ -236,7 +236,7 @@ int32_t YUB_MSABI resetEvents(Args, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow dialogIntRows[] = {
     {"int newDialog(char * name,int x,int y,int w,int h)", newDialog},
     {"int freeDialog(int dlg)", freeDialog},
     {"int freeAllDialog()", freeAllDialog},
@@ -273,4 +273,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList dialogBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList dialogBuiltinRows() { return {dialogIntRows, int32_t(std::size(dialogIntRows)), nullptr, 0}; }

@@ -84,7 +84,7 @@ int32_t YUB_MSABI getStringDico(ScriptVariable* args, int32_t*, const char*) {
     return lookUp(args[0].intValue, std::string(e.text, size_t(e.length)).c_str(), false);
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow dictionaryIntRows[] = {
     {"int initDico(int dico)", initDico},
     {"int initArrayDico(int dico,char * _vars,int nvars,int len)", initArrayDico},
     {"int setMotDico(int dico,char * _mot,int tag)", setMotDico},
@@ -96,4 +96,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList dictionaryBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList dictionaryBuiltinRows() { return {dictionaryIntRows, int32_t(std::size(dictionaryIntRows)), nullptr, 0}; }

@@ -26,7 +26,7 @@ using Args = ScriptVariable*;
 constexpr int32_t NO_SLOT = -1;
 
 // A text argument used as text; the empty text when it has none or it is not ended in its storage.
-const char* textArg(ScriptVariable& a) {
+const char* fileTextArg(ScriptVariable& a) {
     const RuntimeText t = runtimeText(&a);
     return t.readable() ? t.text : "";
 }
@@ -47,17 +47,17 @@ std::string temporaryPath(const char* name) {
 // ---- Opens and closes ----
 
 int32_t YUB_MSABI fileOpen(Args a, int32_t*, const char*) {
-    const char* name = textArg(a[0]);
+    const char* name = fileTextArg(a[0]);
     return fileSlotOpen(inDataFolder(name).c_str(), name, a[1].intValue);
 }
 
 int32_t YUB_MSABI fileOpenPath(Args a, int32_t*, const char*) {
-    const char* name = textArg(a[0]);
+    const char* name = fileTextArg(a[0]);
     return fileSlotOpen(slashed(name).c_str(), name, a[1].intValue);
 }
 
 int32_t YUB_MSABI fileOpenTemporary(Args a, int32_t*, const char*) {
-    const char* name = textArg(a[0]);
+    const char* name = fileTextArg(a[0]);
     return fileSlotOpen(temporaryPath(name).c_str(), name, a[1].intValue);
 }
 
@@ -181,7 +181,7 @@ int32_t existingLength(const char* name, const std::string& path) {
 }
 
 int32_t YUB_MSABI fileReadText(Args a, int32_t*, const char*) {
-    const char* name = textArg(a[0]);
+    const char* name = fileTextArg(a[0]);
     StreamSource source{};
     if (const EmbeddedFile* f = currentScene ? sceneFindEmbeddedFile(currentScene, name) : nullptr) {
         source = sndStreamFromMemory(f->data, f->size);
@@ -197,22 +197,22 @@ int32_t YUB_MSABI fileReadText(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI fileExists(Args a, int32_t*, const char*) {
-    const char* name = textArg(a[0]);
+    const char* name = fileTextArg(a[0]);
     return existingLength(name, slashed(inDataFolder(name)));
 }
 
 int32_t YUB_MSABI temporaryFileExists(Args a, int32_t*, const char*) {
-    const char* name = textArg(a[0]);
+    const char* name = fileTextArg(a[0]);
     return existingLength(name, temporaryPath(name));
 }
 
 int32_t YUB_MSABI fullPathFileExist(Args a, int32_t*, const char*) {
-    const char* name = textArg(a[0]);
+    const char* name = fileTextArg(a[0]);
     return existingLength(name, name);
 }
 
 int32_t YUB_MSABI isAFile(Args a, int32_t*, const char*) {
-    const char* name = textArg(a[0]);
+    const char* name = fileTextArg(a[0]);
     return existingLength(name, name) >= 0 ? 1 : 0;
 }
 
@@ -220,7 +220,7 @@ int32_t YUB_MSABI isAFile(Args a, int32_t*, const char*) {
 
 // The folder is made with the library's call, so the working folder other threads use stays.
 int32_t YUB_MSABI fileTemporary(Args a, int32_t*, const char*) {
-    const std::string folder = std::string(dataFolders.userFolder) + textArg(a[0]);
+    const std::string folder = std::string(dataFolders.userFolder) + fileTextArg(a[0]);
     const std::string withSlash = folder + "/";
     const size_t n = std::min(withSlash.size(), size_t(SCRIPT_TEMPORARY_FOLDER_SIZE - 1));
     std::memcpy(scriptTemporaryFolder, withSlash.data(), n);
@@ -231,11 +231,11 @@ int32_t YUB_MSABI fileTemporary(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI temporaryFilename(Args a, int32_t*, const char*) {
-    runtimeWriteText(&a[0], (std::string(dataFolders.tempFolder) + textArg(a[1])).c_str());
+    runtimeWriteText(&a[0], (std::string(dataFolders.tempFolder) + fileTextArg(a[1])).c_str());
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow fileIntRows[] = {
     {"int fileOpen(char *_fname,int rw)", fileOpen},
     {"int fileOpenPath(char *_fname,int rw)", fileOpenPath},
     {"int fileOpenTemporary(char *_fname,int rw)", fileOpenTemporary},
@@ -260,4 +260,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList fileBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList fileBuiltinRows() { return {fileIntRows, int32_t(std::size(fileIntRows)), nullptr, 0}; }

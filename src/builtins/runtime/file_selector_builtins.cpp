@@ -47,7 +47,7 @@ int32_t YUB_MSABI setDirectoryModels(Args a, int32_t*, const char*) { return sca
 int32_t YUB_MSABI setDirectoryYUB(Args a, int32_t*, const char*) { return scanInto(a, dataFolders.projectFolder); }
 int32_t YUB_MSABI setDirectoryTextures(Args a, int32_t*, const char*) { return scanInto(a, TEXTURES_FOLDER); }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow fileSelectorIntRows[] = {
     {"int getDirectory(int dlg,int item,char * str)", getDirectory},
     {"int getFilename(int dlg,int item,char * str)", getFilename},
     {"int setDirectory(int dlg,int item,char * str)", setDirectory},
@@ -58,4 +58,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList fileSelectorBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList fileSelectorBuiltinRows() { return {fileSelectorIntRows, int32_t(std::size(fileSelectorIntRows)), nullptr, 0}; }

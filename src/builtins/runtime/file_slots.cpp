@@ -29,7 +29,7 @@ int32_t cellValue(int32_t row, int32_t fallback) {
     return cell ? *cell : fallback;
 }
 
-bool regularFile(const char* path) {
+bool fileSlotsRegularFile(const char* path) {
     std::error_code error;
     return path && std::filesystem::is_regular_file(path, error);
 }
@@ -105,7 +105,7 @@ int32_t fileSlotOpen(const char* path, const char* embeddedKey, int32_t rw) {
             const int32_t size = packed->data ? std::max(packed->size, 0) : 0;
             e.copy.assign(packed->data, packed->data + size);
             e.slot = sndStreamFromMemory(e.copy.data(), size);
-        } else if (!regularFile(path) || !sndStreamOpenFile(&e.slot, path)) {
+        } else if (!fileSlotsRegularFile(path) || !sndStreamOpenFile(&e.slot, path)) {
             return -1;
         }
     } else {

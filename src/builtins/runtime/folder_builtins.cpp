@@ -24,7 +24,7 @@ namespace {
 
 using Args = ScriptVariable*;
 
-const char* textArg(ScriptVariable& a) {
+const char* folderTextArg(ScriptVariable& a) {
     const RuntimeText t = runtimeText(&a);
     return t.readable() ? t.text : "";
 }
@@ -53,7 +53,7 @@ void writeWhole(const std::string& path, const std::string& bytes) {
 }
 
 int32_t YUB_MSABI chdirRow(Args a, int32_t*, const char*) {
-    const std::string to = textArg(a[0]);
+    const std::string to = folderTextArg(a[0]);
     std::string folder = dataFolders.currentFolder;
     if (to == ".") return 0;
     if (to == "..") {
@@ -70,7 +70,7 @@ int32_t YUB_MSABI chdirRow(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI mkdirRow(Args a, int32_t*, const char*) {
     std::error_code error;
-    std::filesystem::create_directory(inWorkFolder(textArg(a[0])), error);
+    std::filesystem::create_directory(inWorkFolder(folderTextArg(a[0])), error);
     return 0;
 }
 
@@ -80,7 +80,7 @@ int32_t YUB_MSABI getdir(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI setCurrentPath(Args a, int32_t*, const char*) {
-    const char* dir = textArg(a[0]);
+    const char* dir = folderTextArg(a[0]);
     folderTextSet(dataFolders.currentFolder, dir);
     folderTextSet(dataFolders.dataFolder, dir);
     return 0;
@@ -93,7 +93,7 @@ int32_t YUB_MSABI getQuenmarlDir(Args a, int32_t*, const char*) {
 
 // The file's name: after the last '/' or '\' at index 1 or later, else the whole text.
 int32_t YUB_MSABI importFile(Args a, int32_t*, const char*) {
-    const std::string source = textArg(a[0]);
+    const std::string source = folderTextArg(a[0]);
     std::string bytes;
     if (!readWhole(source.c_str(), &bytes)) return 0;
     const size_t cut = source.size() > 1 ? source.find_last_of("/\\") : std::string::npos;
@@ -104,14 +104,14 @@ int32_t YUB_MSABI importFile(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI copyFile(Args a, int32_t*, const char*) {
     std::string bytes;
-    if (readWhole(textArg(a[0]), &bytes)) writeWhole(textArg(a[1]), bytes);
+    if (readWhole(folderTextArg(a[0]), &bytes)) writeWhole(folderTextArg(a[1]), bytes);
     return 0;
 }
 
 // A file the next saved pack carries, under its base name (the pack's loader finds files by base
 // name only): 1 added, 0 one of that base name is there already, -1 the file does not open.
 int32_t YUB_MSABI insideAddFile(Args a, int32_t*, const char*) {
-    const char* path = textArg(a[0]);
+    const char* path = folderTextArg(a[0]);
     std::string bytes;
     if (!currentScene || !readWhole(path, &bytes) || bytes.size() > size_t(std::numeric_limits<int32_t>::max()))
         return -1;
@@ -128,7 +128,7 @@ int32_t YUB_MSABI insideAddFile(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI listdirString(Args a, ScriptProgram* program, const char*) {
     const RuntimeText names = runtimeNamedText(a[1], program);
     if (!names.writable) return 0;
-    const std::string extension = textArg(a[0]);
+    const std::string extension = folderTextArg(a[0]);
     const int64_t size = a[2].intValue;
     int32_t count = 0;
     std::error_code error;
@@ -144,7 +144,7 @@ int32_t YUB_MSABI listdirString(Args a, ScriptProgram* program, const char*) {
     return count;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow folderIntRows[] = {
     {"int chdir(char *str)", chdirRow},
     {"int mkdir(char *str)", mkdirRow},
     {"int getdir(char *str)", getdir},
@@ -155,12 +155,12 @@ const RuntimeIntRow intRows[] = {
     {"int insideAddFile(char * filename)", insideAddFile},
 };
 
-const RuntimeContextRow contextRows[] = {
+const RuntimeContextRow folderContextRows[] = {
     {"int listdirString(char *_ext,char *_svar,int size)", listdirString},
 };
 
 }  // namespace
 
 RuntimeRowList folderBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), nullptr, 0, contextRows, int32_t(std::size(contextRows))};
+    return {folderIntRows, int32_t(std::size(folderIntRows)), nullptr, 0, folderContextRows, int32_t(std::size(folderContextRows))};
 }

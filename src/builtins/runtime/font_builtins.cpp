@@ -35,12 +35,12 @@ using Args = ScriptVariable*;
 
 BitmapFont* scriptFontAt(int32_t n) { return n >= 0 && n < SCRIPT_FONT_COUNT ? &scriptFonts[n] : nullptr; }
 
-std::string textOf(ScriptVariable& a) {
+std::string fontTextOf(ScriptVariable& a) {
     const RuntimeText t = runtimeText(&a);
     return t.readable() ? std::string(t.text, size_t(t.length())) : std::string();
 }
 
-bool regularFile(const std::string& path) {
+bool fontRegularFile(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
 }
@@ -52,14 +52,14 @@ std::string outlineFontPath(const std::string& name) {
         for (const FontDirectory& dir : platformFontDirectories())
             if (std::binary_search(dir.files.begin(), dir.files.end(), name)) return dir.path + "/" + name;
     const std::string inData = std::string(dataFolders.dataFolder) + "/" + name;
-    if (regularFile(inData)) return inData;
+    if (fontRegularFile(inData)) return inData;
     return platformFontPath(name.c_str());
 }
 
 int32_t YUB_MSABI createFont(Args a, int32_t*, const char*) {
     BitmapFont* font = scriptFontAt(a[0].intValue);
     if (!font) return 0;
-    const std::string name = textOf(a[1]);
+    const std::string name = fontTextOf(a[1]);
     const ScriptFontLook look{a[2].intValue,  a[3].intValue, a[4].intValue, a[5].intValue,
                               a[6].intValue,  a[7].intValue, a[8].intValue, a[9].intValue,
                               a[10].intValue, a[11].intValue};
@@ -83,7 +83,7 @@ int32_t YUB_MSABI createFont(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI createFontFromImage(Args a, int32_t*, const char*) {
     BitmapFont* font = scriptFontAt(a[0].intValue);
     if (!font) return 0;
-    const std::string name = textOf(a[1]), characters = textOf(a[2]);
+    const std::string name = fontTextOf(a[1]), characters = fontTextOf(a[2]);
     RenderDevice& device = drawDevice();
     ImageRecord image;
     bool decoded = false;
@@ -143,7 +143,7 @@ std::string fontsFolder(const std::string& name) {
 }
 
 int32_t YUB_MSABI setFont3DText(Args a, int32_t*, const char*) {
-    const std::string name = textOf(a[0]);
+    const std::string name = fontTextOf(a[0]);
     const std::string path = fontsFolder(name) + "/" + name;
     if (path == font3dPath) return 0;
     std::snprintf(font3dPath, sizeof font3dPath, "%s", path.c_str());
@@ -153,7 +153,7 @@ int32_t YUB_MSABI setFont3DText(Args a, int32_t*, const char*) {
     text3DEdgeBuffer = nullptr;
     font3dResetFont(text3DFont);
     text3DFont.makeBuffers = 0;
-    const bool opened = !name.empty() && regularFile(path) && font3dOpenFace(text3DFont, path.c_str());
+    const bool opened = !name.empty() && fontRegularFile(path) && font3dOpenFace(text3DFont, path.c_str());
     if (!opened) {
         font3dOpenFace(text3DFont, nullptr);  // no face kept: the text makes nothing until one opens
         return 0;
@@ -162,7 +162,7 @@ int32_t YUB_MSABI setFont3DText(Args a, int32_t*, const char*) {
     return 1;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow fontIntRows[] = {
     {"int createFont(int font,char *filename,int r,int g,int b,int ro,int go,int bo,int size,int bold,int outline,int force)",
      createFont},
     {"int createFontFromImage(int font,char *fname,char *corres)", createFontFromImage},
@@ -172,7 +172,7 @@ const RuntimeIntRow intRows[] = {
     {"int setFont3DText(char * namefont)", setFont3DText},
 };
 
-const RuntimeFloatRow floatRows[] = {
+const RuntimeFloatRow fontFloatRows[] = {
     {"float heightFont(float scale)", heightFont},
     {"float lenString(char *_s,float scale)", lenString},
 };
@@ -180,5 +180,5 @@ const RuntimeFloatRow floatRows[] = {
 }  // namespace
 
 RuntimeRowList fontBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {fontIntRows, int32_t(std::size(fontIntRows)), fontFloatRows, int32_t(std::size(fontFloatRows))};
 }

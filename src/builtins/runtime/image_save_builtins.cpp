@@ -41,7 +41,7 @@ int32_t YUB_MSABI savePNG(Args a, int32_t*, const char*) { return saveImage(a, S
 int32_t YUB_MSABI saveGrayPNG(Args a, int32_t*, const char*) { return saveImage(a, SavedForm::PNG_GREY); }
 int32_t YUB_MSABI saveTGA(Args a, int32_t*, const char*) { return saveImage(a, SavedForm::TGA); }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow imageSaveIntRows[] = {
     {"int savePNG(char * filename,char *buffer,int w,int h)", savePNG},
     {"int saveGrayPNG(char * filename,char *buffer,int w,int h)", saveGrayPNG},
     {"int saveTGA(char * filename,char *buffer,int w,int h)", saveTGA},
@@ -49,4 +49,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList imageSaveBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList imageSaveBuiltinRows() { return {imageSaveIntRows, int32_t(std::size(imageSaveIntRows)), nullptr, 0}; }

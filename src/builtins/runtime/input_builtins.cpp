@@ -307,7 +307,7 @@ int32_t YUB_MSABI joystick(ScriptVariable* args, int32_t*, const char*) {
 
 int32_t YUB_MSABI hasGamePad(ScriptVariable*, int32_t*, const char*) { return inputState.padUsed; }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow inputIntRows[] = {
     {"int xMouse()", xMouse},
     {"int yMouse()", yMouse},
     {"int mouseButton(int n)", mouseButton},
@@ -344,4 +344,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList inputBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList inputBuiltinRows() { return {inputIntRows, int32_t(std::size(inputIntRows)), nullptr, 0}; }

@@ -63,7 +63,7 @@ int32_t panelEntryCount(const InterfacePanel& panel) {
 
 namespace {
 
-constexpr int32_t WHITE_TEXTURE = 1023;
+constexpr int32_t INTERFACE_PANELS_WHITE_TEXTURE = 1023;
 constexpr int32_t TEXT_LIMIT = PANEL_TEXT_SIZE - 1;
 
 constexpr int32_t KEY_ENTER = 13, KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40, KEY_DELETE = 46;
@@ -167,7 +167,7 @@ int32_t listLines(InterfacePanel& p, int32_t k, const char* path) {
 
 // ---- Drawing ----
 
-struct Colour {
+struct InterfacePanelsColour {
     float r, g, b;
 };
 
@@ -175,7 +175,7 @@ struct DrawPass {
     RenderDevice& device;
     float pointerX, pointerY;
 
-    void quad(const InterfacePanel& p, float x, float y, float w, float h, Colour c) {
+    void quad(const InterfacePanel& p, float x, float y, float w, float h, InterfacePanelsColour c) {
         devBindStage0(device, p.texture);
         devQuadRgb(device, x, y, w, h, 0, 0, 1, 1, c.r, c.g, c.b);
     }
@@ -287,7 +287,7 @@ void editableRow(DrawPass& pass, InterfacePanel& p, int32_t i, const char* entry
     }
 }
 
-void drawList(DrawPass& pass, InterfacePanel& p, Colour c, Colour inv) {
+void drawList(DrawPass& pass, InterfacePanel& p, InterfacePanelsColour c, InterfacePanelsColour inv) {
     const int32_t count = panelEntryCount(p);
     const float h = float(p.h);
     if (p.rows < count) {
@@ -325,7 +325,7 @@ void drawList(DrawPass& pass, InterfacePanel& p, Colour c, Colour inv) {
     listKeys(p);
 }
 
-void drawCheckBox(DrawPass& pass, InterfacePanel& p, Colour c, Colour inv) {
+void drawCheckBox(DrawPass& pass, InterfacePanel& p, InterfacePanelsColour c, InterfacePanelsColour inv) {
     const float x = float(p.x), y = float(p.y), h = float(p.h);
     pass.quad(p, x, y, h, h, c);
     if (p.checked == 1) pass.quad(p, x + 2, y + 2, h - 4, h - 4, inv);
@@ -334,7 +334,7 @@ void drawCheckBox(DrawPass& pass, InterfacePanel& p, Colour c, Colour inv) {
     if (pass.clickIn(x + 2, y + 2, h - 4, h - 4)) p.checked = p.checked == 1 ? 0 : 1;
 }
 
-void drawSlider(DrawPass& pass, InterfacePanel& p, Colour c, Colour inv) {
+void drawSlider(DrawPass& pass, InterfacePanel& p, InterfacePanelsColour c, InterfacePanelsColour inv) {
     const float x = float(p.x), y = float(p.y), w = float(p.w), h = float(p.h);
     pass.quad(p, x, y, w, h, c);
     const int64_t travel = int64_t(p.w) - p.h;
@@ -345,7 +345,7 @@ void drawSlider(DrawPass& pass, InterfacePanel& p, Colour c, Colour inv) {
     }
 }
 
-void drawButton(DrawPass& pass, InterfacePanel& p, Colour c, Colour inv) {
+void drawButton(DrawPass& pass, InterfacePanel& p, InterfacePanelsColour c, InterfacePanelsColour inv) {
     const float x = float(p.x), y = float(p.y), w = float(p.w), h = float(p.h);
     const bool pressed = p.caret != 0;
     pass.quad(p, x, y, w, h, pressed ? inv : c);
@@ -359,12 +359,12 @@ void drawPanels() {
     RenderDevice& device = drawDevice();
     renderState(device, 1, 0);
     renderState(device, 6, 1);
-    devBindStage0(device, WHITE_TEXTURE);
+    devBindStage0(device, INTERFACE_PANELS_WHITE_TEXTURE);
     DrawPass pass{device, 0, 0};
     runtimePointerInTarget(pass.pointerX, pass.pointerY);
     for (InterfacePanel& p : interfacePanels) {
-        const Colour c{float(p.red) / 255.0f, float(p.green) / 255.0f, float(p.blue) / 255.0f};
-        const Colour inv{1.0f - c.r, 1.0f - c.g, 1.0f - c.b};
+        const InterfacePanelsColour c{float(p.red) / 255.0f, float(p.green) / 255.0f, float(p.blue) / 255.0f};
+        const InterfacePanelsColour inv{1.0f - c.r, 1.0f - c.g, 1.0f - c.b};
         switch (p.kind) {
             case PANEL_LIST: drawList(pass, p, c, inv); break;
             case PANEL_CHECK_BOX: drawCheckBox(pass, p, c, inv); break;
@@ -440,7 +440,7 @@ int32_t YUB_MSABI interfaceWithText(ScriptVariable* a, int32_t*, const char*) { 
 // The row without s: creation keeps the defaults and the codes that need s do nothing.
 int32_t YUB_MSABI interfaceWithoutText(ScriptVariable* a, int32_t*, const char*) { return callWith(a, NO_TEXT); }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow interfacePanelsIntRows[] = {
     {"int interface(int n,int value,int do,char * s)", interfaceWithText},
     {"int interface(int n,int value,int do)", interfaceWithoutText},
 };
@@ -456,4 +456,4 @@ int32_t interfaceCall(int32_t n, int32_t value, int32_t op, char* s, int32_t sCa
     return result;
 }
 
-RuntimeRowList interfaceBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList interfaceBuiltinRows() { return {interfacePanelsIntRows, int32_t(std::size(interfacePanelsIntRows)), nullptr, 0}; }

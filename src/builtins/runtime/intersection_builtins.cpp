@@ -27,7 +27,7 @@ constexpr int32_t PLANE_COUNT = 6;
 constexpr int32_t PLANE_OBJECT_KIND = 2;
 constexpr float NO_HIT_DISTANCE = 100000.0f;
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 intersectionSub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 // ---- Planes ----
 
@@ -71,7 +71,7 @@ int32_t nearestHit(MeshObject* const* objects, int32_t count, Args a) {
     for (int32_t k = 0; k < std::min(count, SCENE_OBJECTS); ++k) {
         Vec3 hit;
         if (!objects[k] || !rayHit(objects[k], p, d, hit)) continue;
-        const float s = std::sqrt(vec3LengthSq(sub(hit, p)));
+        const float s = std::sqrt(vec3LengthSq(intersectionSub(hit, p)));
         if (s < best) {
             best = s;
             result = k;
@@ -150,7 +150,7 @@ int32_t YUB_MSABI insideCube(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI insideSphere(Args a, int32_t*, const char*) {
     Vec3 p, o;
     if (!scriptReadVec3(a[0], p) || !scriptReadVec3(a[1], o)) return 0;
-    return std::sqrt(vec3LengthSq(sub(p, o))) < a[2].floatValue ? 1 : 0;
+    return std::sqrt(vec3LengthSq(intersectionSub(p, o))) < a[2].floatValue ? 1 : 0;
 }
 
 // An infinite vertical cylinder: y is not looked at.
@@ -168,7 +168,7 @@ int32_t YUB_MSABI insideCylinderAxe(Args a, int32_t*, const char*) {
     if (!scriptReadVec3(a[0], p) || !scriptReadVec3(a[1], o) || !scriptReadVec3(a[2], axis)) return 0;
     const float length = std::sqrt(vec3LengthSq(axis));
     const Vec3 n{axis.x / length, axis.y / length, axis.z / length};
-    return !(vec3Dot(sub(o, p), n) >= a[3].floatValue) ? 1 : 0;
+    return !(vec3Dot(intersectionSub(o, p), n) >= a[3].floatValue) ? 1 : 0;
 }
 
 // The whole line through A and B, both ways; A = B meets every sphere.
@@ -249,7 +249,7 @@ int32_t YUB_MSABI intersectionSegment(Args a, int32_t*, const char*) {
 float YUB_MSABI intersectionSegmentGetPointX(Args, int32_t*, const char*) { return crossingX; }
 float YUB_MSABI intersectionSegmentGetPointY(Args, int32_t*, const char*) { return crossingY; }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow intersectionIntRows[] = {
     {"int getNormalPositionPlane(int wo,int np,vector P,vector N)", getNormalPositionPlane},
     {"int intersection(vector p,vector d,vector i)", intersection},
     {"int intersectionAdditionnals(vector p,vector d,vector i)", intersectionAdditionnals},
@@ -267,7 +267,7 @@ const RuntimeIntRow intRows[] = {
 };
 
 // The plane coefficients are float rows declared int.
-const RuntimeFloatRow floatRows[] = {
+const RuntimeFloatRow intersectionFloatRows[] = {
     {"int getAPlane(int wo,int np)", planeCoefficient<&Plane::a>},
     {"int getBPlane(int wo,int np)", planeCoefficient<&Plane::b>},
     {"int getCPlane(int wo,int np)", planeCoefficient<&Plane::c>},
@@ -279,5 +279,5 @@ const RuntimeFloatRow floatRows[] = {
 }  // namespace
 
 RuntimeRowList intersectionBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {intersectionIntRows, int32_t(std::size(intersectionIntRows)), intersectionFloatRows, int32_t(std::size(intersectionFloatRows))};
 }

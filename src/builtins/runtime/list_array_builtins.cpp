@@ -216,7 +216,7 @@ int32_t YUB_MSABI inFloatApproxArray(ScriptVariable* args, ScriptProgram* progra
     return floatSearch(args, program, [](float e, float v) { return std::fabs(e - v) < floatCompareTolerance; });
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow listArrayIntRows[] = {
     {"int allocateLinkedListArray(int list,int len)", allocateLinkedListArray},
     {"int freeLinkedListArray(int list)", freeLinkedListArray},
     {"int clearLinkedListArray(int list,int index)", clearLinkedListArray},
@@ -234,7 +234,7 @@ const RuntimeIntRow intRows[] = {
     {"int arrayMinSort(char * _sinds,char * _svals,int nb)", arrayMinSort},
 };
 
-const RuntimeContextRow contextRows[] = {
+const RuntimeContextRow listArrayContextRows[] = {
     {"int bubbleSort(char * _tab_n,char * _tab_z,int nb)", bubbleSort},
     {"int inIntArray(int value,char * svar,int nb)", inIntArray},
     {"int inFloatArray(float value,char * svar,int nb)", inFloatArray},
@@ -250,5 +250,5 @@ void scriptListArraysRelease() {
 }
 
 RuntimeRowList listArrayBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), nullptr, 0, contextRows, int32_t(std::size(contextRows))};
+    return {listArrayIntRows, int32_t(std::size(listArrayIntRows)), nullptr, 0, listArrayContextRows, int32_t(std::size(listArrayContextRows))};
 }

@@ -76,11 +76,11 @@ int32_t YUB_MSABI fileReadLinkedLists(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow listFileIntRows[] = {
     {"int fileWriteLinkedLists(int file)", fileWriteLinkedLists},
     {"int fileReadLinkedLists(int file)", fileReadLinkedLists},
 };
 
 }  // namespace
 
-RuntimeRowList listFileBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList listFileBuiltinRows() { return {listFileIntRows, int32_t(std::size(listFileIntRows)), nullptr, 0}; }

@@ -41,7 +41,7 @@ int32_t YUB_MSABI logi8(ScriptVariable* args, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow logIntRows[] = {
     {"int logs(char *str)", logs},
     {"int logi(int n)", logi},
     {"int logi8(int n1,int n2,int n3,int n4,int n5,int n6,int n7,int n8)", logi8},
@@ -49,4 +49,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList logBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList logBuiltinRows() { return {logIntRows, int32_t(std::size(logIntRows)), nullptr, 0}; }

@@ -82,7 +82,7 @@ int32_t YUB_MSABI longerDirectionRow(Args a, int32_t*, const char*) {
 constexpr Table W = Table::World, A = Table::Added;
 constexpr Coordinates OWN = Coordinates::Own, CALC = Coordinates::World;
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow longerDirectionIntRows[] = {
     {"int getLongerDirection(int wo,int nv,vector result)", longerDirectionRow<W, OWN, false>},
     {"int getLongerDirectionAdd(int wo,int nv,vector result)", longerDirectionRow<A, OWN, false>},
     {"int getLongerDirectionCalc(int wo,int nv,vector result)", longerDirectionRow<W, CALC, false>},
@@ -95,4 +95,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList longerDirectionBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList longerDirectionBuiltinRows() { return {longerDirectionIntRows, int32_t(std::size(longerDirectionIntRows)), nullptr, 0}; }

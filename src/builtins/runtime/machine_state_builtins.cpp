@@ -291,7 +291,7 @@ int32_t YUB_MSABI memReadMachineStateZlib(Args a, int32_t*, const char*) {
     return readState(&in, Form::Packed, nullptr, true);
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow machineStateIntRows[] = {
     {"int fileWriteMachineState(int file)", fileWriteMachineState},
     {"int fileReadMachineState(int file)", fileReadMachineState},
     {"int fileWriteMachineStateExcept(int file,char *list,int size,int nb)", fileWriteMachineStateExcept},
@@ -304,4 +304,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList machineStateBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList machineStateBuiltinRows() { return {machineStateIntRows, int32_t(std::size(machineStateIntRows)), nullptr, 0}; }

@@ -234,7 +234,7 @@ int32_t YUB_MSABI setVectorQuartersRaw(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow matrixIntRows[] = {
     {"int matrixEulers(matrix m,float rx,float ry,float rz)", matrixEulers},
     {"int matrixEulersTwo(matrix m,float rx,float ry,float rz,float rx2,float ry2,float rz2)", matrixEulersTwo},
     {"int matrixEulersPerso(matrix m,float ang,vector orient)", matrixEulersPerso},
@@ -259,4 +259,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList matrixBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList matrixBuiltinRows() { return {matrixIntRows, int32_t(std::size(matrixIntRows)), nullptr, 0}; }

@@ -74,7 +74,7 @@ int64_t copyStart(const ScriptVariable* v, int32_t offset) {
 
 size_t cellBytes(Cell c) { return c == Cell::Byte ? 1 : 4; }
 
-void* cellAt(const Span& s, int64_t i) { return static_cast<char*>(s.base) + i * int64_t(cellBytes(s.cell)); }
+void* memoryCellAt(const Span& s, int64_t i) { return static_cast<char*>(s.base) + i * int64_t(cellBytes(s.cell)); }
 
 // Conversions: int to byte keeps the low 8 bits, float to int truncates (NaN and out of range give
 // INT32_MIN as every script conversion), a byte reads as a signed char.
@@ -111,8 +111,8 @@ void convertFrom(Cell from, void* to, const void* source, int64_t nb) {
 }
 
 void copyElements(const Span& to, int64_t toStart, const Span& from, int64_t fromStart, int64_t nb) {
-    void* t = cellAt(to, toStart);
-    const void* f = cellAt(from, fromStart);
+    void* t = memoryCellAt(to, toStart);
+    const void* f = memoryCellAt(from, fromStart);
     if (to.cell == from.cell) {
         std::memmove(t, f, size_t(nb) * cellBytes(to.cell));
         return;
@@ -357,7 +357,7 @@ int32_t YUB_MSABI bufferGetCharPtr(Args a, int32_t*, const char*) {
     return bufferPointerBorrow(a[0].intValue, v) ? 1 : -1;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow memoryIntRows[] = {
     {"int copyMemory(int nvar1,int offset1,int nvar2,int offset2,int nb)", copyMemory},
     {"int copyMemi(int nvar1,int offset1,int nvar2,int offset2,int nb)", copyMem<runtimeLocalAt, VAR_INT_ARRAY>},
     {"int copyMemf(int nvar1,int offset1,int nvar2,int offset2,int nb)", copyMem<runtimeLocalAt, VAR_FLOAT_ARRAY>},
@@ -378,11 +378,11 @@ const RuntimeIntRow intRows[] = {
     {"int bufferGetCharPtr(int ndx,char *svar)", bufferGetCharPtr},
 };
 
-const RuntimeFloatRow floatRows[] = {
+const RuntimeFloatRow memoryFloatRows[] = {
     {"float bufferGetFloat(char *svar,int ofs)", bufferGetFloat},
 };
 
-const RuntimeContextRow contextRows[] = {
+const RuntimeContextRow memoryContextRows[] = {
     {"int memoryCopy(char *dest,char *src,int nb)", memoryCopy},
     {"int memoryCopyOffset(char *dest,int destofs,char *src,int srcofs,int nb)", memoryCopyOffset},
     {"int memoryAdd(char *dest,char *src,int nb)", byteOp<addBytes>},
@@ -395,6 +395,6 @@ const RuntimeContextRow contextRows[] = {
 }  // namespace
 
 RuntimeRowList memoryBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows)), contextRows,
-            int32_t(std::size(contextRows))};
+    return {memoryIntRows, int32_t(std::size(memoryIntRows)), memoryFloatRows, int32_t(std::size(memoryFloatRows)), memoryContextRows,
+            int32_t(std::size(memoryContextRows))};
 }

@@ -208,7 +208,7 @@ int32_t YUB_MSABI resetEventsOf(Args, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow menuIntRows[] = {
     {"int newMenu()", newMenu},
     {"int newMenuBar()", newMenuBar},
     {"int freeMenu(int menu)", freeMenu},
@@ -236,4 +236,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList menuBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList menuBuiltinRows() { return {menuIntRows, int32_t(std::size(menuIntRows)), nullptr, 0}; }

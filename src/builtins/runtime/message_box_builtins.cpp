@@ -60,12 +60,12 @@ int32_t YUB_MSABI messageBoxHandlingEvents(Args, int32_t*, const char*) {
 
 int32_t YUB_MSABI messageBoxActive(Args, int32_t*, const char*) { return messageBoxDialog >= 0 ? 1 : 0; }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow messageBoxIntRows[] = {
     {"int MessageBoxHandlingEvents()", messageBoxHandlingEvents},
     {"int MessageBoxActive()", messageBoxActive},
 };
 
-const RuntimeContextRow contextRows[] = {
+const RuntimeContextRow messageBoxContextRows[] = {
     {"int newMessageBox(char * title,char * message)", newMessageBox},
 };
 
@@ -74,5 +74,5 @@ const RuntimeContextRow contextRows[] = {
 void messageBoxRunStart() { messageBoxDialog = -1; }
 
 RuntimeRowList messageBoxBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), nullptr, 0, contextRows, int32_t(std::size(contextRows))};
+    return {messageBoxIntRows, int32_t(std::size(messageBoxIntRows)), nullptr, 0, messageBoxContextRows, int32_t(std::size(messageBoxContextRows))};
 }

@@ -62,7 +62,7 @@ int32_t YUB_MSABI waitWorks(ScriptVariable*, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow methodIntRows[] = {
     {"int registerMethod(int add,char * _sfn)", registerMethod},
     {"int resetMethods()", resetMethods},
     {"int toggleMethods(int scene,int clones)", toggleMethods},
@@ -72,4 +72,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList methodBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList methodBuiltinRows() { return {methodIntRows, int32_t(std::size(methodIntRows)), nullptr, 0}; }

@@ -119,7 +119,7 @@ int32_t YUB_MSABI getMusicSampleString(Args a, int32_t*, const char*) {
 
 // The cell at (voice, song position, row) of the current module; null outside its tracks,
 // positions and rows.
-const TrackerCell* cellAt(Args a) {
+const TrackerCell* musicCellAt(Args a) {
     const TrackerModule* m = musicPlayer.currentModule;
     if (!m || !m->patterns) return nullptr;
     const int32_t voice = a[0].intValue, position = a[1].intValue, row = a[2].intValue;
@@ -133,27 +133,27 @@ const TrackerCell* cellAt(Args a) {
 }
 
 int32_t YUB_MSABI getMusicNoteAt(Args a, int32_t*, const char*) {
-    const TrackerCell* c = cellAt(a);
+    const TrackerCell* c = musicCellAt(a);
     return c ? int32_t(c->note) : 0;
 }
 int32_t YUB_MSABI getMusicNotePeriodAt(Args a, int32_t*, const char*) {
-    const TrackerCell* c = cellAt(a);
+    const TrackerCell* c = musicCellAt(a);
     return c ? int32_t(c->period) : 0;
 }
 int32_t YUB_MSABI getMusicSampleAt(Args a, int32_t*, const char*) {
-    const TrackerCell* c = cellAt(a);
+    const TrackerCell* c = musicCellAt(a);
     return c ? int32_t(c->instrument) : 0;
 }
 int32_t YUB_MSABI getMusicVolumAt(Args a, int32_t*, const char*) {
-    const TrackerCell* c = cellAt(a);
+    const TrackerCell* c = musicCellAt(a);
     return c ? int32_t(c->volume) : 0;
 }
 int32_t YUB_MSABI getMusicEffectAt(Args a, int32_t*, const char*) {
-    const TrackerCell* c = cellAt(a);
+    const TrackerCell* c = musicCellAt(a);
     return c ? int32_t(c->command) : 0;
 }
 int32_t YUB_MSABI getMusicEffectParamAt(Args a, int32_t*, const char*) {
-    const TrackerCell* c = cellAt(a);
+    const TrackerCell* c = musicCellAt(a);
     return c ? int32_t(c->parameter) : 0;
 }
 
@@ -223,7 +223,7 @@ int32_t YUB_MSABI stopModule(Args, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow musicIntRows[] = {
     {"int initMusicPlayer()", initMusicPlayer},
     {"int killMusicPlayer()", killMusicPlayer},
     {"int loadMusic(int n,char *fname)", loadMusic},
@@ -252,4 +252,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList musicBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList musicBuiltinRows() { return {musicIntRows, int32_t(std::size(musicIntRows)), nullptr, 0}; }

@@ -312,7 +312,7 @@ int32_t YUB_MSABI netsynchro(Args, ScriptProgram*, const char*) {
 
 // ---- Sending ----
 
-int64_t arrayElements(const ScriptVariable& v) { return int64_t(v.count) * (v.count2 > 0 ? v.count2 : 1); }
+int64_t netArrayElements(const ScriptVariable& v) { return int64_t(v.count) * (v.count2 > 0 ? v.count2 : 1); }
 
 // Bytes of one value of a struct variable's type in the program's running function; 0 when unknown.
 int64_t structSize(const ScriptVariable& v, ScriptProgram* program) {
@@ -373,7 +373,7 @@ bool bodyOfVariable(const ScriptVariable& v, int64_t nb, const char* label, Scri
     case VAR_INT_ARRAY:
     case VAR_FLOAT_ARRAY: {
         const void* data = v.kind == VAR_INT_ARRAY ? static_cast<const void*>(v.intData) : v.floatData;
-        if (!data || nb < 0 || nb > arrayElements(v) || !valueFits(nb * 4)) return false;
+        if (!data || nb < 0 || nb > netArrayElements(v) || !valueFits(nb * 4)) return false;
         body = Body(v.kind == VAR_INT_ARRAY ? NET_BODY_INT_ARRAY : NET_BODY_FLOAT_ARRAY, int32_t(nb), label);
         body.value(data, nb * 4);
         return true;
@@ -471,7 +471,7 @@ void copyValue(const NetReceivedRecord& r, ScriptVariable& v, int32_t kind, Scri
     case NET_BODY_INT_ARRAY:
     case NET_BODY_FLOAT_ARRAY: {
         void* data = kind == NET_BODY_INT_ARRAY ? static_cast<void*>(v.intData) : v.floatData;
-        const int64_t bytes = std::min({count * 4, carried / 4 * 4, arrayElements(v) * 4});
+        const int64_t bytes = std::min({count * 4, carried / 4 * 4, netArrayElements(v) * 4});
         if (data && bytes > 0) std::memcpy(data, value, size_t(bytes));
         break;
     }
@@ -572,7 +572,7 @@ int32_t YUB_MSABI netmask(Args a, ScriptProgram*, const char*) {
     return 0;
 }
 
-const RuntimeContextRow contextRows[] = {
+const RuntimeContextRow netContextRows[] = {
     {"int netconnect(int port,char *name)", mainThreadOnly<netconnect>},
     {"int netserver(int port)", mainThreadOnly<netserver>},
     {"int netclose()", mainThreadOnly<netclose>},
@@ -622,4 +622,4 @@ void netBuiltinsResetAll() {
     synchroAccumulator = 0.0f;
 }
 
-RuntimeRowList netBuiltinRows() { return {nullptr, 0, nullptr, 0, contextRows, int32_t(std::size(contextRows))}; }
+RuntimeRowList netBuiltinRows() { return {nullptr, 0, nullptr, 0, netContextRows, int32_t(std::size(netContextRows))}; }

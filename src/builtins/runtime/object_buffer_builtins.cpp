@@ -103,7 +103,7 @@ void buildOrFlag(SceneContext* scene, bool world, int32_t n) {
     }
 }
 
-RuntimeText textOf(ScriptVariable* v) { return v && v->kind == VAR_TEXT ? runtimeText(v) : RuntimeText{}; }
+RuntimeText objectBufferTextOf(ScriptVariable* v) { return v && v->kind == VAR_TEXT ? runtimeText(v) : RuntimeText{}; }
 
 // bufferStoreObjectAdded / bufferStoreObjectWorld: n, then the name of the text.
 template <bool World>
@@ -124,7 +124,7 @@ int32_t readObject(ScriptVariable& name, int32_t ofs, int32_t len, bool world, i
     ScriptVariable* v = runtimeNamedVariable(name);
     if (!v) return -1;
     if (v->kind != VAR_TEXT) return 0;
-    const RuntimeText t = textOf(v);
+    const RuntimeText t = objectBufferTextOf(v);
     if (!t.present() || !runtimeRangeInside(ofs, len, 1, t.capacity)) return -1;
     const int32_t index = objectBufferRead(currentScene, world, reinterpret_cast<const uint8_t*>(t.text) + ofs,
                                            size_t(len), replace);
@@ -150,7 +150,7 @@ int32_t YUB_MSABI setTextureOffset(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow objectBufferIntRows[] = {
     {"int bufferStoreObjectAdded(int add,char *svar)", storeObject<false>},
     {"int bufferStoreObjectWorld(int wo,char *svar)", storeObject<true>},
     {"int bufferReadObjectAdded(char *svar,int ofs,int len)", readAppended<false>},
@@ -231,5 +231,5 @@ int32_t objectBufferRead(SceneContext* scene, bool world, const uint8_t* bytes, 
 }
 
 RuntimeRowList objectBufferBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), nullptr, 0};
+    return {objectBufferIntRows, int32_t(std::size(objectBufferIntRows)), nullptr, 0};
 }

@@ -104,7 +104,7 @@ int32_t loadHeader(Args a, bool fullPath) {
 int32_t YUB_MSABI yubLoadHeader(Args a, int32_t*, const char*) { return loadHeader(a, false); }
 int32_t YUB_MSABI yubLoadHeaderFullPath(Args a, int32_t*, const char*) { return loadHeader(a, true); }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow packHeaderIntRows[] = {
     {"int yubLoadHeader(char *filename,int img,char *svar)", yubLoadHeader},
     {"int yubLoadHeaderFullPath(char *filename,int img,char *svar)", yubLoadHeaderFullPath},
 };
@@ -127,5 +127,5 @@ bool packHeaderRead(const char* name, const char* path, PackHeaderContent* out) 
 }
 
 RuntimeRowList packHeaderBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), nullptr, 0};
+    return {packHeaderIntRows, int32_t(std::size(packHeaderIntRows)), nullptr, 0};
 }

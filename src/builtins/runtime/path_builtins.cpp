@@ -15,7 +15,7 @@ namespace {
 
 using Args = ScriptVariable*;
 
-std::string textOf(ScriptVariable& a) {
+std::string pathTextOf(ScriptVariable& a) {
     const RuntimeText t = runtimeText(&a);
     return t.present() ? std::string(t.text, size_t(t.length())) : std::string();
 }
@@ -33,31 +33,31 @@ std::string filePart(const std::string& path) {
 }
 
 int32_t YUB_MSABI getDirectoryFromPath(Args a, int32_t*, const char*) {
-    runtimeWriteText(&a[1], filePart(pathSlashCopy(textOf(a[0]).c_str())).c_str());
+    runtimeWriteText(&a[1], filePart(pathSlashCopy(pathTextOf(a[0]).c_str())).c_str());
     return 0;
 }
 
 int32_t YUB_MSABI getFileFromPath(Args a, int32_t*, const char*) {
-    const std::string path = pathSlashCopy(textOf(a[0]).c_str());
+    const std::string path = pathSlashCopy(pathTextOf(a[0]).c_str());
     const size_t slash = lastSlash(path);
     runtimeWriteText(&a[1], slash == std::string::npos ? "" : path.substr(0, slash).c_str());
     return 0;
 }
 
 int32_t YUB_MSABI filenameRelative(Args a, int32_t*, const char*) {
-    const std::string path = textOf(a[0]);
+    const std::string path = pathTextOf(a[0]);
     if (lastSlash(path) != std::string::npos) runtimeTextSet(runtimeText(&a[0]), filePart(path).c_str());
     return 0;
 }
 
 int32_t YUB_MSABI filenameExtension(Args a, int32_t*, const char*) {
-    const std::string path = textOf(a[0]);
+    const std::string path = pathTextOf(a[0]);
     if (filePart(path).find('.') == std::string::npos)
-        runtimeTextSet(runtimeText(&a[0]), (path + "." + textOf(a[1])).c_str());
+        runtimeTextSet(runtimeText(&a[0]), (path + "." + pathTextOf(a[1])).c_str());
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow pathIntRows[] = {
     {"int getDirectoryFromPath(char *fname,char *dir)", getDirectoryFromPath},
     {"int getFileFromPath(char *fname,char *file)", getFileFromPath},
     {"int filenameRelative(char * _fname)", filenameRelative},
@@ -66,4 +66,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList pathBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList pathBuiltinRows() { return {pathIntRows, int32_t(std::size(pathIntRows)), nullptr, 0}; }

@@ -66,7 +66,7 @@ int32_t YUB_MSABI flush(ScriptVariable*, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow platformIntRows[] = {
     // One handler serves the three switches.
     {"int isWindows()", answerOne},
     {"int isGLES30()", answerOne},
@@ -87,7 +87,7 @@ const RuntimeIntRow intRows[] = {
     {"int flush()", flush},
 };
 
-const RuntimeFloatRow floatRows[] = {
+const RuntimeFloatRow platformFloatRows[] = {
     {"float getScreenDPI()", getScreenDPI},
     {"float getScreenInches()", getScreenInches},
     {"float getScreenScale()", getScreenScale},
@@ -97,5 +97,5 @@ const RuntimeFloatRow floatRows[] = {
 }  // namespace
 
 RuntimeRowList platformBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {platformIntRows, int32_t(std::size(platformIntRows)), platformFloatRows, int32_t(std::size(platformFloatRows))};
 }

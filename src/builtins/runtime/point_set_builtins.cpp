@@ -35,26 +35,26 @@ constexpr int32_t BLEND_WEIGHTS = 4;
 
 // ---- The variables named by name parameters ----
 
-int64_t arrayElements(const ScriptVariable& v) { return int64_t(v.count) * (v.count2 > 0 ? v.count2 : 1); }
+int64_t pointSetArrayElements(const ScriptVariable& v) { return int64_t(v.count) * (v.count2 > 0 ? v.count2 : 1); }
 
 // The floats of a variable: a float array's elements or a struct's bytes as floats; none for others.
 int64_t floatCapacity(const ScriptVariable& v) {
     if (!v.floatData) return 0;
-    if (v.kind == VAR_FLOAT_ARRAY) return arrayElements(v);
+    if (v.kind == VAR_FLOAT_ARRAY) return pointSetArrayElements(v);
     if (v.kind == VAR_STRUCT) return v.count / int64_t(sizeof(float));
     return 0;
 }
 
 int64_t intCapacity(const ScriptVariable& v) {
     if (!v.intData) return 0;
-    if (v.kind == VAR_INT_ARRAY) return arrayElements(v);
+    if (v.kind == VAR_INT_ARRAY) return pointSetArrayElements(v);
     if (v.kind == VAR_STRUCT) return v.count / int64_t(sizeof(int32_t));
     return 0;
 }
 
 // ---- Triangulation ----
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 pointSetSub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 Vec3 normalised(Vec3 v) {
     vec3Normalize(v);
@@ -68,10 +68,10 @@ float det3(const Vec3& c0, const Vec3& c1, const Vec3& c2) {
 // The centre where three planes meet: through (A + C) / 2 across C - A, through (A + B) / 2 across
 // B - A, and the triangle's own plane through A; unit normals, Cramer's rule.
 Vec3 triangleCircumcenter(const Vec3& A, const Vec3& B, const Vec3& C) {
-    const Vec3 n1 = normalised(sub(C, A));
-    const Vec3 n2 = normalised(sub(B, A));
+    const Vec3 n1 = normalised(pointSetSub(C, A));
+    const Vec3 n2 = normalised(pointSetSub(B, A));
     Vec3 n3;
-    vec3Cross(n3, sub(C, A), sub(B, A));
+    vec3Cross(n3, pointSetSub(C, A), pointSetSub(B, A));
     n3 = normalised(n3);
     const Vec3 r{vec3Dot(n1, {(A.x + C.x) * 0.5f, (A.y + C.y) * 0.5f, (A.z + C.z) * 0.5f}),
                  vec3Dot(n2, {(A.x + B.x) * 0.5f, (A.y + B.y) * 0.5f, (A.z + B.z) * 0.5f}), vec3Dot(n3, A)};
@@ -98,7 +98,7 @@ bool sharesDirectedEdge(const std::vector<Triangle>& stored, int32_t j, int32_t 
 
 // Nearly collinear and wound clockwise in the x-y plane.
 bool thinClockwise(const Vec3& pj, const Vec3& pk, const Vec3& pl) {
-    const Vec3 u = normalised(sub(pk, pj)), v = normalised(sub(pl, pj)), w = normalised(sub(pl, pk));
+    const Vec3 u = normalised(pointSetSub(pk, pj)), v = normalised(pointSetSub(pl, pj)), w = normalised(pointSetSub(pl, pk));
     const bool thin = std::fabs(vec3Dot(u, v)) > THIN_COSINE || std::fabs(vec3Dot(w, u)) > THIN_COSINE ||
                       std::fabs(vec3Dot(w, v)) > THIN_COSINE;
     return thin && u.x * v.y - u.y * v.x < 0.0f;
@@ -106,9 +106,9 @@ bool thinClockwise(const Vec3& pj, const Vec3& pk, const Vec3& pl) {
 
 bool pointInsideShrunkenCircle(const std::vector<Vec3>& points, const Vec3& pj, const Vec3& pk, const Vec3& pl) {
     const Vec3 centre = triangleCircumcenter(pj, pk, pl);
-    const float limit = SHRUNKEN_CIRCLE * vec3LengthSq(sub(pj, centre));
+    const float limit = SHRUNKEN_CIRCLE * vec3LengthSq(pointSetSub(pj, centre));
     for (const Vec3& p : points)
-        if (vec3LengthSq(sub(p, centre)) < limit) return true;
+        if (vec3LengthSq(pointSetSub(p, centre)) < limit) return true;
     return false;
 }
 
@@ -188,7 +188,7 @@ int32_t YUB_MSABI hasardPositions(Args a, int32_t*, const char*) {
     }
     const Vec3 half{float(dimx) * 0.5f, float(dimy) * 0.5f, float(dimz) * 0.5f};
     for (int32_t k = 0; k < nb; ++k) {
-        const Vec3 p = sub(grid[size_t(k)], half);
+        const Vec3 p = pointSetSub(grid[size_t(k)], half);
         tab->floatData[3 * k] = p.x;
         tab->floatData[3 * k + 1] = p.y;
         tab->floatData[3 * k + 2] = p.z;
@@ -228,7 +228,7 @@ int32_t YUB_MSABI inverseOrientation(Args, int32_t*, const char*) {
 
 int32_t YUB_MSABI isBaseYUB(Args, int32_t*, const char*) { return currentScene == &mainScene ? baseProgram : 0; }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow pointSetIntRows[] = {
     {"int delaunayTrianglesFromPoints(int nb,char * varvectors,char * varindices)", delaunayTrianglesFromPoints},
     {"int hasardPositions(char *tab,int nb,int dimx,int dimy,int dimz)", hasardPositions},
     {"int setWeight(int nv,int i,float value)", setWeight},
@@ -236,12 +236,12 @@ const RuntimeIntRow intRows[] = {
     {"int isBaseYUB()", isBaseYUB},
 };
 
-const RuntimeFloatRow floatRows[] = {
+const RuntimeFloatRow pointSetFloatRows[] = {
     {"float getWeight(int nv,int i)", getWeight},
 };
 
 }  // namespace
 
 RuntimeRowList pointSetBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {pointSetIntRows, int32_t(std::size(pointSetIntRows)), pointSetFloatRows, int32_t(std::size(pointSetFloatRows))};
 }

@@ -17,13 +17,13 @@
 
 namespace {
 
-ScriptProgram* callingProgram() {
+ScriptProgram* programCallingProgram() {
     CompiledFunction* current = currentFunction();
     return current ? current->program : nullptr;
 }
 
 int32_t YUB_MSABI ResetProgram(ScriptVariable*, int32_t*, const char*) {
-    if (ScriptProgram* program = callingProgram()) {
+    if (ScriptProgram* program = programCallingProgram()) {
         resetProgramGlobals(program);
         resetFunctionLocals(program);
     }
@@ -31,17 +31,17 @@ int32_t YUB_MSABI ResetProgram(ScriptVariable*, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI cleanAllFuncs(ScriptVariable*, int32_t*, const char*) {
-    if (ScriptProgram* program = callingProgram()) resetFunctionLocals(program);
+    if (ScriptProgram* program = programCallingProgram()) resetFunctionLocals(program);
     return 0;
 }
 
 int32_t YUB_MSABI cleanMainFuncs(ScriptVariable*, int32_t*, const char*) {
-    if (ScriptProgram* program = callingProgram()) resetEntryFunctionLocals(program);
+    if (ScriptProgram* program = programCallingProgram()) resetEntryFunctionLocals(program);
     return 0;
 }
 
 int32_t YUB_MSABI cleanVariable(ScriptVariable* args, int32_t*, const char*) {
-    ScriptProgram* program = callingProgram();
+    ScriptProgram* program = programCallingProgram();
     if (program && args[0].kind == VAR_TEXT && args[0].text) resetGlobalByName(program, args[0].text);
     return 0;
 }
@@ -65,7 +65,7 @@ SecondaryScene* secondaryOfProgram(const ScriptProgram* program) {
 // The main scene is current for the call, with its stores in the device; the secondary scene, its
 // stores, the running program and the running function come back on every path.
 int32_t YUB_MSABI executeMainClassFunction(ScriptVariable* args, int32_t*, const char*) {
-    SecondaryScene* record = secondaryOfProgram(callingProgram());
+    SecondaryScene* record = secondaryOfProgram(programCallingProgram());
     ScriptProgram* main = mainProgram;
     if (!record || !main || main == record->program) return 0;
     const char* name = args[0].kind == VAR_TEXT ? args[0].text : nullptr;
@@ -87,7 +87,7 @@ int32_t YUB_MSABI executeMainClassFunction(ScriptVariable* args, int32_t*, const
     return result;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow programIntRows[] = {
     {"int ResetProgram()", ResetProgram},
     {"int cleanAllFuncs()", cleanAllFuncs},
     {"int cleanMainFuncs()", cleanMainFuncs},
@@ -98,4 +98,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList programBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList programBuiltinRows() { return {programIntRows, int32_t(std::size(programIntRows)), nullptr, 0}; }

@@ -53,7 +53,7 @@ Quat hamilton(const Quat& a, const Quat& b) {
             a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z, a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x};
 }
 
-Quat scaled(const Quat& q, float s) { return {q.w * s, q.x * s, q.y * s, q.z * s}; }
+Quat quaternionScaled(const Quat& q, float s) { return {q.w * s, q.x * s, q.y * s, q.z * s}; }
 
 Quat pureOf(const Vec3& v) { return {0.0f, v.x, v.y, v.z}; }
 
@@ -82,14 +82,14 @@ int32_t YUB_MSABI quaternionMul(Args a, int32_t*, const char*) {
     if (isQuat(p) && isQuat(q)) setQuat(a[0], hamilton(quatOf(p), quatOf(q)));
     else if (isQuat(p) && isVec(q)) setQuat(a[0], hamilton(quatOf(p), pureOf(vecOf(q))));
     else if (isVec(p) && isQuat(q)) setQuat(a[0], hamilton(pureOf(vecOf(p)), quatOf(q)));
-    else if (isQuat(p) && isScalar(q)) setQuat(a[0], scaled(quatOf(p), scalarOf(q)));
-    else if (isScalar(p) && isQuat(q)) setQuat(a[0], scaled(quatOf(q), scalarOf(p)));
+    else if (isQuat(p) && isScalar(q)) setQuat(a[0], quaternionScaled(quatOf(p), scalarOf(q)));
+    else if (isScalar(p) && isQuat(q)) setQuat(a[0], quaternionScaled(quatOf(q), scalarOf(p)));
     return 0;
 }
 
 int32_t YUB_MSABI quaternionDiv(Args a, int32_t*, const char*) {
     if (!isQuat(a[0]) || !isQuat(a[1]) || !isScalar(a[2])) return 0;
-    setQuat(a[0], scaled(quatOf(a[1]), 1.0f / scalarOf(a[2])));
+    setQuat(a[0], quaternionScaled(quatOf(a[1]), 1.0f / scalarOf(a[2])));
     return 0;
 }
 
@@ -206,7 +206,7 @@ int32_t YUB_MSABI quaternionSlerp(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow quaternionIntRows[] = {
     {"int quaternionId(...)", quaternionId},
     {"int quaternionAdd(...)", quaternionAdd},
     {"int quaternionSub(...)", quaternionSub},
@@ -225,7 +225,7 @@ const RuntimeIntRow intRows[] = {
     {"int quaternionSlerp(...)", quaternionSlerp},
 };
 
-const RuntimeFloatRow floatRows[] = {
+const RuntimeFloatRow quaternionFloatRows[] = {
     {"float quaternionDot(...)", quaternionDot},
     {"float quaternionNorm(...)", quaternionNorm},
 };
@@ -233,5 +233,5 @@ const RuntimeFloatRow floatRows[] = {
 }  // namespace
 
 RuntimeRowList quaternionBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {quaternionIntRows, int32_t(std::size(quaternionIntRows)), quaternionFloatRows, int32_t(std::size(quaternionFloatRows))};
 }

@@ -105,7 +105,7 @@ int32_t YUB_MSABI randomReset(Args, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow randomIntRows[] = {
     {"int rand(int range)", randBuiltin},
     {"int randsign(int range)", randsignBuiltin},
     {"int randomRAZ()", randomRaz},
@@ -115,7 +115,7 @@ const RuntimeIntRow intRows[] = {
     {"int randomReset()", randomReset},
 };
 
-const RuntimeFloatRow floatRows[] = {
+const RuntimeFloatRow randomFloatRows[] = {
     {"float floatrand()", floatrand},
     {"float floatrandvalue(float sc)", floatrandvalue},
     {"float floatrandvaluesign(float sc)", floatrandvaluesign},
@@ -124,5 +124,5 @@ const RuntimeFloatRow floatRows[] = {
 }  // namespace
 
 RuntimeRowList randomBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {randomIntRows, int32_t(std::size(randomIntRows)), randomFloatRows, int32_t(std::size(randomFloatRows))};
 }

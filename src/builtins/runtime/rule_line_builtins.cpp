@@ -78,7 +78,7 @@ int32_t YUB_MSABI testCase(ScriptVariable*, int32_t*, const char*) {
     return actionNumber(parts.actions, 1);
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow ruleLineIntRows[] = {
     {"int testInit()", testInit},
     {"int testCase()", testCase},
 };
@@ -87,4 +87,4 @@ const RuntimeIntRow intRows[] = {
 
 void ruleTablesInstall(const RuleTablesView& view) { tables = view; }
 
-RuntimeRowList ruleLineBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList ruleLineBuiltinRows() { return {ruleLineIntRows, int32_t(std::size(ruleLineIntRows)), nullptr, 0}; }

@@ -101,7 +101,7 @@ int32_t YUB_MSABI getNamePreviousYUB(ScriptVariable* args, int32_t*, const char*
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow runIntRows[] = {
     {"int stopAnim()", stopRun},
     {"int StopAnim()", stopRun},
     {"int stopYUB()", stopRun},
@@ -119,4 +119,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList runBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList runBuiltinRows() { return {runIntRows, int32_t(std::size(runIntRows)), nullptr, 0}; }

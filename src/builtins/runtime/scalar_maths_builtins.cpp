@@ -74,13 +74,13 @@ int32_t YUB_MSABI valueToRgb(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow scalarMathsIntRows[] = {
     {"int mod(int n,int m)", modBuiltin},
     {"int Value16ToRGB(...)", value16ToRgb},
     {"int ValueToRGB(...)", valueToRgb},
 };
 
-const RuntimeFloatRow floatRows[] = {
+const RuntimeFloatRow scalarMathsFloatRows[] = {
     {"float acos(float f)", acosBuiltin},
     {"float asin(float f)", asinBuiltin},
     {"float atan(float f)", atanBuiltin},
@@ -94,5 +94,5 @@ const RuntimeFloatRow floatRows[] = {
 }  // namespace
 
 RuntimeRowList scalarMathsBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {scalarMathsIntRows, int32_t(std::size(scalarMathsIntRows)), scalarMathsFloatRows, int32_t(std::size(scalarMathsFloatRows))};
 }

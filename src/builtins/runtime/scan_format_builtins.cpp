@@ -23,10 +23,10 @@ namespace {
 constexpr int32_t FIRST_NAME = 2;
 constexpr int32_t MAX_DESTINATIONS = 12;
 // The evaluators strip blanks in the stripping routine's area; a longer text is read as it is.
-constexpr int32_t STRIP_MAX = 2047;
+constexpr int32_t SCAN_FORMAT_STRIP_MAX = 2047;
 constexpr float DEGREES = 0.017453292f;
 
-RuntimeText textArg(ScriptVariable* args, int k) { return runtimeText(&args[k]); }
+RuntimeText scanFormatTextArg(ScriptVariable* args, int k) { return runtimeText(&args[k]); }
 
 // ---- Scanning ----
 
@@ -55,8 +55,8 @@ bool destinationOf(ScriptVariable* v, ScanDestination& d) {
 }
 
 int32_t YUB_MSABI strscan(ScriptVariable* args, int32_t*, const char*) {
-    const RuntimeText source = textArg(args, 0);
-    const RuntimeText format = textArg(args, 1);
+    const RuntimeText source = scanFormatTextArg(args, 0);
+    const RuntimeText format = scanFormatTextArg(args, 1);
     if (args[0].kind != VAR_TEXT || args[1].kind != VAR_TEXT || !source.readable() || !format.readable()) return 0;
     // Every "%" but a "%%" pair claims a name; a name that names no int, float or text is passed
     // over and the conversion takes the next one.
@@ -89,10 +89,10 @@ int32_t readInt(const RuntimeText& t) {
 
 float readFloat(const RuntimeText& t) { return t.readable() ? std::strtof(t.text, nullptr) : 0.0f; }
 
-int32_t YUB_MSABI scanInt(ScriptVariable* args, int32_t*, const char*) { return readInt(textArg(args, 0)); }
-float YUB_MSABI scanFloat(ScriptVariable* args, int32_t*, const char*) { return readFloat(textArg(args, 0)); }
-int32_t YUB_MSABI strretrieveint(ScriptVariable* args, int32_t*, const char*) { return readInt(textArg(args, 0)); }
-float YUB_MSABI strretrievefloat(ScriptVariable* args, int32_t*, const char*) { return readFloat(textArg(args, 0)); }
+int32_t YUB_MSABI scanInt(ScriptVariable* args, int32_t*, const char*) { return readInt(scanFormatTextArg(args, 0)); }
+float YUB_MSABI scanFloat(ScriptVariable* args, int32_t*, const char*) { return readFloat(scanFormatTextArg(args, 0)); }
+int32_t YUB_MSABI strretrieveint(ScriptVariable* args, int32_t*, const char*) { return readInt(scanFormatTextArg(args, 0)); }
+float YUB_MSABI strretrievefloat(ScriptVariable* args, int32_t*, const char*) { return readFloat(scanFormatTextArg(args, 0)); }
 int32_t YUB_MSABI retrieveint(ScriptVariable* args, int32_t*, const char*) { return readInt(runtimeNamedText(args[0])); }
 float YUB_MSABI retrievefloat(ScriptVariable* args, int32_t*, const char*) {
     return readFloat(runtimeNamedText(args[0]));
@@ -101,7 +101,7 @@ float YUB_MSABI retrievefloat(ScriptVariable* args, int32_t*, const char*) {
 // ---- Printing ----
 
 int32_t printInto(ScriptVariable* args, const char* printed) {
-    return runtimeTextSet(textArg(args, 0), printed) < 0 ? -1 : 0;
+    return runtimeTextSet(scanFormatTextArg(args, 0), printed) < 0 ? -1 : 0;
 }
 
 int32_t YUB_MSABI setStrInt(ScriptVariable* args, int32_t*, const char*) {
@@ -129,35 +129,35 @@ int32_t YUB_MSABI setStrEngFloat(ScriptVariable* args, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI strset(ScriptVariable* args, int32_t*, const char*) {
-    const RuntimeText src = textArg(args, 1);
-    if (src.present()) runtimeTextPut(textArg(args, 0), 0, src.text, src.length());
+    const RuntimeText src = scanFormatTextArg(args, 1);
+    if (src.present()) runtimeTextPut(scanFormatTextArg(args, 0), 0, src.text, src.length());
     return 0;
 }
 
 int32_t YUB_MSABI sprintfd(ScriptVariable* args, int32_t*, const char*) {
     char printed[32];
     std::snprintf(printed, sizeof(printed), "%d", args[1].intValue);
-    runtimeTextAppend(textArg(args, 0), printed);
+    runtimeTextAppend(scanFormatTextArg(args, 0), printed);
     return 0;
 }
 
 int32_t YUB_MSABI sprintff(ScriptVariable* args, int32_t*, const char*) {
     char printed[128];
     std::snprintf(printed, sizeof(printed), "%.3f", double(args[1].floatValue));
-    runtimeTextAppend(textArg(args, 0), printed);
+    runtimeTextAppend(scanFormatTextArg(args, 0), printed);
     return 0;
 }
 
 int32_t YUB_MSABI sprintfs(ScriptVariable* args, int32_t*, const char*) {
-    const RuntimeText dest = textArg(args, 0);
-    const RuntimeText src = textArg(args, 1);
+    const RuntimeText dest = scanFormatTextArg(args, 0);
+    const RuntimeText src = scanFormatTextArg(args, 1);
     if (src.present()) runtimeTextPut(dest, dest.length(), src.text, src.length());
     return 0;
 }
 
 // Writes the printed value at byte pos (inside the text) and answers the position after it.
 int32_t printAt(ScriptVariable* args, const char* format) {
-    const RuntimeText s = textArg(args, 0);
+    const RuntimeText s = scanFormatTextArg(args, 0);
     const int32_t pos = args[1].intValue;
     if (!s.writable || pos < 0 || pos > s.length()) return -1;
     char printed[128];
@@ -177,7 +177,7 @@ const char* strippedExpression(const RuntimeText& t, std::string& work) {
     if (!t.readable()) return nullptr;
     const int32_t length = t.length();
     work.assign(t.text, size_t(length));
-    if (length > STRIP_MAX) return work.c_str();
+    if (length > SCAN_FORMAT_STRIP_MAX) return work.c_str();
     txtStripBlanks(work.data());
     work.resize(std::strlen(work.c_str()));
     if (t.writable) runtimeTextSet(t, work.c_str());
@@ -186,13 +186,13 @@ const char* strippedExpression(const RuntimeText& t, std::string& work) {
 
 int32_t YUB_MSABI evalIntString(ScriptVariable* args, int32_t*, const char*) {
     std::string work;
-    const char* e = strippedExpression(textArg(args, 0), work);
+    const char* e = strippedExpression(scanFormatTextArg(args, 0), work);
     return e ? evalConstIntExpr(nullptr, e, 0, int32_t(work.size())) : -1;
 }
 
 float YUB_MSABI evalFloatString(ScriptVariable* args, int32_t*, const char*) {
     std::string work;
-    const char* e = strippedExpression(textArg(args, 0), work);
+    const char* e = strippedExpression(scanFormatTextArg(args, 0), work);
     if (!e) return 0.0f;
     // A context of this call's own: the degrees factor reaches no other evaluation.
     TextScratch degrees;
@@ -203,17 +203,17 @@ float YUB_MSABI evalFloatString(ScriptVariable* args, int32_t*, const char*) {
 
 int32_t YUB_MSABI evalBoolString(ScriptVariable* args, int32_t*, const char*) {
     std::string work;
-    const char* e = strippedExpression(textArg(args, 0), work);
+    const char* e = strippedExpression(scanFormatTextArg(args, 0), work);
     return e ? (evalConstCondition(nullptr, e, 0, int32_t(work.size())) ? 1 : 0) : -1;
 }
 
 int32_t YUB_MSABI evalBoolStringBasic(ScriptVariable* args, int32_t*, const char*) {
     std::string work;
-    const char* e = strippedExpression(textArg(args, 0), work);
+    const char* e = strippedExpression(scanFormatTextArg(args, 0), work);
     return e ? (evalConstConditionBasic(nullptr, e, 0, int32_t(work.size())) ? 1 : 0) : -1;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow scanFormatIntRows[] = {
     {"int strscan(...)", strscan},
     {"int scanInt(char *_src)", scanInt},
     {"int strretrieveint(char *_var)", strretrieveint},
@@ -233,7 +233,7 @@ const RuntimeIntRow intRows[] = {
     {"int evalBoolStringBasic(char *_exp)", evalBoolStringBasic},
 };
 
-const RuntimeFloatRow floatRows[] = {
+const RuntimeFloatRow scanFormatFloatRows[] = {
     {"float scanFloat(char *_src)", scanFloat},
     {"float strretrievefloat(char *_var)", strretrievefloat},
     {"float retrievefloat(char *_var)", retrievefloat},
@@ -243,5 +243,5 @@ const RuntimeFloatRow floatRows[] = {
 }  // namespace
 
 RuntimeRowList scanFormatBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {scanFormatIntRows, int32_t(std::size(scanFormatIntRows)), scanFormatFloatRows, int32_t(std::size(scanFormatFloatRows))};
 }

@@ -100,7 +100,7 @@ int32_t YUB_MSABI setLine(ScriptVariable* args, int32_t*, const char*) {
     return line + 1;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow scriptTextIntRows[] = {
     {"int setLine(int line)", setLine},
     {"int gotoLabel(char *label)", gotoLabel},
     {"int getNbLine()", getNbLine},
@@ -109,4 +109,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList scriptTextBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList scriptTextBuiltinRows() { return {scriptTextIntRows, int32_t(std::size(scriptTextIntRows)), nullptr, 0}; }

@@ -76,7 +76,7 @@ int32_t YUB_MSABI resetSelected(Args, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow selectedObjectIntRows[] = {
     {"int getIndex(int nv,int i)", getIndex},
     {"int setIndex(int nv,int i,int value)", setIndex},
     {"int getRef(int n)", getRef},
@@ -88,5 +88,5 @@ const RuntimeIntRow intRows[] = {
 }  // namespace
 
 RuntimeRowList selectedObjectBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), nullptr, 0};
+    return {selectedObjectIntRows, int32_t(std::size(selectedObjectIntRows)), nullptr, 0};
 }

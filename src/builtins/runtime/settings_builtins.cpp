@@ -70,7 +70,7 @@ int32_t YUB_MSABI getGFLOPS(ScriptVariable*, int32_t*, const char*) {
     return gpuBenchmarkRun(renderDevice());
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow settingsIntRows[] = {
     {"int setIterations(int N)", setIterations},
     {"int enableScaleTime(int val)", enableScaleTime},
     {"int setScaleTimeParams(int val)", setScaleTimeParams},
@@ -78,12 +78,12 @@ const RuntimeIntRow intRows[] = {
     {"int getGFLOPS()", getGFLOPS},
 };
 
-const RuntimeFloatRow floatRows[] = {
+const RuntimeFloatRow settingsFloatRows[] = {
     {"float getQ()", getQ},
 };
 
 }  // namespace
 
 RuntimeRowList settingsBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {settingsIntRows, int32_t(std::size(settingsIntRows)), settingsFloatRows, int32_t(std::size(settingsFloatRows))};
 }

@@ -210,7 +210,7 @@ int32_t YUB_MSABI set3DSound(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow soundIntRows[] = {
     {"int initSound()", initSound},
     {"int killSound()", killSound},
     {"int loadSound(int n,char *fname)", loadSound},
@@ -227,4 +227,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList soundBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList soundBuiltinRows() { return {soundIntRows, int32_t(std::size(soundIntRows)), nullptr, 0}; }

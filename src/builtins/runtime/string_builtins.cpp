@@ -20,14 +20,14 @@ namespace {
 // The name-resolving rows' results for a name that names no text.
 constexpr int32_t NO_NAME = -666;
 // The stripping routine's work area holds texts up to this length; longer ones stay as they are.
-constexpr int32_t STRIP_MAX = 2047;
+constexpr int32_t STRING_STRIP_MAX = 2047;
 
-RuntimeText textArg(ScriptVariable* args, int k) { return runtimeText(&args[k]); }
+RuntimeText stringTextArg(ScriptVariable* args, int k) { return runtimeText(&args[k]); }
 
 // ---- Appending, copying, searching, comparing ----
 
 int32_t YUB_MSABI stradd(ScriptVariable* args, int32_t*, const char*) {
-    const RuntimeText dest = textArg(args, 0);
+    const RuntimeText dest = stringTextArg(args, 0);
     const char c = char(args[1].intValue & 0xFF);
     const int32_t length = dest.length();
     // A full text stays as it is: the byte and its zero must both fit.
@@ -36,8 +36,8 @@ int32_t YUB_MSABI stradd(ScriptVariable* args, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI strCopyOffset(ScriptVariable* args, int32_t*, const char*) {
-    const RuntimeText dest = textArg(args, 0);
-    const RuntimeText src = textArg(args, 1);
+    const RuntimeText dest = stringTextArg(args, 0);
+    const RuntimeText src = stringTextArg(args, 1);
     if (!dest.present() || !src.present()) return -1;
     const int32_t ofs = args[2].intValue;
     const int32_t length = src.length();
@@ -53,7 +53,7 @@ int32_t charPosition(const RuntimeText& t, int32_t c) {
 }
 
 int32_t YUB_MSABI charString(ScriptVariable* args, int32_t*, const char*) {
-    const RuntimeText t = textArg(args, 0);
+    const RuntimeText t = stringTextArg(args, 0);
     return t.present() ? charPosition(t, args[1].intValue) : -1;
 }
 
@@ -63,8 +63,8 @@ int32_t YUB_MSABI strCharString(ScriptVariable* args, ScriptProgram* program, co
 }
 
 int32_t YUB_MSABI strcompare(ScriptVariable* args, int32_t*, const char*) {
-    const RuntimeText a = textArg(args, 0);
-    const RuntimeText b = textArg(args, 1);
+    const RuntimeText a = stringTextArg(args, 0);
+    const RuntimeText b = stringTextArg(args, 1);
     if (!a.present() || !b.present()) return -1;
     const int32_t la = a.length();
     const int32_t lb = b.length();
@@ -77,8 +77,8 @@ int32_t YUB_MSABI strcompare(ScriptVariable* args, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI strcompareofs(ScriptVariable* args, int32_t*, const char*) {
-    const RuntimeText s = textArg(args, 0);
-    const RuntimeText cmp = textArg(args, 2);
+    const RuntimeText s = stringTextArg(args, 0);
+    const RuntimeText cmp = stringTextArg(args, 2);
     const int32_t ofs = args[1].intValue;
     if (!s.present() || !cmp.present()) return -1;
     const int32_t length = s.length();
@@ -89,9 +89,9 @@ int32_t YUB_MSABI strcompareofs(ScriptVariable* args, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI strarraycompare(ScriptVariable* args, int32_t*, const char*) {
-    const RuntimeText s = textArg(args, 0);
+    const RuntimeText s = stringTextArg(args, 0);
     const int32_t ofs = args[1].intValue;
-    const RuntimeText vars = textArg(args, 2);
+    const RuntimeText vars = stringTextArg(args, 2);
     const int32_t nvars = args[3].intValue;
     const int32_t len = args[4].intValue;
     if (!s.present() || !vars.present() || nvars <= 0) return -1;
@@ -115,12 +115,12 @@ int32_t YUB_MSABI strarraycompare(ScriptVariable* args, int32_t*, const char*) {
 void stripBlanks(const RuntimeText& t) {
     if (!t.writable) return;
     const int32_t length = t.length();
-    if (length > STRIP_MAX || length >= t.capacity) return;
+    if (length > STRING_STRIP_MAX || length >= t.capacity) return;
     txtStripBlanks(t.text);
 }
 
 int32_t YUB_MSABI cleanString(ScriptVariable* args, int32_t*, const char*) {
-    const RuntimeText t = textArg(args, 0);
+    const RuntimeText t = stringTextArg(args, 0);
     if (!t.present()) return -1;
     stripBlanks(t);
     return 0;
@@ -146,7 +146,7 @@ int32_t getElement(const RuntimeText& array, const RuntimeText& str, int32_t siz
 }
 
 int32_t YUB_MSABI setString(ScriptVariable* args, int32_t*, const char*) {
-    return setElement(textArg(args, 0), textArg(args, 1), args[2].intValue, args[3].intValue);
+    return setElement(stringTextArg(args, 0), stringTextArg(args, 1), args[2].intValue, args[3].intValue);
 }
 
 int32_t YUB_MSABI strSetString(ScriptVariable* args, ScriptProgram* program, const char*) {
@@ -155,7 +155,7 @@ int32_t YUB_MSABI strSetString(ScriptVariable* args, ScriptProgram* program, con
 }
 
 int32_t YUB_MSABI getString(ScriptVariable* args, int32_t*, const char*) {
-    return getElement(textArg(args, 0), textArg(args, 1), args[2].intValue, args[3].intValue);
+    return getElement(stringTextArg(args, 0), stringTextArg(args, 1), args[2].intValue, args[3].intValue);
 }
 
 int32_t YUB_MSABI strGetString(ScriptVariable* args, ScriptProgram* program, const char*) {
@@ -165,14 +165,14 @@ int32_t YUB_MSABI strGetString(ScriptVariable* args, ScriptProgram* program, con
 
 // Elements n .. n + count - 1 into the count texts after the array; all must lie inside.
 int32_t getElements(ScriptVariable* args, int32_t count) {
-    const RuntimeText array = textArg(args, 0);
+    const RuntimeText array = stringTextArg(args, 0);
     const int32_t size = args[count + 1].intValue;
     const int32_t n = args[count + 2].intValue;
     if (!array.present() || size <= 0 || !runtimeRangeInside(n, count, size, array.capacity)) return -1;
     for (int32_t k = 0; k < count; ++k) {
-        if (!textArg(args, k + 1).writable) return -1;
+        if (!stringTextArg(args, k + 1).writable) return -1;
     }
-    for (int32_t k = 0; k < count; ++k) getElement(array, textArg(args, k + 1), size, n + k);
+    for (int32_t k = 0; k < count; ++k) getElement(array, stringTextArg(args, k + 1), size, n + k);
     return 0;
 }
 
@@ -190,13 +190,13 @@ int32_t compareElement(const RuntimeText& array, const RuntimeText& str, int32_t
 }
 
 int32_t YUB_MSABI cmpString(ScriptVariable* args, int32_t*, const char*) {
-    return compareElement(textArg(args, 0), textArg(args, 1), args[2].intValue, args[3].intValue);
+    return compareElement(stringTextArg(args, 0), stringTextArg(args, 1), args[2].intValue, args[3].intValue);
 }
 
 int32_t YUB_MSABI strCmpString(ScriptVariable* args, ScriptProgram* program, const char*) {
     const RuntimeText array = runtimeNamedText(args[0], program);
     if (!array.present()) return NO_NAME;
-    return compareElement(array, textArg(args, 1), args[2].intValue, args[3].intValue);
+    return compareElement(array, stringTextArg(args, 1), args[2].intValue, args[3].intValue);
 }
 
 int32_t findElement(const RuntimeText& array, const RuntimeText& str, int32_t size, int32_t nb) {
@@ -208,7 +208,7 @@ int32_t findElement(const RuntimeText& array, const RuntimeText& str, int32_t si
 }
 
 int32_t YUB_MSABI getNum(ScriptVariable* args, int32_t*, const char*) {
-    return findElement(textArg(args, 0), textArg(args, 1), args[2].intValue, args[3].intValue);
+    return findElement(stringTextArg(args, 0), stringTextArg(args, 1), args[2].intValue, args[3].intValue);
 }
 
 int32_t YUB_MSABI strGetNum(ScriptVariable* args, ScriptProgram* program, const char*) {
@@ -234,7 +234,7 @@ int32_t joinElements(const RuntimeText& array, const RuntimeText& str, int32_t s
 }
 
 int32_t YUB_MSABI lastString(ScriptVariable* args, int32_t*, const char*) {
-    return joinElements(textArg(args, 0), textArg(args, 1), args[2].intValue, args[3].intValue, args[4].intValue);
+    return joinElements(stringTextArg(args, 0), stringTextArg(args, 1), args[2].intValue, args[3].intValue, args[4].intValue);
 }
 
 int32_t YUB_MSABI strLastString(ScriptVariable* args, ScriptProgram* program, const char*) {
@@ -321,10 +321,10 @@ int32_t YUB_MSABI dissociatecomma(ScriptVariable* args, ScriptProgram* program, 
     return splitNamed(args, program, args[1].intValue, 2, SPLIT_COMMAS);
 }
 int32_t YUB_MSABI strdissociate(ScriptVariable* args, int32_t*, const char*) {
-    return splitTokens(textArg(args, 0), 0, textArg(args, 1), args[2].intValue, SPLIT_FULL);
+    return splitTokens(stringTextArg(args, 0), 0, stringTextArg(args, 1), args[2].intValue, SPLIT_FULL);
 }
 int32_t YUB_MSABI strdissociatecomma(ScriptVariable* args, int32_t*, const char*) {
-    return splitTokens(textArg(args, 0), args[1].intValue, textArg(args, 2), args[3].intValue, SPLIT_COMMAS);
+    return splitTokens(stringTextArg(args, 0), args[1].intValue, stringTextArg(args, 2), args[3].intValue, SPLIT_COMMAS);
 }
 
 // ---- Lines and fields ----
@@ -371,7 +371,7 @@ int32_t YUB_MSABI strSetFormattedStringChar(ScriptVariable* args, ScriptProgram*
 // ---- Character grid ----
 
 int32_t fillGrid(ScriptVariable* args, bool mask, bool diagonal) {
-    const RuntimeText grid = textArg(args, 0);
+    const RuntimeText grid = stringTextArg(args, 0);
     const int32_t x = args[1].intValue;
     const int32_t y = args[2].intValue;
     const int32_t w = args[3].intValue;
@@ -387,7 +387,7 @@ int32_t YUB_MSABI strFillDiag(ScriptVariable* args, int32_t*, const char*) { ret
 int32_t YUB_MSABI strMask(ScriptVariable* args, int32_t*, const char*) { return fillGrid(args, true, false); }
 int32_t YUB_MSABI strMaskDiag(ScriptVariable* args, int32_t*, const char*) { return fillGrid(args, true, true); }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow stringIntRows[] = {
     {"int stradd(char *dest,int c)", stradd},
     {"int strCopyOffset(char *_dest,char *_src,int ofs)", strCopyOffset},
     {"int charString(char *_svar,int c)", charString},
@@ -413,7 +413,7 @@ const RuntimeIntRow intRows[] = {
     {"int strMaskDiag(char *_ptr,int x,int y,int w,int h,int c)", strMaskDiag},
 };
 
-const RuntimeContextRow contextRows[] = {
+const RuntimeContextRow stringContextRows[] = {
     {"int strCharString(char *_svar,int c)", strCharString},
     {"int strCleanString(char *_svar)", strCleanString},
     {"int strSetString(char * _array,char * _str,int size,int n)", strSetString},
@@ -432,5 +432,5 @@ const RuntimeContextRow contextRows[] = {
 }  // namespace
 
 RuntimeRowList stringBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), nullptr, 0, contextRows, int32_t(std::size(contextRows))};
+    return {stringIntRows, int32_t(std::size(stringIntRows)), nullptr, 0, stringContextRows, int32_t(std::size(stringContextRows))};
 }

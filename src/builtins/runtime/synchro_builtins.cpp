@@ -114,7 +114,7 @@ int32_t YUB_MSABI goldSynchroCord4(Args, int32_t*, const char*) {
 int32_t YUB_MSABI goldSynchroCord5(Args, int32_t*, const char*) { return synchroState.levelFive > 0.1f ? 1 : 0; }
 float YUB_MSABI goldSynchroOsc(Args, int32_t*, const char*) { return synchroState.oscillator; }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow synchroIntRows[] = {
     {"int goldSynchro()", goldSynchro},
     {"int goldSynchroParams(int val1,int val2)", goldSynchroParams},
     {"int goldSynchroBeat()", goldSynchroBeat},
@@ -126,7 +126,7 @@ const RuntimeIntRow intRows[] = {
     {"int goldSynchroCord5()", goldSynchroCord5},
 };
 
-const RuntimeFloatRow floatRows[] = {
+const RuntimeFloatRow synchroFloatRows[] = {
     {"float goldSynchroOsc()", goldSynchroOsc},
 };
 
@@ -136,5 +136,5 @@ const RuntimeFloatRow floatRows[] = {
 void synchroRunStartReset() { synchroState.beatTime = 0.0f; }
 
 RuntimeRowList synchroBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {synchroIntRows, int32_t(std::size(synchroIntRows)), synchroFloatRows, int32_t(std::size(synchroFloatRows))};
 }

@@ -43,7 +43,7 @@ void setKey(int32_t& stored, int32_t argument) {
     else if (argument >= 0) stored = argument;
 }
 
-const char* textArg(ScriptVariable& a) {
+const char* textAnimTextArg(ScriptVariable& a) {
     const RuntimeText t = runtimeText(&a);
     return t.readable() ? t.text : "";
 }
@@ -52,7 +52,7 @@ int32_t YUB_MSABI addText(Args a, int32_t*, const char*) {
     AnimSlot* s = animSlotAt(a[0].intValue);
     if (!s) return 0;
     std::memset(s->text, 0, sizeof s->text);
-    std::strncpy(s->text, textArg(a[1]), sizeof s->text - 1);
+    std::strncpy(s->text, textAnimTextArg(a[1]), sizeof s->text - 1);
     s->r = animTextColour[0];
     s->g = animTextColour[1];
     s->b = animTextColour[2];
@@ -273,7 +273,7 @@ int32_t YUB_MSABI initKeys(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow textAnimIntRows[] = {
     {"int addText(int n,char *txt)", addText},
     {"int setColor(float r,float g,float b)", setColor},
     {"int setTextPos(int n,float x,float y)", setTextPos},
@@ -306,4 +306,4 @@ void animTextDefaultsReset() {
     animTextDefaultSize = 1.0f;
 }
 
-RuntimeRowList textAnimBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList textAnimBuiltinRows() { return {textAnimIntRows, int32_t(std::size(textAnimIntRows)), nullptr, 0}; }

@@ -19,7 +19,7 @@ TextConsole textConsole;
 
 namespace {
 
-constexpr int32_t WHITE_TEXTURE = 1023;
+constexpr int32_t TEXT_CONSOLE_WHITE_TEXTURE = 1023;
 
 int32_t packByte(float c) { return int32_t(c * 255.0f) & 255; }
 
@@ -181,7 +181,7 @@ void consoleDraw(TextConsole& con, float x0, float y0, float w, float h, int32_t
     const int32_t shown = int32_t(std::clamp<int64_t>(int64_t(rows) - rowShift, 0, con.height));
     renderState(device, 1, 0);
     renderState(device, 6, 1);
-    devBindStage0(device, WHITE_TEXTURE);
+    devBindStage0(device, TEXT_CONSOLE_WHITE_TEXTURE);
     for (int32_t r = 0; r < shown; ++r)
         for (int32_t c = 0; c < con.width; ++c) {
             const uint32_t bg = con.bgCells[c + con.width * (r + rowShift)];
@@ -207,7 +207,7 @@ void consoleDraw(TextConsole& con, float x0, float y0, float w, float h, int32_t
     con.caretClock += timeDt();
     if (con.caretClock > 50.0f) con.caretClock -= 50.0f;
     if (con.caretClock > 25.0f && show) {
-        devBindStage0(device, WHITE_TEXTURE);
+        devBindStage0(device, TEXT_CONSOLE_WHITE_TEXTURE);
         devQuad(device, x0 + float(con.cursorX) * cellW, y0 + float(con.cursorY) * cellH, cellW, cellH, 0, 0, 1, 1, 1, 1,
                 1, 0.5f);
     }

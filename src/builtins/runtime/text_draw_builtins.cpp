@@ -21,17 +21,17 @@ namespace {
 
 using Args = ScriptVariable*;
 
-const char* textArg(ScriptVariable& a) {
+const char* textDrawTextArg(ScriptVariable& a) {
     const RuntimeText t = runtimeText(&a);
     return t.readable() ? t.text : "";
 }
 
-struct Colour {
+struct TextDrawColour {
     float r, g, b;
 };
 
 // Colours all at most 1 blend by alpha; any above 1 add, in the colour less one.
-Colour textBlendBegin(RenderDevice& device, float r, float g, float b) {
+TextDrawColour textBlendBegin(RenderDevice& device, float r, float g, float b) {
     if (r <= 1.0f && g <= 1.0f && b <= 1.0f) {
         renderState(device, 6, 1);
         return {r, g, b};
@@ -44,7 +44,7 @@ Colour textBlendBegin(RenderDevice& device, float r, float g, float b) {
 template <class Draw>
 void drawText(float r, float g, float b, Draw draw) {
     RenderDevice& device = drawDevice();
-    const Colour c = textBlendBegin(device, r, g, b);
+    const TextDrawColour c = textBlendBegin(device, r, g, b);
     renderState(device, 1, 0);
     draw(c);
     renderState(device, 1, 1);
@@ -52,15 +52,15 @@ void drawText(float r, float g, float b, Draw draw) {
 }
 
 int32_t YUB_MSABI drawString(Args a, int32_t*, const char*) {
-    drawText(a[4].floatValue, a[5].floatValue, a[6].floatValue, [a](Colour c) {
-        fontDrawString(currentFont(), a[0].floatValue, a[1].floatValue, textArg(a[2]), a[3].floatValue, c.r, c.g, c.b);
+    drawText(a[4].floatValue, a[5].floatValue, a[6].floatValue, [a](TextDrawColour c) {
+        fontDrawString(currentFont(), a[0].floatValue, a[1].floatValue, textDrawTextArg(a[2]), a[3].floatValue, c.r, c.g, c.b);
     });
     return 0;
 }
 
 int32_t YUB_MSABI drawStringCenter(Args a, int32_t*, const char*) {
-    drawText(a[4].floatValue, a[5].floatValue, a[6].floatValue, [a](Colour c) {
-        fontDrawStringCentered(currentFont(), a[0].floatValue, a[1].floatValue, textArg(a[2]), a[3].floatValue, c.r, c.g,
+    drawText(a[4].floatValue, a[5].floatValue, a[6].floatValue, [a](TextDrawColour c) {
+        fontDrawStringCentered(currentFont(), a[0].floatValue, a[1].floatValue, textDrawTextArg(a[2]), a[3].floatValue, c.r, c.g,
                                c.b);
     });
     return 0;
@@ -68,9 +68,9 @@ int32_t YUB_MSABI drawStringCenter(Args a, int32_t*, const char*) {
 
 // Line k at y + k × scale × the glyph height; a run of breaks separates two lines and draws none.
 int32_t YUB_MSABI drawStringMultiline(Args a, int32_t*, const char*) {
-    drawText(a[4].floatValue, a[5].floatValue, a[6].floatValue, [a](Colour c) {
+    drawText(a[4].floatValue, a[5].floatValue, a[6].floatValue, [a](TextDrawColour c) {
         BitmapFont& font = currentFont();
-        const char* text = textArg(a[2]);
+        const char* text = textDrawTextArg(a[2]);
         const float height = a[3].floatValue * float(font.stripHeight);
         int32_t pos = 0;
         int32_t k = 0;
@@ -98,7 +98,7 @@ void drawFormatted(const char* format, float x, float y, float r, float g, float
 
 int32_t targetRow(Args a, Placing placing) {
     const RenderDevice& device = drawDevice();
-    drawFormatted(textArg(a[0]), a[1].floatValue * float(devTargetWidth(device)),
+    drawFormatted(textDrawTextArg(a[0]), a[1].floatValue * float(devTargetWidth(device)),
                   a[2].floatValue * float(devTargetHeight(device)), a[3].floatValue, a[4].floatValue, a[5].floatValue,
                   a[6].floatValue, placing);
     return 0;
@@ -121,12 +121,12 @@ int32_t YUB_MSABI drawText3DParam(Args a, int32_t*, const char*) {
     const RenderDevice& device = drawDevice();
     float p[3] = {a[1].floatValue, a[2].floatValue, a[3].floatValue};
     for (const Mat4* m : {&device.cameraView, &device.projection, &device.screenMap}) throughMatrix(p, *m);
-    drawFormatted(textArg(a[0]), p[0], p[1], a[4].floatValue, a[5].floatValue, a[6].floatValue, a[7].floatValue,
+    drawFormatted(textDrawTextArg(a[0]), p[0], p[1], a[4].floatValue, a[5].floatValue, a[6].floatValue, a[7].floatValue,
                   Placing::CENTRED);
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow textDrawIntRows[] = {
     {"int drawString(float x,float y,char *_s,float scale,float r,float g,float b)", drawString},
     {"int drawStringCenter(float x,float y,char *_s,float scale,float r,float g,float b)", drawStringCenter},
     {"int drawStringMultiline(float x,float y,char *_s,float scale,float r,float g,float b)", drawStringMultiline},
@@ -138,4 +138,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList textDrawBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList textDrawBuiltinRows() { return {textDrawIntRows, int32_t(std::size(textDrawIntRows)), nullptr, 0}; }

@@ -130,7 +130,7 @@ int32_t YUB_MSABI rightspacechar(ScriptVariable* args, ScriptProgram* program, c
     return textWordEnd(t.text, t.length(), pos);
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow textExtractIntRows[] = {
     {"int strbrackets(char *_src,char *_dest)", strbrackets},
     {"int strbracketsoffset(char *_src,int ofs,char *_dest)", strbracketsoffset},
     {"int strparentheses(char *_src,char *_dest)", strparentheses},
@@ -139,7 +139,7 @@ const RuntimeIntRow intRows[] = {
     {"int strmatchingntervals(char *_src,char *_dest,char * _start,char * _end)", strmatchingntervals},
 };
 
-const RuntimeContextRow contextRows[] = {
+const RuntimeContextRow textExtractContextRows[] = {
     {"int brackets(char *_varsrc,char *_vardest)", brackets},
     {"int bracketsoffset(char *_varsrc,int ofs,char *_vardest)", bracketsoffset},
     {"int parentheses(char *_varsrc,char *_vardest)", parentheses},
@@ -151,5 +151,5 @@ const RuntimeContextRow contextRows[] = {
 }  // namespace
 
 RuntimeRowList textExtractBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), nullptr, 0, contextRows, int32_t(std::size(contextRows))};
+    return {textExtractIntRows, int32_t(std::size(textExtractIntRows)), nullptr, 0, textExtractContextRows, int32_t(std::size(textExtractContextRows))};
 }

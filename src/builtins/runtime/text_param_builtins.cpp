@@ -27,7 +27,7 @@ int32_t YUB_MSABI resetTextParam(Args, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow textParamIntRows[] = {
     {"int setiTextParam(int n)", setiTextParam},
     {"int setcTextParam(int n)", setiTextParam},
     {"int setfTextParam(float f)", setfTextParam},
@@ -38,4 +38,4 @@ const RuntimeIntRow intRows[] = {
 }  // namespace
 
 
-RuntimeRowList textParamBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList textParamBuiltinRows() { return {textParamIntRows, int32_t(std::size(textParamIntRows)), nullptr, 0}; }

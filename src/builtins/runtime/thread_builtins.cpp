@@ -59,7 +59,7 @@ int32_t YUB_MSABI join(ScriptVariable*, ScriptProgram* program, const char*) {
     return parallelSlotsIdle(program) ? 1 : 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow threadIntRows[] = {
     {"int createThread(char *_fn)", createThread},
     {"int createThreadMS(char *_fn,int ms)", createThreadMS},
     {"int stopThread(int th)", stopThread},
@@ -67,12 +67,12 @@ const RuntimeIntRow intRows[] = {
     {"int waitParallels()", waitParallels},
 };
 
-const RuntimeContextRow contextRows[] = {
+const RuntimeContextRow threadContextRows[] = {
     {"int join()", join},
 };
 
 }  // namespace
 
 RuntimeRowList threadBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), nullptr, 0, contextRows, int32_t(std::size(contextRows))};
+    return {threadIntRows, int32_t(std::size(threadIntRows)), nullptr, 0, threadContextRows, int32_t(std::size(threadContextRows))};
 }

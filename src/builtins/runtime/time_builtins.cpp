@@ -50,7 +50,7 @@ int32_t YUB_MSABI waitMS(ScriptVariable* args, int32_t*, const char*) {
 
 int32_t YUB_MSABI nbThreads(ScriptVariable*, int32_t*, const char*) { return threadWorkerCount; }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow timeIntRows[] = {
     {"int resetTIMEDT()", resetTIMEDT},
     {"int resetTimer()", resetTimer},
     {"int setDT(float value)", setDT},
@@ -58,7 +58,7 @@ const RuntimeIntRow intRows[] = {
     {"int nbThreads()", nbThreads},
 };
 
-const RuntimeFloatRow floatRows[] = {
+const RuntimeFloatRow timeFloatRows[] = {
     {"float GetElapsedTime()", getElapsedTime},
     {"float getDT()", getDT},
 };
@@ -66,5 +66,5 @@ const RuntimeFloatRow floatRows[] = {
 }  // namespace
 
 RuntimeRowList timeBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {timeIntRows, int32_t(std::size(timeIntRows)), timeFloatRows, int32_t(std::size(timeFloatRows))};
 }

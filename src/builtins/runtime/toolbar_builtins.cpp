@@ -119,7 +119,7 @@ int32_t YUB_MSABI functionToolbar(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow toolbarIntRows[] = {
     {"int newToolbar(char * pngfile,int w,int h,int drawx,int drawy)", newToolbar},
     {"int freeToolbar()", freeToolbar},
     {"int setTool(int id,int style)", setTool},
@@ -132,4 +132,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList toolbarBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList toolbarBuiltinRows() { return {toolbarIntRows, int32_t(std::size(toolbarIntRows)), nullptr, 0}; }

@@ -58,7 +58,7 @@ int32_t YUB_MSABI indexOf(Args a, int32_t*, const char*) {
     return name && f ? Find(f, name) : -1;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow variableQueryIntRows[] = {
     {"int sizeof(char *svar)", sizeOfVariable},
     {"int getPtr(char *_name)", getPtr},
     {"int getVariableIndex(char *_name)", indexOf<findLocalIndex>},
@@ -68,5 +68,5 @@ const RuntimeIntRow intRows[] = {
 }  // namespace
 
 RuntimeRowList variableQueryBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), nullptr, 0};
+    return {variableQueryIntRows, int32_t(std::size(variableQueryIntRows)), nullptr, 0};
 }

@@ -187,7 +187,7 @@ int32_t YUB_MSABI borneSup(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow vectorIntRows[] = {
     {"int normalise(vector v)", normalise},
     {"int normalize(vector v)", normalise},
     {"int interpolation(vector res,vector a,vector b,float t)", interpolation},
@@ -202,7 +202,7 @@ const RuntimeIntRow intRows[] = {
     {"int borneSup(float x,float y,float z)", borneSup},
 };
 
-const RuntimeFloatRow floatRows[] = {
+const RuntimeFloatRow vectorFloatRows[] = {
     {"float norme(vector v)", norm},
     {"float norm(vector v)", norm},
     {"float valuenormalize(vector v)", valuenormalize},
@@ -216,5 +216,5 @@ const RuntimeFloatRow floatRows[] = {
 }  // namespace
 
 RuntimeRowList vectorBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {vectorIntRows, int32_t(std::size(vectorIntRows)), vectorFloatRows, int32_t(std::size(vectorFloatRows))};
 }

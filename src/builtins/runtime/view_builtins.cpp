@@ -123,7 +123,7 @@ int32_t YUB_MSABI getObject2d(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow viewIntRows[] = {
     {"int mulWorld(vector v)", mulWorld},
     {"int mulView(vector v)", mulView},
     {"int mulWorldView(vector v)", mulWorldView},
@@ -138,7 +138,7 @@ const RuntimeIntRow intRows[] = {
     {"int getObject2d(int nobj,vector v)", getObject2d},
 };
 
-const RuntimeFloatRow floatRows[] = {
+const RuntimeFloatRow viewFloatRows[] = {
     {"float mulViewProjViewportZ(vector v)", mulViewProjViewportZ},
     {"float mulViewZ(vector v)", mulViewZ},
     {"float mulViewProjZ(vector v)", mulViewProjZ},
@@ -148,5 +148,5 @@ const RuntimeFloatRow floatRows[] = {
 }  // namespace
 
 RuntimeRowList projectionBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {viewIntRows, int32_t(std::size(viewIntRows)), viewFloatRows, int32_t(std::size(viewFloatRows))};
 }

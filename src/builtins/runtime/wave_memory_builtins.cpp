@@ -157,7 +157,7 @@ bool segmentOf(const WaveMemorySlot& slot, int32_t k, int32_t* start, int64_t* l
     return true;
 }
 
-int16_t scaled(int16_t sample, float factor) {
+int16_t waveMemoryScaled(int16_t sample, float factor) {
     const float v = float(sample) * factor;
     if (std::isnan(v)) return 0;
     if (v <= -32768.0f) return -32768;
@@ -211,7 +211,7 @@ int32_t compose(Args a, bool withFactor) {
     }
     if (withFactor) {
         const float factor = a[4].floatValue;
-        for (int16_t& sample : out) sample = scaled(sample, factor);
+        for (int16_t& sample : out) sample = waveMemoryScaled(sample, factor);
     }
     SoundObject* sound = soundFromPcm(out.data(), total);
     if (!sound) return -1;
@@ -222,7 +222,7 @@ int32_t compose(Args a, bool withFactor) {
 int32_t YUB_MSABI composeSound(Args a, int32_t*, const char*) { return compose(a, false); }
 int32_t YUB_MSABI composeSoundFactor(Args a, int32_t*, const char*) { return compose(a, true); }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow waveMemoryIntRows[] = {
     {"int loadWavMemory(int c,char * filename,int silent)", loadWavMemory},
     {"int freeWavMemory(int c)", freeWavMemory},
     {"int getNumPlages(int c)", getNumPlages},
@@ -234,4 +234,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList waveMemoryBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList waveMemoryBuiltinRows() { return {waveMemoryIntRows, int32_t(std::size(waveMemoryIntRows)), nullptr, 0}; }

@@ -62,7 +62,7 @@ int32_t YUB_MSABI webPublicIP(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow webIntRows[] = {
     {"int webRegisterJoin(char * username,char * str,int sizeline)", webRegisterJoin},
     {"int webRegisterCreate(char * username,char * str,int sizeline)", webRegisterCreate},
     {"int webUnregister(char * username,char * str,int sizeline)", webUnregister},
@@ -72,12 +72,12 @@ const RuntimeIntRow intRows[] = {
     {"int webPublicIP(char * namevar)", webPublicIP},
 };
 
-const RuntimeContextRow contextRows[] = {
+const RuntimeContextRow webContextRows[] = {
     {"int downloadWEBFile(char *website,char *filename,char *svar)", downloadWEBFile},
 };
 
 }  // namespace
 
 RuntimeRowList webBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), nullptr, 0, contextRows, int32_t(std::size(contextRows))};
+    return {webIntRows, int32_t(std::size(webIntRows)), nullptr, 0, webContextRows, int32_t(std::size(webContextRows))};
 }

@@ -277,7 +277,7 @@ int32_t YUB_MSABI setBitmapSecondary(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow widgetContentIntRows[] = {
     {"int getCheckBoxState(int dlg,int item)", getCheckBoxState},
     {"int setCheckBoxState(int dlg,int item,int value)", setCheckBoxState},
     {"int getSliderValue(int dlg,int item)", getSliderValue},
@@ -309,4 +309,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList widgetContentBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList widgetContentBuiltinRows() { return {widgetContentIntRows, int32_t(std::size(widgetContentIntRows)), nullptr, 0}; }

@@ -137,7 +137,7 @@ int32_t YUB_MSABI drawCustomProgress(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const RuntimeIntRow intRows[] = {
+const RuntimeIntRow windowingIntRows[] = {
     {"int initWindowing(int nt,float scale,char *namefont)", initWindowing},
     {"int killWindowing()", killWindowing},
     {"int drawAndManageWindowing()", drawAndManageWindowing},
@@ -159,4 +159,4 @@ const RuntimeIntRow intRows[] = {
 
 }  // namespace
 
-RuntimeRowList windowingBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+RuntimeRowList windowingBuiltinRows() { return {windowingIntRows, int32_t(std::size(windowingIntRows)), nullptr, 0}; }

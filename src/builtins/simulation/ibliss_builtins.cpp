@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t REFUSED = -1;
+constexpr int32_t IBLISS_REFUSED = -1;
 constexpr int32_t IBLISS_SLOTS = 8;
 
 std::unique_ptr<IblissField> slots[IBLISS_SLOTS];
@@ -30,9 +30,9 @@ IblissField* fieldAt(int32_t i, bool& refused) {
 // Creators: a new field in an empty slot, then `seed` on it.
 template <class Seed>
 int32_t create(int32_t i, Seed seed) {
-    if (!validSlot(i) || slots[i]) return REFUSED;
+    if (!validSlot(i) || slots[i]) return IBLISS_REFUSED;
     std::unique_ptr<IblissField> field = iblissCreate();
-    if (!field) return REFUSED;
+    if (!field) return IBLISS_REFUSED;
     seed(*field);
     slots[i] = std::move(field);
     return 0;
@@ -49,22 +49,22 @@ int32_t YUB_MSABI iblissNewCia(ScriptVariable* a, int32_t*, const char*) {
 int32_t YUB_MSABI iblissNewWith(ScriptVariable* a, int32_t*, const char*) {
     const int32_t k = a[1].intValue;
     const float d = a[2].floatValue;
-    if (!iblissValidKD(k, d)) return REFUSED;
+    if (!iblissValidKD(k, d)) return IBLISS_REFUSED;
     return create(a[0].intValue, [k, d](IblissField& f) { iblissSeedWith(f, k, d); });
 }
 
 int32_t YUB_MSABI iblissSetKDHandler(ScriptVariable* a, int32_t*, const char*) {
     bool refused;
     IblissField* f = fieldAt(a[0].intValue, refused);
-    if (refused) return REFUSED;
+    if (refused) return IBLISS_REFUSED;
     if (!f) return 0;
-    return iblissSetKD(*f, a[1].intValue, a[2].floatValue) ? 0 : REFUSED;
+    return iblissSetKD(*f, a[1].intValue, a[2].floatValue) ? 0 : IBLISS_REFUSED;
 }
 
 int32_t YUB_MSABI iblissGetK(ScriptVariable* a, int32_t*, const char*) {
     bool refused;
     IblissField* f = fieldAt(a[0].intValue, refused);
-    if (refused) return REFUSED;
+    if (refused) return IBLISS_REFUSED;
     return f ? f->halfCount : 0;
 }
 
@@ -77,15 +77,15 @@ float YUB_MSABI iblissGetD(ScriptVariable* a, int32_t*, const char*) {
 int32_t YUB_MSABI iblissAdd(ScriptVariable* a, int32_t*, const char*) {
     bool refused;
     IblissField* f = fieldAt(a[0].intValue, refused);
-    if (refused) return REFUSED;
+    if (refused) return IBLISS_REFUSED;
     if (!f) return 0;
-    return iblissAddSource(*f, a[1].floatValue, a[2].floatValue, a[3].floatValue, a[4].floatValue) ? 0 : REFUSED;
+    return iblissAddSource(*f, a[1].floatValue, a[2].floatValue, a[3].floatValue, a[4].floatValue) ? 0 : IBLISS_REFUSED;
 }
 
 int32_t YUB_MSABI iblissZero(ScriptVariable* a, int32_t*, const char*) {
     bool refused;
     IblissField* f = fieldAt(a[0].intValue, refused);
-    if (refused) return REFUSED;
+    if (refused) return IBLISS_REFUSED;
     if (f) f->sourceCount = 0;
     return 0;
 }
@@ -93,9 +93,9 @@ int32_t YUB_MSABI iblissZero(ScriptVariable* a, int32_t*, const char*) {
 int32_t YUB_MSABI iblissCalc(ScriptVariable* a, int32_t*, const char*) {
     bool refused;
     IblissField* f = fieldAt(a[0].intValue, refused);
-    if (refused || !std::isfinite(a[3].floatValue)) return REFUSED;
+    if (refused || !std::isfinite(a[3].floatValue)) return IBLISS_REFUSED;
     if (!f) return 0;
-    return iblissStepField(*f, a[1].intValue, a[2].intValue, a[3].floatValue) ? 0 : REFUSED;
+    return iblissStepField(*f, a[1].intValue, a[2].intValue, a[3].floatValue) ? 0 : IBLISS_REFUSED;
 }
 
 // The point named by arguments 1 .. 3 and the script vector of argument 4, or a refusal.
@@ -104,10 +104,10 @@ int32_t pointAccess(ScriptVariable* a, Vec3*& point, float*& vector) {
     IblissField* f = fieldAt(a[0].intValue, refused);
     point = nullptr;
     vector = a[4].floatData;
-    if (refused) return REFUSED;
+    if (refused) return IBLISS_REFUSED;
     if (!f) return 0;
     point = iblissPoint(*f, a[1].intValue, a[2].intValue, a[3].intValue);
-    return point && vector ? 0 : REFUSED;
+    return point && vector ? 0 : IBLISS_REFUSED;
 }
 
 int32_t YUB_MSABI iblissGet(ScriptVariable* a, int32_t*, const char*) {
@@ -135,7 +135,7 @@ int32_t YUB_MSABI iblissReset(ScriptVariable*, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow iblissIntRows[] = {
     {"int iblissNew(int i)", iblissNew},
     {"int iblissNewCia(int i)", iblissNewCia},
     {"int iblissNewWith(int i,int K,float D)", iblissNewWith},
@@ -149,7 +149,7 @@ const BuiltinIntRow intRows[] = {
     {"int iblissReset()", iblissReset},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow iblissFloatRows[] = {
     {"float iblissGetD(int i)", iblissGetD},
 };
 
@@ -160,5 +160,5 @@ void iblissResetSlots() {
 }
 
 BuiltinRowList iblissBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {iblissIntRows, int32_t(std::size(iblissIntRows)), iblissFloatRows, int32_t(std::size(iblissFloatRows))};
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int32_t REFUSED = -1;
+constexpr int32_t PHYSICS2D_REFUSED = -1;
 
 struct HandlerState {
     int32_t world = 0;
@@ -80,7 +80,7 @@ int32_t argI(const ScriptVariable* a, int k) { return a[k].intValue; }
 // World and stepping.
 
 int32_t YUB_MSABI choose2DPhysics(ScriptVariable* a, int32_t*, const char*) {
-    if (!physics2dWorld(argI(a, 0))) return REFUSED;
+    if (!physics2dWorld(argI(a, 0))) return PHYSICS2D_REFUSED;
     state.world = argI(a, 0);
     return 0;
 }
@@ -91,22 +91,22 @@ int32_t YUB_MSABI init2DPhysics(ScriptVariable*, int32_t*, const char*) {
     return 0;
 }
 
-int32_t YUB_MSABI setGravity(ScriptVariable* a, int32_t*, const char*) {
-    if (!finite({argF(a, 0)})) return REFUSED;
+int32_t YUB_MSABI physics2dSetGravity(ScriptVariable* a, int32_t*, const char*) {
+    if (!finite({argF(a, 0)})) return PHYSICS2D_REFUSED;
     current().gravity = argF(a, 0);
     return 0;
 }
 
 int32_t YUB_MSABI setPrecisions(ScriptVariable* a, int32_t*, const char*) {
-    if (!finite({argF(a, 0), argF(a, 1)})) return REFUSED;
+    if (!finite({argF(a, 0), argF(a, 1)})) return PHYSICS2D_REFUSED;
     current().velocityPrecision = argF(a, 0);
     current().torquePrecision = argF(a, 1);
     return 0;
 }
 
 int32_t YUB_MSABI process(ScriptVariable* a, int32_t*, const char*) {
-    if (!finite({argF(a, 0)})) return REFUSED;
-    return physics2dProcess(current(), argF(a, 0)) ? 0 : REFUSED;
+    if (!finite({argF(a, 0)})) return PHYSICS2D_REFUSED;
+    return physics2dProcess(current(), argF(a, 0)) ? 0 : PHYSICS2D_REFUSED;
 }
 
 int32_t YUB_MSABI resetMotion(ScriptVariable*, int32_t*, const char*) {
@@ -116,12 +116,12 @@ int32_t YUB_MSABI resetMotion(ScriptVariable*, int32_t*, const char*) {
 
 int32_t YUB_MSABI setClassJoints(ScriptVariable* a, int32_t*, const char*) {
     const int32_t c = argI(a, 0);
-    if (c < 0 || c >= PHYSICS2D_JOINT_CLASSES) return REFUSED;
+    if (c < 0 || c >= PHYSICS2D_JOINT_CLASSES) return PHYSICS2D_REFUSED;
     current().currentJointClass = c;
     return 0;
 }
 
-int32_t YUB_MSABI setIter(ScriptVariable* a, int32_t*, const char*) {
+int32_t YUB_MSABI physics2dSetIter(ScriptVariable* a, int32_t*, const char*) {
     current().iterations = std::clamp(argI(a, 0), 0, PHYSICS2D_MAX_ITERATIONS);
     return 0;
 }
@@ -129,21 +129,21 @@ int32_t YUB_MSABI setIter(ScriptVariable* a, int32_t*, const char*) {
 // Bodies.
 
 int32_t YUB_MSABI addDynamic(ScriptVariable*, int32_t*, const char*) {
-    return physics2dAddDynamic(current()) ? current().dynamicCount - 1 : REFUSED;
+    return physics2dAddDynamic(current()) ? current().dynamicCount - 1 : PHYSICS2D_REFUSED;
 }
 
 int32_t YUB_MSABI addDynamicBall(ScriptVariable* a, int32_t*, const char*) {
-    if (!finite({argF(a, 0)})) return REFUSED;
-    return physics2dAddDynamicBall(current(), argF(a, 0)) ? current().dynamicCount - 1 : REFUSED;
+    if (!finite({argF(a, 0)})) return PHYSICS2D_REFUSED;
+    return physics2dAddDynamicBall(current(), argF(a, 0)) ? current().dynamicCount - 1 : PHYSICS2D_REFUSED;
 }
 
 int32_t YUB_MSABI addStatic(ScriptVariable*, int32_t*, const char*) {
-    return physics2dAddStatic(current()) ? current().staticCount - 1 : REFUSED;
+    return physics2dAddStatic(current()) ? current().staticCount - 1 : PHYSICS2D_REFUSED;
 }
 
 int32_t YUB_MSABI delDynamic(ScriptVariable* a, int32_t*, const char*) {
     const Physics2dBody* body = dynamicAt(argI(a, 0));
-    if (!body) return REFUSED;
+    if (!body) return PHYSICS2D_REFUSED;
     forget(body);
     physics2dDeleteDynamic(current(), argI(a, 0));
     return 0;
@@ -151,14 +151,14 @@ int32_t YUB_MSABI delDynamic(ScriptVariable* a, int32_t*, const char*) {
 
 int32_t YUB_MSABI delStatic(ScriptVariable* a, int32_t*, const char*) {
     const Physics2dBody* body = staticAt(argI(a, 0));
-    if (!body) return REFUSED;
+    if (!body) return PHYSICS2D_REFUSED;
     forget(body);
     physics2dDeleteStatic(current(), argI(a, 0));
     return 0;
 }
 
 int32_t selectOrRefuse(Physics2dBody* body) {
-    if (!body) return REFUSED;
+    if (!body) return PHYSICS2D_REFUSED;
     select(body);
     return 0;
 }
@@ -184,7 +184,7 @@ int32_t YUB_MSABI setJointDynamicInstanceObj2(ScriptVariable* a, int32_t*, const
 // Outline of the current instance.
 
 int32_t YUB_MSABI addSegment(ScriptVariable* a, int32_t*, const char*) {
-    if (!state.instance || !finite({argF(a, 0), argF(a, 1), argF(a, 2), argF(a, 3)})) return REFUSED;
+    if (!state.instance || !finite({argF(a, 0), argF(a, 1), argF(a, 2), argF(a, 3)})) return PHYSICS2D_REFUSED;
     physics2dAddSegment(*state.instance, argF(a, 0), argF(a, 1), argF(a, 2), argF(a, 3));
     return 0;
 }
@@ -196,10 +196,10 @@ constexpr int32_t SPRITE_MAX_SIDE = 16384;
 constexpr uint8_t SPRITE_ALPHA = 16;
 
 int32_t YUB_MSABI addSprite(ScriptVariable* a, int32_t*, const char*) {
-    if (!state.instance) return REFUSED;
+    if (!state.instance) return PHYSICS2D_REFUSED;
     const int32_t nt = argI(a, 0), def = argI(a, 5);
     const float scale = argF(a, 6);
-    if (!finite({argF(a, 1), argF(a, 2), argF(a, 3), argF(a, 4), scale})) return REFUSED;
+    if (!finite({argF(a, 1), argF(a, 2), argF(a, 3), argF(a, 4), scale})) return PHYSICS2D_REFUSED;
     if (nt < 0 || nt >= SCENE_TEXTURE_SLOTS || currentScene == nullptr || def <= 0) return 0;
     const TextureSlot& slot = currentScene->textureSlots[nt];
     const int32_t W = slot.width, H = slot.height;
@@ -223,7 +223,7 @@ int32_t YUB_MSABI addSprite(ScriptVariable* a, int32_t*, const char*) {
         }
     }
     MeshObject* traced = physicsBuildSpriteMesh(mask.data(), int64_t(mask.size()), w, h, w / def + 1);
-    if (traced == nullptr) return scriptStopRequested() ? REFUSED : 0;  // stopped, or nothing opaque
+    if (traced == nullptr) return scriptStopRequested() ? PHYSICS2D_REFUSED : 0;  // stopped, or nothing opaque
     meshComputeFaceNeighbours(traced);
     for (int32_t f = 0; f < traced->faceCount; ++f) {
         const MeshFace& face = traced->faces[f];
@@ -240,7 +240,7 @@ int32_t YUB_MSABI addSprite(ScriptVariable* a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI getNBSegments(ScriptVariable*, int32_t*, const char*) {
-    return state.instance ? state.instance->outline.count : REFUSED;
+    return state.instance ? state.instance->outline.count : PHYSICS2D_REFUSED;
 }
 
 const Physics2dSegment* segmentAt(int32_t n) {
@@ -255,25 +255,25 @@ float YUB_MSABI segmentField(ScriptVariable* a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI center(ScriptVariable*, int32_t*, const char*) {
-    if (!state.instance) return REFUSED;
+    if (!state.instance) return PHYSICS2D_REFUSED;
     physics2dCenterBody(*state.instance);
     return 0;
 }
 
 int32_t YUB_MSABI rotateInstance(ScriptVariable* a, int32_t*, const char*) {
-    if (!state.instance || !finite({argF(a, 0)})) return REFUSED;
+    if (!state.instance || !finite({argF(a, 0)})) return PHYSICS2D_REFUSED;
     physics2dRotateBody(*state.instance, argF(a, 0));
     return 0;
 }
 
 int32_t YUB_MSABI scaleInstance(ScriptVariable* a, int32_t*, const char*) {
-    if (!state.instance || !finite({argF(a, 0), argF(a, 1)})) return REFUSED;
+    if (!state.instance || !finite({argF(a, 0), argF(a, 1)})) return PHYSICS2D_REFUSED;
     physics2dScaleBody(*state.instance, argF(a, 0), argF(a, 1));
     return 0;
 }
 
 int32_t YUB_MSABI translateInstance(ScriptVariable* a, int32_t*, const char*) {
-    if (!state.instance || !finite({argF(a, 0), argF(a, 1)})) return REFUSED;
+    if (!state.instance || !finite({argF(a, 0), argF(a, 1)})) return PHYSICS2D_REFUSED;
     physics2dTranslateBody(*state.instance, argF(a, 0), argF(a, 1));
     return 0;
 }
@@ -281,22 +281,22 @@ int32_t YUB_MSABI translateInstance(ScriptVariable* a, int32_t*, const char*) {
 // Properties of the current instance.
 
 int32_t YUB_MSABI setProp(ScriptVariable* a, int32_t*, const char*) {
-    if (!state.instance || !finite({argF(a, 0), argF(a, 1), argF(a, 2)})) return REFUSED;
+    if (!state.instance || !finite({argF(a, 0), argF(a, 1), argF(a, 2)})) return PHYSICS2D_REFUSED;
     place(argF(a, 0), argF(a, 1), state.instance->x, state.instance->y);
     state.instance->angle = state.angle + argF(a, 2);
     return 0;
 }
 
 int32_t YUB_MSABI setPropVel(ScriptVariable* a, int32_t*, const char*) {
-    if (!state.instance || !finite({argF(a, 0), argF(a, 1), argF(a, 2)})) return REFUSED;
+    if (!state.instance || !finite({argF(a, 0), argF(a, 1), argF(a, 2)})) return PHYSICS2D_REFUSED;
     state.instance->vx = argF(a, 0);
     state.instance->vy = argF(a, 1);
     state.instance->omega = argF(a, 2);
     return 0;
 }
 
-int32_t YUB_MSABI setForce(ScriptVariable* a, int32_t*, const char*) {
-    if (!state.instance || !finite({argF(a, 0), argF(a, 1)})) return REFUSED;
+int32_t YUB_MSABI physics2dSetForce(ScriptVariable* a, int32_t*, const char*) {
+    if (!state.instance || !finite({argF(a, 0), argF(a, 1)})) return PHYSICS2D_REFUSED;
     state.instance->fx = argF(a, 0);
     state.instance->fy = argF(a, 1);
     return 0;
@@ -306,19 +306,19 @@ int32_t YUB_MSABI setForce(ScriptVariable* a, int32_t*, const char*) {
 template <float Physics2dBody::*field, bool positive>
 int32_t YUB_MSABI setField(ScriptVariable* a, int32_t*, const char*) {
     const float v = argF(a, 0);
-    if (!state.instance || !finite({v}) || (positive && !(v > 0.0f))) return REFUSED;
+    if (!state.instance || !finite({v}) || (positive && !(v > 0.0f))) return PHYSICS2D_REFUSED;
     state.instance->*field = v;
     return 0;
 }
 
 int32_t YUB_MSABI setFalling(ScriptVariable*, int32_t*, const char*) {
-    if (!state.instance) return REFUSED;
+    if (!state.instance) return PHYSICS2D_REFUSED;
     state.instance->ay = -current().gravity;
     return 0;
 }
 
 int32_t YUB_MSABI enableCollision(ScriptVariable* a, int32_t*, const char*) {
-    if (!state.instance) return REFUSED;
+    if (!state.instance) return PHYSICS2D_REFUSED;
     state.instance->noCollideInGroup = argI(a, 0) == 0;
     return 0;
 }
@@ -329,18 +329,18 @@ float YUB_MSABI getField(ScriptVariable*, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI isBall(ScriptVariable*, int32_t*, const char*) {
-    return state.instance ? state.instance->kind == PHYSICS2D_BALL : REFUSED;
+    return state.instance ? state.instance->kind == PHYSICS2D_BALL : PHYSICS2D_REFUSED;
 }
 
 template <uint8_t Physics2dBody::*flag>
 int32_t YUB_MSABI isFlag(ScriptVariable*, int32_t*, const char*) {
-    return state.instance ? state.instance->*flag != 0 : REFUSED;
+    return state.instance ? state.instance->*flag != 0 : PHYSICS2D_REFUSED;
 }
 
 // Default placement.
 
 int32_t setDefault(ScriptVariable* a, float angleScale) {
-    if (!finite({argF(a, 0), argF(a, 1), argF(a, 2)})) return REFUSED;
+    if (!finite({argF(a, 0), argF(a, 1), argF(a, 2)})) return PHYSICS2D_REFUSED;
     state.originX = argF(a, 0);
     state.originY = argF(a, 1);
     state.angle = argF(a, 2) * angleScale;
@@ -364,7 +364,7 @@ int32_t twoBodyJoint(ScriptVariable* a, TwoBodyJoint kind, bool stiff, bool limi
     const float k = stiff ? argF(a, 4) : 0.0f;
     const float limit = limited ? argF(a, stiff ? 5 : 4) : -1.0f;
     // A body joined to itself has no relative motion to constrain: its joint rows would be singular.
-    if (!ba || !bb || ba == bb || !finite({argF(a, 2), argF(a, 3), k, limit})) return REFUSED;
+    if (!ba || !bb || ba == bb || !finite({argF(a, 2), argF(a, 3), k, limit})) return PHYSICS2D_REFUSED;
     float x, y;
     place(argF(a, 2), argF(a, 3), x, y);
     Physics2dWorld& w = current();
@@ -373,7 +373,7 @@ int32_t twoBodyJoint(ScriptVariable* a, TwoBodyJoint kind, bool stiff, bool limi
     case TwoBodyJoint::Pivot: return physics2dAddPivotLim(w, ba, bb, x, y, limit);
     case TwoBodyJoint::Spring: return physics2dAddSpringLim(w, ba, bb, x, y, k, limit);
     }
-    return REFUSED;
+    return PHYSICS2D_REFUSED;
 }
 
 int32_t YUB_MSABI addJoint(ScriptVariable* a, int32_t*, const char*) {
@@ -398,7 +398,7 @@ int32_t YUB_MSABI addSpringLim(ScriptVariable* a, int32_t*, const char*) {
 int32_t fixedJoint(ScriptVariable* a, bool limited) {
     Physics2dBody* body = dynamicAt(argI(a, 0));
     const float limit = limited ? argF(a, 3) : -1.0f;
-    if (!body || !finite({argF(a, 1), argF(a, 2), limit})) return REFUSED;
+    if (!body || !finite({argF(a, 1), argF(a, 2), limit})) return PHYSICS2D_REFUSED;
     return physics2dAddJointFixeLim(current(), body, argF(a, 1), argF(a, 2), limit);
 }
 
@@ -411,7 +411,7 @@ int32_t YUB_MSABI getNbJoints(ScriptVariable*, int32_t*, const char*) {
 
 int32_t YUB_MSABI getJointType(ScriptVariable* a, int32_t*, const char*) {
     const Physics2dJoint* j = jointAt(argI(a, 0));
-    if (!j) return REFUSED;
+    if (!j) return PHYSICS2D_REFUSED;
     return j->isFixed ? 0 : j->isSpring ? 2 : 1;
 }
 
@@ -429,32 +429,32 @@ float YUB_MSABI getJointY(ScriptVariable* a, int32_t*, const char*) { return joi
 int32_t YUB_MSABI delJoint(ScriptVariable* a, int32_t*, const char*) {
     const Physics2dBody* ba = dynamicAt(argI(a, 0));
     const Physics2dBody* bb = dynamicAt(argI(a, 1));
-    if (!ba || !bb) return REFUSED;
+    if (!ba || !bb) return PHYSICS2D_REFUSED;
     physics2dDeleteJoint(current(), ba, bb);  // no match changes nothing
     return 0;
 }
 
 int32_t YUB_MSABI delJointFixe(ScriptVariable* a, int32_t*, const char*) {
     const Physics2dBody* body = dynamicAt(argI(a, 0));
-    if (!body) return REFUSED;
+    if (!body) return PHYSICS2D_REFUSED;
     physics2dDeleteJointFixe(current(), body);
     return 0;
 }
 
 int32_t YUB_MSABI delJointByIndex(ScriptVariable* a, int32_t*, const char*) {
-    return physics2dDeleteJointByIndex(current(), argI(a, 0)) ? 0 : REFUSED;
+    return physics2dDeleteJointByIndex(current(), argI(a, 0)) ? 0 : PHYSICS2D_REFUSED;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow physics2dIntRows[] = {
     {"int choose2DPhysics(int n)", choose2DPhysics},
     {"int init2DPhysics()", init2DPhysics},
     {"int free2DPhysics()", init2DPhysics},
-    {"int setGravity(float g)", setGravity},
+    {"int setGravity(float g)", physics2dSetGravity},
     {"int setPrecisions(float vel,float torque)", setPrecisions},
     {"int process(float dt)", process},
     {"int reset()", resetMotion},
     {"int setClassJoints(int p)", setClassJoints},
-    {"int setIter(int it)", setIter},
+    {"int setIter(int it)", physics2dSetIter},
     {"int addDynamic()", addDynamic},
     {"int addDynamicBall(float R)", addDynamicBall},
     {"int addStatic()", addStatic},
@@ -473,7 +473,7 @@ const BuiltinIntRow intRows[] = {
     {"int translateInstance(float x,float y)", translateInstance},
     {"int setProp(float x,float y,float w)", setProp},
     {"int setPropVel(float vx,float vy,float vw)", setPropVel},
-    {"int setForce(float fx,float fy)", setForce},
+    {"int setForce(float fx,float fy)", physics2dSetForce},
     {"int setMass(float m)", setField<&Physics2dBody::mass, true>},
     {"int setMomentum(float m)", setField<&Physics2dBody::momentum, true>},
     {"int setFriction(float re)", setField<&Physics2dBody::friction, false>},
@@ -502,7 +502,7 @@ const BuiltinIntRow intRows[] = {
     {"int delJointByIndex(int n)", delJointByIndex},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow physics2dFloatRows[] = {
     {"float getSegmentsX1(int n)", segmentField<&Physics2dSegment::wx1>},
     {"float getSegmentsY1(int n)", segmentField<&Physics2dSegment::wy1>},
     {"float getSegmentsX2(int n)", segmentField<&Physics2dSegment::wx2>},
@@ -525,5 +525,5 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList physics2dBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {physics2dIntRows, int32_t(std::size(physics2dIntRows)), physics2dFloatRows, int32_t(std::size(physics2dFloatRows))};
 }

@@ -77,7 +77,7 @@ int32_t YUB_MSABI setMarchingOption(ScriptVariable* a, int32_t*, const char*)
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow reduvizuzIntRows[] = {
     {"int RedUvizuzClean()", redUvizuzClean},
     {"int RedUvizuzAdd(char *op)", redUvizuzAdd},
     {"int RedUvizuzDo()", redUvizuzDo},
@@ -89,4 +89,4 @@ const BuiltinIntRow intRows[] = {
 
 } // namespace
 
-BuiltinRowList reduvizuzBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList reduvizuzBuiltinRows() { return {reduvizuzIntRows, int32_t(std::size(reduvizuzIntRows)), nullptr, 0}; }

@@ -82,7 +82,7 @@ std::vector<GlyphSpan> spansOf(const std::vector<InkRange>& ranges, const uint8_
     return spans;
 }
 
-bool afterOpen(FontAtlasBuilder& b, FT_Error error) {
+bool fontAtlasBuilderAfterOpen(FontAtlasBuilder& b, FT_Error error) {
     if (error) {
         b.face = nullptr;
         b.fontData.clear();
@@ -218,14 +218,14 @@ void fontSetAtlasStyle(FontAtlasBuilder& b, int32_t code, int32_t value) {
 bool fontOpenFace(FontAtlasBuilder& b, const char* path) {
     fontCloseFace(b);
     if (!b.library || !path) return false;
-    return afterOpen(b, FT_New_Face(b.library, path, 0, &b.face));
+    return fontAtlasBuilderAfterOpen(b, FT_New_Face(b.library, path, 0, &b.face));
 }
 
 bool fontOpenMemoryFace(FontAtlasBuilder& b, const uint8_t* data, size_t length) {
     fontCloseFace(b);
     if (!b.library || !data || length == 0 || length > size_t(INT32_MAX)) return false;
     b.fontData.assign(data, data + length);
-    return afterOpen(b, FT_New_Memory_Face(b.library, b.fontData.data(), FT_Long(length), 0, &b.face));
+    return fontAtlasBuilderAfterOpen(b, FT_New_Memory_Face(b.library, b.fontData.data(), FT_Long(length), 0, &b.face));
 }
 
 void fontCloseFace(FontAtlasBuilder& b) {

@@ -144,7 +144,7 @@ void closeFace(Text3DFont& f)
     f.face = nullptr;
 }
 
-bool afterOpen(Text3DFont& f, FT_Error error)
+bool text3dFontAfterOpen(Text3DFont& f, FT_Error error)
 {
     if (error != 0) {
         f.face = nullptr;
@@ -221,7 +221,7 @@ bool font3dOpenFace(Text3DFont& f, const char* path)
         font3dResetFont(f);
     if (f.library == nullptr || path == nullptr)
         return false;
-    return afterOpen(f, FT_New_Face(f.library, path, 0, &f.face));
+    return text3dFontAfterOpen(f, FT_New_Face(f.library, path, 0, &f.face));
 }
 
 bool font3dOpenMemoryFace(Text3DFont& f, const uint8_t* data, int64_t length)
@@ -231,7 +231,7 @@ bool font3dOpenMemoryFace(Text3DFont& f, const uint8_t* data, int64_t length)
         font3dResetFont(f);
     if (f.library == nullptr || data == nullptr || length <= 0 || length > INT32_MAX)
         return false;
-    return afterOpen(f, FT_New_Memory_Face(f.library, data, FT_Long(length), 0, &f.face));
+    return text3dFontAfterOpen(f, FT_New_Memory_Face(f.library, data, FT_Long(length), 0, &f.face));
 }
 
 void font3dFreeFont(Text3DFont& f)

@@ -103,7 +103,7 @@ bool bandWidths(int32_t width, int32_t height, int32_t flagX, int32_t flagY, flo
     return *bx > 0 || *by > 0;
 }
 
-uint8_t* decodeBlock(const VideoFrameJob& job, ImageRecord* image)
+uint8_t* frameVideoDecodeBlock(const VideoFrameJob& job, ImageRecord* image)
 {
     imgDecodeJ2kBlock(job.block, job.blockAvailable, image, 0);
     if (image->pixels != nullptr && (image->isGrey || !sizeOk(image->width, image->height))) {
@@ -328,7 +328,7 @@ void imgResampleFrameThread(VideoFrameJob* job)
         ImageRecord image;
         SceneContext* scene = job->scene;
         const int32_t slot = job->slot;
-        if (scene != nullptr && slot >= 0 && slot < SCENE_TEXTURE_SLOTS && decodeBlock(*job, &image) != nullptr) {
+        if (scene != nullptr && slot >= 0 && slot < SCENE_TEXTURE_SLOTS && frameVideoDecodeBlock(*job, &image) != nullptr) {
             TextureSlot& target = scene->textureSlots[slot];
             const int32_t w = target.width, h = target.height;
             uint8_t* pixels = imgResampleFrame(image, w, h);
@@ -357,7 +357,7 @@ void imgPrecalcFrameThread(VideoFrameJob* job)
     {
         std::unique_ptr<VideoFrameJob> own(job);
         ImageRecord image;
-        if (decodeBlock(*job, &image) != nullptr) {
+        if (frameVideoDecodeBlock(*job, &image) != nullptr) {
             if (job->bandX != 0 || job->bandY != 0) {
                 if (job->filterKind == -1)
                     imgSeamBlendRgb(image.pixels, image.width, image.height, job->bandX, job->bandY);

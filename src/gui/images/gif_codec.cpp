@@ -19,7 +19,7 @@ constexpr int64_t GIF_MAX_PIXELS = int64_t{1} << 28;
 // bytes times this could never be filled by its frames.
 constexpr uint64_t GIF_PIXELS_PER_BYTE = 4096;
 
-struct ReadCursor {
+struct GifCodecReadCursor {
     const uint8_t* data;
     size_t size;
     size_t pos;
@@ -28,7 +28,7 @@ struct ReadCursor {
 // giflib's reads stay inside the bytes given: a short count is its end-of-data error.
 int readInput(GifFileType* gif, GifByteType* buffer, int count)
 {
-    auto* c = static_cast<ReadCursor*>(gif->UserData);
+    auto* c = static_cast<GifCodecReadCursor*>(gif->UserData);
     if (count <= 0)
         return 0;
     const size_t n = size_t(count) < c->size - c->pos ? size_t(count) : c->size - c->pos;
@@ -190,7 +190,7 @@ GifAnimation* imgDecodeGif(const uint8_t* data, size_t length)
         imageRefuse("holds no data");
         return nullptr;
     }
-    ReadCursor cursor{data, length, 0};
+    GifCodecReadCursor cursor{data, length, 0};
     int error = 0;
     GifFileType* gif = DGifOpen(&cursor, readInput, &error);
     if (gif == nullptr) {

@@ -14,7 +14,7 @@ namespace {
 // ---- Library streams over our own bytes -----------------------------------------------------------
 
 // The decoder's input: every read, skip and seek stays inside [data, data + size).
-struct ReadCursor {
+struct J2kCodecReadCursor {
     const uint8_t* data;
     size_t size;
     size_t pos;
@@ -22,7 +22,7 @@ struct ReadCursor {
 
 OPJ_SIZE_T readBytes(void* buffer, OPJ_SIZE_T count, void* user)
 {
-    auto* c = static_cast<ReadCursor*>(user);
+    auto* c = static_cast<J2kCodecReadCursor*>(user);
     if (c->pos >= c->size)
         return OPJ_SIZE_T(-1);
     const size_t n = count < c->size - c->pos ? count : c->size - c->pos;
@@ -33,7 +33,7 @@ OPJ_SIZE_T readBytes(void* buffer, OPJ_SIZE_T count, void* user)
 
 OPJ_OFF_T skipRead(OPJ_OFF_T count, void* user)
 {
-    auto* c = static_cast<ReadCursor*>(user);
+    auto* c = static_cast<J2kCodecReadCursor*>(user);
     if (count < 0) {
         const uint64_t back = 0 - uint64_t(count);  // no overflow for the most negative count
         if (back > c->pos)
@@ -51,7 +51,7 @@ OPJ_OFF_T skipRead(OPJ_OFF_T count, void* user)
 
 OPJ_BOOL seekRead(OPJ_OFF_T to, void* user)
 {
-    auto* c = static_cast<ReadCursor*>(user);
+    auto* c = static_cast<J2kCodecReadCursor*>(user);
     if (to < 0 || uint64_t(to) > c->size)
         return OPJ_FALSE;
     c->pos = size_t(to);
@@ -243,7 +243,7 @@ void convertRgb(const opj_image_t* image, size_t count, AlphaRule rule, uint8_t*
     }
 }
 
-void fillRecord(const opj_image_t* image, uint32_t width, uint32_t height, AlphaRule rule, ImageRecord* record)
+void j2kCodecFillRecord(const opj_image_t* image, uint32_t width, uint32_t height, AlphaRule rule, ImageRecord* record)
 {
     record->width = int32_t(width);
     record->height = int32_t(height);
@@ -327,7 +327,7 @@ void decode(const uint8_t* data, size_t length, ImageRecord* record, AlphaRule r
     if (codec == nullptr)
         return;
     silence(codec);
-    ReadCursor cursor{data + start, length - start, 0};
+    J2kCodecReadCursor cursor{data + start, length - start, 0};
     opj_stream_t* stream = nullptr;
     opj_image_t* image = nullptr;
     if (opj_setup_decoder(codec, &parameters) && (stream = opj_stream_create(STREAM_CHUNK, OPJ_TRUE)) != nullptr) {
@@ -347,7 +347,7 @@ void decode(const uint8_t* data, size_t length, ImageRecord* record, AlphaRule r
                     record->height = int32_t(height);
                     imageRefuse("has components that are subsampled or deeper than 8 bits");
                 } else if (opj_decode(codec, stream, image) && opj_end_decompress(codec, stream)) {
-                    fillRecord(image, width, height, rule, record);
+                    j2kCodecFillRecord(image, width, height, rule, record);
                     if (record->pixels != nullptr)
                         imageRefusalClear();
                     else

@@ -272,7 +272,7 @@ void unfilter(uint8_t* buffer, size_t stride, size_t rows, size_t bpp)
 
 enum class Layout { Rgba, Rgb, Grey, Palette };
 
-bool decodeBlock(const uint8_t* d, size_t n, Source source, ImageRecord* r, int32_t alphaMode, int32_t alpha)
+bool pngCodecDecodeBlock(const uint8_t* d, size_t n, Source source, ImageRecord* r, int32_t alphaMode, int32_t alpha)
 {
     // Signature, IHDR's length, type, 13 data bytes and CRC.
     if (d == nullptr || n < 33)
@@ -405,12 +405,12 @@ bool pngLoadFile(const char* path, ImageRecord* record, int32_t alphaMode, int32
 
 bool pngDecodeFileBytes(const uint8_t* data, size_t length, ImageRecord* record, int32_t alphaMode, int32_t alpha)
 {
-    return decodeBlock(data, length, Source::File, record, alphaMode, alpha);
+    return pngCodecDecodeBlock(data, length, Source::File, record, alphaMode, alpha);
 }
 
 bool pngDecodeMemory(const uint8_t* data, size_t length, ImageRecord* record, int32_t alphaMode, int32_t alpha)
 {
-    return decodeBlock(data, length, Source::Memory, record, alphaMode, alpha);
+    return pngCodecDecodeBlock(data, length, Source::Memory, record, alphaMode, alpha);
 }
 
 void imgLoadPngFile(const char* path, ImageRecord* record, int32_t alphaMode)

@@ -132,7 +132,7 @@ const char* refusalOf(int32_t result)
 }
 
 // Bottom-to-top rows of the loaded image into top-to-bottom pixels of the record.
-int32_t fillRecord(TgaImage& image, int32_t result, ImageRecord* r)
+int32_t tgaCodecFillRecord(TgaImage& image, int32_t result, ImageRecord* r)
 {
     if (result != TGA_OK) {
         imageRefuse(refusalOf(result));
@@ -244,7 +244,7 @@ int32_t tgaDecodeFile(const char* path, ImageRecord* record)
     clearRecord(record);
     TgaImage image;
     const int32_t result = tgaLoadFile(image, path);
-    return fillRecord(image, result, record);
+    return tgaCodecFillRecord(image, result, record);
 }
 
 int32_t tgaDecodeMemory(const uint8_t* bytes, size_t length, ImageRecord* record)
@@ -252,7 +252,7 @@ int32_t tgaDecodeMemory(const uint8_t* bytes, size_t length, ImageRecord* record
     clearRecord(record);
     TgaImage image;
     const int32_t result = tgaLoadMemory(image, bytes, length);
-    return fillRecord(image, result, record);
+    return tgaCodecFillRecord(image, result, record);
 }
 
 void imgLoadTgaFile(const char* path, ImageRecord* record, int32_t) { tgaDecodeFile(path, record); }

@@ -15,16 +15,16 @@
 
 namespace {
 
-constexpr float kThird = 0.33333334f;
+constexpr float bspClipKThird = 0.33333334f;
 
-float planeSide(const Plane& p, const Vec3& v) { return p.a * v.x + p.b * v.y + p.c * v.z + p.d; }
+float bspClipPlaneSide(const Plane& p, const Vec3& v) { return p.a * v.x + p.b * v.y + p.c * v.z + p.d; }
 
-Vec3 centroidOf(const Vec3& a, const Vec3& b, const Vec3& c)
+Vec3 bspClipCentroidOf(const Vec3& a, const Vec3& b, const Vec3& c)
 {
-    return {(a.x + b.x + c.x) * kThird, (a.y + b.y + c.y) * kThird, (a.z + b.z + c.z) * kThird};
+    return {(a.x + b.x + c.x) * bspClipKThird, (a.y + b.y + c.y) * bspClipKThird, (a.z + b.z + c.z) * bspClipKThird};
 }
 
-Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)}; }
+Vec3 bspClipLerp(const Vec3& a, const Vec3& b, float t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)}; }
 
 float lerpF(float a, float b, float t) { return a + t * (b - a); }
 
@@ -116,7 +116,7 @@ void bspPolygonsReachOutside(BspList* list, const BspNode* node, const LinkedLis
         };
         const float em = tolMedium();
         for (const Tri& t : task.tris) {
-            const float s[3] = {planeSide(at->plane, t.p[0]), planeSide(at->plane, t.p[1]), planeSide(at->plane, t.p[2])};
+            const float s[3] = {bspClipPlaneSide(at->plane, t.p[0]), bspClipPlaneSide(at->plane, t.p[1]), bspClipPlaneSide(at->plane, t.p[2])};
             const int k = countFront(s);
             if (k == 3 || k == 0) {
                 if (!sendTo(k == 3, t))
@@ -138,7 +138,7 @@ void bspPolygonsReachOutside(BspList* list, const BspNode* node, const LinkedLis
                     return;
                 }
                 const Vec3 A = t.p[a], N = t.p[nn], M = t.p[m];
-                const Vec3 q1 = lerp(A, N, r), q2 = lerp(A, M, sm);
+                const Vec3 q1 = bspClipLerp(A, N, r), q2 = bspClipLerp(A, M, sm);
                 sendTo(apexFront, {{A, q1, q2}});
                 sendTo(!apexFront, {{q2, q1, N}});
                 sendTo(!apexFront, {{q2, N, M}});
@@ -219,7 +219,7 @@ bool bspSplitPolygonsByPlanes(BspList* list, int32_t planeIndex, LinkedList<BspP
         std::vector<int32_t> cutIndex(size_t(entries), -1);
         std::vector<MeshVertex*> cutVertex(size_t(entries), nullptr);
         for (ListNode<MeshVertex>* v = list->vertexPool.first; v != nullptr; v = v->next)
-            setAux2(v->value, planeSide(plane, v->value.worldPosition));
+            setAux2(v->value, bspClipPlaneSide(plane, v->value.worldPosition));
 
         const float em = tolMedium();
         // The cut point on edge (a, b) at t, shared with the neighbour across the edge.
@@ -238,8 +238,8 @@ bool bspSplitPolygonsByPlanes(BspList* list, int32_t planeIndex, LinkedList<BspP
                 q = b;
             } else {
                 MeshVertex v = *a;
-                v.position = lerp(a->position, b->position, t);
-                v.worldPosition = lerp(a->worldPosition, b->worldPosition, t);
+                v.position = bspClipLerp(a->position, b->position, t);
+                v.worldPosition = bspClipLerp(a->worldPosition, b->worldPosition, t);
                 v.uv = {lerpF(a->uv.x, b->uv.x, t), lerpF(a->uv.y, b->uv.y, t)};
                 float pa[2], pb[2];
                 std::memcpy(pa, a->blendIndices, 8);
@@ -324,8 +324,8 @@ void bspClassifyPolygons(BspList* list, const BspNode* node, const LinkedList<Bs
         std::vector<BspPolygon> front, back;
         const float ef = tolFine();
         for (const BspPolygon& p : task.polygons) {
-            const Vec3 c = centroidOf(p.p[0]->worldPosition, p.p[1]->worldPosition, p.p[2]->worldPosition);
-            (planeSide(at->plane, c) > -ef ? front : back).push_back(p);
+            const Vec3 c = bspClipCentroidOf(p.p[0]->worldPosition, p.p[1]->worldPosition, p.p[2]->worldPosition);
+            (bspClipPlaneSide(at->plane, c) > -ef ? front : back).push_back(p);
         }
         if (!back.empty())
             stack.push_back({at->back, std::move(back)});
@@ -368,7 +368,7 @@ MeshObject* clipByTree(BspList* list, const BspNode* root, MeshObject* mesh, int
             if (directional) {
                 faces = facing * vec3Dot(f.worldNormal, light) < 0;
             } else {
-                const Vec3 c = centroidOf(mesh->vertices[f.v0].worldPosition, mesh->vertices[f.v1].worldPosition,
+                const Vec3 c = bspClipCentroidOf(mesh->vertices[f.v0].worldPosition, mesh->vertices[f.v1].worldPosition,
                                           mesh->vertices[f.v2].worldPosition);
                 faces = facing * vec3Dot(Vec3{light.x - c.x, light.y - c.y, light.z - c.z}, f.worldNormal) > 0;
             }

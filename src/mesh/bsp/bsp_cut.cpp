@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr float kThird = 0.33333334f;
+constexpr float bspCutKThird = 0.33333334f;
 
-float planeSide(const Plane& p, const Vec3& v) { return p.a * v.x + p.b * v.y + p.c * v.z + p.d; }
+float bspCutPlaneSide(const Plane& p, const Vec3& v) { return p.a * v.x + p.b * v.y + p.c * v.z + p.d; }
 
 Vec3 lerp3(const Vec3& a, const Vec3& b, float t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)}; }
 Vec2 lerp2(const Vec2& a, const Vec2& b, float t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; }
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 bspCutSub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 // -dL / (dX - dL); a zero denominator gives 0.
 float crossing(float dL, float dX)
@@ -52,7 +52,7 @@ template <class Emit>
 void splitBuildTriangle(float scale, const BspTriangle& t, const Plane& plane, Emit&& emit)
 {
     const float limit = -(scale * tolFine());
-    const float d[3] = {planeSide(plane, t.p[0]), planeSide(plane, t.p[1]), planeSide(plane, t.p[2])};
+    const float d[3] = {bspCutPlaneSide(plane, t.p[0]), bspCutPlaneSide(plane, t.p[1]), bspCutPlaneSide(plane, t.p[2])};
     const bool inFront[3] = {d[0] > limit, d[1] > limit, d[2] > limit};
     const int n = int(inFront[0]) + int(inFront[1]) + int(inFront[2]);
     if (n == 0 || n == 3) {
@@ -94,18 +94,18 @@ bool onPlane(float scale, const BspTriangle& t, const Plane& plane)
 {
     const float band = scale * tolMedium();
     for (const Vec3& p : t.p)
-        if (!(std::fabs(planeSide(plane, p)) <= band))
+        if (!(std::fabs(bspCutPlaneSide(plane, p)) <= band))
             return false;
     return true;
 }
 
-struct WorkGroup {
+struct BspCutWorkGroup {
     Vec3 normal;
     size_t begin, end; // range of the task's triangles
 };
 
-struct BuildTask {
-    std::vector<WorkGroup> groups;
+struct BspCutBuildTask {
+    std::vector<BspCutWorkGroup> groups;
     std::vector<BspTriangle> triangles;
     BspCutNode** slot;
 };
@@ -200,7 +200,7 @@ void bspSplitBuildTriangle(float scale, const BspTriangle& triangle, float nx, f
 
 BspCutNode* bspBuildFromGroups(BspContext* context, const LinkedList<BspFaceGroup>& groups, float scale)
 {
-    BuildTask top{{}, {}, nullptr};
+    BspCutBuildTask top{{}, {}, nullptr};
     for (const ListNode<BspFaceGroup>* g = groups.first; g != nullptr; g = g->next) {
         const Vec3 n = g->value.normal;
         if (!(vec3LengthSq(n) > 0.0f) || g->value.triangles.first == nullptr)
@@ -215,12 +215,12 @@ BspCutNode* bspBuildFromGroups(BspContext* context, const LinkedList<BspFaceGrou
     int64_t triangles = int64_t(top.triangles.size());
     BspCutNode* root = nullptr;
     top.slot = &root;
-    std::vector<BuildTask> stack;
+    std::vector<BspCutBuildTask> stack;
     stack.push_back(std::move(top));
     while (!stack.empty()) {
-        BuildTask task = std::move(stack.back());
+        BspCutBuildTask task = std::move(stack.back());
         stack.pop_back();
-        const WorkGroup& first = task.groups.front();
+        const BspCutWorkGroup& first = task.groups.front();
         const Vec3 n = first.normal;
         const Plane plane{n.x, n.y, n.z, -vec3Dot(n, task.triangles[first.begin].p[0])};
         BspCutNode* node = newCutNode(BSP_CUT_SPLIT, plane);
@@ -230,11 +230,11 @@ BspCutNode* bspBuildFromGroups(BspContext* context, const LinkedList<BspFaceGrou
             node->back = newCutNode(BSP_CUT_BACK_LEAF);
             continue;
         }
-        BuildTask front{{}, {}, &node->front}, back{{}, {}, &node->back};
+        BspCutBuildTask front{{}, {}, &node->front}, back{{}, {}, &node->back};
         bool stopped = false;
         for (size_t i = 1; i < task.groups.size() && !stopped; ++i) {
             stopped = i % 256 == 0 && meshWorkMustStop();
-            const WorkGroup& g = task.groups[i];
+            const BspCutWorkGroup& g = task.groups[i];
             const size_t frontBegin = front.triangles.size(), backBegin = back.triangles.size();
             const bool sameFacing = vec3Dot(g.normal, n) > 0.0f;
             for (size_t t = g.begin; t < g.end; ++t) {
@@ -251,7 +251,7 @@ BspCutNode* bspBuildFromGroups(BspContext* context, const LinkedList<BspFaceGrou
             if (front.triangles.size() > frontBegin)
                 front.groups.push_back({g.normal, frontBegin, front.triangles.size()});
         }
-        task = BuildTask{};
+        task = BspCutBuildTask{};
         triangles += int64_t(front.triangles.size() + back.triangles.size());
         // A run that must stop fails the build as one past the work cap does.
         if (triangles > bspWorkCap || stopped || meshWorkMustStop()) {
@@ -288,7 +288,7 @@ void bspBuildFromMesh(BspContext* context, MeshObject* mesh, float sign, float s
         neighbours.emplace(mesh);
     auto offer = [&](const MeshFace& f, ListNode<BspFaceGroup>*& group, const MeshFace& seed) {
         const Vec3 w0 = f.p0->worldPosition, w1 = f.p1->worldPosition, w2 = f.p2->worldPosition;
-        Vec3 e01 = sub(w1, w0), e12 = sub(w2, w1), e20 = sub(w0, w2);
+        Vec3 e01 = bspCutSub(w1, w0), e12 = bspCutSub(w2, w1), e20 = bspCutSub(w0, w2);
         if (!(vec3Length(e01) > em && vec3Length(e12) > em && vec3Length(e20) > em))
             return;
         vec3Normalize(e01);
@@ -352,7 +352,7 @@ bool faceEdgesPierceFace(const MeshFace& f, const MeshFace& g)
         bool inside = true;
         for (int k = 0; k < 3 && inside; ++k) {
             Vec3 c;
-            vec3Cross(c, sub(x, G[k]), sub(G[(k + 1) % 3], G[k]));
+            vec3Cross(c, bspCutSub(x, G[k]), bspCutSub(G[(k + 1) % 3], G[k]));
             const float len = vec3Length(c);
             if (len == 0.0f)
                 continue; // on the edge's line
@@ -366,14 +366,14 @@ bool faceEdgesPierceFace(const MeshFace& f, const MeshFace& g)
 
 namespace {
 
-struct Box {
+struct BspCutBox {
     float lo[3], hi[3];
 };
 
 // The face's world box scaled about its centre, as the overlap test measures it.
-Box scaledBox(const MeshFace& f, float scale)
+BspCutBox scaledBox(const MeshFace& f, float scale)
 {
-    Box b;
+    BspCutBox b;
     const Vec3* p[3] = {&f.p0->worldPosition, &f.p1->worldPosition, &f.p2->worldPosition};
     for (int a = 0; a < 3; ++a) {
         float lo = 10000.0f, hi = -10000.0f;
@@ -389,7 +389,7 @@ Box scaledBox(const MeshFace& f, float scale)
     return b;
 }
 
-bool boxesOverlap(const Box& a, const Box& b)
+bool boxesOverlap(const BspCutBox& a, const BspCutBox& b)
 {
     for (int k = 0; k < 3; ++k)
         if (a.hi[k] < b.lo[k] || b.hi[k] < a.lo[k])
@@ -398,13 +398,13 @@ bool boxesOverlap(const Box& a, const Box& b)
 }
 
 // A box that holds every point the pierce test can find on the face or its extended edges.
-Box pierceBox(const MeshFace& f, float em)
+BspCutBox pierceBox(const MeshFace& f, float em)
 {
-    Box b;
+    BspCutBox b;
     const Vec3 p[3] = {f.p0->worldPosition, f.p1->worldPosition, f.p2->worldPosition};
     float edge = 0, big = 0;
     for (int i = 0; i < 3; ++i) {
-        edge = std::max(edge, vec3Length(sub(p[(i + 1) % 3], p[i])));
+        edge = std::max(edge, vec3Length(bspCutSub(p[(i + 1) % 3], p[i])));
         big = std::max({big, std::fabs(p[i].x), std::fabs(p[i].y), std::fabs(p[i].z)});
     }
     const float pad = (2 * em + 1e-3f) * edge + 1e-5f * (1 + big);
@@ -415,7 +415,7 @@ Box pierceBox(const MeshFace& f, float em)
     return b;
 }
 
-bool boxFinite(const Box& b)
+bool boxFinite(const BspCutBox& b)
 {
     for (int k = 0; k < 3; ++k)
         if (!std::isfinite(b.lo[k]) || !std::isfinite(b.hi[k]))
@@ -442,7 +442,7 @@ void bspDetectTouchedFaces(MeshObject* q, MeshObject* r, uint8_t exact, bool all
             hitR[size_t(j)] = 1;
         }
     };
-    std::vector<Box> boxQ(static_cast<size_t>(fq)), boxR(static_cast<size_t>(fr));
+    std::vector<BspCutBox> boxQ(static_cast<size_t>(fq)), boxR(static_cast<size_t>(fr));
     const float em = tolMedium();
     bool finite = true;
     for (int32_t i = 0; i < fq && finite; ++i) {
@@ -461,7 +461,7 @@ void bspDetectTouchedFaces(MeshObject* q, MeshObject* r, uint8_t exact, bool all
         // Sweep along the axis of largest spread: r's boxes sorted by their low end; the candidates of a
         // face of q start no lower than its low end less the widest r box and no higher than its high end.
         float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-        for (const Box& b : boxR)
+        for (const BspCutBox& b : boxR)
             for (int k = 0; k < 3; ++k) {
                 lo[k] = std::min(lo[k], b.lo[k]);
                 hi[k] = std::max(hi[k], b.hi[k]);
@@ -484,7 +484,7 @@ void bspDetectTouchedFaces(MeshObject* q, MeshObject* r, uint8_t exact, bool all
         for (int32_t j = 0; j < fr; ++j)
             keys[size_t(j)] = boxR[size_t(order[size_t(j)])].lo[axis];
         for (int32_t i = 0; i < fq; ++i) {
-            const Box& a = boxQ[size_t(i)];
+            const BspCutBox& a = boxQ[size_t(i)];
             // Below the low end less the widest box nothing can reach this face; the subtraction is
             // widened so rounding never loses a candidate.
             const float from = a.lo[axis] - widest - std::fabs(a.lo[axis] - widest) * 1e-6f;
@@ -534,7 +534,7 @@ float workDistance(BspContext* c, int32_t v, const Plane& plane, int32_t stamp)
 {
     BspWorkVertex& w = c->vertices[v];
     if (w.distanceValid != stamp) {
-        w.distance = planeSide(plane, w.worldPosition);
+        w.distance = bspCutPlaneSide(plane, w.worldPosition);
         w.distanceValid = stamp;
     }
     return w.distance;
@@ -855,7 +855,7 @@ int32_t bspCutByPlaneList(BspContext* c, int32_t firstPlane, int32_t polygonCoun
             continue;
         const Plane plane = q->value;
         for (int32_t v = 0; v < c->vertexCount; ++v)
-            c->vertices[v].distance = planeSide(plane, c->vertices[v].worldPosition);
+            c->vertices[v].distance = bspCutPlaneSide(plane, c->vertices[v].worldPosition);
         const float t = bias * tolFine(), e = tolFine();
         const int32_t start = c->polygonCount;
         for (int32_t p = 0; p < start; ++p) {
@@ -882,8 +882,8 @@ bool bspClassifyPoint(BspContext* c, const BspCutNode* node, const Vec3& a, cons
         if (node->type != BSP_CUT_SPLIT)
             return node->type == BSP_CUT_BACK_LEAF;
         if (node == c->root)
-            c->centroid = {(a.x + b.x + p2.x) * kThird, (a.y + b.y + p2.y) * kThird, (a.z + b.z + p2.z) * kThird};
-        node = planeSide(node->plane, c->centroid) > t ? node->front : node->back;
+            c->centroid = {(a.x + b.x + p2.x) * bspCutKThird, (a.y + b.y + p2.y) * bspCutKThird, (a.z + b.z + p2.z) * bspCutKThird};
+        node = bspCutPlaneSide(node->plane, c->centroid) > t ? node->front : node->back;
     }
     return false;
 }

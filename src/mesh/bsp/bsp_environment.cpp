@@ -133,7 +133,7 @@ Vec3 axisVector(int axis)
     return n;
 }
 
-float component(const Vec3& v, int axis) { return (&v.x)[axis]; }
+float bspEnvironmentComponent(const Vec3& v, int axis) { return (&v.x)[axis]; }
 
 struct Spread {
     Vec3 centre;
@@ -161,7 +161,7 @@ Spread measure(const MeshObject* mesh, ForFaces forFaces)
         const MeshFace& face = mesh->faces[f];
         for (int32_t v : {face.v0, face.v1, face.v2})
             for (int a = 0; a < 3; ++a)
-                s.extent[a] = std::max(s.extent[a], std::fabs(component(mesh->vertices[v].position, a) - component(s.centre, a)));
+                s.extent[a] = std::max(s.extent[a], std::fabs(bspEnvironmentComponent(mesh->vertices[v].position, a) - bspEnvironmentComponent(s.centre, a)));
     });
     return s;
 }
@@ -172,7 +172,7 @@ int faceSide(const MeshObject* mesh, int32_t f, int axis, float d)
     const MeshFace& face = mesh->faces[f];
     int front = 0;
     for (int32_t v : {face.v0, face.v1, face.v2})
-        front += component(mesh->vertices[v].position, axis) + d > 0 ? 1 : 0;
+        front += bspEnvironmentComponent(mesh->vertices[v].position, axis) + d > 0 ? 1 : 0;
     return front == 3 ? 0 : (front == 0 ? 1 : 2);
 }
 
@@ -234,7 +234,7 @@ EnvTreeNode* buildPolygonNode(const std::vector<const EnvPolygon*>& polygons, co
     case Decision::Split:
         break;
     }
-    const float d = -component(s.centre, axis);
+    const float d = -bspEnvironmentComponent(s.centre, axis);
     std::vector<const EnvPolygon*> front, back;
     for (const EnvPolygon* p : polygons) {
         bool inFront = false, behind = false;
@@ -287,7 +287,7 @@ EnvTreeNode* buildFaceNode(const std::vector<int32_t>& faces, const MeshObject* 
     case Decision::Split:
         break;
     }
-    const float d = -component(s.centre, axis);
+    const float d = -bspEnvironmentComponent(s.centre, axis);
     std::vector<int32_t> front, back;
     for (int32_t f : faces) {
         const int side = faceSide(mesh, f, axis, d);

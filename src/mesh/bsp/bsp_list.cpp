@@ -15,23 +15,23 @@ ListNode<MeshVertex>* bspVertexListAppend(LinkedList<MeshVertex>& list, const Me
 
 namespace {
 
-constexpr float kThird = 0.33333334f;
+constexpr float bspListKThird = 0.33333334f;
 
 Vec3 centroid(const Vec3& a, const Vec3& b, const Vec3& c)
 {
-    return {(a.x + b.x + c.x) * kThird, (a.y + b.y + c.y) * kThird, (a.z + b.z + c.z) * kThird};
+    return {(a.x + b.x + c.x) * bspListKThird, (a.y + b.y + c.y) * bspListKThird, (a.z + b.z + c.z) * bspListKThird};
 }
 
-float side(const Vec3& n, float d, const Vec3& p) { return n.x * p.x + n.y * p.y + n.z * p.z + d; }
+float bspListSide(const Vec3& n, float d, const Vec3& p) { return n.x * p.x + n.y * p.y + n.z * p.z + d; }
 
-Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)}; }
+Vec3 bspListLerp(const Vec3& a, const Vec3& b, float t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)}; }
 
 // Sends the triangle or its three pieces to emit(inFront, triangle).
 template <class Emit>
 void splitTriangle(const BspTriangle& t, const Vec3& n, float d, Emit&& emit)
 {
     const float ef = tolFine();
-    const float s[3] = {side(n, d, t.p[0]), side(n, d, t.p[1]), side(n, d, t.p[2])};
+    const float s[3] = {bspListSide(n, d, t.p[0]), bspListSide(n, d, t.p[1]), bspListSide(n, d, t.p[2])};
     int k = 0;
     for (float v : s)
         k += v >= -ef ? 1 : 0;
@@ -52,28 +52,28 @@ void splitTriangle(const BspTriangle& t, const Vec3& n, float d, Emit&& emit)
     const float em = tolMedium();
     const bool cut = (em <= b && b <= 1 - em) || (em <= c && c <= 1 - em);
     auto send = [&](const BspTriangle& piece) {
-        emit(side(n, d, centroid(piece.p[0], piece.p[1], piece.p[2])) > -tolFine(), piece);
+        emit(bspListSide(n, d, centroid(piece.p[0], piece.p[1], piece.p[2])) > -tolFine(), piece);
     };
     if (!cut) {
         send(t);
         return;
     }
     const Vec3 A = t.p[a], N = t.p[nn], M = t.p[m];
-    const Vec3 q1 = lerp(A, N, b), q2 = lerp(A, M, c);
+    const Vec3 q1 = bspListLerp(A, N, b), q2 = bspListLerp(A, M, c);
     send(BspTriangle{{A, q1, q2}});
     send(BspTriangle{{q1, N, M}});
     send(BspTriangle{{q1, M, q2}});
 }
 
 // The groups of one pending subtree: their triangles in one array, each group a range of it.
-struct WorkGroup {
+struct BspListWorkGroup {
     Vec3 normal, point;
     int32_t attribute;
     size_t begin, end;
 };
 
-struct BuildTask {
-    std::vector<WorkGroup> groups;
+struct BspListBuildTask {
+    std::vector<BspListWorkGroup> groups;
     std::vector<BspTriangle> triangles;
     BspNode** slot;
 };
@@ -91,14 +91,14 @@ void bspSplitTriangle(const BspTriangle& triangle, float nx, float ny, float nz,
 
 bool bspTriangleCentroidInFront(const BspTriangle& t, float nx, float ny, float nz, float d)
 {
-    return side(Vec3{nx, ny, nz}, d, centroid(t.p[0], t.p[1], t.p[2])) > -tolFine();
+    return bspListSide(Vec3{nx, ny, nz}, d, centroid(t.p[0], t.p[1], t.p[2])) > -tolFine();
 }
 
 BspNode* bspTreeBuild(const LinkedList<BspPolygonGroup>& groups, bool* failed)
 {
     if (failed != nullptr)
         *failed = false;
-    BuildTask top{{}, {}, nullptr};
+    BspListBuildTask top{{}, {}, nullptr};
     for (const ListNode<BspPolygonGroup>* g = groups.first; g != nullptr; g = g->next) {
         const Vec3 n = g->value.normal;
         if (!(n.x * n.x + n.y * n.y + n.z * n.z > 0.0f))
@@ -114,12 +114,12 @@ BspNode* bspTreeBuild(const LinkedList<BspPolygonGroup>& groups, bool* failed)
 
     BspNode* root = nullptr;
     top.slot = &root;
-    std::vector<BuildTask> stack;
+    std::vector<BspListBuildTask> stack;
     stack.push_back(std::move(top));
     while (!stack.empty()) {
-        BuildTask task = std::move(stack.back());
+        BspListBuildTask task = std::move(stack.back());
         stack.pop_back();
-        const WorkGroup& first = task.groups.front();
+        const BspListWorkGroup& first = task.groups.front();
         const float inv = 1.0f / std::sqrt(vec3Dot(first.normal, first.normal));
         const Vec3 n{first.normal.x * inv, first.normal.y * inv, first.normal.z * inv};
         const float d = -vec3Dot(n, first.point);
@@ -130,7 +130,7 @@ BspNode* bspTreeBuild(const LinkedList<BspPolygonGroup>& groups, bool* failed)
             node->back = newLeaf(BSP_LEAF_INSIDE);
             continue;
         }
-        BuildTask front{{}, {}, &node->front}, back{{}, {}, &node->back};
+        BspListBuildTask front{{}, {}, &node->front}, back{{}, {}, &node->back};
         // Sized once: a chain passes almost every triangle on at each of its levels.
         front.triangles.reserve(task.triangles.size());
         back.triangles.reserve(task.triangles.size());
@@ -139,7 +139,7 @@ BspNode* bspTreeBuild(const LinkedList<BspPolygonGroup>& groups, bool* failed)
         bool stopped = false;
         for (size_t i = 1; i < task.groups.size() && !stopped; ++i) {
             stopped = i % 256 == 0 && meshWorkMustStop();
-            const WorkGroup& g = task.groups[i];
+            const BspListWorkGroup& g = task.groups[i];
             const size_t frontBegin = front.triangles.size(), backBegin = back.triangles.size();
             for (size_t t = g.begin; t < g.end; ++t)
                 splitTriangle(task.triangles[t], n, d, [&](bool inFront, const BspTriangle& piece) {
@@ -150,7 +150,7 @@ BspNode* bspTreeBuild(const LinkedList<BspPolygonGroup>& groups, bool* failed)
             if (back.triangles.size() > backBegin)
                 back.groups.push_back({g.normal, g.point, g.attribute, backBegin, back.triangles.size()});
         }
-        task = BuildTask{};
+        task = BspListBuildTask{};
         triangles += int64_t(front.triangles.size() + back.triangles.size());
         // A run that must stop fails the build as one past the work cap does.
         if (triangles > bspWorkCap || stopped || meshWorkMustStop()) {

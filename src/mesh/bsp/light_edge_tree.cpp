@@ -16,7 +16,7 @@ float parameter(float dL, float dX)
     return den != 0.0f ? -dL / den : -1.0f;
 }
 
-struct BuildTask {
+struct LightEdgeTreeBuildTask {
     int32_t depth, select, count;
     BspCutNode** slot;
 };
@@ -86,9 +86,9 @@ BspCutNode* edgePlaneTreeBuild(std::vector<EdgePlaneRecord>& records, int32_t co
     BspCutNode* root = nullptr;
     // The recursion's order on a work stack: a node's back subtree, then its front subtree, each
     // seeing the records as they stood after the node's own splits.
-    std::vector<BuildTask> stack{{depth, select, count, &root}};
+    std::vector<LightEdgeTreeBuildTask> stack{{depth, select, count, &root}};
     while (!stack.empty()) {
-        BuildTask task = stack.back();
+        LightEdgeTreeBuildTask task = stack.back();
         stack.pop_back();
         records.resize(size_t(task.count));
         auto active = [&](const EdgePlaneRecord& r) {

@@ -41,7 +41,7 @@ void prepare(MeshObject* m)
     meshUpdateWorldCoords(m);
 }
 
-bool finite3(const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool meshBooleanFinite3(const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 // Operands the work can take: counts within the cap and finite world coordinates.
 bool usable(const MeshObject* m)
@@ -49,7 +49,7 @@ bool usable(const MeshObject* m)
     if (m->vertexCount > bspWorkCap || m->faceCount > bspWorkCap)
         return false;
     for (int32_t i = 0; i < m->vertexCount; ++i)
-        if (!finite3(m->vertices[i].worldPosition))
+        if (!meshBooleanFinite3(m->vertices[i].worldPosition))
             return false;
     return true;
 }
@@ -57,10 +57,10 @@ bool usable(const MeshObject* m)
 // Checked before the weld, which could otherwise drop the bad vertices quietly.
 bool finiteOperand(const MeshObject* m)
 {
-    if (!finite3(m->position) || !finite3(m->rotation))
+    if (!meshBooleanFinite3(m->position) || !meshBooleanFinite3(m->rotation))
         return false;
     for (int32_t i = 0; i < m->vertexCount; ++i)
-        if (!finite3(m->vertices[i].position))
+        if (!meshBooleanFinite3(m->vertices[i].position))
             return false;
     return true;
 }
@@ -128,7 +128,7 @@ MeshPtr newResult(const BspContext* c, const MeshObject* q)
 // The results' faces in order, the work polygons then q's untouched faces; sort(v0, v1, v2) names
 // the mesh (0, 1) whose next face slot takes the face, or -1 to drop it.
 template <class Sort>
-void writeFaces(const BspContext* c, const MeshObject* q, MeshObject* const* meshes, int32_t* counts, Sort sort)
+void meshBooleanWriteFaces(const BspContext* c, const MeshObject* q, MeshObject* const* meshes, int32_t* counts, Sort sort)
 {
     auto write = [&](int32_t v0, int32_t v1, int32_t v2, const auto& src) {
         const int k = sort(v0, v1, v2);
@@ -160,7 +160,7 @@ void writeFaces(const BspContext* c, const MeshObject* q, MeshObject* const* mes
 }
 
 // True when the triangle of work vertices ends in a back leaf of the context's tree.
-bool classify(BspContext* c, int32_t v0, int32_t v1, int32_t v2, float bias)
+bool meshBooleanClassify(BspContext* c, int32_t v0, int32_t v1, int32_t v2, float bias)
 {
     return bspClassifyPoint(c, c->root, c->vertices[v0].worldPosition, c->vertices[v1].worldPosition,
                             c->vertices[v2].worldPosition, bias);
@@ -236,8 +236,8 @@ MeshObject* booleanOp(BspContext* c, MeshObject* first, MeshObject* second, int3
     MeshPtr result = newResult(c, q.get());
     MeshObject* meshes[1] = {result.get()};
     int32_t kept = 0;
-    writeFaces(c, q.get(), meshes, &kept,
-               [&](int32_t a, int32_t b, int32_t d) { return classify(c, a, b, d, bias) == (keepRule == 1) ? 0 : -1; });
+    meshBooleanWriteFaces(c, q.get(), meshes, &kept,
+               [&](int32_t a, int32_t b, int32_t d) { return meshBooleanClassify(c, a, b, d, bias) == (keepRule == 1) ? 0 : -1; });
     if (kept == 0)
         return nullptr;
     finishResult(result.get(), kept, q.get());
@@ -280,8 +280,8 @@ void booleanSplit(BspContext* c, MeshObject* first, MeshObject* second, int32_t 
         return;
     MeshObject* meshes[2] = {kept.get(), rest.get()};
     int32_t counts[2] = {0, 0};
-    writeFaces(c, q.get(), meshes, counts,
-               [&](int32_t a, int32_t b, int32_t d) { return classify(c, a, b, d, bias) == (keepRule == 1) ? 0 : 1; });
+    meshBooleanWriteFaces(c, q.get(), meshes, counts,
+               [&](int32_t a, int32_t b, int32_t d) { return meshBooleanClassify(c, a, b, d, bias) == (keepRule == 1) ? 0 : 1; });
     if (counts[0] == 0)
         return;
     finishResult(kept.get(), counts[0], q.get());

@@ -8,9 +8,9 @@
 
 namespace {
 
-OutlineBspNode* newLeaf(uint8_t kind) { return new OutlineBspNode{kind, {0, 0, 0, 0}, nullptr, nullptr}; }
+OutlineBspNode* outlineBspNewLeaf(uint8_t kind) { return new OutlineBspNode{kind, {0, 0, 0, 0}, nullptr, nullptr}; }
 
-float side(const Plane& p, const Vec3& v) { return p.a * v.x + p.b * v.y + p.c * v.z + p.d; }
+float outlineBspSide(const Plane& p, const Vec3& v) { return p.a * v.x + p.b * v.y + p.c * v.z + p.d; }
 
 } // namespace
 
@@ -37,15 +37,15 @@ OutlineBspNode* outlineBspBuildNode(OutlineBsp* bsp, const LinkedList<OutlineSeg
         OutlineBspNode* node = new OutlineBspNode{OUTLINE_SPLIT, {n.x, n.y, n.z, -vec3Dot(n, first.p0)}, nullptr, nullptr};
         *task.slot = node;
         if (task.segments.size() == 1) {
-            node->front = newLeaf(OUTLINE_OUTSIDE);
-            node->back = newLeaf(OUTLINE_INSIDE);
+            node->front = outlineBspNewLeaf(OUTLINE_OUTSIDE);
+            node->back = outlineBspNewLeaf(OUTLINE_INSIDE);
             continue;
         }
         Task front{{}, &node->front}, back{{}, &node->back};
         for (size_t i = 1; i < task.segments.size(); ++i) {
             const OutlineSegment& s = task.segments[i];
             const float e = tolCoarse();
-            const float d0 = side(node->plane, s.p0), d1 = side(node->plane, s.p1);
+            const float d0 = outlineBspSide(node->plane, s.p0), d1 = outlineBspSide(node->plane, s.p1);
             if (!(d0 > e) && !(d1 > e)) {
                 back.segments.push_back(s);
                 continue;
@@ -67,11 +67,11 @@ OutlineBspNode* outlineBspBuildNode(OutlineBsp* bsp, const LinkedList<OutlineSeg
         }
         task = Task{};
         if (back.segments.empty())
-            node->back = newLeaf(OUTLINE_INSIDE);
+            node->back = outlineBspNewLeaf(OUTLINE_INSIDE);
         else
             stack.push_back(std::move(back));
         if (front.segments.empty())
-            node->front = newLeaf(OUTLINE_OUTSIDE);
+            node->front = outlineBspNewLeaf(OUTLINE_OUTSIDE);
         else
             stack.push_back(std::move(front));
     }
@@ -95,7 +95,7 @@ bool outlineBspContainsPoint(const OutlineBspNode* node, const Vec3& p)
     if (node == nullptr)
         return false;
     while (node->kind == OUTLINE_SPLIT)
-        node = side(node->plane, p) > 0 ? node->front : node->back;
+        node = outlineBspSide(node->plane, p) > 0 ? node->front : node->back;
     return node->kind == OUTLINE_INSIDE;
 }
 

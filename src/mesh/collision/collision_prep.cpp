@@ -14,7 +14,7 @@
 
 namespace {
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 collisionPrepSub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 uint64_t undirectedKey(int32_t a, int32_t b)
 {
@@ -32,7 +32,7 @@ void faceSizes(MeshObject* mesh)
                            (local[0]->z + local[1]->z + local[2]->z) * 0.33333334f};
         float best = 0.0f;
         for (const Vec3* p : local)
-            best = std::max(best, vec3LengthSq(sub(*p, mean)));
+            best = std::max(best, vec3LengthSq(collisionPrepSub(*p, mean)));
         f.radius = std::sqrt(best);
 
         const Vec3* w[3] = {&f.p0->worldPosition, &f.p1->worldPosition, &f.p2->worldPosition};
@@ -60,7 +60,7 @@ std::vector<int32_t> canonicalVertices(const MeshObject* mesh)
         canon[size_t(k)] = k;
         const Vec3& p = mesh->vertices[k].position;
         for (int32_t j = k - 1; j >= 0; --j)
-            if (canon[size_t(j)] == j && vec3LengthSq(sub(mesh->vertices[j].position, p)) < tol) {
+            if (canon[size_t(j)] == j && vec3LengthSq(collisionPrepSub(mesh->vertices[j].position, p)) < tol) {
                 canon[size_t(k)] = j;
                 break;
             }
@@ -136,7 +136,7 @@ DeformLattice* meshBuildDeformLattice(MeshObject* mesh, int32_t cells)
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     }
-    const Vec3 e = sub(hi, lo);
+    const Vec3 e = collisionPrepSub(hi, lo);
     const float s = float(cells) / std::max(e.x, std::max(e.y, e.z));
     DeformLattice* lattice = new DeformLattice();
     lattice->nx = clampCount(e.x * s);

@@ -7,7 +7,7 @@
 
 namespace {
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 segmentHitsSub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 enum class Corners { World, Second };
 
@@ -24,19 +24,19 @@ bool segmentHit(const MeshObject* mesh, const Vec3& s, const Vec3& e, int32_t fa
     const Vec3& v2 = world ? face.p2->worldPosition : face.p2->position2;
     const float tol = tolFine();
 
-    const Vec3 se = sub(e, s);
+    const Vec3 se = segmentHitsSub(e, s);
     const float length = vec3Length(se);
     if (!(length > 0.0f) || !std::isfinite(length))
         return false;
     const Vec3 d = {se.x / length, se.y / length, se.z / length};
-    const Vec3 e1 = sub(v1, v0);
-    const Vec3 e2 = sub(v2, v0);
+    const Vec3 e1 = segmentHitsSub(v1, v0);
+    const Vec3 e2 = segmentHitsSub(v2, v0);
     Vec3 p;
     vec3Cross(p, d, e2);
     const float det = vec3Dot(e1, p);
     if (!(std::fabs(det) >= tol))
         return false;
-    const Vec3 t = sub(s, v0);
+    const Vec3 t = segmentHitsSub(s, v0);
     const float u = vec3Dot(t, p) / det;
     if (!(u >= 0.0f && u <= 1.0f))
         return false;
@@ -96,11 +96,11 @@ bool faceRayIntersect(MeshObject* mesh, const Vec3& start, const Vec3& through, 
 
 bool meshSegmentHitBeyond(MeshObject* mesh, const Vec3& start, const Vec3& end, const Vec3& reference)
 {
-    const float reach = vec3Length(sub(reference, start));
+    const float reach = vec3Length(segmentHitsSub(reference, start));
     for (int32_t i = 0; i < mesh->faceCount; ++i) {
         if (!faceSegmentIntersect(mesh, start, end, i))
             continue;
-        if (vec3Length(sub(mesh->lastHitPoint, start)) > reach) {
+        if (vec3Length(segmentHitsSub(mesh->lastHitPoint, start)) > reach) {
             mesh->lastHitFace = i;
             return true;
         }

@@ -89,7 +89,7 @@ void projectFaces(MeshObject* mesh, Coordinates coordinates)
     clearAfterProjection(mesh, true);
 }
 
-float component(const Vec3& p, int k) { return k == 0 ? p.x : (k == 1 ? p.y : p.z); }
+float textureProjectionComponent(const Vec3& p, int k) { return k == 0 ? p.x : (k == 1 ? p.y : p.z); }
 
 struct Range {
     float lo = START_MIN, hi = START_MAX;
@@ -107,7 +107,7 @@ void selectedBox(const MeshObject* mesh, Range box[3])
     for (int32_t i = 0; i < mesh->vertexCount; ++i)
         if (mesh->vertices[i].mark == 1)
             for (int k = 0; k < 3; ++k)
-                box[k].add(component(mesh->vertices[i].position, k));
+                box[k].add(textureProjectionComponent(mesh->vertices[i].position, k));
 }
 
 // The selected vertices' uv box, found before anything changes.
@@ -148,14 +148,14 @@ void meshMappingCylindricalOrtho(MeshObject* mesh)
     Range box[3];
     for (int32_t i = 0; i < mesh->vertexCount; ++i)
         for (int k = 0; k < 3; ++k)
-            box[k].add(component(mesh->vertices[i].position, k));
+            box[k].add(textureProjectionComponent(mesh->vertices[i].position, k));
     const float dx = box[0].hi - box[0].lo, dy = box[1].hi - box[1].lo, dz = box[2].hi - box[2].lo;
     const int k = (dy > dx && dy > dz) ? 1 : ((dz > dx && dz > dy) ? 2 : 0);
     workingSelection(mesh);
     const float inv = quotient(1.0f, box[k].hi - box[k].lo);
     const float lo = box[k].lo;
     projectFaces(mesh, [&](const Vec3& p) {
-        return Vec2{angleOf(component(p, (k + 1) % 3), component(p, (k + 2) % 3)) * TURN_TO_UNIT, (component(p, k) - lo) * inv};
+        return Vec2{angleOf(textureProjectionComponent(p, (k + 1) % 3), textureProjectionComponent(p, (k + 2) % 3)) * TURN_TO_UNIT, (textureProjectionComponent(p, k) - lo) * inv};
     });
 }
 
@@ -185,7 +185,7 @@ void meshMappingPlanarBounds(MeshObject* mesh)
             v.uv = {z, x};
         else if (az > ax && az > ay)
             v.uv = {x, y};
-        // No single largest component: the vertex keeps its coordinates.
+        // No single largest textureProjectionComponent: the vertex keeps its coordinates.
     }
     clearAfterProjection(mesh, false);
 }

@@ -40,7 +40,7 @@ MeshObject* allocateWithMidpoints(const MeshObject* source, const EdgeMidpointMa
 int32_t vertexOf(const MeshFace& f, int k) { return k == 0 ? f.v0 : k == 1 ? f.v1 : f.v2; }
 
 // Classes: 0 kept, 1 three faces, 2 four faces. Inserts the edges each class splits.
-int32_t classify(MeshFace& f, const MeshVertex* v, float length, EdgeMidpointMap& map)
+int32_t adaptiveTessellateClassify(MeshFace& f, const MeshVertex* v, float length, EdgeMidpointMap& map)
 {
     float l[3];
     for (int e = 0; e < 3; ++e)
@@ -89,7 +89,7 @@ MeshObject* byLength(MeshObject* source, bool tagged, int32_t tag, float length)
     int32_t counts[3] = {0, 0, 0};
     for (int32_t i = 0; i < source->faceCount; ++i) {
         MeshFace& f = source->faces[i];
-        const int32_t cls = !tagged || f.tag == tag ? classify(f, v, length, map) : 0;
+        const int32_t cls = !tagged || f.tag == tag ? adaptiveTessellateClassify(f, v, length, map) : 0;
         f.mark = int16_t(cls);
         ++counts[cls];
     }

@@ -16,9 +16,9 @@
 
 namespace {
 
-bool validFace(const MeshObject* mesh, int32_t f) { return f >= 0 && f < mesh->faceCount; }
+bool bevelValidFace(const MeshObject* mesh, int32_t f) { return f >= 0 && f < mesh->faceCount; }
 
-float distanceSq(const Vec3& a, const Vec3& b)
+float bevelDistanceSq(const Vec3& a, const Vec3& b)
 {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return dx * dx + dy * dy + dz * dz;
@@ -115,7 +115,7 @@ float insetWidth(const MeshObject* mesh, const std::vector<int32_t>& faces, floa
 void meshFloodTagFlatRegion(MeshObject* mesh, int32_t start, int32_t reference, int32_t value,
                             std::vector<int32_t>* written)
 {
-    if (!validFace(mesh, start) || !validFace(mesh, reference))
+    if (!bevelValidFace(mesh, start) || !bevelValidFace(mesh, reference))
         return;
     MeshFace* faces = mesh->faces;
     const Vec3 m = faces[reference].normal;
@@ -323,8 +323,8 @@ MeshObject* meshBevel(MeshObject* source, float width)
         int32_t partner = -1;
         borderEnds.around(px, [&](int32_t j) {
             const PairItem& n = borders.items[j];
-            if (j > partner && n.flag == 0 && distanceSq(px, sv[n.b].position) < fine &&
-                distanceSq(py, sv[n.a].position) < fine)
+            if (j > partner && n.flag == 0 && bevelDistanceSq(px, sv[n.b].position) < fine &&
+                bevelDistanceSq(py, sv[n.a].position) < fine)
                 partner = j; // the last one in list order
         });
         if (partner < 0)
@@ -360,7 +360,7 @@ MeshObject* meshBevel(MeshObject* source, float width)
             int32_t found = -1;
             endStarts.around(current, [&](int32_t j) {
                 if ((found < 0 || j < found) && ends.items[j].flag == 0 &&
-                    distanceSq(rv[size_t(ends.items[j].a)].position, current) < fine)
+                    bevelDistanceSq(rv[size_t(ends.items[j].a)].position, current) < fine)
                     found = j; // the first one in list order
             });
             if (found < 0)
@@ -373,7 +373,7 @@ MeshObject* meshBevel(MeshObject* source, float width)
                 chain.back() = n.a;
             chain.push_back(n.b);
             current = rv[size_t(n.b)].position;
-            if (!(distanceSq(current, start) > fine))
+            if (!(bevelDistanceSq(current, start) > fine))
                 break; // closed: the last triangle has two coincident corners
         }
         const int32_t pairs = int32_t(chain.size()) - 1;

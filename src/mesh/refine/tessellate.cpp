@@ -51,7 +51,7 @@ MeshObject* allocateResult(const MeshObject* source, const EdgeMidpointMap& map,
 
 // False when stopped (the faces past that point are left as allocated).
 template <class Splits>
-bool writeFaces(MeshObject* out, const MeshObject* source, const EdgeMidpointMap& map, Splits splits, RefineCarry carry,
+bool tessellateWriteFaces(MeshObject* out, const MeshObject* source, const EdgeMidpointMap& map, Splits splits, RefineCarry carry,
                 bool stoppable = false)
 {
     int32_t at = 0;
@@ -115,7 +115,7 @@ MeshObject* tesselatePlain(const MeshObject* source, bool tagged, int32_t tag, b
         }
         out->vertices[source->vertexCount + k] = m;
     }
-    if (!writeFaces(out, source, map, splits, tagged ? RefineCarry::Tagged : RefineCarry::Whole, stoppable)) {
+    if (!tessellateWriteFaces(out, source, map, splits, tagged ? RefineCarry::Tagged : RefineCarry::Whole, stoppable)) {
         meshDelete(out);
         return nullptr;
     }
@@ -125,13 +125,13 @@ MeshObject* tesselatePlain(const MeshObject* source, bool tagged, int32_t tag, b
 
 // A cell of the representatives' grid. Coordinates far outside any mesh saturate, which keeps
 // neighbouring points in neighbouring cells.
-struct Cell {
+struct TessellateCell {
     int64_t x, y, z;
-    bool operator==(const Cell& o) const { return x == o.x && y == o.y && z == o.z; }
+    bool operator==(const TessellateCell& o) const { return x == o.x && y == o.y && z == o.z; }
 };
 
-struct CellHash {
-    size_t operator()(const Cell& c) const
+struct TessellateCellHash {
+    size_t operator()(const TessellateCell& c) const
     {
         uint64_t h = uint64_t(c.x) * 0x9E3779B97F4A7C15ull;
         h ^= uint64_t(c.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
@@ -147,7 +147,7 @@ int64_t cellCoordinate(float c, double inverse)
     return int64_t(std::clamp(q, -LIMIT, LIMIT));
 }
 
-float distanceSq(const Vec3& a, const Vec3& b)
+float tessellateDistanceSq(const Vec3& a, const Vec3& b)
 {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return dx * dx + dy * dy + dz * dz;
@@ -170,13 +170,13 @@ std::vector<int32_t> positionRepresentatives(MeshObject* source)
     if (!(tol > 0.0f) || !std::isfinite(tol))
         return rep; // nothing is closer than a tolerance of zero
     const double inverse = 1.0 / (2.0 * double(tol));
-    std::unordered_map<Cell, std::vector<int32_t>, CellHash> grid;
+    std::unordered_map<TessellateCell, std::vector<int32_t>, TessellateCellHash> grid;
     for (int32_t j = 0; j < source->vertexCount; ++j) {
         const Vec3 p = v[j].position;
         // A coordinate that is not finite is at no finite distance from anything.
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
             continue;
-        const Cell c = {cellCoordinate(p.x, inverse), cellCoordinate(p.y, inverse), cellCoordinate(p.z, inverse)};
+        const TessellateCell c = {cellCoordinate(p.x, inverse), cellCoordinate(p.y, inverse), cellCoordinate(p.z, inverse)};
         int32_t best = -1;
         for (int64_t dz = -1; dz <= 1; ++dz)
             for (int64_t dy = -1; dy <= 1; ++dy)
@@ -187,7 +187,7 @@ std::vector<int32_t> positionRepresentatives(MeshObject* source)
                     // Each list ascends: the first match from the back is that cell's last.
                     const std::vector<int32_t>& list = it->second;
                     for (auto i = list.rbegin(); i != list.rend() && *i > best; ++i)
-                        if (distanceSq(v[*i].position, p) < tolSq) {
+                        if (tessellateDistanceSq(v[*i].position, p) < tolSq) {
                             best = *i;
                             break;
                         }
@@ -249,7 +249,7 @@ MeshObject* tesselateRound(MeshObject* source, float factor, bool selected)
             me.position = displaced(e[lo].position, e[hi].position, me.normal);
         }
     }
-    writeFaces(out, source, map, splits, RefineCarry::Round);
+    tessellateWriteFaces(out, source, map, splits, RefineCarry::Round);
     refineFinish(out, source, true, true);
     return out;
 }

@@ -22,8 +22,8 @@ namespace {
 constexpr int32_t OPEN_WALK_STEPS = 250;
 constexpr size_t CONTINUATION_LIMIT = 8192;
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 unit(Vec3 v)
+Vec3 coplanarSimplifySub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 coplanarSimplifyUnit(Vec3 v)
 {
     vec3Normalize(v);
     return v;
@@ -143,7 +143,7 @@ float turnAngle(const Vec3& dIn, const Vec3& dOut, const Vec3& n, float fine)
     vec3Cross(a, dOut, n);
     vec3Cross(b, dIn, n);
     const float q = vec3Dot(dIn, dOut);
-    const float v = vec3Dot(unit(a), unit(b));
+    const float v = vec3Dot(coplanarSimplifyUnit(a), coplanarSimplifyUnit(b));
     const float pi = 3.14159265f;
     if (q > fine) {
         const float angle = std::atan(v / q);
@@ -180,12 +180,12 @@ void meshWalkBoundaryClosed(PairList12& pairs, const MeshVertex* vertices, const
             }
             int32_t next = candidates[0];
             if (candidates.size() > 1) {
-                const Vec3 dIn = unit(sub(vertices[items[cur].a].position, vertices[items[cur].b].position));
+                const Vec3 dIn = coplanarSimplifyUnit(coplanarSimplifySub(vertices[items[cur].a].position, vertices[items[cur].b].position));
                 float best = 0.0f;
                 for (size_t k = 0; k < candidates.size(); ++k) {
                     const PairItem12& c = items[candidates[k]];
                     const float angle =
-                        turnAngle(dIn, unit(sub(vertices[c.b].position, vertices[c.a].position)), n, fine);
+                        turnAngle(dIn, coplanarSimplifyUnit(coplanarSimplifySub(vertices[c.b].position, vertices[c.a].position)), n, fine);
                     if (k == 0 || angle < best) {
                         best = angle;
                         next = candidates[k];
@@ -256,11 +256,11 @@ void meshCleanOutline(IntList& outline, const MeshVertex* vertices)
         const IntListNode* prev = node->prev != nullptr ? node->prev : outline.last;
         const IntListNode* next = node->next != nullptr ? node->next : outline.first;
         const Vec3 p = vertices[node->value].position;
-        const Vec3 toNext = sub(vertices[next->value].position, p);
-        const Vec3 toPrev = sub(vertices[prev->value].position, p);
+        const Vec3 toNext = coplanarSimplifySub(vertices[next->value].position, p);
+        const Vec3 toPrev = coplanarSimplifySub(vertices[prev->value].position, p);
         bool remove = vec3Length(toNext) < fine;
         if (!remove && vec3Length(toPrev) > fine) {
-            const float cosine = vec3Dot(unit(toNext), unit(toPrev));
+            const float cosine = vec3Dot(coplanarSimplifyUnit(toNext), coplanarSimplifyUnit(toPrev));
             remove = std::fabs(cosine) > 1.0f - fine;
         }
         if (remove)
@@ -374,7 +374,7 @@ MeshObject* meshSimplifyCoplanarByTag(MeshObject* mesh, int32_t tagCount, uint8_
             scan = seed;
             mesh->regionFirstFace = mesh->regionLastFace = seed;
             meshMarkCoplanarRegionInTag(mesh, seed, seed, -1, t);
-            // A seed whose normal is not of unit length can fail its own test; it still belongs to
+            // A seed whose normal is not of coplanarSimplifyUnit length can fail its own test; it still belongs to
             // its region (else the scan would find it again forever).
             faces[seed].mark = -1;
             int32_t count = 0;
@@ -500,7 +500,7 @@ MeshObject* meshWeldVerticesByKey(MeshObject* source, float positionTolerance, f
         if (m >= 0)
             for (size_t k = 0; k < same.size() && target[size_t(j)] < 0; ++k) {
                 const int32_t l = same[k];
-                const Vec3 d = sub(v[j].position, v[l].position);
+                const Vec3 d = coplanarSimplifySub(v[j].position, v[l].position);
                 const float du = v[j].uv.x - v[l].uv.x, dv = v[j].uv.y - v[l].uv.y;
                 if (!(vec3LengthSq(d) < pos2 && du * du + dv * dv < uv2))
                     continue;

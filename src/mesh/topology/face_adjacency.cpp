@@ -14,7 +14,7 @@
 
 namespace {
 
-bool validFace(const MeshObject* mesh, int32_t f) { return f >= 0 && f < mesh->faceCount; }
+bool faceAdjacencyValidFace(const MeshObject* mesh, int32_t f) { return f >= 0 && f < mesh->faceCount; }
 
 // The edge of slot e: (v0, v1), (v1, v2), (v2, v0).
 void edgeOf(const MeshFace& f, int e, int32_t& a, int32_t& b)
@@ -26,7 +26,7 @@ void edgeOf(const MeshFace& f, int e, int32_t& a, int32_t& b)
 
 int32_t searchNeighbour(const MeshObject* mesh, int32_t f, int e)
 {
-    if (!validFace(mesh, f))
+    if (!faceAdjacencyValidFace(mesh, f))
         return -1;
     int32_t a, b;
     edgeOf(mesh->faces[f], e, a, b);
@@ -95,7 +95,7 @@ template <class Passes>
 void tagFill(MeshObject* mesh, int32_t start, int32_t reference, int32_t value, Passes passes,
              const SearchedNeighbours* given = nullptr, std::vector<int32_t>* written = nullptr)
 {
-    if (!validFace(mesh, start) || !validFace(mesh, reference))
+    if (!faceAdjacencyValidFace(mesh, start) || !faceAdjacencyValidFace(mesh, reference))
         return;
     const MeshFace& r = mesh->faces[reference];
     std::optional<SearchedNeighbours> own;
@@ -294,7 +294,7 @@ void meshTagCoplanarRegionSameSurface(MeshObject* mesh, int32_t start, int32_t r
 
 void meshMarkCoplanarRegion(MeshObject* mesh, int32_t start, int32_t reference, int16_t value)
 {
-    if (!validFace(mesh, start) || !validFace(mesh, reference))
+    if (!faceAdjacencyValidFace(mesh, start) || !faceAdjacencyValidFace(mesh, reference))
         return;
     const float limit = 1.0f - tolMedium();
     const MeshFace& r = mesh->faces[reference];
@@ -307,7 +307,7 @@ void meshMarkCoplanarRegion(MeshObject* mesh, int32_t start, int32_t reference, 
 
 void meshMarkCoplanarRegionInTag(MeshObject* mesh, int32_t start, int32_t reference, int16_t value, int32_t tag)
 {
-    if (!validFace(mesh, start) || !validFace(mesh, reference))
+    if (!faceAdjacencyValidFace(mesh, start) || !faceAdjacencyValidFace(mesh, reference))
         return;
     const float limit = 1.0f - tolFine();
     const MeshFace& r = mesh->faces[reference];
@@ -328,7 +328,7 @@ void meshMarkCoplanarRegionInTag(MeshObject* mesh, int32_t start, int32_t refere
 
 void meshMarkCoplanarFaces(MeshObject* mesh, int32_t face, int16_t value)
 {
-    if (!validFace(mesh, face))
+    if (!faceAdjacencyValidFace(mesh, face))
         return;
     MeshFace* faces = mesh->faces;
     const Vec3 na = faces[face].normal;
@@ -346,7 +346,7 @@ void meshMarkCoplanarFaces(MeshObject* mesh, int32_t face, int16_t value)
 
 void meshLabelConnectedRegion(MeshObject* mesh, int32_t start, int32_t /*second*/, int32_t label)
 {
-    if (!validFace(mesh, start))
+    if (!faceAdjacencyValidFace(mesh, start))
         return;
     MeshFace* faces = mesh->faces;
     fill(

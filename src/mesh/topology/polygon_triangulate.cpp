@@ -12,14 +12,14 @@ namespace {
 
 using Poly = std::vector<int32_t>;
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 polygonTriangulateSub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec3 cross(const Vec3& a, const Vec3& b)
 {
     Vec3 r;
     vec3Cross(r, a, b);
     return r;
 }
-Vec3 unit(Vec3 v)
+Vec3 polygonTriangulateUnit(Vec3 v)
 {
     vec3Normalize(v);
     return v;
@@ -57,7 +57,7 @@ void setPoints(Outline& outline, const Poly& points)
         intListAppend(outline.points, i);
 }
 
-float distSq(const Vec3& a, const Vec3& b) { return vec3LengthSq(sub(a, b)); }
+float distSq(const Vec3& a, const Vec3& b) { return vec3LengthSq(polygonTriangulateSub(a, b)); }
 
 int32_t countNear(const Ctx& c, const Poly& o, const Vec3& v)
 {
@@ -77,8 +77,8 @@ bool isSpike(const Ctx& c, const Poly& o, int32_t corner, int32_t prev, int32_t 
 {
     if (countNear(c, o, c.p(corner)) > 1)
         return true;
-    const Vec3 a = unit(sub(c.p(next), c.p(corner)));
-    const Vec3 b = unit(sub(c.p(prev), c.p(corner)));
+    const Vec3 a = polygonTriangulateUnit(polygonTriangulateSub(c.p(next), c.p(corner)));
+    const Vec3 b = polygonTriangulateUnit(polygonTriangulateSub(c.p(prev), c.p(corner)));
     return vec3Dot(a, b) > 1.0f - c.medium;
 }
 
@@ -87,20 +87,20 @@ bool inWindow(float t, float lo, float hi) { return t >= lo && t <= hi; }
 bool segmentCrosses(const Ctx& c, const Poly& o, int32_t a, int32_t b, bool strict)
 {
     const Vec3 pa = c.p(a), pb = c.p(b);
-    const Vec3 ab = sub(pb, pa);
-    const Vec3 m = unit(cross(c.n, ab));
+    const Vec3 ab = polygonTriangulateSub(pb, pa);
+    const Vec3 m = polygonTriangulateUnit(cross(c.n, ab));
     const size_t k = o.size();
     for (size_t i = 0; i < k; ++i) {
         const int32_t u = o[i], w = o[(i + 1) % k];
         if (u == a || u == b || w == a || w == b)
             continue;
         const Vec3 pu = c.p(u), pw = c.p(w);
-        const Vec3 uw = sub(pw, pu);
+        const Vec3 uw = polygonTriangulateSub(pw, pu);
         if (!(vec3LengthSq(uw) > c.medium * c.medium))
             continue;
-        const float du = vec3Dot(m, sub(pu, pa)), dw = vec3Dot(m, sub(pw, pa));
-        const Vec3 m2 = unit(cross(c.n, uw));
-        const float da = vec3Dot(m2, sub(pa, pu)), db = vec3Dot(m2, sub(pb, pu));
+        const float du = vec3Dot(m, polygonTriangulateSub(pu, pa)), dw = vec3Dot(m, polygonTriangulateSub(pw, pa));
+        const Vec3 m2 = polygonTriangulateUnit(cross(c.n, uw));
+        const float da = vec3Dot(m2, polygonTriangulateSub(pa, pu)), db = vec3Dot(m2, polygonTriangulateSub(pb, pu));
         if (!strict) {
             if (!((du > 0.0f && dw < 0.0f) || (du < 0.0f && dw > 0.0f)))
                 continue;
@@ -112,10 +112,10 @@ bool segmentCrosses(const Ctx& c, const Poly& o, int32_t a, int32_t b, bool stri
                 return true;
             continue;
         }
-        const float cosine = vec3Dot(unit(ab), unit(uw));
+        const float cosine = vec3Dot(polygonTriangulateUnit(ab), polygonTriangulateUnit(uw));
         if (std::fabs(cosine) >= 1.0f - c.medium) {
-            const Vec3 e = unit(uw);
-            const Vec3 r = sub(pb, pu);
+            const Vec3 e = polygonTriangulateUnit(uw);
+            const Vec3 r = polygonTriangulateSub(pb, pu);
             const float along = vec3Dot(r, e);
             const Vec3 off = {r.x - along * e.x, r.y - along * e.y, r.z - along * e.z};
             if (vec3LengthSq(off) < c.medium * c.medium)
@@ -138,16 +138,16 @@ bool triangleContains(const Ctx& c, const Poly& o, int32_t a, int32_t b, int32_t
     const float t2 = c.medium * c.medium;
     if (!(distSq(pa, pb) > t2) || !(distSq(pb, pd) > t2) || !(distSq(pd, pa) > t2))
         return false;
-    const Vec3 m0 = unit(cross(c.n, sub(pb, pa)));
-    const Vec3 m1 = unit(cross(c.n, sub(pd, pb)));
-    const Vec3 m2 = unit(cross(c.n, sub(pa, pd)));
+    const Vec3 m0 = polygonTriangulateUnit(cross(c.n, polygonTriangulateSub(pb, pa)));
+    const Vec3 m1 = polygonTriangulateUnit(cross(c.n, polygonTriangulateSub(pd, pb)));
+    const Vec3 m2 = polygonTriangulateUnit(cross(c.n, polygonTriangulateSub(pa, pd)));
     for (int32_t i : o) {
         if (i == a || i == b || i == d)
             continue;
         const Vec3 q = c.p(i);
         if (!(distSq(q, pa) > t2) || !(distSq(q, pb) > t2) || !(distSq(q, pd) > t2))
             continue;
-        if (vec3Dot(m0, sub(q, pa)) <= 0.0f && vec3Dot(m1, sub(q, pb)) <= 0.0f && vec3Dot(m2, sub(q, pd)) <= 0.0f)
+        if (vec3Dot(m0, polygonTriangulateSub(q, pa)) <= 0.0f && vec3Dot(m1, polygonTriangulateSub(q, pb)) <= 0.0f && vec3Dot(m2, polygonTriangulateSub(q, pd)) <= 0.0f)
             return true;
     }
     return false;
@@ -165,12 +165,12 @@ bool hasVertexBeyond(const Ctx& c, const Poly& o, const Vec3& m, const Vec3& poi
 bool splitByLine(const Ctx& c, const Poly& o, int32_t a, int32_t b)
 {
     const Vec3 pa = c.p(a);
-    const Vec3 m = unit(cross(c.n, sub(c.p(b), pa)));
+    const Vec3 m = polygonTriangulateUnit(cross(c.n, polygonTriangulateSub(c.p(b), pa)));
     bool above = false, below = false;
     for (int32_t i : o) {
         if (i == a || i == b)
             continue;
-        const float d = vec3Dot(m, sub(c.p(i), pa));
+        const float d = vec3Dot(m, polygonTriangulateSub(c.p(i), pa));
         above = above || d > c.fine;
         below = below || d < -c.fine;
     }
@@ -254,7 +254,7 @@ int32_t earClip(const Ctx& c, Poly& w, TriangulationOutput& out, const TriangleA
         const size_t k = w.size();
         const int32_t p = w[(cur + k - 1) % k], e = w[cur], q = w[(cur + 1) % k];
         const Vec3 pe = c.p(e);
-        const Vec3 m = unit(cross(c.n, sub(c.p(q), pe)));
+        const Vec3 m = polygonTriangulateUnit(cross(c.n, polygonTriangulateSub(c.p(q), pe)));
         if (!skip && !hasVertexBeyond(c, w, m, pe, e, q)) {
             cur = (cur + 1) % k; // e-q is a hull edge of what remains
             --tries;
@@ -278,7 +278,7 @@ int32_t earClip(const Ctx& c, Poly& w, TriangulationOutput& out, const TriangleA
         const Vec3 p0 = c.p(w[0]);
         for (size_t k = 1; k + 1 < w.size(); ++k) {
             em.emit(w[0], w[k], w[k + 1]);
-            const Vec3 ab = cross(sub(c.p(w[k]), p0), sub(c.p(w[k + 1]), p0));
+            const Vec3 ab = cross(polygonTriangulateSub(c.p(w[k]), p0), polygonTriangulateSub(c.p(w[k + 1]), p0));
             if (vec3LengthSq(ab) > c.medium * c.medium && vec3Dot(ab, c.n) > 0.0f)
                 result = 0;
         }
@@ -430,8 +430,8 @@ bool outlineTurnsWith(const Outline& outline, int32_t sign, const OutlineSource&
     }
     if (w.size() < 2)
         return false;
-    const Vec3 u = sub(c.p(w[0]), c.p(w.back()));
-    const Vec3 v = sub(c.p(w[1]), c.p(w[0]));
+    const Vec3 u = polygonTriangulateSub(c.p(w[0]), c.p(w.back()));
+    const Vec3 v = polygonTriangulateSub(c.p(w[1]), c.p(w[0]));
     return float(sign) * vec3Dot(cross(u, v), n) > 0.0f;
 }
 

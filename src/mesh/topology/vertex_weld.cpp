@@ -286,7 +286,7 @@ MeshObject* windowWeld(MeshObject* mesh, WindowKind kind, float a, float b)
     return out;
 }
 
-bool finite3(const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool vertexWeldFinite3(const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 } // namespace
 
@@ -296,7 +296,7 @@ int32_t meshSanitize(MeshObject* mesh)
     for (int32_t i = 0; i < mesh->vertexCount; ++i) {
         MeshVertex& v = mesh->vertices[i];
         v.mark = 1;
-        if (!finite3(v.position)) {
+        if (!vertexWeldFinite3(v.position)) {
             v.mark = 0;
             badPosition = true;
         }
@@ -507,13 +507,13 @@ MeshObject* meshWeldDefault(MeshObject* mesh) { return meshWeldMarkedVertices(me
 namespace {
 
 // A grid cell as three truncated floats; -0 and +0 are one cell.
-struct Cell {
+struct VertexWeldCell {
     float x, y, z;
-    bool operator==(const Cell& o) const { return x == o.x && y == o.y && z == o.z; }
+    bool operator==(const VertexWeldCell& o) const { return x == o.x && y == o.y && z == o.z; }
 };
 
-struct CellHash {
-    size_t operator()(const Cell& c) const
+struct VertexWeldCellHash {
+    size_t operator()(const VertexWeldCell& c) const
     {
         uint32_t b[3];
         const float f[3] = {c.x + 0.0f, c.y + 0.0f, c.z + 0.0f}; // folds -0 into +0
@@ -535,13 +535,13 @@ MeshObject* meshWeldVerticesGrid(MeshObject* mesh, float cellSize)
     const int32_t n = mesh->vertexCount;
     // The first earlier vertex of each cell, found by hashing rather than by scanning every earlier
     // vertex; a NaN cell matches nothing.
-    std::unordered_map<Cell, int32_t, CellHash> first;
+    std::unordered_map<VertexWeldCell, int32_t, VertexWeldCellHash> first;
     first.reserve(size_t(n));
     int32_t kept = 0;
     for (int32_t i = 0; i < n; ++i) {
         const Vec3& p = v[i].position;
-        const Cell c = grid ? Cell{std::trunc(scale * p.x), std::trunc(scale * p.y), std::trunc(scale * p.z)}
-                            : Cell{p.x, p.y, p.z};
+        const VertexWeldCell c = grid ? VertexWeldCell{std::trunc(scale * p.x), std::trunc(scale * p.y), std::trunc(scale * p.z)}
+                            : VertexWeldCell{p.x, p.y, p.z};
         v[i].mark = 1;
         const bool comparable = !std::isnan(c.x) && !std::isnan(c.y) && !std::isnan(c.z);
         if (comparable) {

@@ -24,8 +24,8 @@ enum class Grow { Full, Low, Organic };
 constexpr int32_t MAX_CONE_SIDES = VEGETAL_BUILDER_CAPACITY / 4 - 1;
 constexpr float ROOT_ANGLES[10] = {0, 67, 125, 245, 133, 14, 177, 329, 276, 89};
 
-Vec3 add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 scale(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+Vec3 vegetalGenerateAdd(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec3 vegetalGenerateScale(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
 Vec3 normalised(Vec3 v) {
     vec3Normalize(v);
     return v;
@@ -103,7 +103,7 @@ struct Growth {
     // A square of half-size leafSize at c facing v, then the same square facing -v.
     void leaf(int32_t level, Vec3 c, Vec3 v) const {
         for (int32_t side = 0; side < 2; ++side) {
-            const Vec3 dir = side == 0 ? v : scale(v, -1.0f);
+            const Vec3 dir = side == 0 ? v : vegetalGenerateScale(v, -1.0f);
             Mat4 placement, normals;
             mat4Identity(placement);
             mat4OrientYToDir(placement, c, dir);
@@ -153,7 +153,7 @@ void Growth::metaballs(int32_t level, Vec3 p, Vec3 dir, float a) const {
         const float steps = d->twist * 10.0f + 1.0f;
         h = h / (steps * 0.35f);
         const float m = 1.0f / steps;
-        const Vec3 v = scale(dir, 1.5f * a);
+        const Vec3 v = vegetalGenerateScale(dir, 1.5f * a);
         Vec3 u0;
         vec3OrthoAxisFromDir(u0, dir, 0);
         for (int64_t k = 0; field->tubeCount < METABALL_MAX_SOURCES; ++k) {
@@ -162,8 +162,8 @@ void Growth::metaballs(int32_t level, Vec3 p, Vec3 dir, float a) const {
             const float b1 = std::sin(s1 * 3.1415927f) * (float(level) + 2.5f) * 2.0f * rb;
             for (int32_t j = 0; j < strands; ++j) {
                 const Vec3 j1 = jitter(), j2 = jitter();
-                const Vec3 from = add(add(add(p, scale(v, s0)), scale(u0, b0)), scale(j1, reach * rb * h * 0.5f));
-                const Vec3 to = add(add(add(p, scale(v, s1)), scale(u0, b1)), scale(j2, reach * rt * h * 0.35f));
+                const Vec3 from = vegetalGenerateAdd(vegetalGenerateAdd(vegetalGenerateAdd(p, vegetalGenerateScale(v, s0)), vegetalGenerateScale(u0, b0)), vegetalGenerateScale(j1, reach * rb * h * 0.5f));
+                const Vec3 to = vegetalGenerateAdd(vegetalGenerateAdd(vegetalGenerateAdd(p, vegetalGenerateScale(v, s1)), vegetalGenerateScale(u0, b1)), vegetalGenerateScale(j2, reach * rt * h * 0.35f));
                 metaballsAddTube(field, from, to, rb * 0.13f * h, rt * 0.13f * h);
             }
             if (float(k + 1) >= steps) break;
@@ -175,21 +175,21 @@ void Growth::metaballs(int32_t level, Vec3 p, Vec3 dir, float a) const {
                 const Vec3 u = jitter();
                 const int32_t w = draw(10);
                 const float o = std::clamp(float(w % 100) * 0.01f, 0.2f, 1.0f) * a;
-                metaballsAddBall(field, add(add(scale(u, 1.5f * rb), p), scale(dir, o)), rb * 0.6f * h);
+                metaballsAddBall(field, vegetalGenerateAdd(vegetalGenerateAdd(vegetalGenerateScale(u, 1.5f * rb), p), vegetalGenerateScale(dir, o)), rb * 0.6f * h);
             }
             for (int32_t i = 0; i < 4 * n; ++i) {
                 const int32_t m1 = draw(10), m2 = draw(10);
                 const float t = ROOT_ANGLES[(m1 % 20) % 10] * 3.1415927f / 180.0f;
                 const Vec3 r{std::cos(t), float(m2 % 200 + 20) * 0.02f * rt, std::sin(t)};
-                const Vec3 from = add(p, {0, -2.0f * rt, 0});
-                metaballsAddTube(field, from, add(from, scale(r, rt * 12.0f * h)), rt * 1.56f * h, rt * 1.04f * h);
+                const Vec3 from = vegetalGenerateAdd(p, {0, -2.0f * rt, 0});
+                metaballsAddTube(field, from, vegetalGenerateAdd(from, vegetalGenerateScale(r, rt * 12.0f * h)), rt * 1.56f * h, rt * 1.04f * h);
             }
         }
         const float e = level > 0 ? 0.5f : 0.35f;
         for (int32_t j = 0; j < strands; ++j) {
             const Vec3 j1 = jitter(), j2 = jitter();
-            const Vec3 from = add(p, scale(j1, reach * e * rb * h));
-            const Vec3 to = add(add(p, scale(dir, (level > 0 ? 1.5f : 1.0f) * a)), scale(j2, reach * rt * 0.35f * h));
+            const Vec3 from = vegetalGenerateAdd(p, vegetalGenerateScale(j1, reach * e * rb * h));
+            const Vec3 to = vegetalGenerateAdd(vegetalGenerateAdd(p, vegetalGenerateScale(dir, (level > 0 ? 1.5f : 1.0f) * a)), vegetalGenerateScale(j2, reach * rt * 0.35f * h));
             metaballsAddTube(field, from, to, rb * (level > 0 ? 0.13f : 0.416f) * h, rt * 0.13f * h);
         }
     }
@@ -198,7 +198,7 @@ void Growth::metaballs(int32_t level, Vec3 p, Vec3 dir, float a) const {
 
 void Growth::branch(int32_t level, Vec3 p, Vec3 din, float a) const {
     const Vec3 dir = normalised(din);
-    const Vec3 c = add(p, scale(dir, 0.5f * a));
+    const Vec3 c = vegetalGenerateAdd(p, vegetalGenerateScale(dir, 0.5f * a));
     if (level == n) {
         if (!full(level)) leaf(level, c, dir);
         return;
@@ -230,13 +230,13 @@ void Growth::branch(int32_t level, Vec3 p, Vec3 din, float a) const {
                 break;
             }
             const float r = float(draw(1) % 100) * 0.01f;
-            const Vec3 q = add(p, scale(dir, a * ((1.0f - r) * d->startFraction + r)));
+            const Vec3 q = vegetalGenerateAdd(p, vegetalGenerateScale(dir, a * ((1.0f - r) * d->startFraction + r)));
             const Mat4 rot = rotation(spread);
             const bool built = level < n - 1 || (d->leafSize > 0.0f && i % every != 0);
             if (built) branch(level + 1, q, turn(dir, rot), a * d->childLength);
         }
     }
-    const Vec3 tip = add(p, scale(dir, a));
+    const Vec3 tip = vegetalGenerateAdd(p, vegetalGenerateScale(dir, a));
     const Mat4 rot = rotation(spread / 5);
     if (makesChildren && n == level + 1 && d->leafSize > 0.0f) branch(level + 1, tip, turn(dir, rot), a * d->childLength);
 }

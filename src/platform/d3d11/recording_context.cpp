@@ -169,7 +169,7 @@ void RecordingDeviceContext::CopyResource(D3D11Resource* dst, D3D11Resource* src
     if (!dst || !src || dst == src || dst->kind() != src->kind()) return;
     for (uint32_t sub = 0;; ++sub) {
         uint32_t dp, sp;
-        size_t ds, ss;
+        size_t ds = 0, ss = 0;
         uint8_t* d = subresourceBytes(dst, sub, &dp, &ds);
         uint8_t* s = subresourceBytes(src, sub, &sp, &ss);
         if (!d || !s) break;

@@ -19,17 +19,17 @@ int32_t astarFirstStep = -1;
 
 namespace {
 
-constexpr float FAR_BOUND = 1000000.0f;
-constexpr int32_t REFUSED = -1;
+constexpr float ASTAR_GRAPH_FAR_BOUND = 1000000.0f;
+constexpr int32_t ASTAR_GRAPH_REFUSED = -1;
 // A piece count above this always passes the capacities.
 constexpr float PIECES_BOUND = float(ASTAR_LINKS) + 2.0f;
 
 AstarGraph banks[ASTAR_BANKS]{};
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 astarGraphSub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 float linkLength(const AstarGraph& g, const AstarLink& link) {
-    return vec3Length(sub(g.points[link.a], g.points[link.b]));
+    return vec3Length(astarGraphSub(g.points[link.a], g.points[link.b]));
 }
 
 // The solver's list of links still free: a count and byte indices, kept on the stack per level.
@@ -44,7 +44,7 @@ struct Search {
     int32_t goal;
     bool prune;
     int64_t callLimit;
-    float bestComplete = FAR_BOUND;  // the shortest chain that reached the goal so far
+    float bestComplete = ASTAR_GRAPH_FAR_BOUND;  // the shortest chain that reached the goal so far
     int64_t calls = 0;
     bool gaveUp = false;
     bool stopped = false;  // the stop request ended the search
@@ -71,7 +71,7 @@ float solveCore(Search& s, int32_t depth, int32_t current, const LinkList& list,
     if (list.count == 0) return -1.0f;
     // Every chain on from here is at least as long as one already complete: none can win.
     if (s.prune && !(length < s.bestComplete)) return -1.0f;
-    float best = FAR_BOUND;
+    float best = ASTAR_GRAPH_FAR_BOUND;
     int32_t bestNext = -1;
     LinkList rest;
     rest.count = uint8_t(list.count - 1);
@@ -99,10 +99,10 @@ float solveCore(Search& s, int32_t depth, int32_t current, const LinkList& list,
 }  // namespace
 
 int32_t astarNearestPoint(const Vec3& p) {
-    float best = FAR_BOUND;
+    float best = ASTAR_GRAPH_FAR_BOUND;
     int32_t found = -1;
     for (int32_t i = 0; i < astarGraph.pointCount; ++i) {
-        const float d = vec3Length(sub(astarGraph.points[i], p));
+        const float d = vec3Length(astarGraphSub(astarGraph.points[i], p));
         if (d < best) {
             best = d;
             found = i;
@@ -112,14 +112,14 @@ int32_t astarNearestPoint(const Vec3& p) {
 }
 
 int32_t astarAddPoint(const Vec3& p) {
-    if (astarGraph.pointCount >= ASTAR_POINTS) return REFUSED;
+    if (astarGraph.pointCount >= ASTAR_POINTS) return ASTAR_GRAPH_REFUSED;
     astarGraph.points[astarGraph.pointCount++] = p;
     return 0;
 }
 
 int32_t astarAddLink(int32_t a, int32_t b) {
     if (astarGraph.linkCount >= ASTAR_LINKS || a < 0 || a >= ASTAR_POINTS || b < 0 || b >= ASTAR_POINTS)
-        return REFUSED;
+        return ASTAR_GRAPH_REFUSED;
     astarGraph.links[astarGraph.linkCount++] = {a, b};
     return 0;
 }
@@ -145,7 +145,7 @@ int32_t astarSolve(const Vec3& start, const Vec3& dest, bool prune, int64_t call
 
 int32_t astarSubdivide(float factor) {
     AstarGraph& g = astarGraph;
-    float minLen = FAR_BOUND;
+    float minLen = ASTAR_GRAPH_FAR_BOUND;
     for (int32_t i = 0; i < g.linkCount; ++i) {
         const float len = linkLength(g, g.links[i]);
         if (len < minLen) minLen = len;
@@ -158,12 +158,12 @@ int32_t astarSubdivide(float factor) {
         const float q = linkLength(g, g.links[i]) * factor / minLen;
         pieces[i] = 1;
         if (q >= 2.0f) {  // not NaN, and truncated above 1
-            if (q > PIECES_BOUND) return REFUSED;
+            if (q > PIECES_BOUND) return ASTAR_GRAPH_REFUSED;
             pieces[i] = int32_t(q);
         }
         newPoints += pieces[i] - 1;
         newLinks += pieces[i];
-        if (g.pointCount + newPoints > ASTAR_POINTS || newLinks > ASTAR_LINKS) return REFUSED;
+        if (g.pointCount + newPoints > ASTAR_POINTS || newLinks > ASTAR_LINKS) return ASTAR_GRAPH_REFUSED;
     }
     AstarLink links[ASTAR_LINKS];
     int32_t linkCount = 0;
@@ -175,7 +175,7 @@ int32_t astarSubdivide(float factor) {
             continue;
         }
         const Vec3 pa = g.points[link.a];
-        const Vec3 d = sub(g.points[link.b], pa);
+        const Vec3 d = astarGraphSub(g.points[link.b], pa);
         int32_t previous = link.a;
         for (int32_t m = 1; m < u; ++m) {
             const float fm = float(m);
@@ -206,13 +206,13 @@ void copyGraph(AstarGraph& to, const AstarGraph& from) {
 }  // namespace
 
 int32_t astarPushBank(int32_t bank) {
-    if (!validBank(bank)) return REFUSED;
+    if (!validBank(bank)) return ASTAR_GRAPH_REFUSED;
     copyGraph(banks[bank], astarGraph);
     return 0;
 }
 
 int32_t astarPopBank(int32_t bank) {
-    if (!validBank(bank)) return REFUSED;
+    if (!validBank(bank)) return ASTAR_GRAPH_REFUSED;
     copyGraph(astarGraph, banks[bank]);
     return 0;
 }
@@ -227,7 +227,7 @@ int32_t YUB_MSABI registerPoint(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI registerPointV(Args a, int32_t*, const char*) {
     Vec3 v;
-    return argVec3(a[0], v) ? astarAddPoint(v) : REFUSED;
+    return argVec3(a[0], v) ? astarAddPoint(v) : ASTAR_GRAPH_REFUSED;
 }
 
 int32_t YUB_MSABI registerLink(Args a, int32_t*, const char*) { return astarAddLink(a[0].intValue, a[1].intValue); }
@@ -247,14 +247,14 @@ int32_t YUB_MSABI linkCount(Args, int32_t*, const char*) { return astarGraph.lin
 
 int32_t YUB_MSABI getPoint(Args a, int32_t*, const char*) {
     const int32_t n = a[0].intValue;
-    if (n < 0 || n >= astarGraph.pointCount) return REFUSED;
-    return setArgVec3(a[1], astarGraph.points[n]) ? 0 : REFUSED;
+    if (n < 0 || n >= astarGraph.pointCount) return ASTAR_GRAPH_REFUSED;
+    return setArgVec3(a[1], astarGraph.points[n]) ? 0 : ASTAR_GRAPH_REFUSED;
 }
 
 template <int32_t AstarLink::*End>
 int32_t YUB_MSABI linkEnd(Args a, int32_t*, const char*) {
     const int32_t n = a[0].intValue;
-    return n >= 0 && n < astarGraph.linkCount ? astarGraph.links[n].*End : REFUSED;
+    return n >= 0 && n < astarGraph.linkCount ? astarGraph.links[n].*End : ASTAR_GRAPH_REFUSED;
 }
 
 int32_t YUB_MSABI closest(Args a, int32_t*, const char*) {
@@ -277,7 +277,7 @@ int32_t YUB_MSABI solve(Args a, int32_t*, const char*) {
     return astarSolve(start, dest);
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow astarGraphIntRows[] = {
     {"int AstarSolve(vector start,vector dest)", solve},
     {"int AstarRegisterPoint(float x,float y,float z)", registerPoint},
     {"int AstarRegisterPointV(vector v)", registerPointV},
@@ -298,4 +298,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList astarBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList astarBuiltinRows() { return {astarGraphIntRows, int32_t(std::size(astarGraphIntRows)), nullptr, 0}; }

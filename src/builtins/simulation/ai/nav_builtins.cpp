@@ -145,7 +145,7 @@ int32_t YUB_MSABI navRouteQuery(Args a, int32_t*, const char*) {
     return state.startIsTarget ? 1 : 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow navIntRows[] = {
     {"int intersectedNavMeshFace()", intersectedNavMeshFace},
     {"int isNavMesh(int n)", isNavMesh},
     {"int getWorldNavMeshFace(int wo,vector pos)", navFace<worldAt>},
@@ -170,4 +170,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList navBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList navBuiltinRows() { return {navIntRows, int32_t(std::size(navIntRows)), nullptr, 0}; }

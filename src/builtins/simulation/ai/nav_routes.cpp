@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr float FAR_BOUND = 1000000.0f;
+constexpr float NAV_ROUTES_FAR_BOUND = 1000000.0f;
 constexpr float BEST_DISTANCE_START = 100000.0f;
 constexpr float CLOSE_XZ = 0.1f;
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float distance(const Vec3& a, const Vec3& b) { return vec3Length(sub(a, b)); }
+Vec3 navRoutesSub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+float distance(const Vec3& a, const Vec3& b) { return vec3Length(navRoutesSub(a, b)); }
 
 const Vec3& corner(const MeshFace& f, int k) {
     const MeshVertex* v[3] = {f.p0, f.p1, f.p2};
@@ -39,7 +39,7 @@ bool containsPoint(const MeshFace& f, const Vec3& p, float tolerance) {
         const Vec3& a = corner(f, e);
         const Vec3& b = corner(f, (e + 1) % 3);
         Vec3 c;
-        vec3Cross(c, sub(p, a), sub(b, a));
+        vec3Cross(c, navRoutesSub(p, a), navRoutesSub(b, a));
         if (!(vec3Dot(c, f.worldNormal) >= -tolerance)) return false;
     }
     return true;
@@ -166,7 +166,7 @@ bool navFaceContainsPoint(const MeshObject* mesh, int32_t face, const Vec3& p) {
 
 int32_t navNearestFaceByCentre(const MeshObject* mesh, const Vec3& p) {
     const int32_t faces = navFaceCount(mesh);
-    float best = FAR_BOUND;
+    float best = NAV_ROUTES_FAR_BOUND;
     int32_t found = -1;
     for (int32_t i = 0; i < faces; ++i) {
         const float d = distance(navFaceCentre(mesh, i), p);
@@ -181,7 +181,7 @@ int32_t navNearestFaceByCentre(const MeshObject* mesh, const Vec3& p) {
 Vec3 navNextEdgeMidpoint(const MeshObject* mesh, int32_t face, const Vec3& pos, const Vec3& dest) {
     const MeshFace& f = mesh->faces[face];
     const float minimum = tolCoarse();
-    float best = FAR_BOUND;
+    float best = NAV_ROUTES_FAR_BOUND;
     int found = -1;
     Vec3 point{};
     for (int e = 0; e < 3; ++e) {

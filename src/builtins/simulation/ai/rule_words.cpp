@@ -121,7 +121,7 @@ int32_t YUB_MSABI getStringsActionCondition(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow ruleWordsIntRows[] = {
     {"int addCondition(char *cond)", addCondition},
     {"int resetConditions()", resetConditions},
     {"int addAction(int n,char *action)", addAction},
@@ -143,7 +143,7 @@ RuleAction viewActionAt(int32_t i) {
 
 }  // namespace
 
-BuiltinRowList ruleWordBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList ruleWordBuiltinRows() { return {ruleWordsIntRows, int32_t(std::size(ruleWordsIntRows)), nullptr, 0}; }
 
 void ruleWordsShareTables() {
     ruleTablesInstall({viewConditionCount, viewConditionAt, viewActionCount, viewActionAt});

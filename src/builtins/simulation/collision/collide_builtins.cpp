@@ -27,7 +27,7 @@ using Args = ScriptVariable*;
 
 constexpr int32_t VOXEL_NUMBER = -666;
 constexpr int32_t CLONE_WORLD_MORPH = 1;
-constexpr int32_t CLONE_ADDED = 2;
+constexpr int32_t COLLIDE_CLONE_ADDED = 2;
 constexpr int32_t CLONE_ADDED_MORPH = 3;
 
 // Which recorded hits stay: every one, or (with a running height) only hits strictly below it,
@@ -168,10 +168,10 @@ int32_t YUB_MSABI collideTagged(Args a, int32_t*, const char*) {
 MeshObject* placedCloneSource(SceneContext* s, const CloneSlot& c, const Mat4& m) {
     const int32_t type = c.sourceKind;
     MeshObject* src = nullptr;
-    if (type == CLONE_ADDED || type == CLONE_ADDED_MORPH) src = addedAt(s, c.source);
+    if (type == COLLIDE_CLONE_ADDED || type == CLONE_ADDED_MORPH) src = addedAt(s, c.source);
     else if (type == CLONE_WORLD_MORPH) src = worldAt(s, c.source);
     if (src == nullptr || src->vertices == nullptr) return nullptr;
-    if (type == CLONE_ADDED) {
+    if (type == COLLIDE_CLONE_ADDED) {
         probePlaceVertices(src, m);
         return src;
     }
@@ -241,7 +241,7 @@ int32_t YUB_MSABI setCollisionEnveloppe(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow collideIntRows[] = {
     {"int collideAdded(int n,vector v,vector dir)", collideAdded},
     {"int collideAddedUp(int n,vector v,vector dir)", collideAddedUp},
     {"int collideWorld(int n,vector v,vector dir)", collideWorld},
@@ -254,4 +254,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList collideBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList collideBuiltinRows() { return {collideIntRows, int32_t(std::size(collideIntRows)), nullptr, 0}; }

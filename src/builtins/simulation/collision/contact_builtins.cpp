@@ -21,14 +21,14 @@
 namespace {
 
 constexpr float NONE = -666.0f;
-constexpr uint8_t REPORT_BODY = 1;
+constexpr uint8_t CONTACT_REPORT_BODY = 1;
 
 enum class Kinds { Any, Static, Body };
 
 bool kindMatches(const PhysicsContactReport& r, Kinds kinds) {
     switch (kinds) {
-    case Kinds::Static: return r.reportKind != REPORT_BODY;
-    case Kinds::Body: return r.reportKind == REPORT_BODY;
+    case Kinds::Static: return r.reportKind != CONTACT_REPORT_BODY;
+    case Kinds::Body: return r.reportKind == CONTACT_REPORT_BODY;
     default: return true;
     }
 }
@@ -111,7 +111,7 @@ int32_t YUB_MSABI getAddedIndexCollisionMesh(ScriptVariable* a, int32_t*, const 
     return s->addedCollisionSlot[add];
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow contactIntRows[] = {
     {"int testCollisionEnv(int env)", testCollisionEnv},
     {"int testCollisionObjs(int env)", testCollisionObjs},
     {"int minimalCollide(float r)", minimalCollide},
@@ -119,7 +119,7 @@ const BuiltinIntRow intRows[] = {
     {"int getAddedIndexCollisionMesh(int add)", getAddedIndexCollisionMesh},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow contactFloatRows[] = {
     {"float testCollisionWo(int env,int wo)", testCollisionWo},
     {"float testCollisionEnvWo(int env,int wo)", testCollisionEnvWo},
     {"float testCollisionObjsWo(int env,int wo)", testCollisionObjsWo},
@@ -128,5 +128,5 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList contactBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {contactIntRows, int32_t(std::size(contactIntRows)), contactFloatRows, int32_t(std::size(contactFloatRows))};
 }

@@ -27,7 +27,7 @@ enum PlacedForm : unsigned {
     CLOSEST = 2,       // keeps the hit nearest base along dir
     VECTOR_SCALE = 4,  // (wo, p, r, s, base, dir): scaled by s before the rotation
     UNIFORM_SCALE = 8, // (wo, p, r, base, dir, scale): scaled uniformly after the rotation
-    LOD = 16,          // the object's level-of-detail mesh when it has one
+    PLACED_LOD = 16,          // the object's level-of-detail mesh when it has one
 };
 
 // Keys at or beyond this never win a Closest member.
@@ -48,7 +48,7 @@ int32_t YUB_MSABI placedProbe(Args a, int32_t*, const char*) {
         scale = {u, u, u};
     }
     meshWakeIfSwapped(o);
-    MeshObject* mesh = (F & LOD) != 0 && o->lodMesh != nullptr ? o->lodMesh : o;
+    MeshObject* mesh = (F & PLACED_LOD) != 0 && o->lodMesh != nullptr ? o->lodMesh : o;
 
     Mat4 m, n;
     mat4Identity(m);
@@ -81,13 +81,13 @@ int32_t YUB_MSABI placedProbe(Args a, int32_t*, const char*) {
     return hits > 0 ? 1 : 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow placedIntRows[] = {
     {"int collideAddedPlaced(int wo,vector p,vector r,vector base,vector dir)", placedProbe<0>},
     {"int collideAddedPlacedClosest(int wo,vector p,vector r,vector base,vector dir)", placedProbe<CLOSEST>},
     {"int collideAddedPlacedScale(int wo,vector p,vector r,vector s,vector base,vector dir)", placedProbe<VECTOR_SCALE>},
-    {"int collideAddedLODPlaced(int wo,vector p,vector r,vector base,vector dir)", placedProbe<LOD>},
+    {"int collideAddedLODPlaced(int wo,vector p,vector r,vector base,vector dir)", placedProbe<PLACED_LOD>},
     {"int collideAddedLODPlacedScale(int wo,vector p,vector r,vector s,vector base,vector dir)",
-     placedProbe<LOD | VECTOR_SCALE>},
+     placedProbe<PLACED_LOD | VECTOR_SCALE>},
     {"int collideWorldPlaced(int wo,vector p,vector r,vector base,vector dir)", placedProbe<WORLD>},
     {"int collideWorldPlacedClosest(int wo,vector p,vector r,vector base,vector dir)", placedProbe<WORLD | CLOSEST>},
     {"int collideWorldPlacedScale(int wo,vector p,vector r,vector base,vector dir,float scale)",
@@ -98,4 +98,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList placedBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList placedBuiltinRows() { return {placedIntRows, int32_t(std::size(placedIntRows)), nullptr, 0}; }

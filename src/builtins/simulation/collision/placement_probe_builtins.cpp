@@ -23,10 +23,10 @@ namespace {
 
 using Args = ScriptVariable*;
 
-constexpr int32_t CLONE_ADDED = 2;
+constexpr int32_t PLACEMENT_PROBE_CLONE_ADDED = 2;
 constexpr float THIRD = 0.33333334f;
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 placementProbeSub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 // ---- ground placement ----
 
@@ -82,7 +82,7 @@ int32_t groundFaces(MeshObject* ground, int32_t number, bool inverted, const Vec
             !(ground->lastHitPoint.y < collisionResults.point.y))
             continue;
         probeRecord(ground, f, -1, number);
-        collisionResults.result = sub(ground->lastHitPoint, top);
+        collisionResults.result = placementProbeSub(ground->lastHitPoint, top);
         ++hits;
     }
     return hits;
@@ -108,7 +108,7 @@ int32_t YUB_MSABI placementGround(Args a, int32_t*, const char*) {
     } else {
         if (number < 0 || number >= SCENE_CLONE_SLOTS) return 0;
         const CloneSlot& c = s->cloneSlots[number];
-        if (c.sourceKind != CLONE_ADDED) return 0;
+        if (c.sourceKind != PLACEMENT_PROBE_CLONE_ADDED) return 0;
         number = c.source;
         ground = addedAt(s, number);
         groundPose = poseOf({c.rotation[0], c.rotation[1], c.rotation[2]}, {c.position[0], c.position[1], c.position[2]});
@@ -143,7 +143,7 @@ bool ballMeets(MeshObject* m, int32_t f, const Ball& b, const Vec3& n, bool seco
     const Vec3 end = {b.c.x + n.x * down, b.c.y + n.y * down, b.c.z + n.z * down};
     if (!(secondSlots ? faceSegmentHitWithNormal(m, start, end, f, n) : faceSegmentIntersect(m, start, end, f)))
         return false;
-    return vec3Length(sub(m->lastHitPoint, b.c)) < b.r && m->lastHitDistance > 0.0f;
+    return vec3Length(placementProbeSub(m->lastHitPoint, b.c)) < b.r && m->lastHitDistance > 0.0f;
 }
 
 // An object's own faces: texture flag and box cull on the stored world centre, world normals. The
@@ -249,7 +249,7 @@ struct Nearest {
     Vec3 from;
     float best = 1000000.0f;
     bool closer(const MeshObject* m) {
-        const Vec3 d = sub(m->lastHitPoint, from);
+        const Vec3 d = placementProbeSub(m->lastHitPoint, from);
         const float d2 = vec3Dot(d, d);
         if (!(d2 < best)) return false;
         best = d2;
@@ -347,7 +347,7 @@ int32_t YUB_MSABI textureBetween(Args a, int32_t*, const char*) {
     return w->faces[w->lastHitFace].texture;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow placementProbeIntRows[] = {
     {"int addedOnWorldPlacementGround(int add,int wld,vector coo,vector rot)", placementGround<Ground::World>},
     {"int addedOnAddedPlacementGround(int add,int addon,vector coo,vector rot,vector cooto,vector rotto)",
      placementGround<Ground::Added>},
@@ -366,4 +366,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList placementProbeBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList placementProbeBuiltinRows() { return {placementProbeIntRows, int32_t(std::size(placementProbeIntRows)), nullptr, 0}; }

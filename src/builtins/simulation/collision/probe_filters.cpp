@@ -11,7 +11,7 @@
 
 namespace {
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 probeFiltersSub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 bool within(float c, float v, float h) { return std::fabs(c - v) <= h; }
 
@@ -65,7 +65,7 @@ Vec3 probePlacedCentre(const MeshFace& face, float third) {
 
 Vec3 probePlacedNormal(const MeshFace& face) {
     Vec3 n;
-    vec3Cross(n, sub(face.p2->position2, face.p0->position2), sub(face.p1->position2, face.p0->position2));
+    vec3Cross(n, probeFiltersSub(face.p2->position2, face.p0->position2), probeFiltersSub(face.p1->position2, face.p0->position2));
     return n;
 }
 

@@ -45,7 +45,7 @@ int32_t YUB_MSABI stageProbe(Args a, int32_t*, const char*) {
 // How a quarter probe bends, places and tests its object.
 enum QuarterForm : unsigned {
     WAKES = 1,         // wakes the object first
-    LOD = 2,           // tests the level-of-detail mesh when there is one
+    STAGE_LOD = 2,           // tests the level-of-detail mesh when there is one
     ROTATES = 4,       // placed by rot then coo (else moved by coo only); takes rot as its last argument
     EASED = 8,         // the eased sampler with keof as its last argument
     NO_TEST = 16,      // no square test, no proximity or facing filter
@@ -64,7 +64,7 @@ int32_t YUB_MSABI quarterProbe(Args a, int32_t*, const char*) {
         !argVec3(a[6], bound) || !argVec3(a[7], coo) || ((F & ROTATES) != 0 && !argVec3(a[8], rot)))
         return 0;
     if ((F & WAKES) != 0) meshWakeIfSwapped(o);
-    MeshObject* mesh = (F & LOD) != 0 && o->lodMesh != nullptr ? o->lodMesh : o;
+    MeshObject* mesh = (F & STAGE_LOD) != 0 && o->lodMesh != nullptr ? o->lodMesh : o;
     if (mesh->vertices == nullptr) return 0;
     const ProbeSegment seg = probeSegment(origin, dir);
     const Mat4 m = probePose(rot, coo);
@@ -85,7 +85,7 @@ int32_t YUB_MSABI quarterProbe(Args a, int32_t*, const char*) {
     return probePlacedFaces(s, mesh, origin, seg, pass, n, -1) > 0 ? 1 : 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow stageIntRows[] = {
     {"int collideAddedStage(int add,vector O,vector dir,vector coo,vector rot)", stageProbe<Table::Added, false>},
     {"int collideAddedWallStage(int add,vector O,vector dir,vector coo,vector rot)", stageProbe<Table::Added, true>},
     {"int collideWorldStage(int add,vector O,vector dir,vector coo,vector rot)", stageProbe<Table::World, false>},
@@ -95,19 +95,19 @@ const BuiltinIntRow intRows[] = {
      quarterProbe<ROTATES>},
     {"int collideAddedQuarterLOD(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,vector coo,"
      "vector rot)",
-     quarterProbe<LOD | ROTATES>},
+     quarterProbe<STAGE_LOD | ROTATES>},
     {"int collideAddedQuarterPosition(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,"
      "vector coo)",
      quarterProbe<WAKES>},
     {"int collideAddedQuarterLODPosition(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,"
      "vector coo)",
-     quarterProbe<WAKES | LOD>},
+     quarterProbe<WAKES | STAGE_LOD>},
     {"int collideAddedQuarterPositionSin(int add,vector O,vector dir,vector dec,vector mini,vector maxi,vector bound,"
      "vector coo,float keof)",
      quarterProbe<WAKES | EASED>},
     {"int collideAddedQuarterLODPositionSin(int add,vector O,vector dir,vector dec,vector mini,vector maxi,"
      "vector bound,vector coo,float keof)",
-     quarterProbe<WAKES | LOD | EASED>},
+     quarterProbe<WAKES | STAGE_LOD | EASED>},
     {"int collideAddedQuarterPositionSinNoTest(int add,vector O,vector dir,vector dec,vector mini,vector maxi,"
      "vector bound,vector coo,float keof)",
      quarterProbe<WAKES | EASED | NO_TEST>},
@@ -121,4 +121,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList stageBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList stageBuiltinRows() { return {stageIntRows, int32_t(std::size(stageIntRows)), nullptr, 0}; }

@@ -25,7 +25,7 @@ namespace {
 
 using Args = ScriptVariable*;
 
-constexpr int32_t REFUSED = -1;
+constexpr int32_t PETALS_REFUSED = -1;
 
 // The system of slot n once none of its steps runs; null for none or on time-out.
 PetalsSystem* quiet(int32_t n) {
@@ -43,9 +43,9 @@ const PetalsParticle* particleAt(int32_t cnt, int32_t n) {
 
 int32_t YUB_MSABI init(Args a, int32_t*, const char*) {
     const int32_t cnt = a[0].intValue;
-    if (cnt < 0 || cnt >= PETALS_SLOTS) return REFUSED;
+    if (cnt < 0 || cnt >= PETALS_SLOTS) return PETALS_REFUSED;
     PetalsSystem* system = petalsInitSystem(a[1].intValue);
-    if (system == nullptr) return REFUSED;
+    if (system == nullptr) return PETALS_REFUSED;
     petalsDisposeSlot(petalsBankIndex, cnt);
     petalsSlots[cnt] = system;
     return cnt;
@@ -56,12 +56,12 @@ int32_t YUB_MSABI kill(Args a, int32_t*, const char*) {
     return 0;
 }
 
-int32_t YUB_MSABI reset(Args a, int32_t*, const char*) {
+int32_t YUB_MSABI petalsBuiltinsReset(Args a, int32_t*, const char*) {
     if (PetalsSystem* system = quiet(a[0].intValue)) petalsResetSettings(system);
     return 0;
 }
 
-int32_t YUB_MSABI calculate(Args a, int32_t*, const char*) {
+int32_t YUB_MSABI petalsBuiltinsCalculate(Args a, int32_t*, const char*) {
     PetalsSystem* system = petalsAt(a[0].intValue);
     // Only a step the stop request cut short fails: a wait past its bound has been logged.
     if (system != nullptr && !petalsCalculateSystem(system, a[1].floatValue) && scriptStopRequested()) return -1;
@@ -70,7 +70,7 @@ int32_t YUB_MSABI calculate(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI switchBase(Args a, int32_t*, const char*) {
     const int32_t bank = a[0].intValue;
-    if (bank < 0 || bank >= PETALS_BANKS) return REFUSED;
+    if (bank < 0 || bank >= PETALS_BANKS) return PETALS_REFUSED;
     petalsBankIndex = bank;
     petalsSlots = petalsBanks[bank];
     return 0;
@@ -80,50 +80,50 @@ int32_t YUB_MSABI getBase(Args, int32_t*, const char*) { return petalsBankIndex;
 
 // A setter: runs `set` on the quiet system of argument 0.
 template <class Set>
-int32_t setting(Args a, Set set) {
+int32_t petalsSetting(Args a, Set set) {
     if (PetalsSystem* system = quiet(a[0].intValue)) set(*system);
     return 0;
 }
 
-int32_t YUB_MSABI setActive(Args a, int32_t*, const char*) {
-    return setting(a, [a](PetalsSystem& s) { s.active = a[1].intValue == 1 ? 1 : 0; });
+int32_t YUB_MSABI petalsBuiltinsSetActive(Args a, int32_t*, const char*) {
+    return petalsSetting(a, [a](PetalsSystem& s) { s.active = a[1].intValue == 1 ? 1 : 0; });
 }
-int32_t YUB_MSABI setAlpha(Args a, int32_t*, const char*) {
-    return setting(a, [a](PetalsSystem& s) { s.alpha = a[1].floatValue; });
+int32_t YUB_MSABI petalsBuiltinsSetAlpha(Args a, int32_t*, const char*) {
+    return petalsSetting(a, [a](PetalsSystem& s) { s.alpha = a[1].floatValue; });
 }
 int32_t YUB_MSABI setTranslation(Args a, int32_t*, const char*) {
-    return setting(a, [a](PetalsSystem& s) { s.translation = vec(a, 1); });
+    return petalsSetting(a, [a](PetalsSystem& s) { s.translation = vec(a, 1); });
 }
 int32_t YUB_MSABI setRotation(Args a, int32_t*, const char*) {
-    return setting(a, [a](PetalsSystem& s) { s.rotation = vec(a, 1); });
+    return petalsSetting(a, [a](PetalsSystem& s) { s.rotation = vec(a, 1); });
 }
 int32_t YUB_MSABI setAnimFunction(Args a, int32_t*, const char*) {
-    return setting(a, [a](PetalsSystem& s) { s.animFunction = simMainFunctionIndex(a[1].text); });
+    return petalsSetting(a, [a](PetalsSystem& s) { s.animFunction = simMainFunctionIndex(a[1].text); });
 }
-int32_t YUB_MSABI setForce(Args a, int32_t*, const char*) {
-    return setting(a, [a](PetalsSystem& s) { s.force = vec(a, 1); });
+int32_t YUB_MSABI petalsBuiltinsSetForce(Args a, int32_t*, const char*) {
+    return petalsSetting(a, [a](PetalsSystem& s) { s.force = vec(a, 1); });
 }
 int32_t YUB_MSABI setRadius(Args a, int32_t*, const char*) {
-    return setting(a, [a](PetalsSystem& s) { s.radius = a[1].floatValue; });
+    return petalsSetting(a, [a](PetalsSystem& s) { s.radius = a[1].floatValue; });
 }
 int32_t YUB_MSABI setLocal(Args a, int32_t*, const char*) {
-    return setting(a, [a](PetalsSystem& s) { s.localOrigin = vec(a, 1); });
+    return petalsSetting(a, [a](PetalsSystem& s) { s.localOrigin = vec(a, 1); });
 }
 int32_t YUB_MSABI setAlphaParticles(Args a, int32_t*, const char*) {
-    return setting(a, [a](PetalsSystem& s) {
+    return petalsSetting(a, [a](PetalsSystem& s) {
         s.particleAlpha = a[1].floatValue;
         s.particleAlphaStep = a[2].floatValue;
     });
 }
 int32_t YUB_MSABI downLimit(Args a, int32_t*, const char*) {
-    return setting(a, [a](PetalsSystem& s) { s.maxY = a[1].floatValue; });
+    return petalsSetting(a, [a](PetalsSystem& s) { s.maxY = a[1].floatValue; });
 }
 int32_t YUB_MSABI upLimit(Args a, int32_t*, const char*) {
-    return setting(a, [a](PetalsSystem& s) { s.minY = a[1].floatValue; });
+    return petalsSetting(a, [a](PetalsSystem& s) { s.minY = a[1].floatValue; });
 }
 
 int32_t YUB_MSABI ortho(Args a, int32_t*, const char*) {
-    return setting(a, [a](PetalsSystem& s) {
+    return petalsSetting(a, [a](PetalsSystem& s) {
         if (a[1].intValue != 0)
             petalsBuildGrid(&s);
         else
@@ -131,25 +131,25 @@ int32_t YUB_MSABI ortho(Args a, int32_t*, const char*) {
     });
 }
 
-int32_t YUB_MSABI draw(Args a, int32_t*, const char*) {
+int32_t YUB_MSABI petalsBuiltinsDraw(Args a, int32_t*, const char*) {
     petalsDrawSystem(a[0].intValue);
     return 0;
 }
 
-int32_t YUB_MSABI setStatic(Args a, int32_t*, const char*) {
-    return setting(a, [](PetalsSystem& s) {
+int32_t YUB_MSABI petalsBuiltinsSetStatic(Args a, int32_t*, const char*) {
+    return petalsSetting(a, [](PetalsSystem& s) {
         petalsGenerateCore(&s);
         petalsUseStaticEffect(&s);
     });
 }
 
 int32_t YUB_MSABI unsetStatic(Args a, int32_t*, const char*) {
-    return setting(a, [](PetalsSystem& s) { petalsReleaseStatic(&s); });
+    return petalsSetting(a, [](PetalsSystem& s) { petalsReleaseStatic(&s); });
 }
 
 // A built system into slot cnt, releasing the one there; -1 (slot unchanged) when nothing was built.
 int32_t store(int32_t cnt, PetalsSystem* system) {
-    if (system == nullptr) return REFUSED;
+    if (system == nullptr) return PETALS_REFUSED;
     petalsDisposeSlot(petalsBankIndex, cnt);
     petalsSlots[cnt] = system;
     return 0;
@@ -157,13 +157,13 @@ int32_t store(int32_t cnt, PetalsSystem* system) {
 
 int32_t YUB_MSABI createClouds(Args a, int32_t*, const char*) {
     const int32_t cnt = a[0].intValue;
-    if (cnt < 0 || cnt >= PETALS_SLOTS) return REFUSED;
+    if (cnt < 0 || cnt >= PETALS_SLOTS) return PETALS_REFUSED;
     return store(cnt, petalsBuildClouds(a[1].text, a[2].intValue, a[3].floatValue, a[4].floatValue));
 }
 
 int32_t YUB_MSABI createFurOrGrass(Args a, int32_t*, const char*) {
     const int32_t cnt = a[0].intValue;
-    if (cnt < 0 || cnt >= PETALS_SLOTS || currentScene == nullptr) return REFUSED;
+    if (cnt < 0 || cnt >= PETALS_SLOTS || currentScene == nullptr) return PETALS_REFUSED;
     // A world object that does not exist makes nothing and leaves the slot.
     if (worldAt(currentScene, a[1].intValue) == nullptr) return 0;
     return store(cnt, petalsBuildFurOrGrass(currentScene, a[1].intValue, a[2].intValue, a[3].intValue));
@@ -171,7 +171,7 @@ int32_t YUB_MSABI createFurOrGrass(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI toggleDraw(Args a, int32_t*, const char*) {
     const int32_t n = a[0].intValue;
-    if (n < 0 || n >= PETALS_SLOTS) return REFUSED;
+    if (n < 0 || n >= PETALS_SLOTS) return PETALS_REFUSED;
     petalsDrawFlags[n] = a[1].intValue;
     return 0;
 }
@@ -185,15 +185,15 @@ int32_t YUB_MSABI scale(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI shader(Args a, int32_t*, const char*) {
     const int32_t ns = a[1].intValue;
     if (ns >= SCENE_REGISTERED_EFFECTS || currentScene == nullptr) return 0;
-    return setting(a, [ns](PetalsSystem& s) { s.quadEffect = ns < 0 ? nullptr : currentScene->registeredEffects[ns]; });
+    return petalsSetting(a, [ns](PetalsSystem& s) { s.quadEffect = ns < 0 ? nullptr : currentScene->registeredEffects[ns]; });
 }
 
 int32_t YUB_MSABI setShaderFunction(Args a, int32_t*, const char*) {
-    return setting(a, [a](PetalsSystem& s) { s.shaderFunction = simMainFunctionIndex(a[1].text); });
+    return petalsSetting(a, [a](PetalsSystem& s) { s.shaderFunction = simMainFunctionIndex(a[1].text); });
 }
 
 int32_t YUB_MSABI delAlphaZero(Args a, int32_t*, const char*) {
-    return setting(a, [](PetalsSystem& s) {
+    return petalsSetting(a, [](PetalsSystem& s) {
         const float epsilon = tolFine();
         for (int32_t i = 0; i < s.count;) {
             if (s.particles[i].alpha < epsilon) {
@@ -302,20 +302,20 @@ int32_t YUB_MSABI generate(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow petalsIntRows[] = {
     {"int petalsInit(int cnt,int nb)", init},
     {"int petalsKill(int nt)", kill},
-    {"int petalsReset(int nt)", reset},
-    {"int petalsCalculate(int cnt,float dt)", calculate},
+    {"int petalsReset(int nt)", petalsBuiltinsReset},
+    {"int petalsCalculate(int cnt,float dt)", petalsBuiltinsCalculate},
     {"int petalsSwitchBase(int bank)", switchBase},
     {"int petalsGetBase()", getBase},
-    {"int petalsSetActive(int cnt,int active)", setActive},
-    {"int petalsSetAlpha(int cnt,float alpha)", setAlpha},
+    {"int petalsSetActive(int cnt,int active)", petalsBuiltinsSetActive},
+    {"int petalsSetAlpha(int cnt,float alpha)", petalsBuiltinsSetAlpha},
     {"int petalsSetTranslation(int np,float x,float y,float z)", setTranslation},
     {"int petalsSetRotation(int np,float rx,float ry,float rz)", setRotation},
     {"int petalsSetAnimFunction(int cnt,char *fn)", setAnimFunction},
-    {"int petalsDraw(int n)", draw},
-    {"int petalsSetStatic(int cnt)", setStatic},
+    {"int petalsDraw(int n)", petalsBuiltinsDraw},
+    {"int petalsSetStatic(int cnt)", petalsBuiltinsSetStatic},
     {"int petalsUnsetStatic(int cnt)", unsetStatic},
     {"int petalsCreateClouds(int cnt,char *file_name,int nt,float dim,float high)", createClouds},
     {"int petalsCreateFurOrGrass(int cnt,int n,int nt,int ntgrass)", createFurOrGrass},
@@ -324,7 +324,7 @@ const BuiltinIntRow intRows[] = {
     {"int petalsScale(float sc)", scale},
     {"int petalsShader(int cnt,int ns)", shader},
     {"int petalsSetShaderFunction(int cnt,char *fn)", setShaderFunction},
-    {"int petalsSetForce(int cnt,float x,float y,float z)", setForce},
+    {"int petalsSetForce(int cnt,float x,float y,float z)", petalsBuiltinsSetForce},
     {"int petalsSetRadius(int cnt,float R)", setRadius},
     {"int petalsSetLocal(int cnt,float x,float y,float z)", setLocal},
     {"int petalsSetAlphaParticles(int cnt,float alpha,float incr)", setAlphaParticles},
@@ -375,7 +375,7 @@ const BuiltinIntRow intRows[] = {
     {"int petalsGenerate(int cnt,float r,float g,float b,float density,int option,int nt)", generate},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow petalsFloatRows[] = {
     {"float petalsGetRadiusParticle(int cnt,int n)", particleFloat<&PetalsParticle::size>},
     {"float petalsGetTimeLapseParticle(int cnt,int n)", particleFloat<&PetalsParticle::phase>},
 };
@@ -383,7 +383,7 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList petalsBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {petalsIntRows, int32_t(std::size(petalsIntRows)), petalsFloatRows, int32_t(std::size(petalsFloatRows))};
 }
 
 void petalsRunStartReset() { particleStepFar.store(-1.0f, std::memory_order_relaxed); }

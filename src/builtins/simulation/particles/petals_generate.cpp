@@ -22,7 +22,7 @@ namespace {
 constexpr float FIRE_LAPSE_DT = 1.5f;
 constexpr float TEXEL_WRAP_OFFSET = 256.0f;
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 petalsGenerateSub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec3 along(const Vec3& a, const Vec3& d, float t) { return {a.x + d.x * t, a.y + d.y * t, a.z + d.z * t}; }
 
 // The texel index of a coordinate wrapped into 0..size-1 (size > 0); -1 for a coordinate no int holds.
@@ -67,7 +67,7 @@ void emit(PetalsSystem* system, int32_t option, const Vec3& at, const Vec3& colo
 }
 
 // identity, then the Euler rotation (degrees), then the translation.
-Mat4 placement(const Vec3& position, const Vec3& rotation) {
+Mat4 petalsGeneratePlacement(const Vec3& position, const Vec3& rotation) {
     Mat4 m;
     mat4InitIdentity(m);
     mat4RotateEulerVecDeg(m, rotation);
@@ -99,7 +99,7 @@ void fillWorldMesh(PetalsSystem* system, SceneContext* scene, MeshObject* mesh, 
 void fillPlacedMesh(PetalsSystem* system, SceneContext* scene, MeshObject* mesh, float density,
                     const PetalsGenerateSettings& settings, const Vec3& position, const Vec3& rotation) {
     tagAll(mesh);
-    const Mat4 m = placement(position, rotation);
+    const Mat4 m = petalsGeneratePlacement(position, rotation);
     for (int32_t v = 0; v < mesh->vertexCount; ++v) mesh->vertices[v].position2 = placed(m, mesh->vertices[v].position);
     petalsFillFaces(system, scene, mesh, density, settings);
 }
@@ -111,12 +111,12 @@ void fillMorphedMesh(PetalsSystem* system, SceneContext* scene, MeshObject* mesh
         mesh->morphKeys[b] == nullptr)
         return;
     tagAll(mesh);
-    const Mat4 m = placement({clone.position[0], clone.position[1], clone.position[2]},
+    const Mat4 m = petalsGeneratePlacement({clone.position[0], clone.position[1], clone.position[2]},
                              {clone.rotation[0], clone.rotation[1], clone.rotation[2]});
     for (int32_t v = 0; v < mesh->vertexCount; ++v) {
         const Vec3& p = mesh->morphKeys[a][v].position;
         const Vec3& q = mesh->morphKeys[b][v].position;
-        mesh->vertices[v].position2 = placed(m, along(p, sub(q, p), clone.t));
+        mesh->vertices[v].position2 = placed(m, along(p, petalsGenerateSub(q, p), clone.t));
     }
     petalsFillFaces(system, scene, mesh, density, settings);
 }
@@ -131,7 +131,7 @@ ScriptVariable intArgument(int32_t value) {
 // Marks from the per-vertex function, tags from the marks, then the placed working positions.
 void fillByVertexFunction(PetalsSystem* system, SceneContext* scene, MeshObject* mesh, float density,
                           const PetalsGenerateSettings& settings, const CloneSlot& clone, CompiledFunction* function) {
-    const Mat4 m = placement({clone.position[0], clone.position[1], clone.position[2]},
+    const Mat4 m = petalsGeneratePlacement({clone.position[0], clone.position[1], clone.position[2]},
                              {clone.rotation[0], clone.rotation[1], clone.rotation[2]});
     for (int32_t l = 0; l < mesh->vertexCount; ++l) {
         MeshVertex& vertex = mesh->vertices[l];
@@ -204,15 +204,15 @@ void petalsFillFaces(PetalsSystem* system, SceneContext* scene, const MeshObject
         const Vec3& a = face.p0->position2;
         const Vec3& b = face.p1->position2;
         const Vec3& c = face.p2->position2;
-        const int32_t n = edgeSteps(vec3Length(sub(b, a)), density);
+        const int32_t n = edgeSteps(vec3Length(petalsGenerateSub(b, a)), density);
         if (n <= 0) continue;
         // A second edge too short for one step has no samples (its reciprocal step is infinite).
-        const int32_t across = edgeSteps(vec3Length(sub(c, a)), density);
+        const int32_t across = edgeSteps(vec3Length(petalsGenerateSub(c, a)), density);
         if (across <= 0) continue;
         const TextureSlot* slot = textured ? faceTexture(scene, face) : nullptr;
         if (textured && slot == nullptr) continue;
         const float e = 1.0f / float(across);
-        const Vec3 ab = sub(b, a), ac = sub(c, a);
+        const Vec3 ab = petalsGenerateSub(b, a), ac = petalsGenerateSub(c, a);
         const Vec2 uvA = face.p0->uv, uvB = face.p1->uv, uvC = face.p2->uv;
         for (int32_t j = 0; j < n; ++j) {
             const float t = float(j) / float(n);

@@ -33,7 +33,7 @@ namespace {
     return true;
 }();
 
-constexpr float PI = kFloatPi;
+constexpr float PETALS_SYSTEM_PI = kFloatPi;
 constexpr float QUARTER_TURN = kFloatPi * 0.5f;
 constexpr float PULSE_A = kFloatPi / 4.0f;
 constexpr float PULSE_B = 0.44879898f;
@@ -426,7 +426,7 @@ bool petalsStepSystem(PetalsSystem* system, float dt, const Vec3& centre, float 
 }
 
 Vec3 petalsTurbulence(const Vec3& at) {
-    const float a0 = float(crtRand() & 511) * (2.0f * PI / 512.0f);
+    const float a0 = float(crtRand() & 511) * (2.0f * PETALS_SYSTEM_PI / 512.0f);
     float best = 0.0f;
     Vec3 winner{};
     for (int32_t j = 0; j < 3; ++j) {
@@ -437,9 +437,9 @@ Vec3 petalsTurbulence(const Vec3& at) {
             const Vec3 p{at.x + 0.1f * dir.x, at.y + 0.1f * dir.y, at.z + 0.1f * dir.z};
             const float x = p.x / 2.0f, y = p.y / 2.0f, z = p.z / 2.0f;
             const float product = x * y * z;
-            const float f1 = std::cos(std::cos(x * 3.0f * PI / 2.0f) + product + p.z * p.z / 4.0f + p.y * p.y / 4.0f);
-            const float f2 = std::cos(std::cos(y * 3.0f * PI / 2.0f) + product + p.z * p.z / 4.0f + p.x * p.x / 4.0f);
-            const float f3 = std::cos(p.y * p.y / 4.0f + p.x * p.x / 4.0f + product + std::cos(z * 3.0f * PI / 2.0f));
+            const float f1 = std::cos(std::cos(x * 3.0f * PETALS_SYSTEM_PI / 2.0f) + product + p.z * p.z / 4.0f + p.y * p.y / 4.0f);
+            const float f2 = std::cos(std::cos(y * 3.0f * PETALS_SYSTEM_PI / 2.0f) + product + p.z * p.z / 4.0f + p.x * p.x / 4.0f);
+            const float f3 = std::cos(p.y * p.y / 4.0f + p.x * p.x / 4.0f + product + std::cos(z * 3.0f * PETALS_SYSTEM_PI / 2.0f));
             const float value = std::exp(-0.0005f * (f1 * f1 + f2 * f2 + f3 * f3));
             if (value > best) {
                 best = value;

@@ -37,7 +37,7 @@ MeshObject* brushed(SceneContext*& scene) {
     return scene != nullptr ? addedAt(scene, brushState.target) : nullptr;
 }
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 patternBrushSub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 int32_t YUB_MSABI set(Args a, int32_t*, const char*) {
     SceneContext* scene = currentScene;
@@ -96,7 +96,7 @@ int32_t YUB_MSABI apply(Args a, int32_t*, const char*) {
         const Vec3 &u = o->vertices[f.v0].worldPosition, &v = o->vertices[f.v1].worldPosition,
                    &w = o->vertices[f.v2].worldPosition;
         const Vec3 c{(u.x + v.x + w.x) * CENTROID, (u.y + v.y + w.y) * CENTROID, (u.z + v.z + w.z) * CENTROID};
-        const float d = vec3LengthSq(sub(c, p));
+        const float d = vec3LengthSq(patternBrushSub(c, p));
         if (d < best) best = d, face = i;
     }
     if (face >= 0) brushEngine(scene, brushState.target, face, p);
@@ -129,14 +129,14 @@ int32_t YUB_MSABI pick2D(Args a, int32_t*, const char*) {
     Mat4 inverse;
     mat4Inverse(inverse, device.cameraView);
     const Vec3 e{inverse.m[12], inverse.m[13], inverse.m[14]};
-    const Vec3 v = sub(q, e);
+    const Vec3 v = patternBrushSub(q, e);
     const float vv = vec3Dot(v, v);
     if (!(vv > 0.0f)) return 0;
-    const Vec3 toObject = sub(o->position, e);
+    const Vec3 toObject = patternBrushSub(o->position, e);
     const float t = vec3Dot(v, toObject) / vv;
     const Vec3 closest{e.x + t * v.x, e.y + t * v.y, e.z + t * v.z};
     const float radius = meshGetRadius(o);
-    if (!(vec3LengthSq(sub(o->position, closest)) < radius * radius)) return 0;
+    if (!(vec3LengthSq(patternBrushSub(o->position, closest)) < radius * radius)) return 0;
     const Vec3 far{e.x + FAR_REACH * v.x, e.y + FAR_REACH * v.y, e.z + FAR_REACH * v.z};
     float best = NEAREST_START;
     int32_t face = -1;
@@ -146,7 +146,7 @@ int32_t YUB_MSABI pick2D(Args a, int32_t*, const char*) {
         if (!(vec3Dot(v, f.worldNormal) < 0.0f)) continue;  // facing away
         if (!sceneSegmentHitsFace(scene, e, far, f)) continue;
         const Vec3 h = scene->segmentHitPoint;
-        const float d = std::sqrt(vec3LengthSq(sub(h, e)));
+        const float d = std::sqrt(vec3LengthSq(patternBrushSub(h, e)));
         if (d < best) best = d, face = i, hit = h;
     }
     if (face < 0) return 0;
@@ -155,7 +155,7 @@ int32_t YUB_MSABI pick2D(Args a, int32_t*, const char*) {
     return 1;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow patternBrushIntRows[] = {
     {"int brushSet(int add)", set},
     {"int brushSetForce(float f)", setFloat<&BrushState::force>},
     {"int brushSetScale(float sc)", setFloat<&BrushState::scale>},
@@ -170,7 +170,7 @@ const BuiltinIntRow intRows[] = {
     {"int brushCalc2D(float x,float y)", pick2D<false>},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow patternBrushFloatRows[] = {
     {"float brushForce()", getFloat<&BrushState::force>},
     {"float brushScale()", getFloat<&BrushState::scale>},
 };
@@ -178,5 +178,5 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList brushBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {patternBrushIntRows, int32_t(std::size(patternBrushIntRows)), patternBrushFloatRows, int32_t(std::size(patternBrushFloatRows))};
 }

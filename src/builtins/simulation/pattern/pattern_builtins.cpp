@@ -35,7 +35,7 @@ namespace {
 
 using Args = ScriptVariable*;
 
-constexpr int32_t REFUSED = -1;
+constexpr int32_t PATTERN_REFUSED = -1;
 
 // A bound vector array: its record and the program it belongs to.
 struct Binding {
@@ -90,14 +90,14 @@ int32_t YUB_MSABI registerArrays(Args a, int32_t*, const char*) {
     return 0;
 }
 
-int32_t YUB_MSABI setting(Args a, int32_t*, const char*) {
+int32_t YUB_MSABI patternBuiltinsSetting(Args a, int32_t*, const char*) {
     patternProbeCount = a[0].intValue;
     patternShapeSetReady = false;
     return 0;
 }
 
-int32_t YUB_MSABI calculate(Args a, int32_t*, const char*) {
-    if (!keyOk(a[0].intValue)) return REFUSED;
+int32_t YUB_MSABI patternBuiltinsCalculate(Args a, int32_t*, const char*) {
+    if (!keyOk(a[0].intValue)) return PATTERN_REFUSED;
     if (!bound()) return 0;
     const std::vector<PatternSegment> s = segments(a[1].intValue);
     patternRecognize(patternHistograms[a[0].intValue], s.data(), int32_t(s.size()), patternProbeCount, false);
@@ -105,7 +105,7 @@ int32_t YUB_MSABI calculate(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI compare(Args a, int32_t*, const char*) {
-    if (!keyOk(a[0].intValue)) return REFUSED;
+    if (!keyOk(a[0].intValue)) return PATTERN_REFUSED;
     if (!bound()) return 0;
     const std::vector<PatternSegment> s = segments(a[1].intValue);
     PatternHistogram h;
@@ -114,7 +114,7 @@ int32_t YUB_MSABI compare(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI get(Args a, int32_t*, const char*) {
-    if (!keyOk(a[0].intValue)) return REFUSED;
+    if (!keyOk(a[0].intValue)) return PATTERN_REFUSED;
     const int16_t* c = patternHistograms[a[0].intValue].counters;
     char text[64];
     std::snprintf(text, sizeof text, "%d %d %d %d %d", c[0], c[1], c[2], c[3], c[4]);
@@ -127,7 +127,7 @@ int32_t YUB_MSABI getAffect(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI setAffect(Args a, int32_t*, const char*) {
-    if (!keyOk(a[0].intValue)) return REFUSED;
+    if (!keyOk(a[0].intValue)) return PATTERN_REFUSED;
     patternAffects[a[0].intValue] = int16_t(uint16_t(uint32_t(a[1].intValue) & 0xFFFFu));
     return 0;
 }
@@ -158,7 +158,7 @@ int32_t YUB_MSABI hasIntersections(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI saveShape(Args a, int32_t*, const char*) {
-    if (!keyOk(a[1].intValue) || !bound()) return REFUSED;
+    if (!keyOk(a[1].intValue) || !bound()) return PATTERN_REFUSED;
     const std::vector<PatternSegment> s = segments(a[0].intValue);
     return patternSaveShapeFiles(dataFolders.programFilesFolder, s.data(), int32_t(s.size()), a[1].intValue, a[2].intValue);
 }
@@ -226,10 +226,10 @@ int32_t YUB_MSABI deleteLastSymbol(Args a, int32_t*, const char*) {
     return g.size() > 1 ? g.back().first : 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow patternIntRows[] = {
     {"int patternRegister(char * sstart,char *send)", registerArrays},
-    {"int patternSetting(int val)", setting},
-    {"int patternCalculate(int num,int nb)", calculate},
+    {"int patternSetting(int val)", patternBuiltinsSetting},
+    {"int patternCalculate(int num,int nb)", patternBuiltinsCalculate},
     {"int patternCompare(int num,int nb)", compare},
     {"int patternGet(int num,char *s)", get},
     {"int patternGetAffect(int n)", getAffect},
@@ -250,5 +250,5 @@ const BuiltinIntRow intRows[] = {
 
 BuiltinRowList patternBuiltinRows() {
     addProgramClearListener(forgetProgram);
-    return {intRows, int32_t(std::size(intRows)), nullptr, 0};
+    return {patternIntRows, int32_t(std::size(patternIntRows)), nullptr, 0};
 }

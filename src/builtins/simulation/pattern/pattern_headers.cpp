@@ -18,7 +18,7 @@ void appendFixed3(std::string& out, float v) {
 }
 
 // A cursor over the text that never reads past its end.
-struct Reader {
+struct PatternHeadersReader {
     const char* p;
     const char* end;
 
@@ -96,7 +96,7 @@ int32_t patternSaveShapeFiles(const char* folder, const PatternSegment* segments
 
 bool patternReadKeyFile(const char* text, size_t length, PatternHeaderShape& out) {
     if (text == nullptr) return false;
-    Reader r{text, text + length};
+    PatternHeadersReader r{text, text + length};
     int32_t key = 0, key2 = 0, affect = 0, count = 0, rows = 0;
     if (!r.literal("int basedata_") || !r.integer(key) || !r.literal("[2]={") || !r.integer(affect) || !r.literal(",") ||
         !r.integer(count))

@@ -69,7 +69,7 @@ Descriptor describe(const PatternSegment* segments, int32_t count) {
     return d;
 }
 
-float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float patternMatcherDot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 }  // namespace
 
@@ -152,7 +152,7 @@ int32_t patternMatchAlphaNum(const PatternSegment* segments, int32_t count, cons
                 if (!patternIsPlausibleNextLetter(text, n == 0 ? FIRST_CHARACTER : c)) continue;
                 const float score = patternHistogramScore(d.histogram, g);
                 if (!(score < best)) continue;
-                if (!(dot(d.axis1, s.axis1) > AXIS_AGREEMENT && dot(d.axis2, s.axis2) > AXIS_AGREEMENT)) continue;
+                if (!(patternMatcherDot(d.axis1, s.axis1) > AXIS_AGREEMENT && patternMatcherDot(d.axis2, s.axis2) > AXIS_AGREEMENT)) continue;
                 result = c;
                 best = std::trunc(score);
             }

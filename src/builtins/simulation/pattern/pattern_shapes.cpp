@@ -23,7 +23,7 @@ Vec3 unitDirection(const PatternSegment& s) {
     return l > 0.0f ? Vec3{d.x / l, d.y / l, d.z / l} : Vec3{};
 }
 
-float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float patternShapesDot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 Vec3 unit(const Vec3& v) {
     const float l = vec3Length(v);
@@ -104,7 +104,7 @@ PatternFeatures patternShapeFeatures(const PatternSegment* input, int32_t count)
                 extend(s[k]);
                 const float ex = hi.x - lo.x, ey = hi.y - lo.y;
                 if ((ex > LOOP_SMALLEST || ey > LOOP_SMALLEST) && ex < LOOP_LARGEST && ey < LOOP_LARGEST &&
-                    dot(di, unitDirection(s[k])) < REVERSAL) {
+                    patternShapesDot(di, unitDirection(s[k])) < REVERSAL) {
                     for (int32_t u = 0; u < i; ++u) used[size_t(u)] = 1;
                     ++loops;
                     for (int32_t u = k; u < i; ++u)
@@ -121,7 +121,7 @@ PatternFeatures patternShapeFeatures(const PatternSegment* input, int32_t count)
             Vec3 x;
             // The crossing point on segment i: segment j is the probe.
             if (!patternSegmentsCross(s[j].start, s[j].end, s[i].start, s[i].end, &x)) continue;
-            if (std::fabs(dot(di, unitDirection(s[j]))) >= PARALLEL) continue;
+            if (std::fabs(patternShapesDot(di, unitDirection(s[j]))) >= PARALLEL) continue;
             bool near = false;
             for (const Vec3& c : crossings) near = near || std::hypot(c.x - x.x, c.y - x.y) < MERGE;
             if (near || int32_t(crossings.size()) >= PATTERN_SELF_CROSSINGS) continue;

@@ -63,7 +63,7 @@ int32_t YUB_MSABI floodFromImage(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow patternTextureFillIntRows[] = {
     {"int floodTexture(int nt,char * ptr,int w,int h)", floodFromBuffer<false>},
     {"int floodBump(int nt,char * ptr,int w,int h)", floodFromBuffer<true>},
     {"int floodTextureImage(int nt,int img)", floodFromImage<false>},
@@ -72,4 +72,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList textureFillBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList textureFillBuiltinRows() { return {patternTextureFillIntRows, int32_t(std::size(patternTextureFillIntRows)), nullptr, 0}; }

@@ -88,7 +88,7 @@ int32_t YUB_MSABI textured(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow patternThickLinesIntRows[] = {
     {"int drawLineStrength(float x1,float y1,float x2,float y2,float R,float r,float g,float b,float a)", plain},
     {"int drawLineStrengthTwo(float x1,float y1,float x2,float y2,float R,float R2,float r,float g,float b,float a)",
      twoWidths},
@@ -104,4 +104,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList thickLineBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList thickLineBuiltinRows() { return {patternThickLinesIntRows, int32_t(std::size(patternThickLinesIntRows)), nullptr, 0}; }

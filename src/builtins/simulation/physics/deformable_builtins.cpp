@@ -35,42 +35,42 @@ constexpr int32_t RENUMBERED_CLONES = 4096;   // deletion renumbers only the fir
 constexpr int32_t NO_ENVIRONMENT = -666;
 constexpr float STILL_SPEED = 0.25f;
 
-SceneContext* scene() { return currentScene; }
+SceneContext* deformableScene() { return currentScene; }
 
-bool validDeformable(int32_t d) { return d >= 0 && d < std::min(scene()->deformableCount, SCENE_DEFORMABLES); }
+bool validDeformable(int32_t d) { return d >= 0 && d < std::min(deformableScene()->deformableCount, SCENE_DEFORMABLES); }
 
 // The deformable a clone slot carries; -1 when the clone is not deformable or its number is stale.
 int32_t cloneDeformable(int32_t clone) {
     if (clone < 0 || clone >= SCENE_CLONE_SLOTS) return -1;
-    const CloneSlot& slot = scene()->cloneSlots[clone];
+    const CloneSlot& slot = deformableScene()->cloneSlots[clone];
     return slot.deformable == 1 && validDeformable(slot.deformableNumber) ? slot.deformableNumber : -1;
 }
 
 // World object n's bone tree when n names an object that has one.
 BoneTree* worldTree(int32_t n) {
-    SceneContext* s = scene();
+    SceneContext* s = deformableScene();
     if (n < 0 || n >= std::min(s->worldCount, SCENE_OBJECTS) || s->worldObjects[n] == nullptr) return nullptr;
     return s->worldBoneTrees[n];
 }
 
 // False when a threaded step of env is running and did not end within its bound.
-bool quiet(int32_t env) { return simEnvironment(env) == nullptr || simQuietEnvironment(env) != nullptr; }
-bool quietDeformable(int32_t d) { return quiet(d >= 0 ? scene()->deformableEnvironment[d] : -1); }
+bool deformableQuiet(int32_t env) { return simEnvironment(env) == nullptr || simQuietEnvironment(env) != nullptr; }
+bool quietDeformable(int32_t d) { return deformableQuiet(d >= 0 ? deformableScene()->deformableEnvironment[d] : -1); }
 
 // ---- creation
 
 int32_t makeWorld(int32_t env, int32_t n, float k, bool fixedUp, int32_t mode) {
-    if (worldTree(n) == nullptr || !quiet(env)) return 0;
+    if (worldTree(n) == nullptr || !deformableQuiet(env)) return 0;
     deformableSettings.springStrength = k;
     deformableSettings.fixedUp = fixedUp ? 1 : 0;
-    return physicsMakeWorldObjectDeformable(scene(), env, n, mode);
+    return physicsMakeWorldObjectDeformable(deformableScene(), env, n, mode);
 }
 
 int32_t makeClone(int32_t clone, int32_t wo, int32_t env, float k, bool fixedUp, int32_t mode) {
-    if (clone < 0 || clone >= SCENE_CLONE_SLOTS || worldTree(wo) == nullptr || !quiet(env)) return -1;
+    if (clone < 0 || clone >= SCENE_CLONE_SLOTS || worldTree(wo) == nullptr || !deformableQuiet(env)) return -1;
     deformableSettings.springStrength = k;
     deformableSettings.fixedUp = fixedUp ? 1 : 0;
-    return physicsMakeCloneDeformable(scene(), clone, wo, env, mode);
+    return physicsMakeCloneDeformable(deformableScene(), clone, wo, env, mode);
 }
 
 template <bool FixedUp, int32_t Mode>
@@ -129,14 +129,14 @@ int32_t YUB_MSABI setSizeDeformable(ScriptVariable* a, int32_t*, const char*) {
 
 // ---- queries
 
-int32_t YUB_MSABI numberDeformable(ScriptVariable*, int32_t*, const char*) { return scene()->deformableCount; }
+int32_t YUB_MSABI numberDeformable(ScriptVariable*, int32_t*, const char*) { return deformableScene()->deformableCount; }
 
 template <int32_t Which>
 int32_t YUB_MSABI deformableRange(ScriptVariable* a, int32_t*, const char*) {
     const int32_t d = a[0].intValue;
     if (!validDeformable(d)) return -1;
-    const DeformableRange& props = scene()->deformableProps[d];
-    const DeformableRange& joints = scene()->deformableChains[d];
+    const DeformableRange& props = deformableScene()->deformableProps[d];
+    const DeformableRange& joints = deformableScene()->deformableChains[d];
     switch (Which) {
     case 0: return props.first;
     case 1: return props.end;
@@ -149,16 +149,16 @@ int32_t YUB_MSABI deformableRange(ScriptVariable* a, int32_t*, const char*) {
 int32_t YUB_MSABI getCloneDeformablePivot(ScriptVariable* a, int32_t*, const char*) {
     const int32_t clone = a[0].intValue;
     if (cloneDeformable(clone) < 0) return -1;
-    return scene()->cloneSlots[clone].firstBoneProp + a[1].intValue;
+    return deformableScene()->cloneSlots[clone].firstBoneProp + a[1].intValue;
 }
 
 float length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 int32_t isStill(int32_t d, float threshold) {
     if (!validDeformable(d) || !quietDeformable(d)) return 0;
-    const DeformableRange& r = scene()->deformableProps[d];
+    const DeformableRange& r = deformableScene()->deformableProps[d];
     for (int32_t j = std::max(r.first, 0); j < std::min(r.end, SCENE_OBJECTS); ++j) {
-        const PhysicsBody* b = scene()->propBodies[j];
+        const PhysicsBody* b = deformableScene()->propBodies[j];
         if (b == nullptr || b->resting != 0) continue;
         if (!(length(b->velocity) <= threshold && length(b->angularVelocity) <= threshold)) return 0;
     }
@@ -180,7 +180,7 @@ enum class At { OwnPosition, Point, FirstProp };
 // Every prop body of d starts moving under mass x (x, y, z) acting at the chosen point.
 void push(int32_t d, const ScriptVariable* a, At at, const Vec3& point) {
     if (!validDeformable(d) || !quietDeformable(d)) return;
-    SceneContext* s = scene();
+    SceneContext* s = deformableScene();
     const DeformableRange& r = s->deformableProps[d];
     Vec3 p = point;
     if (at == At::FirstProp) {
@@ -199,7 +199,7 @@ void push(int32_t d, const ScriptVariable* a, At at, const Vec3& point) {
     }
 }
 
-Vec3 vectorArg(const ScriptVariable& v) {
+Vec3 deformableVectorArg(const ScriptVariable& v) {
     return v.floatData != nullptr ? Vec3{v.floatData[0], v.floatData[1], v.floatData[2]} : Vec3{};
 }
 
@@ -214,7 +214,7 @@ int32_t YUB_MSABI setCloneDeformableForce(ScriptVariable* a, int32_t*, const cha
 }
 
 int32_t YUB_MSABI setCloneDeformableForceLocal(ScriptVariable* a, int32_t*, const char*) {
-    push(cloneDeformable(a[0].intValue), a, At::Point, vectorArg(a[4]));
+    push(cloneDeformable(a[0].intValue), a, At::Point, deformableVectorArg(a[4]));
     return 0;
 }
 
@@ -226,7 +226,7 @@ int32_t YUB_MSABI setDeformableCouple(ScriptVariable* a, int32_t*, const char*) 
 int32_t YUB_MSABI setCloneDeformableCouple(ScriptVariable* a, int32_t*, const char*) {
     const int32_t d = cloneDeformable(a[0].intValue);
     if (d < 0) return 0;
-    const float* p = scene()->cloneSlots[a[0].intValue].position;
+    const float* p = deformableScene()->cloneSlots[a[0].intValue].position;
     push(d, a, At::Point, {p[0], p[1], p[2]});
     return 0;
 }
@@ -237,10 +237,10 @@ int32_t YUB_MSABI setDeformableMatrices(ScriptVariable* a, int32_t*, const char*
     const int32_t wo = a[0].intValue;
     BoneTree* tree = worldTree(wo);
     if (tree == nullptr || tree->deformableIndex == DELETED_MARKER) return 0;
-    const int32_t d = scene()->worldObjectDeformable[wo];
+    const int32_t d = deformableScene()->worldObjectDeformable[wo];
     if (!validDeformable(d) || !quietDeformable(d)) return 0;
     Mat4 identity;
-    physicsPoseWorldBonesFromProps(scene(), wo, tree, tree->root, mat4InitIdentity(identity));
+    physicsPoseWorldBonesFromProps(deformableScene(), wo, tree, tree->root, mat4InitIdentity(identity));
     return 0;
 }
 
@@ -248,21 +248,21 @@ int32_t YUB_MSABI setCloneDeformableMatrix(ScriptVariable* a, int32_t*, const ch
     const int32_t clone = a[0].intValue;
     const int32_t d = cloneDeformable(clone);
     if (d < 0) return 0;
-    CloneSlot& slot = scene()->cloneSlots[clone];
+    CloneSlot& slot = deformableScene()->cloneSlots[clone];
     BoneTree* tree = slot.sourceKind == 0 ? worldTree(slot.source) : nullptr;
     if (tree == nullptr || slot.pivots == nullptr || !quietDeformable(d)) return 0;
     // The clone's own matrices: one per bone prop the maker made.
-    const DeformableRange& r = scene()->deformableProps[d];
+    const DeformableRange& r = deformableScene()->deformableProps[d];
     const DeformableCloneBones bones{static_cast<Mat4*>(slot.pivots), r.end - r.first,
                                      {slot.rotation[0], slot.rotation[1], slot.rotation[2]}, slot.firstBoneProp};
     Mat4 identity;
-    physicsPoseCloneBonesFromProps(scene(), bones, tree, tree->root, mat4InitIdentity(identity));
+    physicsPoseCloneBonesFromProps(deformableScene(), bones, tree, tree->root, mat4InitIdentity(identity));
     return 0;
 }
 
 // ---- deletion
 
-// Added object `at` leaves the scene: its buffers, mesh and prop body are freed and every later
+// Added object `at` leaves the deformableScene: its buffers, mesh and prop body are freed and every later
 // object moves down one place with its buffers, body and flags.
 void removeAddedObject(SceneContext* s, int32_t at) {
     const int32_t count = std::min(s->addedCount, SCENE_OBJECTS);
@@ -308,7 +308,7 @@ void removeAddedObject(SceneContext* s, int32_t at) {
 int32_t YUB_MSABI deleteDeformable(ScriptVariable* a, int32_t*, const char*) {
     const int32_t n = a[0].intValue;
     if (!validDeformable(n) || !quietDeformable(n)) return 0;
-    SceneContext* s = scene();
+    SceneContext* s = deformableScene();
     const DeformableRange props = s->deformableProps[n];
     const DeformableRange joints = s->deformableChains[n];
     const int32_t env = s->deformableEnvironment[n];
@@ -368,7 +368,7 @@ int32_t YUB_MSABI deleteDeformable(ScriptVariable* a, int32_t*, const char*) {
 int32_t YUB_MSABI deleteJointDeformable(ScriptVariable* a, int32_t*, const char*) {
     const int32_t n = a[0].intValue, add = a[1].intValue;
     if (!validDeformable(n)) return -1;
-    SceneContext* s = scene();
+    SceneContext* s = deformableScene();
     const int32_t env = s->deformableEnvironment[n];
     PhysicsWorld* world = simQuietEnvironment(env);
     PhysicsBody* p = add >= 0 && add < std::min(s->addedCount, SCENE_OBJECTS) ? s->propBodies[add] : nullptr;
@@ -404,7 +404,7 @@ int32_t YUB_MSABI deleteJointDeformable(ScriptVariable* a, int32_t*, const char*
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow deformableIntRows[] = {
     {"int setWOtoDeformable(int env,int n)", setWOtoDeformable<false, 1>},
     {"int setWOtoDeformableFixedUp(int env,int n)", setWOtoDeformable<true, 0>},
     {"int setWOtoDeformableSpring(int env,int n,float k)", setWOtoDeformableSpring<false>},
@@ -444,7 +444,7 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList deformableBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList deformableBuiltinRows() { return {deformableIntRows, int32_t(std::size(deformableIntRows)), nullptr, 0}; }
 
 void deformablePoseForRender(int32_t, SceneContext* s, int32_t worldIndex) {
     if (s == nullptr || worldIndex < 0 || worldIndex >= SCENE_OBJECTS) return;

@@ -20,53 +20,53 @@
 
 namespace {
 
-constexpr int32_t REFUSED = -1;
+constexpr int32_t ENV_REFUSED = -1;
 constexpr float NO_ENVIRONMENT_TOP = 10000000.0f;
 
-SceneContext* scene() { return currentScene; }
+SceneContext* envScene() { return currentScene; }
 
 int32_t YUB_MSABI createEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
-    return simCreateEnvironment(scene(), a[0].intValue);
+    return simCreateEnvironment(envScene(), a[0].intValue);
 }
 
 int32_t YUB_MSABI createEnvPhysicParams(ScriptVariable* a, int32_t*, const char*) {
-    return simCreateEnvironmentParams(scene(), a[0].intValue, a[1].floatValue, a[2].floatValue);
+    return simCreateEnvironmentParams(envScene(), a[0].intValue, a[1].floatValue, a[2].floatValue);
 }
 
 int32_t YUB_MSABI createEnvPhysicWOParams(ScriptVariable* a, int32_t*, const char*) {
-    return simCreateEnvironmentFromWorldObject(scene(), a[0].intValue, a[1].intValue, a[2].floatValue,
+    return simCreateEnvironmentFromWorldObject(envScene(), a[0].intValue, a[1].intValue, a[2].floatValue,
                                                a[3].floatValue);
 }
 
 int32_t YUB_MSABI createEnvPhysicVoid(ScriptVariable* a, int32_t*, const char*) {
-    return simCreateEnvironmentVoid(scene(), a[0].intValue);
+    return simCreateEnvironmentVoid(envScene(), a[0].intValue);
 }
 
 int32_t YUB_MSABI deleteEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
-    return simDeleteEnvironment(scene(), a[0].intValue);
+    return simDeleteEnvironment(envScene(), a[0].intValue);
 }
 
 int32_t YUB_MSABI calculateEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
-    return simCalculateEnvironment(scene(), a[0].intValue, a[1].floatValue);
+    return simCalculateEnvironment(envScene(), a[0].intValue, a[1].floatValue);
 }
 
 int32_t YUB_MSABI calculateThreadedEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
-    return simCalculateThreadedEnvironment(scene(), a[0].intValue, a[1].floatValue);
+    return simCalculateThreadedEnvironment(envScene(), a[0].intValue, a[1].floatValue);
 }
 
 int32_t YUB_MSABI waitThreadedEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
-    return simWaitThreadedEnvironment(scene(), a[0].intValue);
+    return simWaitThreadedEnvironment(envScene(), a[0].intValue);
 }
 
 int32_t YUB_MSABI setCollisionFunctionEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
     const int32_t env = a[0].intValue;
-    if (simValidEnvironment(env)) scene()->envCollisionFunction[env] = simMainFunctionIndex(a[1].text);
+    if (simValidEnvironment(env)) envScene()->envCollisionFunction[env] = simMainFunctionIndex(a[1].text);
     return 0;
 }
 
 int32_t YUB_MSABI unsetCollisionFunctionEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
     const int32_t env = a[0].intValue;
-    if (simValidEnvironment(env)) scene()->envCollisionFunction[env] = -1;
+    if (simValidEnvironment(env)) envScene()->envCollisionFunction[env] = -1;
     return 0;
 }
 
@@ -79,7 +79,7 @@ int32_t YUB_MSABI setEnvParams(ScriptVariable* a, int32_t*, const char*) {
 int32_t YUB_MSABI setEnvGravity(ScriptVariable* a, int32_t*, const char*) {
     if (simEnvironment(a[0].intValue) == nullptr) return 0;
     PhysicsWorld* world = simQuietEnvironment(a[0].intValue);
-    if (world == nullptr) return REFUSED;
+    if (world == nullptr) return ENV_REFUSED;
     physicsSetWorldGravity(world, a[1].floatValue);
     return 0;
 }
@@ -87,7 +87,7 @@ int32_t YUB_MSABI setEnvGravity(ScriptVariable* a, int32_t*, const char*) {
 int32_t YUB_MSABI setEnvParamsFluid(ScriptVariable* a, int32_t*, const char*) {
     if (simEnvironment(a[0].intValue) == nullptr) return 0;
     PhysicsWorld* world = simQuietEnvironment(a[0].intValue);
-    if (world == nullptr) return REFUSED;
+    if (world == nullptr) return ENV_REFUSED;
     const float visco = a[1].floatValue, temp = a[2].floatValue, dist = a[3].floatValue;
     if (std::isfinite(visco)) world->fluidVisco = visco;
     if (std::isfinite(temp)) world->fluidTemp = temp;
@@ -110,7 +110,7 @@ int32_t YUB_MSABI setSingleThreadPhysic(ScriptVariable* a, int32_t*, const char*
     return 0;
 }
 
-int32_t YUB_MSABI setStatic(ScriptVariable* a, int32_t*, const char*) {
+int32_t YUB_MSABI envSetStatic(ScriptVariable* a, int32_t*, const char*) {
     physicsStaticIterations.store(a[0].intValue, std::memory_order_relaxed);
     return 0;
 }
@@ -143,7 +143,7 @@ int32_t YUB_MSABI setKMass(ScriptVariable* a, int32_t*, const char*) {
 int32_t YUB_MSABI getEnvInfos(ScriptVariable* a, int32_t*, const char*) {
     if (simEnvironment(a[0].intValue) == nullptr) return 0;
     const PhysicsWorld* world = simQuietEnvironment(a[0].intValue);
-    if (world == nullptr) return REFUSED;
+    if (world == nullptr) return ENV_REFUSED;
     const int32_t capacity = runtimeTextCapacity(&a[1]);
     if (a[1].text == nullptr || capacity <= 0) return 0;
     std::snprintf(a[1].text, size_t(capacity), "%d props in %d env of g(%3.3f)", world->bodyCount,
@@ -156,7 +156,7 @@ float YUB_MSABI ydownEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
     return world != nullptr ? world->topLevel : NO_ENVIRONMENT_TOP;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow envIntRows[] = {
     {"int createEnvPhysic(int wo)", createEnvPhysic},
     {"int createEnvPhysicParams(int wo,float r,float f)", createEnvPhysicParams},
     {"int createEnvPhysicWOParams(int wo,int n,float r,float f)", createEnvPhysicWOParams},
@@ -173,7 +173,7 @@ const BuiltinIntRow intRows[] = {
     {"int setApproximation(int approx)", setApproximation},
     {"int setFullProcessingPhysic(int toggle)", setFullProcessingPhysic},
     {"int setSingleThreadPhysic(int toggle)", setSingleThreadPhysic},
-    {"int setStatic(int iter)", setStatic},
+    {"int setStatic(int iter)", envSetStatic},
     {"int setCollisionLimit(float f)", setCollisionLimit},
     {"int setSpherePartitionDegree(int level)", setSpherePartitionDegree},
     {"int activateLODforPhysic(int onoff)", activateLODforPhysic},
@@ -182,12 +182,12 @@ const BuiltinIntRow intRows[] = {
     {"int getEnvInfos(int n,char * _str)", getEnvInfos},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow envFloatRows[] = {
     {"float ydownEnvPhysic(int wo)", ydownEnvPhysic},
 };
 
 }  // namespace
 
 BuiltinRowList envBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {envIntRows, int32_t(std::size(envIntRows)), envFloatRows, int32_t(std::size(envFloatRows))};
 }

@@ -26,28 +26,28 @@
 namespace {
 
 constexpr float LINK_FRICTION = 0.19634955f;  // pi / 16
-constexpr int32_t REFUSED = -1;
+constexpr int32_t LINK_REFUSED = -1;
 
 bool skeletonFlag = false;
 
-SceneContext* scene() { return currentScene; }
+SceneContext* linkScene() { return currentScene; }
 
 // Added object n when it is a prop (an object with a body).
 MeshObject* propObject(int32_t n) {
-    SceneContext* s = scene();
+    SceneContext* s = linkScene();
     if (n < 0 || n >= std::min(s->addedCount, SCENE_OBJECTS)) return nullptr;
     return s->propBodies[n] != nullptr ? s->addedObjects[n] : nullptr;
 }
 
-Vec3 vectorArg(const ScriptVariable& v) {
+Vec3 linkVectorArg(const ScriptVariable& v) {
     return v.floatData != nullptr ? Vec3{v.floatData[0], v.floatData[1], v.floatData[2]} : Vec3{};
 }
 
 // The object's matrix from its rotation (Euler degrees) then its position, or the body's composed one.
-Mat4 placement(int32_t n, bool fromBody) {
+Mat4 linkPlacement(int32_t n, bool fromBody) {
     Mat4 m;
-    if (fromBody) return physicsComposeBodyMatrix(scene()->propBodies[n], m);
-    const MeshObject* o = scene()->addedObjects[n];
+    if (fromBody) return physicsComposeBodyMatrix(linkScene()->propBodies[n], m);
+    const MeshObject* o = linkScene()->addedObjects[n];
     mat4InitIdentity(m);
     mat4RotateEulerVecDeg(m, o->rotation);
     mat4AddTranslationVec(m, o->position);
@@ -62,7 +62,7 @@ Vec3 localPoint(const Vec3& p, const Mat4& m) {
 
 // The chain object n heads in world, when it is still one of its chains.
 PhysicsConstraint* ownChain(const PhysicsWorld* world, int32_t n) {
-    PhysicsConstraint* head = scene()->addedObjects[n]->linkChain;
+    PhysicsConstraint* head = linkScene()->addedObjects[n]->linkChain;
     return simChainIndexOf(world, head) >= 0 ? head : nullptr;
 }
 
@@ -71,19 +71,19 @@ int32_t YUB_MSABI setLinkJoint(ScriptVariable* a, int32_t*, const char*) {
     const int32_t env = a[0].intValue, na = a[1].intValue, nb = a[2].intValue;
     MeshObject* objectB = propObject(nb);
     PhysicsWorld* world = propObject(na) != nullptr && objectB != nullptr ? simQuietEnvironment(env) : nullptr;
-    if (world == nullptr) return REFUSED;
-    SceneContext* s = scene();
-    const Vec3 p = vectorArg(a[3]);
-    const Vec3 anchorA = localPoint(p, placement(na, FromBody));
-    const Vec3 anchorB = localPoint(p, placement(nb, FromBody));
+    if (world == nullptr) return LINK_REFUSED;
+    SceneContext* s = linkScene();
+    const Vec3 p = linkVectorArg(a[3]);
+    const Vec3 anchorA = localPoint(p, linkPlacement(na, FromBody));
+    const Vec3 anchorB = localPoint(p, linkPlacement(nb, FromBody));
     PhysicsBody* bodyA = s->propBodies[na];
     PhysicsBody* bodyB = s->propBodies[nb];
     PhysicsConstraint* chain = ownChain(world, nb);
     if (chain != nullptr) {
-        if (physicsConstraintAppendDynamicLink(chain, bodyA, bodyB, anchorA, anchorB) == nullptr) return REFUSED;
+        if (physicsConstraintAppendDynamicLink(chain, bodyA, bodyB, anchorA, anchorB) == nullptr) return LINK_REFUSED;
     } else {
         chain = physicsConstraintNewDynamicLink(world, bodyA, bodyB, anchorA, anchorB);
-        if (chain == nullptr) return REFUSED;
+        if (chain == nullptr) return LINK_REFUSED;
         objectB->linkChain = chain;
     }
     if (a[4].intValue == 1) chain->angleLimit = LINK_FRICTION;
@@ -95,15 +95,15 @@ int32_t YUB_MSABI setLinkFixed(ScriptVariable* a, int32_t*, const char*) {
     const int32_t env = a[0].intValue, n = a[1].intValue;
     MeshObject* object = propObject(n);
     PhysicsWorld* world = object != nullptr ? simQuietEnvironment(env) : nullptr;
-    if (world == nullptr) return REFUSED;
-    const Vec3 p = vectorArg(a[2]);
-    const Vec3 anchor = localPoint(p, placement(n, FromBody));
-    PhysicsBody* body = scene()->propBodies[n];
+    if (world == nullptr) return LINK_REFUSED;
+    const Vec3 p = linkVectorArg(a[2]);
+    const Vec3 anchor = localPoint(p, linkPlacement(n, FromBody));
+    PhysicsBody* body = linkScene()->propBodies[n];
     if (PhysicsConstraint* chain = ownChain(world, n)) {
-        if (physicsConstraintAppendStaticLink(chain, p, body, anchor) == nullptr) return REFUSED;
+        if (physicsConstraintAppendStaticLink(chain, p, body, anchor) == nullptr) return LINK_REFUSED;
     } else {
         PhysicsConstraint* made = physicsConstraintNewStaticLink(world, p, body, anchor);
-        if (made == nullptr) return REFUSED;
+        if (made == nullptr) return LINK_REFUSED;
         object->linkChain = made;
     }
     return world->constraintChainCount - 1;
@@ -113,14 +113,14 @@ int32_t YUB_MSABI setLinkFixed(ScriptVariable* a, int32_t*, const char*) {
 
 // Added object add's property text; null when add names no object or it has none.
 const char* propertyText(int32_t add) {
-    SceneContext* s = scene();
+    SceneContext* s = linkScene();
     if (add >= std::min(s->addedCount, SCENE_OBJECTS) || s->addedObjects[add] == nullptr) return nullptr;
     return s->addedObjects[add]->text;
 }
 
 int32_t parse(int32_t env, int32_t add, const char* text, float friction, int32_t mode, float k) {
     if (add < 0 || text == nullptr) return 0;
-    return physicsParseLinkDescription(scene(), env, add, text, friction, mode, k);
+    return physicsParseLinkDescription(linkScene(), env, add, text, friction, mode, k);
 }
 
 int32_t YUB_MSABI setLinksAdded(ScriptVariable* a, int32_t*, const char*) {
@@ -129,7 +129,7 @@ int32_t YUB_MSABI setLinksAdded(ScriptVariable* a, int32_t*, const char*) {
     if (add < 0 || !skeletonFlag) return result;
     // The skeleton marks the object's whole chain merged.
     PhysicsWorld* world = simQuietEnvironment(env);
-    MeshObject* object = add < std::min(scene()->addedCount, SCENE_OBJECTS) ? scene()->addedObjects[add] : nullptr;
+    MeshObject* object = add < std::min(linkScene()->addedCount, SCENE_OBJECTS) ? linkScene()->addedObjects[add] : nullptr;
     if (world != nullptr && object != nullptr && simChainIndexOf(world, object->linkChain) >= 0)
         for (PhysicsConstraint* r = object->linkChain; r != nullptr; r = r->next) r->pooled = 1;
     return result;
@@ -173,7 +173,7 @@ int32_t YUB_MSABI endLinksJointsMerge(ScriptVariable*, int32_t*, const char*) {
 int32_t YUB_MSABI setAddedLinkCollision(ScriptVariable* a, int32_t*, const char*) {
     const int32_t n = a[0].intValue;
     if (propObject(n) == nullptr) return 0;
-    SceneContext* s = scene();
+    SceneContext* s = linkScene();
     if (simEnvironment(s->addedPhysicsEnv[n]) != nullptr && simQuietEnvironment(s->addedPhysicsEnv[n]) == nullptr)
         return 0;
     s->propBodies[n]->deformableCollision = a[1].intValue == 1 ? 1 : 0;
@@ -187,7 +187,7 @@ int32_t YUB_MSABI deleteLink(ScriptVariable* a, int32_t*, const char*) {
     PhysicsWorld* world = simQuietEnvironment(env);
     if (world == nullptr || n < 0 || n >= world->constraintChainCount) return 0;
     if (k <= 0) {
-        if (!simFreeChainHead(scene(), world, n)) simLowerJointRanges(scene(), env, n);
+        if (!simFreeChainHead(linkScene(), world, n)) simLowerJointRanges(linkScene(), env, n);
         return 0;
     }
     PhysicsConstraint* before = world->constraintChains[n];
@@ -201,11 +201,11 @@ int32_t YUB_MSABI deleteLinkJoint(ScriptVariable* a, int32_t*, const char*) {
     const int32_t j = a[1].intValue;
     PhysicsWorld* world = simQuietEnvironment(a[0].intValue);
     if (world == nullptr || j < 0 || j >= world->constraintChainCount) return 0;
-    simRemoveChain(scene(), world, j);
+    simRemoveChain(linkScene(), world, j);
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow linkIntRows[] = {
     {"int setLinkJoint(int env,int a,int b,vector p,int friction)", setLinkJoint<false>},
     {"int setLinkJointProp(int env,int a,int b,vector p,int friction)", setLinkJoint<true>},
     {"int setLinkFixed(int env,int n,vector p)", setLinkFixed<false>},
@@ -234,9 +234,9 @@ int32_t simChainIndexOf(const PhysicsWorld* world, const PhysicsConstraint* head
     return -1;
 }
 
-void simMoveChainHead(SceneContext* scene, const PhysicsConstraint* old, PhysicsConstraint* now) {
-    if (scene == nullptr || old == nullptr) return;
-    for (MeshObject* o : scene->addedObjects)
+void simMoveChainHead(SceneContext* linkScene, const PhysicsConstraint* old, PhysicsConstraint* now) {
+    if (linkScene == nullptr || old == nullptr) return;
+    for (MeshObject* o : linkScene->addedObjects)
         if (o != nullptr && o->linkChain == old) o->linkChain = now;
     physicsLinksMergeHeadMoved(old, now);
 }
@@ -256,21 +256,21 @@ void releaseRecords(PhysicsConstraint* r) {
 }
 }  // namespace
 
-void simRemoveChain(SceneContext* scene, PhysicsWorld* world, int32_t j) {
+void simRemoveChain(SceneContext* linkScene, PhysicsWorld* world, int32_t j) {
     PhysicsConstraint* head = world->constraintChains[j];
     dropEntry(world, j);
-    simMoveChainHead(scene, head, nullptr);
+    simMoveChainHead(linkScene, head, nullptr);
     releaseRecords(head);
 }
 
-bool simFreeChainHead(SceneContext* scene, PhysicsWorld* world, int32_t j) {
+bool simFreeChainHead(SceneContext* linkScene, PhysicsWorld* world, int32_t j) {
     PhysicsConstraint* head = world->constraintChains[j];
     PhysicsConstraint* next = head->next;
     if (next != nullptr)
         world->constraintChains[j] = next;
     else
         dropEntry(world, j);
-    simMoveChainHead(scene, head, next);
+    simMoveChainHead(linkScene, head, next);
     physicsConstraintRelease(head);
     return next != nullptr;
 }
@@ -282,10 +282,10 @@ void simCutChainAt(PhysicsWorld* world, PhysicsConstraint* before, PhysicsConstr
     if (rest != nullptr && physicsSplitConstraintChain(world, rest) == nullptr) releaseRecords(rest);
 }
 
-void simLowerJointRanges(SceneContext* scene, int32_t env, int32_t j) {
-    for (int32_t d = 0; d < std::min(scene->deformableCount, SCENE_DEFORMABLES); ++d) {
-        DeformableRange& r = scene->deformableChains[d];
-        if (scene->deformableEnvironment[d] != env || r.first <= j) continue;
+void simLowerJointRanges(SceneContext* linkScene, int32_t env, int32_t j) {
+    for (int32_t d = 0; d < std::min(linkScene->deformableCount, SCENE_DEFORMABLES); ++d) {
+        DeformableRange& r = linkScene->deformableChains[d];
+        if (linkScene->deformableEnvironment[d] != env || r.first <= j) continue;
         --r.first;
         --r.end;
     }
@@ -297,4 +297,4 @@ void simApplyForceAt(PhysicsBody* b, const Vec3& force, const Vec3& point) {
     b->torque = {r.y * force.z - r.z * force.y, r.z * force.x - r.x * force.z, r.x * force.y - r.y * force.x};
 }
 
-BuiltinRowList linkBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList linkBuiltinRows() { return {linkIntRows, int32_t(std::size(linkIntRows)), nullptr, 0}; }

@@ -39,9 +39,9 @@ namespace {
 
 constexpr float DEGREES = 180.0f * 0.31830987f;
 constexpr float GRAVITY = 9.81f;
-constexpr uint8_t REPORT_BODY = 1;
+constexpr uint8_t PROP_REPORT_BODY = 1;
 
-SceneContext* scene() { return currentScene; }
+SceneContext* propScene() { return currentScene; }
 
 bool validAdded(SceneContext* s, int32_t n) { return n >= 0 && n < std::min(s->addedCount, SCENE_OBJECTS); }
 
@@ -49,7 +49,7 @@ bool validAdded(SceneContext* s, int32_t n) { return n >= 0 && n < std::min(s->a
 // wait timed out.
 PhysicsBody* quietBody(PhysicsBody* body) {
     if (body == nullptr) return nullptr;
-    SceneContext* s = scene();
+    SceneContext* s = propScene();
     for (int32_t env = 0; env < SIM_ENVIRONMENTS; ++env) {
         const PhysicsWorld* w = s->physicsWorlds[env];
         if (w != nullptr && physicsWorldHasBody(w, body)) return simQuietEnvironment(env) != nullptr ? body : nullptr;
@@ -59,7 +59,7 @@ PhysicsBody* quietBody(PhysicsBody* body) {
 
 // Prop n's body once its environment is quiet; null when n names no prop or the wait timed out.
 PhysicsBody* propBody(int32_t n) {
-    SceneContext* s = scene();
+    SceneContext* s = propScene();
     if (!validAdded(s, n) || s->propBodies[n] == nullptr) return nullptr;
     const int32_t env = s->addedPhysicsEnv[n];
     if (simEnvironment(env) != nullptr && simQuietEnvironment(env) == nullptr) return nullptr;
@@ -68,14 +68,14 @@ PhysicsBody* propBody(int32_t n) {
 
 // The body of clone slot n (0 .. 16383) once the environment listing it is quiet.
 PhysicsBody* cloneBody(int32_t n) {
-    SceneContext* s = scene();
+    SceneContext* s = propScene();
     if (n < 0 || n >= SCENE_CLONE_SLOTS) return nullptr;
     return quietBody(s->cloneSlots[n].body);
 }
 
 // The body of impostor record n (0 .. 8191) once the environment listing it is quiet.
 PhysicsBody* impostorBody(int32_t n) {
-    SceneContext* s = scene();
+    SceneContext* s = propScene();
     if (n < 0 || n >= SCENE_OBJECTS || s->propImpostors[n] == nullptr) return nullptr;
     return quietBody(s->propImpostors[n]->body);
 }
@@ -84,12 +84,12 @@ using Resolver = PhysicsBody* (*)(int32_t);
 
 int32_t countdown() { return physicsStaticIterations.load(std::memory_order_relaxed); }
 
-Vec3 scaled(const Vec3& v, float k) { return {v.x * k, v.y * k, v.z * k}; }
+Vec3 propScaled(const Vec3& v, float k) { return {v.x * k, v.y * k, v.z * k}; }
 Vec3 plus(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 vectorArg(const ScriptVariable& v) {
+Vec3 propVectorArg(const ScriptVariable& v) {
     return v.floatData != nullptr ? Vec3{v.floatData[0], v.floatData[1], v.floatData[2]} : Vec3{};
 }
-void writeVector(ScriptVariable& v, const Vec3& value) {
+void propWriteVector(ScriptVariable& v, const Vec3& value) {
     if (v.floatData == nullptr) return;
     v.floatData[0] = value.x;
     v.floatData[1] = value.y;
@@ -109,7 +109,7 @@ void makeDynamic(PhysicsBody* b) {
 Vec3 eulerDegrees(const Mat4& m) {
     Vec3 r;
     mat4ToEulerRad(m, r.x, r.y, r.z);
-    return scaled(r, DEGREES);
+    return propScaled(r, DEGREES);
 }
 
 // Script matrices are the transpose of ours: the translation lands in 3, 7 and 11.
@@ -122,7 +122,7 @@ void writeTransposed(ScriptVariable& v, const Mat4& m) {
 // ---- creation and removal
 
 int32_t YUB_MSABI addProp(ScriptVariable* a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = propScene();
     const int32_t env = a[0].intValue, n = a[1].intValue;
     if (!validAdded(s, n)) return 0;
     if (physicsCreatePropBody(s, env, n)) s->addedPhysicsEnv[n] = env;
@@ -130,7 +130,7 @@ int32_t YUB_MSABI addProp(ScriptVariable* a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI delProp(ScriptVariable* a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = propScene();
     const int32_t env = a[0].intValue, n = a[1].intValue;
     if (!validAdded(s, n)) return 0;
     PhysicsWorld* world = simQuietEnvironment(env);
@@ -183,8 +183,8 @@ int32_t YUB_MSABI propDynamicPush(ScriptVariable* a, int32_t*, const char*) {
     if (PhysicsBody* b = Body(a[0].intValue)) {
         const Vec3 d{a[1].floatValue, a[2].floatValue, a[3].floatValue};
         const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        const Vec3 unit = length > 0.0f ? scaled(d, 1.0f / length) : Vec3{};  // a zero push stays zero
-        applyForce(b, scaled(d, b->mass * GRAVITY), plus(b->position, scaled(unit, -b->radius)));
+        const Vec3 unit = length > 0.0f ? propScaled(d, 1.0f / length) : Vec3{};  // a zero push stays zero
+        applyForce(b, propScaled(d, b->mass * GRAVITY), plus(b->position, propScaled(unit, -b->radius)));
         b->resting = 0;
         b->staticCountdown = countdown();
     }
@@ -195,7 +195,7 @@ template <Resolver Body>
 int32_t YUB_MSABI propSetForce(ScriptVariable* a, int32_t*, const char*) {
     if (PhysicsBody* b = Body(a[0].intValue)) {
         b->resting = 0;
-        applyForce(b, scaled({a[1].floatValue, a[2].floatValue, a[3].floatValue}, b->mass), b->position);
+        applyForce(b, propScaled({a[1].floatValue, a[2].floatValue, a[3].floatValue}, b->mass), b->position);
         b->staticCountdown = countdown();
     }
     return 0;
@@ -205,7 +205,7 @@ template <Resolver Body>
 int32_t YUB_MSABI setPropForce(ScriptVariable* a, int32_t*, const char*) {
     if (PhysicsBody* b = Body(a[0].intValue)) {
         b->resting = 0;
-        applyForce(b, scaled(vectorArg(a[2]), b->mass), plus(b->position, vectorArg(a[1])));
+        applyForce(b, propScaled(propVectorArg(a[2]), b->mass), plus(b->position, propVectorArg(a[1])));
         b->staticCountdown = countdown();
     }
     return 0;
@@ -237,7 +237,7 @@ int32_t YUB_MSABI propDynamicCollidingObjs(ScriptVariable* a, int32_t*, const ch
         if (i >= 0 && i < int32_t(flagged.size())) flagged[size_t(i)] = 1;
     };
     eachReport(world, [&](const PhysicsContactReport& r) {
-        if (r.reportKind == REPORT_BODY && (r.bodyIndex == n || r.otherIndex == n)) {
+        if (r.reportKind == PROP_REPORT_BODY && (r.bodyIndex == n || r.otherIndex == n)) {
             flag(r.bodyIndex);
             flag(r.otherIndex);
         }
@@ -293,26 +293,26 @@ int32_t YUB_MSABI propColliding(ScriptVariable* a, int32_t*, const char*) {
 
 template <Resolver Body>
 int32_t YUB_MSABI setPropPosition(ScriptVariable* a, int32_t*, const char*) {
-    if (PhysicsBody* b = Body(a[0].intValue)) b->position = vectorArg(a[1]);
+    if (PhysicsBody* b = Body(a[0].intValue)) b->position = propVectorArg(a[1]);
     return 0;
 }
 
 template <Resolver Body>
 int32_t YUB_MSABI setPropVelocity(ScriptVariable* a, int32_t*, const char*) {
-    if (PhysicsBody* b = Body(a[0].intValue)) b->velocity = vectorArg(a[1]);
+    if (PhysicsBody* b = Body(a[0].intValue)) b->velocity = propVectorArg(a[1]);
     return 0;
 }
 
 template <Resolver Body>
 int32_t YUB_MSABI setPropAngularVelocity(ScriptVariable* a, int32_t*, const char*) {
-    if (PhysicsBody* b = Body(a[0].intValue)) b->angularVelocity = vectorArg(a[1]);
+    if (PhysicsBody* b = Body(a[0].intValue)) b->angularVelocity = propVectorArg(a[1]);
     return 0;
 }
 
 template <Resolver Body>
 int32_t YUB_MSABI setPropOrientation(ScriptVariable* a, int32_t*, const char*) {
     if (PhysicsBody* b = Body(a[0].intValue)) {
-        const Vec3 e = vectorArg(a[1]);
+        const Vec3 e = propVectorArg(a[1]);
         quatIdentity(b->orientation);
         quatFromEulerDeg(b->orientation, e.x, e.y, e.z);
     }
@@ -328,8 +328,8 @@ int32_t YUB_MSABI propGet(ScriptVariable* a, int32_t*, const char*) {
     Mat4 m, r;
     physicsComposeBodyMatrix(b, m);
     physicsComposeBodyRotation(b, r);
-    writeVector(a[1], {m.m[12], m.m[13], m.m[14]});
-    writeVector(a[2], eulerDegrees(r));
+    propWriteVector(a[1], {m.m[12], m.m[13], m.m[14]});
+    propWriteVector(a[2], eulerDegrees(r));
     return b->resting != 0 ? 1 : 0;
 }
 
@@ -341,7 +341,7 @@ float YUB_MSABI propGetMass(ScriptVariable* a, int32_t*, const char*) {
 
 template <Resolver Body, Vec3 PhysicsBody::*Field>
 int32_t YUB_MSABI getPropVector(ScriptVariable* a, int32_t*, const char*) {
-    if (PhysicsBody* b = Body(a[0].intValue)) writeVector(a[1], b->*Field);
+    if (PhysicsBody* b = Body(a[0].intValue)) propWriteVector(a[1], b->*Field);
     return 0;
 }
 
@@ -375,7 +375,7 @@ template <Resolver Body>
 int32_t YUB_MSABI getPropOrientation(ScriptVariable* a, int32_t*, const char*) {
     if (PhysicsBody* b = Body(a[0].intValue)) {
         Mat4 m;
-        writeVector(a[1], eulerDegrees(physicsComposeBodyRotation(b, m)));
+        propWriteVector(a[1], eulerDegrees(physicsComposeBodyRotation(b, m)));
     }
     return 0;
 }
@@ -396,20 +396,20 @@ int32_t YUB_MSABI drawPropMatrix(ScriptVariable* a, int32_t*, const char*) {
 // ---- collision queries
 
 int32_t YUB_MSABI isPropCollidingEnv(ScriptVariable* a, int32_t*, const char*) {
-    return physicsPropCollidingEnv(scene(), a[0].intValue, a[1].intValue);
+    return physicsPropCollidingEnv(propScene(), a[0].intValue, a[1].intValue);
 }
 
 int32_t YUB_MSABI isPropCollidingObjs(ScriptVariable* a, int32_t*, const char*) {
-    return physicsPropCollidingObjs(scene(), a[0].intValue, a[1].intValue);
+    return physicsPropCollidingObjs(propScene(), a[0].intValue, a[1].intValue);
 }
 
 int32_t YUB_MSABI isPropCollidingProp(ScriptVariable* a, int32_t*, const char*) {
-    return physicsPropCollidingProp(scene(), a[0].intValue, a[1].intValue, a[2].intValue);
+    return physicsPropCollidingProp(propScene(), a[0].intValue, a[1].intValue, a[2].intValue);
 }
 
-PhysicsBody* rawPropBody(int32_t n) { return validAdded(scene(), n) ? scene()->propBodies[n] : nullptr; }
+PhysicsBody* rawPropBody(int32_t n) { return validAdded(propScene(), n) ? propScene()->propBodies[n] : nullptr; }
 PhysicsBody* rawCloneBody(int32_t n) {
-    return n >= 0 && n < SCENE_CLONE_SLOTS ? scene()->cloneSlots[n].body : nullptr;
+    return n >= 0 && n < SCENE_CLONE_SLOTS ? propScene()->cloneSlots[n].body : nullptr;
 }
 
 // The index of the numbered body in the world's list; -1 when it is not listed.
@@ -424,14 +424,14 @@ int32_t bodyIndexOf(const PhysicsWorld* world, int32_t n) {
 }
 
 bool isBodyPair(const PhysicsContactReport& r, int32_t a, int32_t b) {
-    return r.reportKind == REPORT_BODY &&
+    return r.reportKind == PROP_REPORT_BODY &&
            ((r.bodyIndex == a && r.otherIndex == b) || (r.bodyIndex == b && r.otherIndex == a));
 }
 bool isBodyOf(const PhysicsContactReport& r, int32_t a) {
-    return r.reportKind == REPORT_BODY && (r.bodyIndex == a || r.otherIndex == a);
+    return r.reportKind == PROP_REPORT_BODY && (r.bodyIndex == a || r.otherIndex == a);
 }
 bool isStaticOf(const PhysicsContactReport& r, int32_t a) {
-    return r.reportKind != REPORT_BODY && r.bodyIndex == a;
+    return r.reportKind != PROP_REPORT_BODY && r.bodyIndex == a;
 }
 
 template <class Match>
@@ -479,7 +479,7 @@ int32_t meanReportPoint(int32_t env, ScriptVariable& out, Match&& match) {
             sum = plus(sum, r.point);
             ++count;
         });
-    writeVector(out, count > 0 ? scaled(sum, 1.0f / float(count)) : Vec3{});
+    propWriteVector(out, count > 0 ? propScaled(sum, 1.0f / float(count)) : Vec3{});
     return 0;
 }
 
@@ -508,7 +508,7 @@ void takeOut(PhysicsWorld* world, PhysicsBody*& body, CloneSlot& record) {
     Mat4 m;
     physicsComposeBodyMatrix(body, m);
     physicsRemoveBodyFromWorld(world, body);
-    physicsForgetSceneBody(scene(), body);
+    physicsForgetSceneBody(propScene(), body);
     const Vec3 r = eulerDegrees(m);
     record.position[0] = m.m[12];
     record.position[1] = m.m[13];
@@ -521,7 +521,7 @@ void takeOut(PhysicsWorld* world, PhysicsBody*& body, CloneSlot& record) {
 }
 
 int32_t YUB_MSABI addPropClone(ScriptVariable* a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = propScene();
     const int32_t n = a[1].intValue;
     if (n < 0 || n >= SCENE_CLONE_SLOTS || s->cloneSlots[n].sourceKind != CLONE_OF_ADDED) return -1;
     physicsCreateClonePropBody(s, a[0].intValue, n, a[2].intValue);
@@ -529,7 +529,7 @@ int32_t YUB_MSABI addPropClone(ScriptVariable* a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI delPropClone(ScriptVariable* a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = propScene();
     const int32_t n = a[1].intValue;
     if (n < 0 || n >= SCENE_CLONE_SLOTS) return 0;
     PhysicsWorld* world = simQuietEnvironment(a[0].intValue);
@@ -544,7 +544,7 @@ template <Resolver Body, Vec3 PhysicsBody::*Field>
 int32_t YUB_MSABI setAwake(ScriptVariable* a, int32_t*, const char*) {
     if (PhysicsBody* b = Body(a[0].intValue)) {
         b->resting = 0;
-        b->*Field = vectorArg(a[1]);
+        b->*Field = propVectorArg(a[1]);
     }
     return 0;
 }
@@ -581,7 +581,7 @@ void freeImpostor(SceneContext* s, CloneSlot*& record) {
 }
 
 int32_t YUB_MSABI addPropImpostor(ScriptVariable* a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = propScene();
     const int32_t env = a[0].intValue, n = a[1].intValue, add = a[2].intValue;
     if (n < 0 || n >= IMPOSTORS || !validAdded(s, add) || s->addedObjects[add] == nullptr) return 0;
     if (PhysicsWorld* w = simEnvironment(env); w != nullptr && simQuietEnvironment(env) == nullptr) return 0;
@@ -590,7 +590,7 @@ int32_t YUB_MSABI addPropImpostor(ScriptVariable* a, int32_t*, const char*) {
     propImpostorInit(record);
     record->scale[0] = record->scale[1] = record->scale[2] = 1.0f;  // as a reset clone slot
     record->castsShadow = 1;
-    const Vec3 p = vectorArg(a[3]), r = vectorArg(a[4]);
+    const Vec3 p = propVectorArg(a[3]), r = propVectorArg(a[4]);
     record->position[0] = p.x;
     record->position[1] = p.y;
     record->position[2] = p.z;
@@ -608,7 +608,7 @@ int32_t YUB_MSABI addPropImpostor(ScriptVariable* a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI delPropImpostor(ScriptVariable* a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = propScene();
     const int32_t n = a[1].intValue;
     if (n < 0 || n >= IMPOSTORS || s->propImpostors[n] == nullptr) return 0;
     PhysicsWorld* world = simQuietEnvironment(a[0].intValue);
@@ -637,8 +637,8 @@ int32_t YUB_MSABI impostorDynamicNoGravity(ScriptVariable* a, int32_t*, const ch
 
 int32_t YUB_MSABI impostorGet(ScriptVariable* a, int32_t*, const char*) {
     if (impostorBody(a[0].intValue) == nullptr) {
-        writeVector(a[1], {});
-        writeVector(a[2], {});
+        propWriteVector(a[1], {});
+        propWriteVector(a[2], {});
         return 0;
     }
     return propGet<impostorBody>(a, nullptr, nullptr);
@@ -658,7 +658,7 @@ int32_t YUB_MSABI impostorGetInfos(ScriptVariable* a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI impostorsClean(ScriptVariable*, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = propScene();
     for (CloneSlot*& record : s->propImpostors) freeImpostor(s, record);
     return 0;
 }
@@ -666,16 +666,16 @@ int32_t YUB_MSABI impostorsClean(ScriptVariable*, int32_t*, const char*) {
 // ---- impostor added objects: added objects drawing another added object's geometry
 
 int32_t YUB_MSABI impostorAdded(ScriptVariable* a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = propScene();
     const int32_t add = a[0].intValue, index = s->addedCount;
     if (!validAdded(s, add) || index < 0 || index >= SCENE_OBJECTS) return -1;
     MeshObject* object = new MeshObject;
     meshBuildBox(object, 0.5f, 0.5f, 0.5f);
     for (int32_t f = 0; f < object->faceCount; ++f) object->faces[f].texture = 1023;
     std::snprintf(object->name, sizeof object->name, "TAG");
-    object->sceneId = s->sceneId;  // new objects belong to the scene's current id group
-    object->position = vectorArg(a[1]);
-    object->rotation = vectorArg(a[2]);
+    object->sceneId = s->sceneId;  // new objects belong to the propScene's current id group
+    object->position = propVectorArg(a[1]);
+    object->rotation = propVectorArg(a[2]);
     object->renderFlags0 = 0;
     object->cloneSource = add;
     sceneReleaseMesh(s->addedObjects[index]);
@@ -692,19 +692,19 @@ int32_t YUB_MSABI impostorAdded(ScriptVariable* a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI isAddedImpostor(ScriptVariable* a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = propScene();
     const int32_t n = a[0].intValue;
     return validAdded(s, n) && s->addedObjects[n] != nullptr ? s->addedObjects[n]->cloneSource : -1;
 }
 
 int32_t YUB_MSABI addedImpostor(ScriptVariable* a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = propScene();
     const int32_t n = a[0].intValue;
     const int32_t source = validAdded(s, n) && s->addedObjects[n] != nullptr ? s->addedObjects[n]->cloneSource : -1;
     return source >= 0 ? source : n;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow propIntRows[] = {
     {"int addProp(int env,int n)", addProp},
     {"int delProp(int env,int n)", delProp},
     {"int propDynamic(int n)", propDynamic<propBody>},
@@ -785,7 +785,7 @@ const BuiltinIntRow intRows[] = {
     {"int addedImpostor(int n)", addedImpostor},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow propFloatRows[] = {
     {"float cloneGetMass(int n)", propGetMass<cloneBody>},
     {"float propGetMass(int n)", propGetMass<propBody>},
     {"float getPropVitesseNorm(int n)", getPropVitesseNorm<propBody>},
@@ -794,5 +794,5 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList propBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {propIntRows, int32_t(std::size(propIntRows)), propFloatRows, int32_t(std::size(propFloatRows))};
 }

@@ -27,16 +27,16 @@
 
 namespace {
 
-constexpr int32_t REFUSED = -1;
+constexpr int32_t STATIC_REFUSED = -1;
 constexpr int32_t ADDED_CLONE_KIND = 2;
 
-SceneContext* scene() { return currentScene; }
+SceneContext* staticScene() { return currentScene; }
 
-MeshObject* addedAt(SceneContext* s, int32_t n) {
+MeshObject* staticAddedAt(SceneContext* s, int32_t n) {
     return n >= 0 && n < std::min(s->addedCount, SCENE_OBJECTS) ? s->addedObjects[n] : nullptr;
 }
 
-MeshObject* worldAt(SceneContext* s, int32_t n) {
+MeshObject* staticWorldAt(SceneContext* s, int32_t n) {
     return n >= 0 && n < std::min(s->worldCount, SCENE_OBJECTS) ? s->worldObjects[n] : nullptr;
 }
 
@@ -81,11 +81,11 @@ PhysicsWorld* worldFor(int32_t env, bool& refused) {
 float response() { return envResponse.load(std::memory_order_relaxed); }
 
 int32_t addAdded(int32_t env, int32_t add, float responseValue) {
-    SceneContext* s = scene();
+    SceneContext* s = staticScene();
     bool refused;
     PhysicsWorld* world = worldFor(env, refused);
-    MeshObject* object = addedAt(s, add);
-    if (refused || object == nullptr) return REFUSED;
+    MeshObject* object = staticAddedAt(s, add);
+    if (refused || object == nullptr) return STATIC_REFUSED;
     if (world == nullptr) return 0;
     MeshObject* copy = meshClone(object);
     placeAsAdded(copy, object);
@@ -103,26 +103,26 @@ int32_t YUB_MSABI addWaterAddedToEnvPhysic(ScriptVariable* a, int32_t*, const ch
 
 // The added object serving as `object`'s navigation mesh, or null.
 MeshObject* navigationProxy(SceneContext* s, const MeshObject* object) {
-    return object->navObject >= 0 ? addedAt(s, object->navObject) : nullptr;
+    return object->navObject >= 0 ? staticAddedAt(s, object->navObject) : nullptr;
 }
 
 // The geometry an impostor source stands for: its navigation proxy, else its clone source (or that
 // source's proxy); null when it has neither.
 MeshObject* impostorGeometry(SceneContext* s, const MeshObject* object) {
     if (MeshObject* proxy = navigationProxy(s, object)) return proxy;
-    MeshObject* source = object->cloneSource >= 0 ? addedAt(s, object->cloneSource) : nullptr;
+    MeshObject* source = object->cloneSource >= 0 ? staticAddedAt(s, object->cloneSource) : nullptr;
     if (source == nullptr) return nullptr;
     MeshObject* proxy = navigationProxy(s, source);
     return proxy != nullptr ? proxy : source;
 }
 
 int32_t YUB_MSABI addAddedImpostorsToEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = staticScene();
     const int32_t add = a[1].intValue;
     bool refused;
     PhysicsWorld* world = worldFor(a[0].intValue, refused);
-    MeshObject* object = addedAt(s, add);
-    if (refused || object == nullptr) return REFUSED;
+    MeshObject* object = staticAddedAt(s, add);
+    if (refused || object == nullptr) return STATIC_REFUSED;
     MeshObject* geometry = world != nullptr ? impostorGeometry(s, object) : nullptr;
     if (geometry == nullptr) return 0;
     MeshObject* copy = meshClone(geometry);
@@ -132,12 +132,12 @@ int32_t YUB_MSABI addAddedImpostorsToEnvPhysic(ScriptVariable* a, int32_t*, cons
 }
 
 int32_t YUB_MSABI addObjToEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = staticScene();
     const int32_t n = a[1].intValue;
     bool refused;
     PhysicsWorld* world = worldFor(a[0].intValue, refused);
-    MeshObject* object = worldAt(s, n);
-    if (refused || object == nullptr) return REFUSED;
+    MeshObject* object = staticWorldAt(s, n);
+    if (refused || object == nullptr) return STATIC_REFUSED;
     if (world == nullptr) return 0;
     // A world object wound the other way collides by its reversed faces.
     MeshObject* copy = object->renderFlags0 != 0 ? meshCloneInverted(object) : meshClone(object);
@@ -148,13 +148,13 @@ int32_t YUB_MSABI addObjToEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI addCloneToEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = staticScene();
     const int32_t clone = a[1].intValue;
     bool refused;
     PhysicsWorld* world = worldFor(a[0].intValue, refused);
-    if (refused || clone < 0 || clone >= SCENE_CLONE_SLOTS) return REFUSED;
+    if (refused || clone < 0 || clone >= SCENE_CLONE_SLOTS) return STATIC_REFUSED;
     const CloneSlot& slot = s->cloneSlots[clone];
-    MeshObject* source = slot.sourceKind == ADDED_CLONE_KIND ? addedAt(s, slot.source) : nullptr;
+    MeshObject* source = slot.sourceKind == ADDED_CLONE_KIND ? staticAddedAt(s, slot.source) : nullptr;
     if (world == nullptr || source == nullptr) return 0;
     MeshObject* copy = meshClone(source);
     copy->position = {slot.position[0], slot.position[1], slot.position[2]};
@@ -172,10 +172,10 @@ void releaseVoxelWater(SceneContext* s) {
 }
 
 int32_t YUB_MSABI addWaterVoxelToEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = staticScene();
     bool refused;
     PhysicsWorld* world = worldFor(a[0].intValue, refused);
-    if (refused) return REFUSED;
+    if (refused) return STATIC_REFUSED;
     if (world == nullptr || s->voxelMesh == nullptr || world->staticMeshCount >= PHYSICS_MAX_STATIC_MESHES) return 0;
     MeshObject* copy = meshClone(s->voxelMesh);
     copy->position = copy->rotation = {0.0f, 0.0f, 0.0f};
@@ -185,10 +185,10 @@ int32_t YUB_MSABI addWaterVoxelToEnvPhysic(ScriptVariable* a, int32_t*, const ch
 }
 
 int32_t YUB_MSABI addWaterVoxelDirectToEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = staticScene();
     bool refused;
     PhysicsWorld* world = worldFor(a[0].intValue, refused);
-    if (refused) return REFUSED;
+    if (refused) return STATIC_REFUSED;
     MeshObject* voxel = s->voxelMesh;
     if (world == nullptr || voxel == nullptr || world->staticMeshCount >= PHYSICS_MAX_STATIC_MESHES) return 0;
     releaseVoxelWater(s);
@@ -203,7 +203,7 @@ int32_t YUB_MSABI addWaterVoxelDirectToEnvPhysic(ScriptVariable* a, int32_t*, co
 int32_t YUB_MSABI addPlane(ScriptVariable* a, int32_t*, const char*) {
     bool refused;
     PhysicsWorld* world = worldFor(a[0].intValue, refused);
-    if (refused) return REFUSED;
+    if (refused) return STATIC_REFUSED;
     if (world != nullptr)
         physicsAddPlane(world, a[1].floatValue, a[2].floatValue, a[3].floatValue, a[4].floatValue, response(),
                         envFriction.load(std::memory_order_relaxed));
@@ -213,7 +213,7 @@ int32_t YUB_MSABI addPlane(ScriptVariable* a, int32_t*, const char*) {
 int32_t YUB_MSABI addPlaneWater(ScriptVariable* a, int32_t*, const char*) {
     bool refused;
     PhysicsWorld* world = worldFor(a[0].intValue, refused);
-    if (refused) return REFUSED;
+    if (refused) return STATIC_REFUSED;
     if (world != nullptr)
         physicsAddWaterPlane(world, a[1].floatValue, a[2].floatValue, a[3].floatValue, a[4].floatValue,
                              a[5].floatValue, envFriction.load(std::memory_order_relaxed));
@@ -228,8 +228,8 @@ Vec3 vectorOf(const ScriptVariable* a, int32_t first) {
 MeshObject* envMesh(int32_t env, int32_t& result) {
     bool refused;
     PhysicsWorld* world = worldFor(env, refused);
-    result = refused ? REFUSED : 0;
-    return world != nullptr ? scene()->envCollisionMesh[env] : nullptr;
+    result = refused ? STATIC_REFUSED : 0;
+    return world != nullptr ? staticScene()->envCollisionMesh[env] : nullptr;
 }
 
 int32_t YUB_MSABI setEnvPosition(ScriptVariable* a, int32_t*, const char*) {
@@ -252,14 +252,14 @@ int32_t YUB_MSABI setEnvRotation(ScriptVariable* a, int32_t*, const char*) {
 
 int32_t YUB_MSABI setEnvTransformationWO(ScriptVariable* a, int32_t*, const char*) {
     const int32_t env = a[0].intValue, wo = a[1].intValue;
-    MeshObject* object = worldAt(scene(), wo);
-    if (object == nullptr) return REFUSED;
+    MeshObject* object = staticWorldAt(staticScene(), wo);
+    if (object == nullptr) return STATIC_REFUSED;
     int32_t result;
     if (MeshObject* mesh = envMesh(env, result)) {
         mesh->position = object->position;
         mesh->rotation = object->rotation;
         mesh->renderFlags0 = 1;
-        scene()->envFollowObject[env] = wo;
+        staticScene()->envFollowObject[env] = wo;
     }
     return result;
 }
@@ -268,50 +268,50 @@ int32_t YUB_MSABI setEnvTransformationWO(ScriptVariable* a, int32_t*, const char
 int32_t moveWithCopy(int32_t env, MeshObject* object, MeshObject* copy, bool position, Vec3 value, int32_t follow) {
     bool refused;
     PhysicsWorld* world = worldFor(env, refused);
-    if (refused || object == nullptr) return REFUSED;
+    if (refused || object == nullptr) return STATIC_REFUSED;
     if (world == nullptr || copy == nullptr) return 0;
     (position ? object->position : object->rotation) = value;
     copy->position = object->position;
     copy->rotation = object->rotation;
     copy->renderFlags0 = 1;
-    scene()->envFollowObject[env] = follow;
+    staticScene()->envFollowObject[env] = follow;
     return 0;
 }
 
 MeshObject* addedCopy(int32_t add) {
-    return add >= 0 && add < SCENE_OBJECTS ? scene()->addedEnvPhysics[add] : nullptr;
+    return add >= 0 && add < SCENE_OBJECTS ? staticScene()->addedEnvPhysics[add] : nullptr;
 }
 
-MeshObject* worldCopy(int32_t wo) { return wo >= 0 && wo < SCENE_OBJECTS ? scene()->worldObjPhysics[wo] : nullptr; }
+MeshObject* worldCopy(int32_t wo) { return wo >= 0 && wo < SCENE_OBJECTS ? staticScene()->worldObjPhysics[wo] : nullptr; }
 
 int32_t YUB_MSABI setEnvAddPosition(ScriptVariable* a, int32_t*, const char*) {
     const int32_t add = a[1].intValue;
-    return moveWithCopy(a[0].intValue, addedAt(scene(), add), addedCopy(add), true, vectorOf(a, 2), SIM_FOLLOW_BY_HAND);
+    return moveWithCopy(a[0].intValue, staticAddedAt(staticScene(), add), addedCopy(add), true, vectorOf(a, 2), SIM_FOLLOW_BY_HAND);
 }
 
 int32_t YUB_MSABI setEnvAddRotation(ScriptVariable* a, int32_t*, const char*) {
     const int32_t add = a[1].intValue;
-    return moveWithCopy(a[0].intValue, addedAt(scene(), add), addedCopy(add), false, vectorOf(a, 2), SIM_FOLLOW_BY_HAND);
+    return moveWithCopy(a[0].intValue, staticAddedAt(staticScene(), add), addedCopy(add), false, vectorOf(a, 2), SIM_FOLLOW_BY_HAND);
 }
 
 int32_t YUB_MSABI setEnvWOPosition(ScriptVariable* a, int32_t*, const char*) {
     const int32_t wo = a[1].intValue;
-    return moveWithCopy(a[0].intValue, worldAt(scene(), wo), worldCopy(wo), true, vectorOf(a, 2), wo);
+    return moveWithCopy(a[0].intValue, staticWorldAt(staticScene(), wo), worldCopy(wo), true, vectorOf(a, 2), wo);
 }
 
 int32_t YUB_MSABI setEnvWORotation(ScriptVariable* a, int32_t*, const char*) {
     const int32_t wo = a[1].intValue;
-    return moveWithCopy(a[0].intValue, worldAt(scene(), wo), worldCopy(wo), false, vectorOf(a, 2), wo);
+    return moveWithCopy(a[0].intValue, staticWorldAt(staticScene(), wo), worldCopy(wo), false, vectorOf(a, 2), wo);
 }
 
 // The added object's collision copy once the world listing it is quiet; null when it has none.
 MeshObject* quietAddedCopy(int32_t add, int32_t& result) {
-    result = addedAt(scene(), add) != nullptr ? 0 : REFUSED;
+    result = staticAddedAt(staticScene(), add) != nullptr ? 0 : STATIC_REFUSED;
     MeshObject* copy = result == 0 ? addedCopy(add) : nullptr;
     if (copy == nullptr) return nullptr;
-    const int32_t env = physicsEnvironmentListing(scene(), copy);
+    const int32_t env = physicsEnvironmentListing(staticScene(), copy);
     if (env >= 0 && simQuietEnvironment(env) == nullptr) {
-        result = REFUSED;
+        result = STATIC_REFUSED;
         return nullptr;
     }
     return copy;
@@ -320,7 +320,7 @@ MeshObject* quietAddedCopy(int32_t add, int32_t& result) {
 int32_t YUB_MSABI setPositionRotationAddedEnvPhysic(ScriptVariable* a, int32_t*, const char*) {
     const float* pos = a[1].floatData;
     const float* rot = a[2].floatData;
-    if (pos == nullptr || rot == nullptr) return REFUSED;
+    if (pos == nullptr || rot == nullptr) return STATIC_REFUSED;
     int32_t result;
     if (MeshObject* copy = quietAddedCopy(a[0].intValue, result)) {
         copy->position = {pos[0], pos[1], pos[2]};
@@ -335,7 +335,7 @@ int32_t YUB_MSABI setKeysAddedEnvPhysic(ScriptVariable* a, int32_t*, const char*
     MeshObject* copy = quietAddedCopy(a[0].intValue, result);
     if (copy == nullptr) return result;
     // The keys name morph key arrays of the copy: only existing ones are taken.
-    if (key1 < 0 || key1 >= copy->morphKeyCount || key2 < 0 || key2 >= copy->morphKeyCount) return REFUSED;
+    if (key1 < 0 || key1 >= copy->morphKeyCount || key2 < 0 || key2 >= copy->morphKeyCount) return STATIC_REFUSED;
     copy->morphKeyA = key1;
     copy->morphKeyB = key2;
     copy->morphBlend = a[3].floatValue;
@@ -343,12 +343,12 @@ int32_t YUB_MSABI setKeysAddedEnvPhysic(ScriptVariable* a, int32_t*, const char*
 }
 
 int32_t YUB_MSABI addFixedObjectAddedImpostors(ScriptVariable* a, int32_t*, const char*) {
-    SceneContext* s = scene();
-    MeshObject* object = addedAt(s, a[0].intValue);
-    if (object == nullptr) return REFUSED;
+    SceneContext* s = staticScene();
+    MeshObject* object = staticAddedAt(s, a[0].intValue);
+    if (object == nullptr) return STATIC_REFUSED;
     if (navigationProxy(s, object) != nullptr) return 0;
-    MeshObject* source = object->cloneSource >= 0 ? addedAt(s, object->cloneSource) : nullptr;
-    if (object->cloneSource >= 0 && source == nullptr) return REFUSED;
+    MeshObject* source = object->cloneSource >= 0 ? staticAddedAt(s, object->cloneSource) : nullptr;
+    if (object->cloneSource >= 0 && source == nullptr) return STATIC_REFUSED;
     MeshObject* copy;
     if (source == nullptr) {
         copy = meshClone(object);
@@ -370,7 +370,7 @@ int32_t YUB_MSABI addFixedObjectAddedImpostors(ScriptVariable* a, int32_t*, cons
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow staticIntRows[] = {
     {"int addAddedToEnvPhysic(int wo,int add)", addAddedToEnvPhysic},
     {"int addAddedImpostorsToEnvPhysic(int wo,int add)", addAddedImpostorsToEnvPhysic},
     {"int addObjToEnvPhysic(int wo,int obj)", addObjToEnvPhysic},
@@ -396,5 +396,5 @@ const BuiltinIntRow intRows[] = {
 }  // namespace
 
 BuiltinRowList staticBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), nullptr, 0};
+    return {staticIntRows, int32_t(std::size(staticIntRows)), nullptr, 0};
 }

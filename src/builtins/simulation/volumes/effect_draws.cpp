@@ -94,7 +94,7 @@ using Args = ScriptVariable*;
 
 constexpr int32_t MESH_FLAGS = 0x20008D;
 constexpr int32_t RIBBON_FLAGS = 0x4000087;
-constexpr int32_t REFUSED = -1;
+constexpr int32_t EFFECT_DRAWS_REFUSED = -1;
 constexpr float EIGHTH_TURN = 0.3926991f;  // pi / 8
 
 const char* const EFFECT_TEXTS[FX_KINDS] = {FX_BUBBLE_EFFECT, FX_SMOKE_EFFECT, FX_SHOCK_WAVE_EFFECT, FX_RIBBON_EFFECT};
@@ -190,7 +190,7 @@ void drawKind(FxKind& f, const Mat4& world) {
     devSetDrawEffect(d, nullptr);
 }
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 effectDrawsSub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 // Arguments pos, scale (float or vector), light or rotation, amb, color, alpha, nt.
 template <int32_t Kind, bool ScaleVector>
@@ -203,7 +203,7 @@ int32_t YUB_MSABI fxDraw(Args a, int32_t*, const char*) {
         scale = {a[1].floatValue, a[1].floatValue, a[1].floatValue};
     }
     FxKind& f = kind(Kind);
-    const Vec3 toPos = sub(pos, viewCamera.eye);
+    const Vec3 toPos = effectDrawsSub(pos, viewCamera.eye);
     Mat4 world;
     mat4Identity(world);
     if (Kind == FX_BUBBLE) {
@@ -258,7 +258,7 @@ int32_t YUB_MSABI ribbon(Args a, int32_t*, const char*) {
     Vec3 coo, scl, rot;
     if (pos == nullptr || norms == nullptr || (Scaled && scales == nullptr) || nb < 0 || nb > FX_RIBBON_POINTS ||
         !argVec3(a[3 + o], coo) || !argVec3(a[4 + o], scl) || !argVec3(a[5 + o], rot))
-        return REFUSED;
+        return EFFECT_DRAWS_REFUSED;
     const float size = a[6 + o].floatValue;
     FxKind& f = kind(FX_RIBBON);
     EffectBuffer& b = *f.geometry;
@@ -298,7 +298,7 @@ int32_t YUB_MSABI ribbon(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow effectDrawsIntRows[] = {
     {"int fxDrawBubble(vector pos,float scale,vector veclight,vector amb,vector color,float alpha,int nt)",
      fxDraw<FX_BUBBLE, false>},
     {"int fxDrawBubbleXYZ(vector pos,vector scale,vector veclight,vector amb,vector color,float alpha,int nt)",
@@ -330,4 +330,4 @@ void fxKindsRelease() {
     }
 }
 
-BuiltinRowList effectDrawBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList effectDrawBuiltinRows() { return {effectDrawsIntRows, int32_t(std::size(effectDrawsIntRows)), nullptr, 0}; }

@@ -20,13 +20,13 @@ namespace {
 
 using Args = ScriptVariable*;
 
-constexpr float PI = 3.1415927f;
+constexpr float FIRE_PATCH_PI = 3.1415927f;
 constexpr float FOUR_PI = 12.566371f;
 constexpr int32_t NOTHING_SELECTED = -1;
 constexpr int32_t WORLD_SELECTED = -666;
 
 // x times a constant formed in double precision and rounded back.
-float scaled(float x, double k) { return float(double(x) * k); }
+float firePatchScaled(float x, double k) { return float(double(x) * k); }
 
 // Arguments p, v, R, t, DT; the basic form first slows the rise and shrinks twice as fast.
 template <bool Basic>
@@ -35,15 +35,15 @@ float YUB_MSABI fire(Args a, int32_t*, const char*) {
     if (!argVec3(a[0], p) || !argVec3(a[1], v)) return a[2].floatValue;
     const float R = a[2].floatValue, t = a[3].floatValue, dt = a[4].floatValue;
     if (Basic) {
-        v.y -= scaled(dt, 0.005);
+        v.y -= firePatchScaled(dt, 0.005);
         setArgVec3(a[1], v);
     }
     const float q = R / 4.0f;
     p.x += q * quickSin(FOUR_PI * p.y) * quickSin(FOUR_PI * t) + dt * v.x;
-    p.y += (scaled(std::fabs(quickSin(PI * p.y)), 0.01) + v.y) * dt;
+    p.y += (firePatchScaled(std::fabs(quickSin(FIRE_PATCH_PI * p.y)), 0.01) + v.y) * dt;
     p.z += quickCos(FOUR_PI * p.y) * q + dt * v.z;
     setArgVec3(a[0], p);
-    return R - scaled(std::fabs(quickSin(PI * t)), Basic ? 0.005 : 0.0025) * dt;
+    return R - firePatchScaled(std::fabs(quickSin(FIRE_PATCH_PI * t)), Basic ? 0.005 : 0.0025) * dt;
 }
 
 int32_t YUB_MSABI patchQuad(Args a, int32_t*, const char*) {
@@ -86,14 +86,14 @@ int32_t YUB_MSABI pointCloudTexture(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow firePatchIntRows[] = {
     {"int calcPatchQuad(vector P,vector N,float R,vector A,vector B,vector C,vector D)", patchQuad},
     {"int RTPatch(int sign)", rtPatch},
     {"int setPointCloudSize(int R)", pointCloudSize},
     {"int setPointCloudTexture(int nt)", pointCloudTexture},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow firePatchFloatRows[] = {
     {"float fireCalculate(vector p,vector v,float R,float t,float DT)", fire<false>},
     {"float fireCalculateBasic(vector p,vector v,float R,float t,float DT)", fire<true>},
 };
@@ -101,5 +101,5 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList firePatchBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {firePatchIntRows, int32_t(std::size(firePatchIntRows)), firePatchFloatRows, int32_t(std::size(firePatchFloatRows))};
 }

@@ -55,7 +55,7 @@ bool inClip(const Vec3& p) {
     return vec3LengthSq(d) < metaballClipRadiusSq;
 }
 
-int32_t YUB_MSABI reset(Args a, int32_t*, const char*) {
+int32_t YUB_MSABI metaballBuiltinsReset(Args a, int32_t*, const char*) {
     field()->ballCount = 0;
     metaballClipCentre = {a[0].floatValue, a[1].floatValue, a[2].floatValue};
     metaballClipRadiusSq = a[3].floatValue * a[3].floatValue;
@@ -88,7 +88,7 @@ int32_t YUB_MSABI tube(Args a, int32_t*, const char*) {
     return 0;
 }
 
-int32_t YUB_MSABI calculate(Args a, int32_t*, const char*) {
+int32_t YUB_MSABI metaballBuiltinsCalculate(Args a, int32_t*, const char*) {
     MetaballField* f = field();
     f->vertexBuffer = 1;
     const int32_t envmap = a[2].intValue;
@@ -111,7 +111,7 @@ int32_t YUB_MSABI freeResult(Args, int32_t*, const char*) {
 }
 
 // Stage 0 takes the first texture, stage 1 the second when there is one.
-int32_t draw(int32_t stage0, int32_t stage1) {
+int32_t metaballBuiltinsDraw(int32_t stage0, int32_t stage1) {
     MetaballField* f = field();
     RenderDevice& d = drawDevice();
     devSetState(d, 1, 1);
@@ -127,8 +127,8 @@ int32_t draw(int32_t stage0, int32_t stage1) {
     return 0;
 }
 
-int32_t YUB_MSABI drawResult(Args a, int32_t*, const char*) { return draw(a[0].intValue, -1); }
-int32_t YUB_MSABI drawEnvmap(Args a, int32_t*, const char*) { return draw(a[1].intValue, a[0].intValue); }
+int32_t YUB_MSABI drawResult(Args a, int32_t*, const char*) { return metaballBuiltinsDraw(a[0].intValue, -1); }
+int32_t YUB_MSABI drawEnvmap(Args a, int32_t*, const char*) { return metaballBuiltinsDraw(a[1].intValue, a[0].intValue); }
 
 float YUB_MSABI potential(Args a, int32_t*, const char*) {
     Vec3 p;
@@ -162,29 +162,29 @@ int32_t YUB_MSABI uploadAdded(Args a, int32_t*, const char*) {
     return n;
 }
 
-int32_t YUB_MSABI drawSet(Args, int32_t*, const char*) {
+int32_t YUB_MSABI metaballDrawSet(Args, int32_t*, const char*) {
     immediateDrawSelectShape(METABALL_SHAPE, -1);
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
-    {"int metaballReset(float x,float y,float z,float R)", reset},
+const BuiltinIntRow metaballIntRows[] = {
+    {"int metaballReset(float x,float y,float z,float R)", metaballBuiltinsReset},
     {"int metaballAdd(float x,float y,float z,float R)", ballAt<false>},
     {"int metaballAddV(vector pos,float R)", ballAtV<false>},
     {"int metaballSub(float x,float y,float z,float R)", ballAt<true>},
     {"int metaballSubV(vector pos,float R)", ballAtV<true>},
     {"int metaballAddTube(vector A,vector B,float Ra,float Rb)", tube<false>},
     {"int metaballSubTube(vector A,vector B,float Ra,float Rb)", tube<true>},
-    {"int metaballCalculate(float pot,float percent,int envmap)", calculate},
+    {"int metaballCalculate(float pot,float percent,int envmap)", metaballBuiltinsCalculate},
     {"int metaballFree()", freeResult},
     {"int metaballDraw(int nt)", drawResult},
     {"int metaballDrawEnvmap(int nt,int nt2)", drawEnvmap},
     {"int metaballGradiant(vector p,vector grad)", gradient},
     {"int metaballUploadAdded(int nt,int env)", uploadAdded},
-    {"int drawAddedSetMetaball()", drawSet},
+    {"int drawAddedSetMetaball()", metaballDrawSet},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow metaballFloatRows[] = {
     {"float metaballPotential(vector p)", potential},
 };
 
@@ -196,5 +196,5 @@ EffectBuffer* metaballShapeBuffer() {
 }
 
 BuiltinRowList metaballBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {metaballIntRows, int32_t(std::size(metaballIntRows)), metaballFloatRows, int32_t(std::size(metaballFloatRows))};
 }

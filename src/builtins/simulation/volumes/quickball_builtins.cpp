@@ -20,7 +20,7 @@ using Args = ScriptVariable*;
 
 constexpr int32_t PLAIN = 0, SMOKE = 1, CLOUD = 2;
 
-int32_t YUB_MSABI reset(Args, int32_t*, const char*) {
+int32_t YUB_MSABI quickballBuiltinsReset(Args, int32_t*, const char*) {
     quickballReset();
     return 0;
 }
@@ -68,7 +68,7 @@ int32_t YUB_MSABI envStepAdd(Args a, int32_t*, const char*) {
 }
 
 template <int32_t Mode>
-int32_t YUB_MSABI draw(Args a, int32_t*, const char*) {
+int32_t YUB_MSABI quickballBuiltinsDraw(Args a, int32_t*, const char*) {
     Vec3 light;
     return argVec3(a[1], light) ? quickballDrawMode(Mode, a[0].intValue, light, a[2].floatValue) : 0;
 }
@@ -120,8 +120,8 @@ int32_t YUB_MSABI shaderBlackMorph(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
-    {"int quickballReset()", reset},
+const BuiltinIntRow quickballIntRows[] = {
+    {"int quickballReset()", quickballBuiltinsReset},
     {"int quickballResetAndMore(float value)", resetAndMore},
     {"int quickballSetup(float derivate,float mapping)", setup},
     {"int quickballSetupAndMore(float derivate,float mapping,float param)", setupAndMore},
@@ -129,9 +129,9 @@ const BuiltinIntRow intRows[] = {
     {"int quickballAddV(vector p,float R)", addV},
     {"int quickballEnvPhysicAdd(int wo,float R)", envAdd},
     {"int quickballEnvPhysicStepAdd(int wo,float R,int step)", envStepAdd},
-    {"int quickballDraw(int nt,vector light,float a)", draw<PLAIN>},
-    {"int quickballSmokeDraw(int nt,vector light,float a)", draw<SMOKE>},
-    {"int quickballCloudDraw(int nt,vector light,float a)", draw<CLOUD>},
+    {"int quickballDraw(int nt,vector light,float a)", quickballBuiltinsDraw<PLAIN>},
+    {"int quickballSmokeDraw(int nt,vector light,float a)", quickballBuiltinsDraw<SMOKE>},
+    {"int quickballCloudDraw(int nt,vector light,float a)", quickballBuiltinsDraw<CLOUD>},
     {"int quickballOwnerDraw(int nt,vector light,float a,int shader)", ownerDraw},
     {"int quickballSetSprite(int nt)", setSprite},
     {"int quickballSetScale(float scale)", setScale},
@@ -145,4 +145,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList quickballBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList quickballBuiltinRows() { return {quickballIntRows, int32_t(std::size(quickballIntRows)), nullptr, 0}; }

@@ -38,7 +38,7 @@ PhysicsWorld* pool(int32_t env) {
     return world != nullptr && world->particleCount > 0 && world->particles != nullptr ? world : nullptr;
 }
 
-PhysicsParticle* particleAt(int32_t env, int32_t n) {
+PhysicsParticle* sphParticleAt(int32_t env, int32_t n) {
     PhysicsWorld* world = pool(env);
     return world != nullptr && n >= 0 && n < world->particleCount ? &world->particles[n] : nullptr;
 }
@@ -124,7 +124,7 @@ int32_t YUB_MSABI setInteraction(Args a, int32_t*, const char*) {
     });
 }
 
-int32_t YUB_MSABI setIter(Args a, int32_t*, const char*) {
+int32_t YUB_MSABI sphSetIter(Args a, int32_t*, const char*) {
     return onWorld(a[0].intValue, [a](PhysicsWorld& w) { w.iterDt = a[1].floatValue; });
 }
 
@@ -143,7 +143,7 @@ int32_t YUB_MSABI setViscosity(Args a, int32_t*, const char*) {
     });
 }
 
-int32_t YUB_MSABI setGravity(Args a, int32_t*, const char*) {
+int32_t YUB_MSABI sphSetGravity(Args a, int32_t*, const char*) {
     const uint8_t on = a[1].intValue == 1 ? 1 : 0;
     return eachActive(a[0].intValue, [on](PhysicsParticle& p, int32_t) { p.gravity = on; });
 }
@@ -190,41 +190,41 @@ int32_t YUB_MSABI pushRadial(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI getActive(Args a, int32_t*, const char*) {
-    const PhysicsParticle* p = particleAt(a[0].intValue, a[1].intValue);
+    const PhysicsParticle* p = sphParticleAt(a[0].intValue, a[1].intValue);
     return p != nullptr && p->active ? 1 : 0;
 }
 
-int32_t YUB_MSABI setActive(Args a, int32_t*, const char*) {
-    if (PhysicsParticle* p = particleAt(a[0].intValue, a[1].intValue)) p->active = a[2].intValue == 1 ? 1 : 0;
+int32_t YUB_MSABI sphSetActive(Args a, int32_t*, const char*) {
+    if (PhysicsParticle* p = sphParticleAt(a[0].intValue, a[1].intValue)) p->active = a[2].intValue == 1 ? 1 : 0;
     return 0;
 }
 
 template <Vec3 PhysicsParticle::*Field>
 int32_t YUB_MSABI getVector(Args a, int32_t*, const char*) {
-    if (const PhysicsParticle* p = particleAt(a[0].intValue, a[1].intValue)) setArgVec3(a[2], p->*Field);
+    if (const PhysicsParticle* p = sphParticleAt(a[0].intValue, a[1].intValue)) setArgVec3(a[2], p->*Field);
     return 0;
 }
 
 template <Vec3 PhysicsParticle::*Field>
 int32_t YUB_MSABI setVector(Args a, int32_t*, const char*) {
     Vec3 v;
-    PhysicsParticle* p = particleAt(a[0].intValue, a[1].intValue);
+    PhysicsParticle* p = sphParticleAt(a[0].intValue, a[1].intValue);
     if (p != nullptr && argVec3(a[2], v)) p->*Field = v;
     return 0;
 }
 
 float YUB_MSABI getTime(Args a, int32_t*, const char*) {
-    const PhysicsParticle* p = particleAt(a[0].intValue, a[1].intValue);
+    const PhysicsParticle* p = sphParticleAt(a[0].intValue, a[1].intValue);
     return p != nullptr ? p->age : 0.0f;
 }
 
 int32_t YUB_MSABI setTime(Args a, int32_t*, const char*) {
-    if (PhysicsParticle* p = particleAt(a[0].intValue, a[1].intValue)) p->age = a[2].floatValue;
+    if (PhysicsParticle* p = sphParticleAt(a[0].intValue, a[1].intValue)) p->age = a[2].floatValue;
     return 0;
 }
 
 int32_t YUB_MSABI setDependency(Args a, int32_t*, const char*) {
-    if (PhysicsParticle* p = particleAt(a[0].intValue, a[1].intValue)) p->dependency = a[2].intValue == 1 ? 1 : 0;
+    if (PhysicsParticle* p = sphParticleAt(a[0].intValue, a[1].intValue)) p->dependency = a[2].intValue == 1 ? 1 : 0;
     return 0;
 }
 
@@ -274,7 +274,7 @@ int32_t YUB_MSABI toggleInteractions(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow sphIntRows[] = {
     {"int initParticles(int wo,int nb)", initParticles},
     {"int initParticlesBounds(int wo,int dimx,int dimy,int dimz)", initParticlesBounds},
     {"int freeParticles(int wo)", freeParticles},
@@ -283,16 +283,16 @@ const BuiltinIntRow intRows[] = {
     {"int addParticleVisc(int wo,vector pos,vector vit,float mass,float visce,int replace)", addParticle<true>},
     {"int setSPHParticles(int env,float radius,float density,float presure)", setSph},
     {"int setInteractionParticles(int wo,float step,int iter)", setInteraction},
-    {"int setIterParticles(int env,float dt)", setIter},
+    {"int setIterParticles(int env,float dt)", sphSetIter},
     {"int setInteractionMulParticles(int wo,float mul,float sat)", setInteractionMul},
     {"int setViscosityParticles(int wo,float v,float mulin,float mulout)", setViscosity},
-    {"int setGravityParticles(int wo,int onoff)", setGravity},
+    {"int setGravityParticles(int wo,int onoff)", sphSetGravity},
     {"int setPushParticles(int wo,int a,int b,vector push)", setPush},
     {"int setPushAllParticles(int wo,vector push)", setPushAll},
     {"int setWindParticles(int wo,int onoff,vector wind)", setWind},
     {"int pushParticles(int wo,vector p,float R,float force)", pushRadial},
     {"int getParticlesActive(int wo,int n)", getActive},
-    {"int setParticlesActive(int wo,int n,int toggle)", setActive},
+    {"int setParticlesActive(int wo,int n,int toggle)", sphSetActive},
     {"int getParticlesXYZ(int wo,int n,vector pos)", getVector<&PhysicsParticle::position>},
     {"int setParticlesXYZ(int wo,int n,vector pos)", setVector<&PhysicsParticle::position>},
     {"int getParticlesVitXYZ(int wo,int n,vector vit)", getVector<&PhysicsParticle::velocity>},
@@ -307,12 +307,12 @@ const BuiltinIntRow intRows[] = {
     {"int toggleInteractions(int state)", toggleInteractions},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow sphFloatRows[] = {
     {"float getParticlesTime(int wo,int n)", getTime},
 };
 
 }  // namespace
 
-BuiltinRowList sphBuiltinRows() { return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))}; }
+BuiltinRowList sphBuiltinRows() { return {sphIntRows, int32_t(std::size(sphIntRows)), sphFloatRows, int32_t(std::size(sphFloatRows))}; }
 
 void sphRunReset() { interactionsSwitch.store(1, std::memory_order_relaxed); }

@@ -41,7 +41,7 @@ VoxelGrid volumeGridAdopt(uint8_t* bytes) {
 
 namespace {
 
-constexpr int32_t REFUSED = -1;
+constexpr int32_t VOLUME_REFUSED = -1;
 using Args = ScriptVariable*;
 
 VolumeSlot* slotAt(int32_t n) { return n >= 0 && n < VOLUME_SLOTS ? &volumeFamily.slots[n] : nullptr; }
@@ -102,10 +102,10 @@ void initFamily(bool quartic) {
 int32_t YUB_MSABI volumNew(Args a, int32_t*, const char*) {
     const int32_t rez = a[1].intValue;
     VolumeSlot* s = slotAt(a[0].intValue);
-    if (!s || rez < 1 || rez > VOLUME_MAX_SIDE) return REFUSED;
-    if (volumeFamily.commonSide != -1 && volumeFamily.commonSide != rez) return REFUSED;
+    if (!s || rez < 1 || rez > VOLUME_MAX_SIDE) return VOLUME_REFUSED;
+    if (volumeFamily.commonSide != -1 && volumeFamily.commonSide != rez) return VOLUME_REFUSED;
     VoxelGrid work = volumeGridMake(rez), grid = volumeGridMake(rez);
-    if (!work || !grid) return REFUSED;
+    if (!work || !grid) return VOLUME_REFUSED;
     volumeFamily.work = std::move(work);
     volumeFamily.commonSide = rez;
     *s = VolumeSlot{rez, Vec3{-1, -1, -1}, Vec3{1, 1, 1}, std::move(grid)};
@@ -115,16 +115,16 @@ int32_t YUB_MSABI volumNew(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI volumCreate(Args a, int32_t*, const char*) {
     const int32_t rez = a[1].intValue;
     VolumeSlot* s = slotAt(a[0].intValue);
-    if (!s || rez < 1 || rez > VOLUME_MAX_SIDE) return REFUSED;
+    if (!s || rez < 1 || rez > VOLUME_MAX_SIDE) return VOLUME_REFUSED;
     VoxelGrid grid = volumeGridMake(rez);
-    if (!grid) return REFUSED;
+    if (!grid) return VOLUME_REFUSED;
     *s = VolumeSlot{rez, vec3Arg(a[2]), vec3Arg(a[3]), std::move(grid)};
     return 0;
 }
 
 int32_t YUB_MSABI volumClear(Args a, int32_t*, const char*) {
     VolumeSlot* s = slotAt(a[0].intValue);
-    if (!s) return REFUSED;
+    if (!s) return VOLUME_REFUSED;
     if (s->voxels) std::memset(s->voxels.get(), 0, size_t(volumeGridSize(s->side)));
     return 0;
 }
@@ -146,7 +146,7 @@ int32_t YUB_MSABI volumInitAdequation(Args, int32_t*, const char*) {
 
 int32_t YUB_MSABI volumCube(Args a, int32_t*, const char*) {
     VolumeSlot* s = slotAt(a[0].intValue);
-    if (!s) return REFUSED;
+    if (!s) return VOLUME_REFUSED;
     if (!s->voxels) return 0;
     int32_t p[3], q[3], lo[3], hi[3];
     vectorArg(a[1], p);
@@ -164,7 +164,7 @@ int32_t YUB_MSABI volumCube(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI volumSphere(Args a, int32_t*, const char*) {
     VolumeSlot* s = slotAt(a[0].intValue);
-    if (!s) return REFUSED;
+    if (!s) return VOLUME_REFUSED;
     if (!s->voxels) return 0;
     int32_t c[3], lo[3], hi[3];
     vectorArg(a[1], c);
@@ -185,7 +185,7 @@ int32_t YUB_MSABI volumSphere(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI volumLine(Args a, int32_t*, const char*) {
     VolumeSlot* s = slotAt(a[0].intValue);
-    if (!s) return REFUSED;
+    if (!s) return VOLUME_REFUSED;
     if (!s->voxels) return 0;
     int32_t p[3], q[3];
     vectorArg(a[1], p);
@@ -203,14 +203,14 @@ int32_t YUB_MSABI volumLine(Args a, int32_t*, const char*) {
 
 int32_t poke(const ScriptVariable& slot, int32_t x, int32_t y, int32_t z, int32_t val) {
     VolumeSlot* s = slotAt(slot.intValue);
-    if (!s) return REFUSED;
+    if (!s) return VOLUME_REFUSED;
     if (inside(*s, x, y, z)) voxel(*s, x, y, z) = uint8_t(val);
     return 0;
 }
 
 int32_t peek(const ScriptVariable& slot, int32_t x, int32_t y, int32_t z) {
     VolumeSlot* s = slotAt(slot.intValue);
-    if (!s) return REFUSED;
+    if (!s) return VOLUME_REFUSED;
     return inside(*s, x, y, z) ? voxel(*s, x, y, z) : 0;
 }
 
@@ -236,11 +236,11 @@ int32_t YUB_MSABI volumPeekV(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI volumGetDimension(Args a, int32_t*, const char*) {
     VolumeSlot* s = slotAt(a[0].intValue);
-    return s ? s->side : REFUSED;
+    return s ? s->side : VOLUME_REFUSED;
 }
 
-int32_t writeVector(const ScriptVariable& v, Vec3 value) {
-    if (!v.floatData) return REFUSED;
+int32_t volumeWriteVector(const ScriptVariable& v, Vec3 value) {
+    if (!v.floatData) return VOLUME_REFUSED;
     v.floatData[0] = value.x;
     v.floatData[1] = value.y;
     v.floatData[2] = value.z;
@@ -249,23 +249,23 @@ int32_t writeVector(const ScriptVariable& v, Vec3 value) {
 
 int32_t YUB_MSABI volumGetMin(Args a, int32_t*, const char*) {
     VolumeSlot* s = slotAt(a[0].intValue);
-    return s ? writeVector(a[1], s->min) : REFUSED;
+    return s ? volumeWriteVector(a[1], s->min) : VOLUME_REFUSED;
 }
 
 int32_t YUB_MSABI volumGetMax(Args a, int32_t*, const char*) {
     VolumeSlot* s = slotAt(a[0].intValue);
-    return s ? writeVector(a[1], s->max) : REFUSED;
+    return s ? volumeWriteVector(a[1], s->max) : VOLUME_REFUSED;
 }
 
 // Voxel i of slot n from voxels i of slots a and b; operands without a grid or smaller than n refused.
 template <class Rule>
 int32_t combine(Args a, Rule rule) {
     VolumeSlot *n = slotAt(a[0].intValue), *sa = slotAt(a[1].intValue), *sb = slotAt(a[2].intValue);
-    if (!n || !sa || !sb) return REFUSED;
+    if (!n || !sa || !sb) return VOLUME_REFUSED;
     if (n->side <= 0) return 0;
     const int64_t size = volumeGridSize(n->side);
     if (!n->voxels || !sa->voxels || !sb->voxels || volumeGridSize(sa->side) < size || volumeGridSize(sb->side) < size)
-        return REFUSED;
+        return VOLUME_REFUSED;
     uint8_t *out = n->voxels.get(), *pa = sa->voxels.get(), *pb = sb->voxels.get();
     for (int64_t i = 0; i < size; ++i) out[i] = rule(pa[i], pb[i]);
     return 0;
@@ -291,14 +291,14 @@ Vec3 floats3(Args a, int first) { return Vec3{a[first].floatValue, a[first + 1].
 
 int32_t YUB_MSABI volumSetMin(Args a, int32_t*, const char*) {
     VolumeSlot* s = slotAt(a[0].intValue);
-    if (!s) return REFUSED;
+    if (!s) return VOLUME_REFUSED;
     s->min = floats3(a, 1);
     return 0;
 }
 
 int32_t YUB_MSABI volumSetMax(Args a, int32_t*, const char*) {
     VolumeSlot* s = slotAt(a[0].intValue);
-    if (!s) return REFUSED;
+    if (!s) return VOLUME_REFUSED;
     s->max = floats3(a, 1);
     return 0;
 }
@@ -330,17 +330,17 @@ int32_t YUB_MSABI volumIter(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI volumSmooth(Args a, int32_t*, const char*) {
     VolumeSlot* s = slotAt(a[0].intValue);
-    if (!s) return REFUSED;
+    if (!s) return VOLUME_REFUSED;
     if (!s->voxels) return 0;
     VoxelGrid smoothed = volumeGridAdopt(volumeSmooth(s->side, s->voxels.get()));
-    if (!smoothed) return REFUSED;
+    if (!smoothed) return VOLUME_REFUSED;
     s->voxels = std::move(smoothed);
     return 0;
 }
 
 int32_t YUB_MSABI volumBankStore(Args a, int32_t*, const char*) {
     const int32_t b = a[0].intValue;
-    if (b < 0 || b >= VOLUME_BANKS) return REFUSED;
+    if (b < 0 || b >= VOLUME_BANKS) return VOLUME_REFUSED;
     VolumeBank& bank = volumeFamily.banks[b];
     std::copy(std::begin(volumeFamily.slots), std::end(volumeFamily.slots), bank.slots);
     std::memcpy(bank.table, volumeFamily.table, sizeof bank.table);
@@ -351,7 +351,7 @@ int32_t YUB_MSABI volumBankStore(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI volumBankRead(Args a, int32_t*, const char*) {
     const int32_t b = a[0].intValue;
-    if (b < 0 || b >= VOLUME_BANKS) return REFUSED;
+    if (b < 0 || b >= VOLUME_BANKS) return VOLUME_REFUSED;
     const VolumeBank& bank = volumeFamily.banks[b];
     std::copy(std::begin(bank.slots), std::end(bank.slots), volumeFamily.slots);
     std::memcpy(volumeFamily.table, bank.table, sizeof bank.table);
@@ -383,20 +383,20 @@ bool readVolumeFile(const char* name, std::vector<uint8_t>& bytes) {
 int32_t YUB_MSABI volumLoad(Args a, int32_t*, const char*) {
     VolumeSlot* s = slotAt(a[0].intValue);
     const char* name = a[1].text;
-    if (!s || !name) return REFUSED;
+    if (!s || !name) return VOLUME_REFUSED;
     std::vector<uint8_t> bytes;
     if (!readVolumeFile(name, bytes)) {
         noteUnreadableFile("volumLoad", name, "no such file, or it cannot be read");
-        return REFUSED;
+        return VOLUME_REFUSED;
     }
     VolumeFileContents file;
     std::string why;
     if (!volumeFileRead(bytes.data(), bytes.size(), volumeFamily.commonSide, file, &why)) {
         noteUnreadableFile("volumLoad", name, why);
-        return REFUSED;
+        return VOLUME_REFUSED;
     }
     VoxelGrid work = volumeGridMake(file.side);
-    if (!work) return REFUSED;
+    if (!work) return VOLUME_REFUSED;
     volumeFamily.work = std::move(work);
     volumeFamily.commonSide = file.side;
     *s = VolumeSlot{file.side, file.min, file.max, std::move(file.voxels)};
@@ -413,7 +413,7 @@ int32_t YUB_MSABI drawAddedSetVolum(Args, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow volumeIntRows[] = {
     {"int volumNew(int zph,int rez)", volumNew},
     {"int volumCreate(int n,int rez,vector mini,vector maxi)", volumCreate},
     {"int volumClear(int n)", volumClear},
@@ -451,4 +451,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList volumeBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList volumeBuiltinRows() { return {volumeIntRows, int32_t(std::size(volumeIntRows)), nullptr, 0}; }

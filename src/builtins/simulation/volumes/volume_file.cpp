@@ -11,7 +11,7 @@ namespace {
 constexpr size_t HEADER_SIZE = 41;
 
 // A cursor that never passes the end of the image.
-struct Reader {
+struct VolumeFileReader {
     const uint8_t* data;
     size_t size;
     size_t at = 0;
@@ -77,7 +77,7 @@ bool volumeFileRead(const uint8_t* data, size_t size, int32_t commonSide, Volume
 
     std::vector<uint8_t> runs(size_t(volumeGridSize(n)), 0);
     std::vector<uint16_t> entries;
-    Reader r{data, size, HEADER_SIZE};
+    VolumeFileReader r{data, size, HEADER_SIZE};
     const size_t stride = size_t(n) * size_t(n);
     for (int32_t x = 0; x < n; ++x)
         for (int32_t y = 0; y < n; ++y) {

@@ -40,7 +40,7 @@ namespace {
 
 using Args = ScriptVariable*;
 
-constexpr int32_t REFUSED = -1;
+constexpr int32_t VOLUME_MORPH_REFUSED = -1;
 constexpr int32_t INTERPOLATED_FLAGS = 0xA1008D;
 constexpr int32_t STEPPED_FLAGS = 0x81008D;
 constexpr int32_t BUMP_OFFSET = 448;
@@ -126,10 +126,10 @@ bool rebuild(const VolumeSlot& a, const VolumeSlot& b, float s, float division, 
 int32_t YUB_MSABI volumInterpol(Args a, int32_t*, const char*) {
     const int32_t t = a[0].intValue;
     const VolumeSlot *sa, *sb;
-    if (!operands(a[1].intValue, a[2].intValue, &sa, &sb) || t < 0 || t > 255) return REFUSED;
+    if (!operands(a[1].intValue, a[2].intValue, &sa, &sb) || t < 0 || t > 255) return VOLUME_MORPH_REFUSED;
     const int32_t n = volumeFamily.commonSide;
     VoxelGrid work = volumeGridMake(n);
-    if (!work) return REFUSED;
+    if (!work) return VOLUME_MORPH_REFUSED;
     const uint8_t *pa = sa->voxels.get(), *pb = sb->voxels.get();
     uint8_t* w = work.get();
     for (int64_t i = 0, size = volumeGridSize(n); i < size; ++i) w[i] = volumeMorphVoxel(pa[i], pb[i], t);
@@ -137,19 +137,19 @@ int32_t YUB_MSABI volumInterpol(Args a, int32_t*, const char*) {
     const bool built = rebuild(*sa, *sb, float(t) * BYTE_UNIT, a[3].floatValue, a[4].intValue, INTERPOLATED_FLAGS);
     volumeFamily.work.reset();
     volumeSetData(polygoniser(), nullptr, 0);  // the polygoniser keeps no pointer to the freed grid
-    return built ? 0 : REFUSED;
+    return built ? 0 : VOLUME_MORPH_REFUSED;
 }
 
 // Step 0 starts at k1, 255 jumps to k2, any other step moves every voxel that far toward k2.
 int32_t YUB_MSABI volumIncrementDecrementOne(Args a, int32_t*, const char*) {
     const int32_t step = a[0].intValue;
     const VolumeSlot *sa, *sb;
-    if (!operands(a[1].intValue, a[2].intValue, &sa, &sb) || step < 0 || step > 255) return REFUSED;
+    if (!operands(a[1].intValue, a[2].intValue, &sa, &sb) || step < 0 || step > 255) return VOLUME_MORPH_REFUSED;
     const int32_t n = volumeFamily.commonSide;
     const int64_t size = volumeGridSize(n);
     if (step == 0 || !volumeFamily.work) {
         VoxelGrid work = volumeGridMake(n);
-        if (!work) return REFUSED;
+        if (!work) return VOLUME_MORPH_REFUSED;
         volumeFamily.work = std::move(work);
     }
     const uint8_t *pa = sa->voxels.get(), *pb = sb->voxels.get();
@@ -176,7 +176,7 @@ int32_t YUB_MSABI volumIncrementDecrementOne(Args a, int32_t*, const char*) {
     // (the last steps overshoot it) stay in k2's box.
     const int32_t total = volumeFamily.stepTotal, range = volumeFamily.stepRange;
     const float s = range > 0 ? std::min(1.0f, float(total) / float(range)) : (step == 0 ? 0.0f : 1.0f);
-    if (!rebuild(*sa, *sb, s, a[3].floatValue, a[4].intValue, STEPPED_FLAGS)) return REFUSED;
+    if (!rebuild(*sa, *sb, s, a[3].floatValue, a[4].intValue, STEPPED_FLAGS)) return VOLUME_MORPH_REFUSED;
     return result;
 }
 
@@ -235,7 +235,7 @@ int32_t YUB_MSABI volumDrawShader(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI volumUploadAdded(Args a, int32_t*, const char*) {
     SceneContext* s = currentScene;
     VoxelVolume* vv = polygoniser();
-    if (s == nullptr || volumeFamily.buffer == nullptr || !vv->meshMade || !addedRoomFor(s, 1)) return REFUSED;
+    if (s == nullptr || volumeFamily.buffer == nullptr || !vv->meshMade || !addedRoomFor(s, 1)) return VOLUME_MORPH_REFUSED;
     MeshObject* o = meshClone(&vv->mesh);
     o->changed = 1;
     o->position = volumeFamily.position;
@@ -248,7 +248,7 @@ int32_t YUB_MSABI volumUploadAdded(Args a, int32_t*, const char*) {
     return sceneAppendAdded(s, o);
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow volumeMorphIntRows[] = {
     {"int volumInterpol(int t,int k1,int k2,float division,int nt)", volumInterpol},
     {"int volumIncrementDecrementOne(int step,int k1,int k2,float division,int nt)", volumIncrementDecrementOne},
     {"int volumDraw(int env)", volumDraw},
@@ -273,4 +273,4 @@ void volumeBufferRelease() { fxBufferRelease(volumeFamily.buffer); }
 
 EffectBuffer* volumeShapeBuffer() { return volumeFamily.buffer; }
 
-BuiltinRowList volumeMorphBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList volumeMorphBuiltinRows() { return {volumeMorphIntRows, int32_t(std::size(volumeMorphIntRows)), nullptr, 0}; }

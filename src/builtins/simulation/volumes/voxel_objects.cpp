@@ -33,7 +33,7 @@ namespace {
 
 using Args = ScriptVariable*;
 
-constexpr int32_t REFUSED = -1;
+constexpr int32_t VOXEL_OBJECTS_REFUSED = -1;
 constexpr int64_t MAX_POINTS = 16777216;
 constexpr float BYTE_STEP = 0.003921569f;
 constexpr int32_t SCENE_VOXEL_OBJECT = 123456;
@@ -151,7 +151,7 @@ int32_t YUB_MSABI buildVoxel(Args a, int32_t*, const char*) {
     Source source;
     if (s == nullptr || !gridFits(Function, dimx, dimz) || !argVec3(a[3], mini) || !argVec3(a[4], maxi) ||
         !sourceOf(a[0], Function, dimx, dimz, source))
-        return REFUSED;
+        return VOXEL_OBJECTS_REFUSED;
     MeshObject* o = build(source, Function, dimx, dimz, mini, maxi);
     if (!Setup) meshBuilderAppendWorld(&fixedObjectsBuilder, o);
     if (Setup || voxelKeepFlag == 1) {
@@ -175,7 +175,7 @@ int32_t YUB_MSABI updateVoxel(Args a, int32_t*, const char*) {
     if (o == nullptr || lastGrid.mesh != o || lastGrid.dimx != dimx || lastGrid.dimz != dimz ||
         lastGrid.function != Function || !argVec3(a[3], mini) || !argVec3(a[4], maxi) ||
         !sourceOf(a[0], Function, dimx, dimz, source))
-        return REFUSED;
+        return VOXEL_OBJECTS_REFUSED;
     forEachPoint(Function, dimx, dimz, mini, maxi, [&](int64_t v, float x, float z) {
         if (inRegion(x, z)) o->vertices[v].position.y = heightAt(source, v, x, z, mini, maxi);
     });
@@ -195,7 +195,7 @@ int32_t YUB_MSABI physic(Args, int32_t*, const char*) {
     SceneContext* s = currentScene;
     const MeshObject* o = s != nullptr ? s->voxelMesh : nullptr;
     MeshObject* w = s != nullptr ? s->waterVoxelPhysics : nullptr;
-    if (o == nullptr || w == nullptr || w == o) return o == nullptr ? REFUSED : 0;
+    if (o == nullptr || w == nullptr || w == o) return o == nullptr ? VOXEL_OBJECTS_REFUSED : 0;
     if (w->vertexCount != o->vertexCount || w->faceCount != o->faceCount) return 0;
     for (int32_t i = 0; i < o->vertexCount; ++i) {
         w->vertices[i].position = o->vertices[i].position;
@@ -221,12 +221,12 @@ int32_t YUB_MSABI addVoxel(Args, int32_t*, const char*) {
 }
 
 template <int32_t Selector>
-int32_t YUB_MSABI drawSet(Args, int32_t*, const char*) {
+int32_t YUB_MSABI voxelObjectsDrawSet(Args, int32_t*, const char*) {
     immediateDrawSelectShape(SCENE_VOXEL_OBJECT, Selector);
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow voxelObjectsIntRows[] = {
     {"int addVoxelObjectFromCharPtr(char *sptr,int dimx,int dimz,vector mini,vector maxi)", buildVoxel<false, false>},
     {"int addVoxelObjectFromFunction(char *sfn,int dimx,int dimz,vector mini,vector maxi)", buildVoxel<false, true>},
     {"int setupVoxelObjectFromCharPtr(char *sptr,int dimx,int dimz,vector mini,vector maxi)", buildVoxel<true, false>},
@@ -237,10 +237,10 @@ const BuiltinIntRow intRows[] = {
     {"int updateVoxelObjectPhysic()", physic},
     {"int keepVoxelObject(int onoff)", keep},
     {"int addVoxel()", addVoxel},
-    {"int drawAddedSetVoxel()", drawSet<CURRENT_SCENE>},
-    {"int drawMainSceneAddedSetVoxel()", drawSet<MAIN_SCENE>},
+    {"int drawAddedSetVoxel()", voxelObjectsDrawSet<CURRENT_SCENE>},
+    {"int drawMainSceneAddedSetVoxel()", voxelObjectsDrawSet<MAIN_SCENE>},
 };
 
 }  // namespace
 
-BuiltinRowList voxelObjectBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList voxelObjectBuiltinRows() { return {voxelObjectsIntRows, int32_t(std::size(voxelObjectsIntRows)), nullptr, 0}; }
