@@ -62,6 +62,13 @@ def at(frame, xy):
     return tuple(pixels[i:i + 3])
 
 
+def script_frame(frame):
+    """The script frame a capture shows (from the clear's red), 0 for one presented before the first:
+    those are black, or grey where a slow start shows its load screen."""
+    red, green, blue = at(frame, CLEAR)
+    return 0 if green or blue else round(red / 25.5)
+
+
 def near(got, want, slack):
     return all(abs(g - w) <= slack for g, w in zip(got, want))
 
@@ -74,7 +81,7 @@ def main():
         control_runs = {mode: captures(control, frame_pack, script, mode, folder) for mode in (0, 1)}
     shown = []
     for capture, other in zip(runs[0], runs[1]):
-        n = round(at(capture, CLEAR)[0] / 25.5)
+        n = script_frame(capture)
         if n < 1:
             continue  # presented before the script's first frame
         if capture != other:
@@ -90,7 +97,7 @@ def main():
         failures.append("the captures show script frames %s" % shown)
     # The control's fifth script frame: the cached frame uploaded in its LOOP, level 0 only while the
     # mode is off.
-    fifth = [next(c for c in control_runs[mode] if round(at(c, CLEAR)[0] / 25.5) == 5) for mode in (0, 1)]
+    fifth = [next(c for c in control_runs[mode] if script_frame(c) == 5) for mode in (0, 1)]
     off, on = at(fifth[0], DOTTED), at(fifth[1], DOTTED)
     print("control, script frame 5, dotted quad: mode 0 %s, mode 1 %s" % (off, on))
     if max(abs(a - b) for a, b in zip(off, on)) < 64:
