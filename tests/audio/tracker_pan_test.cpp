@@ -150,7 +150,7 @@ std::vector<int16_t> renderOffline(const std::vector<uint8_t>& module) {
     return out;
 }
 
-void resetPlayer() {
+void resetPanPlayer() {
     sndStopMusicPlayer();
     for (int32_t i = 0; i < player.moduleCount; ++i) sndFreeModule(player.playlist[i]);
     sndFreeChannelBuffers();
@@ -159,9 +159,9 @@ void resetPlayer() {
 
 class TrackerPan : public ::testing::Test {
 protected:
-    void SetUp() override { resetPlayer(); }
+    void SetUp() override { resetPanPlayer(); }
     void TearDown() override {
-        resetPlayer();
+        resetPanPlayer();
         closeSoundState();
     }
 };

@@ -22,48 +22,48 @@ using namespace fixtures;
 
 namespace {
 
-MusicPlayer& mp = musicPlayer;
+MusicPlayer& trackerPlayer = musicPlayer;
 
 class TrackerPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        mp = MusicPlayer{};
+        trackerPlayer = MusicPlayer{};
         sndBuildPeriodTables();
         ASSERT_TRUE(sndAllocChannelBuffers());
     }
     void TearDown() override {
         sndFreeChannelBuffers();
-        mp = MusicPlayer{};
+        trackerPlayer = MusicPlayer{};
     }
     // A fresh player, keeping the buffers.
     static void freshPlayer() {
         int16_t* buffers[32];
-        std::copy(std::begin(mp.channelBuffers), std::end(mp.channelBuffers), buffers);
-        mp = MusicPlayer{};
-        std::copy(std::begin(buffers), std::end(buffers), mp.channelBuffers);
+        std::copy(std::begin(trackerPlayer.channelBuffers), std::end(trackerPlayer.channelBuffers), buffers);
+        trackerPlayer = MusicPlayer{};
+        std::copy(std::begin(buffers), std::end(buffers), trackerPlayer.channelBuffers);
     }
     static ModulePtr start(const std::vector<uint8_t>& bytes) {
         freshPlayer();
         ModulePtr m = loadModule(bytes);
         if (m) sndStartModule(m.get());
-        mp.fill = 0;
+        trackerPlayer.fill = 0;
         return m;
     }
     // One tick written from frame 0, so its frames stand at the start of every buffer.
     static void tick(TrackerModule* m, int count = 1) {
         for (int n = 0; n < count; ++n) {
-            mp.fill = 0;
+            trackerPlayer.fill = 0;
             if (m->isS3m) sndS3mTick(m);
             else if (m->isXm) sndXmTick(m);
             else sndModTick(m);
         }
     }
-    static int16_t left(int c, int k) { return mp.channelBuffers[c][2 * k]; }
-    static int16_t right(int c, int k) { return mp.channelBuffers[c][2 * k + 1]; }
+    static int16_t left(int c, int k) { return trackerPlayer.channelBuffers[c][2 * k]; }
+    static int16_t right(int c, int k) { return trackerPlayer.channelBuffers[c][2 * k + 1]; }
     // Largest magnitude of the last tick's frames of channel c (left and right summed).
     static int peak(int c) {
         int best = 0;
-        for (int k = 0; k < mp.samplesPerTick; ++k) best = std::max(best, std::abs(left(c, k) + right(c, k)));
+        for (int k = 0; k < trackerPlayer.samplesPerTick; ++k) best = std::max(best, std::abs(left(c, k) + right(c, k)));
         return best;
     }
 };
@@ -93,21 +93,21 @@ ModSpec modWith(std::vector<ModCellSpec> cells, uint8_t volume = 40) {
 TEST_F(TrackerPlay, RowsLastSpeedTicksOfTheTemposFrames) {
     ModulePtr m = start(buildMod(modWith({})));
     ASSERT_TRUE(m);
-    EXPECT_EQ(mp.samplesPerTick, 882);
+    EXPECT_EQ(trackerPlayer.samplesPerTick, 882);
     int frames = 0;
     for (int n = 0; n < 6; ++n) {
-        EXPECT_EQ(mp.row, 0);
+        EXPECT_EQ(trackerPlayer.row, 0);
         tick(m.get());
-        frames += mp.fill;
+        frames += trackerPlayer.fill;
     }
     EXPECT_EQ(frames, 5292);
-    EXPECT_EQ(mp.row, 1);
-    EXPECT_EQ(mp.tick, 0);
+    EXPECT_EQ(trackerPlayer.row, 1);
+    EXPECT_EQ(trackerPlayer.tick, 0);
     // Without resetting, `fill` counts the frames written.
-    mp.fill = 0;
+    trackerPlayer.fill = 0;
     sndModTick(m.get());
     sndModTick(m.get());
-    EXPECT_EQ(mp.fill, 1764);
+    EXPECT_EQ(trackerPlayer.fill, 1764);
 }
 
 TEST_F(TrackerPlay, SpeedAndTempoCommands) {
@@ -134,15 +134,15 @@ TEST_F(TrackerPlay, SpeedAndTempoCommands) {
         }
         ASSERT_TRUE(m);
         tick(m.get());
-        EXPECT_EQ(mp.speed, c.speed) << c.command << " " << c.parameter;
-        EXPECT_FLOAT_EQ(mp.tickRate, c.tickRate) << c.command << " " << c.parameter;
-        EXPECT_EQ(mp.samplesPerTick, c.frames) << c.command << " " << c.parameter;
+        EXPECT_EQ(trackerPlayer.speed, c.speed) << c.command << " " << c.parameter;
+        EXPECT_FLOAT_EQ(trackerPlayer.tickRate, c.tickRate) << c.command << " " << c.parameter;
+        EXPECT_EQ(trackerPlayer.samplesPerTick, c.frames) << c.command << " " << c.parameter;
     }
     // Speed 0: the row advances on every tick.
     ModulePtr m = start(buildMod(modWith({{0, 0, 0, modCell(0, 0, 0xF, 0)}})));
     for (int n = 1; n <= 3; ++n) {
         tick(m.get());
-        EXPECT_EQ(mp.row, n);
+        EXPECT_EQ(trackerPlayer.row, n);
     }
 }
 
@@ -162,7 +162,7 @@ TEST_F(TrackerPlay, PatternLoopPlaysTheRowsBetweenFourTimes) {
     std::vector<int> played;
     while (played.size() < 40 && (played.empty() || played.back() != 8)) {
         tick(m.get());
-        played.push_back(mp.channels[2].volume);
+        played.push_back(trackerPlayer.channels[2].volume);
     }
     EXPECT_EQ(played, (std::vector<int>{0, 1, 2, 3, 4, 2, 3, 4, 2, 3, 4, 2, 3, 4, 5, 6, 7, 8}));
 }
@@ -174,22 +174,22 @@ TEST_F(TrackerPlay, PatternDelayPlaysItsRowThreeTimes) {
     int ticksOnRow1 = 0;
     for (int n = 0; n < 40; ++n) {
         tick(m.get());
-        if (mp.channels[2].volume == 1) ++ticksOnRow1;
+        if (trackerPlayer.channels[2].volume == 1) ++ticksOnRow1;
     }
     EXPECT_EQ(ticksOnRow1, 18);
-    EXPECT_EQ(mp.channels[2].volume, 2);
+    EXPECT_EQ(trackerPlayer.channels[2].volume, 2);
 }
 
 TEST_F(TrackerPlay, VibratoHasNoDepthOnItsNotesRow) {
     ModulePtr m = start(buildMod(modWith({{0, 0, 0, modCell(1, C2, 4, 0x48)}, {0, 1, 0, modCell(0, 0, 4, 0x48)}})));
     for (int n = 0; n < 6; ++n) {
         tick(m.get());
-        EXPECT_EQ(mp.channels[0].outputPeriod, 1710) << n;
+        EXPECT_EQ(trackerPlayer.channels[0].outputPeriod, 1710) << n;
     }
     tick(m.get());
-    EXPECT_EQ(mp.channels[0].outputPeriod, 1710);  // position 0: sine 0
+    EXPECT_EQ(trackerPlayer.channels[0].outputPeriod, 1710);  // position 0: sine 0
     tick(m.get());
-    EXPECT_EQ(mp.channels[0].outputPeriod, 1710 + ((8 * 97) >> 8) * 2);
+    EXPECT_EQ(trackerPlayer.channels[0].outputPeriod, 1710 + ((8 * 97) >> 8) * 2);
 }
 
 TEST_F(TrackerPlay, ModEffectsRowByRow) {
@@ -231,10 +231,10 @@ TEST_F(TrackerPlay, ModEffectsRowByRow) {
         ASSERT_TRUE(m);
         tick(m.get(), 6 + c.ticks);
         if (c.period >= 0) {
-            EXPECT_EQ(mp.channels[0].period, c.period) << c.name;
+            EXPECT_EQ(trackerPlayer.channels[0].period, c.period) << c.name;
         }
         if (c.volume >= 0) {
-            EXPECT_EQ(mp.channels[0].volume, c.volume) << c.name;
+            EXPECT_EQ(trackerPlayer.channels[0].volume, c.volume) << c.name;
         }
     }
 }
@@ -244,7 +244,7 @@ TEST_F(TrackerPlay, SampleOffsetTremoloAndNoteDelay) {
     ModulePtr m = start(buildMod(modWith({{0, 0, 0, modCell(1, C2, 9, 8)}})));
     tick(m.get());
     const float step = float(7159090.5 / 1710.0) / 50.0f / 882.0f;
-    EXPECT_NEAR(mp.channels[0].position, 2048.0f + 882.0f * step, 0.05f);
+    EXPECT_NEAR(trackerPlayer.channels[0].position, 2048.0f + 882.0f * step, 0.05f);
 
     // Tremolo depth 8, speed 8: tick 0 adds nothing, tick 1 adds (8 × sine(8)) >> 6 = 22.
     ModSpec constant = modWith({{0, 0, 0, modCell(1, C2, 7, 0x88)}});
@@ -261,10 +261,10 @@ TEST_F(TrackerPlay, SampleOffsetTremoloAndNoteDelay) {
     EXPECT_EQ(peak(0), 0);
     tick(m.get());
     EXPECT_EQ(peak(0), 0);
-    EXPECT_EQ(mp.channels[0].position, 0.0f);
+    EXPECT_EQ(trackerPlayer.channels[0].position, 0.0f);
     tick(m.get());
     EXPECT_GT(peak(0), 0);
-    EXPECT_EQ(mp.channels[0].volume, 40);
+    EXPECT_EQ(trackerPlayer.channels[0].volume, 40);
 }
 
 TEST_F(TrackerPlay, JumpAndBreakEndTheRow) {
@@ -280,10 +280,10 @@ TEST_F(TrackerPlay, JumpAndBreakEndTheRow) {
         ModulePtr m = start(buildMod(spec));
         ASSERT_TRUE(m);
         tick(m.get(), 6);
-        EXPECT_EQ(mp.orderPosition, c.order) << c.command << " " << c.parameter;
-        EXPECT_EQ(mp.row, c.row) << c.command << " " << c.parameter;
-        EXPECT_EQ(mp.songEnded, c.songEnded) << c.command << " " << c.parameter;
-        EXPECT_EQ(mp.renderStop, -1);  // a jump or break is no run past the last row
+        EXPECT_EQ(trackerPlayer.orderPosition, c.order) << c.command << " " << c.parameter;
+        EXPECT_EQ(trackerPlayer.row, c.row) << c.command << " " << c.parameter;
+        EXPECT_EQ(trackerPlayer.songEnded, c.songEnded) << c.command << " " << c.parameter;
+        EXPECT_EQ(trackerPlayer.renderStop, -1);  // a jump or break is no run past the last row
     }
     // Running past row 63 sets renderStop at the end of that tick and moves to the next order.
     ModSpec spec = modWith({});
@@ -291,15 +291,15 @@ TEST_F(TrackerPlay, JumpAndBreakEndTheRow) {
     spec.orders = {0, 0};
     ModulePtr m = start(buildMod(spec));
     for (int n = 0; n < 64 * 6; ++n) {
-        mp.fill = 0;
+        trackerPlayer.fill = 0;
         sndModTick(m.get());
     }
-    EXPECT_EQ(mp.renderStop, 882);
-    EXPECT_EQ(mp.orderPosition, 1);
-    EXPECT_EQ(mp.songEnded, 0);
+    EXPECT_EQ(trackerPlayer.renderStop, 882);
+    EXPECT_EQ(trackerPlayer.orderPosition, 1);
+    EXPECT_EQ(trackerPlayer.songEnded, 0);
     tick(m.get(), 64 * 6);
-    EXPECT_EQ(mp.orderPosition, 0);
-    EXPECT_EQ(mp.songEnded, 1);
+    EXPECT_EQ(trackerPlayer.orderPosition, 0);
+    EXPECT_EQ(trackerPlayer.songEnded, 1);
 }
 
 // The rendering formula, computed here frame by frame for a 200-sample note without loop on
@@ -330,7 +330,7 @@ TEST_F(TrackerPlay, ModNoteFramesFollowTheRenderingFormula) {
         }
         EXPECT_EQ(peak(0), 0);  // nothing on channel 0
     }
-    EXPECT_EQ(mp.channels[1].volume, 63);
+    EXPECT_EQ(trackerPlayer.channels[1].volume, 63);
 }
 
 TEST_F(TrackerPlay, SampleEndsAndLoops) {
@@ -341,15 +341,15 @@ TEST_F(TrackerPlay, SampleEndsAndLoops) {
     tick(m.get());
     EXPECT_NE(left(0, 100), 0);
     for (int k = 212; k < 882; ++k) ASSERT_EQ(left(0, k), 0) << k;
-    EXPECT_EQ(mp.channels[0].period, 0);
-    EXPECT_EQ(mp.channels[0].position, 0.0f);
+    EXPECT_EQ(trackerPlayer.channels[0].period, 0);
+    EXPECT_EQ(trackerPlayer.channels[0].position, 0.0f);
     // Looping from 10 to 20: the position stays inside the loop and the sound goes on.
     spec.samples[0].loopStartWords = 5;
     spec.samples[0].loopLengthWords = 5;
     m = start(buildMod(spec));
     tick(m.get(), 3);
-    EXPECT_GE(mp.channels[0].position, 10.0f);
-    EXPECT_LT(mp.channels[0].position, 20.0f + 1.0f);
+    EXPECT_GE(trackerPlayer.channels[0].position, 10.0f);
+    EXPECT_LT(trackerPlayer.channels[0].position, 20.0f + 1.0f);
     EXPECT_GT(peak(0), 0);
 }
 
@@ -398,11 +398,11 @@ TEST_F(TrackerPlay, S3mEffectsRowByRow) {
         ModulePtr m = start(s3mWith({{0x20, 0x40, 1}, {0x80, command, uint8_t(c.parameter)}}));
         ASSERT_TRUE(m);
         tick(m.get(), 6);
-        const int period = mp.channels[0].period;
+        const int period = trackerPlayer.channels[0].period;
         tick(m.get(), c.ticks);
-        EXPECT_EQ(mp.channels[0].period - period, c.periodChange) << c.name;
+        EXPECT_EQ(trackerPlayer.channels[0].period - period, c.periodChange) << c.name;
         if (c.volume >= 0) {
-            EXPECT_EQ(mp.channels[0].volume, c.volume) << c.name;
+            EXPECT_EQ(trackerPlayer.channels[0].volume, c.volume) << c.name;
         }
     }
 }
@@ -410,7 +410,7 @@ TEST_F(TrackerPlay, S3mEffectsRowByRow) {
 TEST_F(TrackerPlay, S3mPanGlobalVolumeAndNoteCut) {
     ModulePtr m = start(s3mWith({{0x20, 0x40, 1}, {0x80 | 1, 19, 0x84}}));
     tick(m.get(), 7);
-    EXPECT_FLOAT_EQ(mp.channelPans[1], 4.0f / 15.0f);
+    EXPECT_FLOAT_EQ(trackerPlayer.channelPans[1], 4.0f / 15.0f);
 
     m = start(s3mWith({{0x80, 22, 0x20}, {0x80, 23, 0x02}}));
     tick(m.get());
@@ -421,10 +421,10 @@ TEST_F(TrackerPlay, S3mPanGlobalVolumeAndNoteCut) {
     // The note-cut code silences at once; the volume column sets the volume on every tick.
     m = start(s3mWith({{0x20 | 0x40, 0x40, 1, 20}, {0x20, 254, 0}}));
     tick(m.get(), 3);
-    EXPECT_EQ(mp.channels[0].volume, 20);
+    EXPECT_EQ(trackerPlayer.channels[0].volume, 20);
     EXPECT_GT(peak(0), 0);
     tick(m.get(), 4);
-    EXPECT_EQ(mp.channels[0].volume, 0);
+    EXPECT_EQ(trackerPlayer.channels[0].volume, 0);
     EXPECT_EQ(peak(0), 0);
 }
 
@@ -432,15 +432,15 @@ TEST_F(TrackerPlay, S3mOrderMarkersAreSkippedAndTheSongRestarts) {
     ModulePtr m = start(s3mWith({}, {0, 254, 1, 255}, 1, 2));
     ASSERT_TRUE(m);
     tick(m.get(), 64);
-    EXPECT_EQ(mp.orderPosition, 1);
+    EXPECT_EQ(trackerPlayer.orderPosition, 1);
     tick(m.get());
-    EXPECT_EQ(mp.orderPosition, 2);  // 254 skipped: pattern 1 plays
-    EXPECT_EQ(mp.songEnded, 0);
+    EXPECT_EQ(trackerPlayer.orderPosition, 2);  // 254 skipped: pattern 1 plays
+    EXPECT_EQ(trackerPlayer.songEnded, 0);
     tick(m.get(), 63);
-    EXPECT_EQ(mp.songEnded, 0);
+    EXPECT_EQ(trackerPlayer.songEnded, 0);
     tick(m.get());
-    EXPECT_EQ(mp.orderPosition, 0);
-    EXPECT_EQ(mp.songEnded, 1);
+    EXPECT_EQ(trackerPlayer.orderPosition, 0);
+    EXPECT_EQ(trackerPlayer.songEnded, 1);
 }
 
 // ---- XM: instrument 1, one looping 8-bit sample of constant value 64 unless said.
@@ -488,7 +488,7 @@ TEST_F(TrackerPlay, XmFadeoutSilencesAfterSixteenRows) {
     ASSERT_TRUE(m);
     tick(m.get(), 16);
     EXPECT_GT(peak(0), 0);
-    EXPECT_EQ(mp.channels[0].fade, 4096);
+    EXPECT_EQ(trackerPlayer.channels[0].fade, 4096);
     for (int n = 0; n < 10; ++n) {
         tick(m.get());
         EXPECT_EQ(peak(0), 0) << n;
@@ -533,7 +533,7 @@ TEST_F(TrackerPlay, XmSamplePanGoesThroughTheCurve) {
         spec.instruments[0].samples[0].pan = pan;
         ModulePtr m = start(buildXm(spec));
         tick(m.get());
-        EXPECT_NEAR(mp.channelPans[0], expected, 0.002f) << int(pan);
+        EXPECT_NEAR(trackerPlayer.channelPans[0], expected, 0.002f) << int(pan);
     }
 }
 
@@ -544,8 +544,8 @@ TEST_F(TrackerPlay, XmKeyOffAndKeymap) {
         EXPECT_GT(peak(0), 0);
         tick(m.get());
         EXPECT_EQ(peak(0), 0) << int(instrument);
-        EXPECT_EQ(mp.channels[0].period, 0);
-        EXPECT_EQ(mp.channels[0].instrument, 0);
+        EXPECT_EQ(trackerPlayer.channels[0].period, 0);
+        EXPECT_EQ(trackerPlayer.channels[0].instrument, 0);
     }
     // Keymap entry 48 names sample 2 of three samples of values 10, 20, 30.
     XmSpec spec = xmWith({{{49, 1, 0, 0, 0}}});
@@ -554,7 +554,7 @@ TEST_F(TrackerPlay, XmKeyOffAndKeymap) {
     spec.instruments[0].keymap[48] = 2;
     ModulePtr m = start(buildXm(spec));
     tick(m.get());
-    EXPECT_EQ(mp.channels[0].sampleIndex, 2);
+    EXPECT_EQ(trackerPlayer.channels[0].sampleIndex, 2);
     const float amplitude = 63.0f * 65536.0f / 4194304.0f;
     EXPECT_EQ(left(0, 10) + right(0, 10), int(float(30 * 256) * amplitude));
 }
@@ -651,10 +651,10 @@ TEST_F(TrackerPlay, XmEffectsUseTheScaleOfEight) {
             xmWith({{{49, 1, 0x30, 0, 0}}, {{0, 0, 0, uint8_t(c.command), uint8_t(c.parameter)}}})));
         ASSERT_TRUE(m);
         tick(m.get(), 6 + c.ticks);
-        EXPECT_EQ(mp.channels[0].period - base, c.periodChange) << c.name;
-        EXPECT_EQ(mp.channels[0].outputPeriod - base, c.outputChange) << c.name;
+        EXPECT_EQ(trackerPlayer.channels[0].period - base, c.periodChange) << c.name;
+        EXPECT_EQ(trackerPlayer.channels[0].outputPeriod - base, c.outputChange) << c.name;
         if (c.volume >= 0) {
-            EXPECT_EQ(mp.channels[0].volume, c.volume) << c.name;
+            EXPECT_EQ(trackerPlayer.channels[0].volume, c.volume) << c.name;
         }
         if (c.globalVolume >= 0) {
             EXPECT_EQ(m->globalVolume, c.globalVolume) << c.name;
@@ -667,8 +667,8 @@ TEST_F(TrackerPlay, XmEffectsUseTheScaleOfEight) {
     spec.orders = {0, 0};
     ModulePtr m = start(buildXm(spec));
     tick(m.get(), 4);
-    EXPECT_EQ(mp.orderPosition, 1);
-    EXPECT_EQ(mp.renderStop, 882);
+    EXPECT_EQ(trackerPlayer.orderPosition, 1);
+    EXPECT_EQ(trackerPlayer.renderStop, 882);
     EXPECT_EQ(m->linearFrequency, 0);
 }
 
@@ -693,7 +693,7 @@ TEST_F(TrackerPlay, OutOfRangeModuleDataPlaysSafely) {
          },
          [](TrackerModule*) { EXPECT_EQ(peak(0), 0); }},
         {"MOD jump to 200", [] { return loadModule(buildMod(modWith({{0, 0, 0, modCell(1, C2, 0xB, 200)}}))); },
-         [](TrackerModule*) { EXPECT_EQ(mp.songEnded, 1); }},
+         [](TrackerModule*) { EXPECT_EQ(trackerPlayer.songEnded, 1); }},
         {"MOD arpeggio beyond note 107",
          [] {
              ModulePtr m = loadModule(buildMod(modWith({{0, 0, 0, modCell(1, C2, 0, 0xFF)}})));
@@ -702,7 +702,7 @@ TEST_F(TrackerPlay, OutOfRangeModuleDataPlaysSafely) {
              for (int r = 0; r < 64; ++r) m->patterns[0].tracks[0][r].parameter = 0xFF;
              return m;
          },
-         [](TrackerModule*) { EXPECT_GE(mp.channels[0].period, periodTableMod[8][107]); }},
+         [](TrackerModule*) { EXPECT_GE(trackerPlayer.channels[0].period, periodTableMod[8][107]); }},
         {"XM arpeggio beyond note 127",
          [&] {
              return xmEdited([](XmSpec& s) {
@@ -710,7 +710,7 @@ TEST_F(TrackerPlay, OutOfRangeModuleDataPlaysSafely) {
                  s.patterns[0].packed = xmRows(2, {{{96, 1, 0, 0, 0xFF}}});
              });
          },
-         [](TrackerModule*) { EXPECT_GT(mp.channels[0].outputPeriod, 0); }},
+         [](TrackerModule*) { EXPECT_GT(trackerPlayer.channels[0].outputPeriod, 0); }},
         {"XM keymap entry 5 of 2 samples",
          [&] {
              return xmEdited([](XmSpec& s) {
@@ -736,7 +736,7 @@ TEST_F(TrackerPlay, OutOfRangeModuleDataPlaysSafely) {
          },
          [](TrackerModule*) {
              EXPECT_GT(peak(0), 0);
-             EXPECT_FLOAT_EQ(mp.channelPans[0], 0.0f);
+             EXPECT_FLOAT_EQ(trackerPlayer.channelPans[0], 0.0f);
          }},
         {"XM zero-length envelope loop holds",
          [&] {
@@ -752,7 +752,7 @@ TEST_F(TrackerPlay, OutOfRangeModuleDataPlaysSafely) {
          },
          [](TrackerModule*) {
              EXPECT_EQ(peak(0), 0);
-             EXPECT_EQ(mp.channels[0].period, 0);
+             EXPECT_EQ(trackerPlayer.channels[0].period, 0);
          }},
         {"MOD tone portamento driven to period 0",
          [] { return loadModule(buildMod(modWith({{0, 0, 0, modCell(1, C2, 0, 0)}, {0, 1, 0, modCell(0, 0, 3, 0xFF)}}))); },
@@ -786,24 +786,24 @@ TEST(TrackerCommands, S3mLettersMapToPlayerCommands) {
 TEST_F(TrackerPlay, ResetChannelsKeepsVolumesAndMemories) {
     ModulePtr m = loadModule(s3mWith({}));
     m->channelPan[3] = 0.25f;
-    mp.channels[3].volume = 30;
-    mp.channels[3].vibratoDepth = 5;
-    mp.channels[3].period = 900;
-    mp.channels[3].finePortaUp = 2;
+    trackerPlayer.channels[3].volume = 30;
+    trackerPlayer.channels[3].vibratoDepth = 5;
+    trackerPlayer.channels[3].period = 900;
+    trackerPlayer.channels[3].finePortaUp = 2;
     m->globalVolume = 10;
     sndResetChannels(m.get());
-    EXPECT_FLOAT_EQ(mp.channelPans[3], 0.25f);
-    EXPECT_EQ(mp.channels[3].volume, 30);
-    EXPECT_EQ(mp.channels[3].vibratoDepth, 5);
-    EXPECT_EQ(mp.channels[3].period, 0);
-    EXPECT_EQ(mp.channels[3].finePortaUp, 0);
-    EXPECT_EQ(mp.channels[3].cutTick, -1);
+    EXPECT_FLOAT_EQ(trackerPlayer.channelPans[3], 0.25f);
+    EXPECT_EQ(trackerPlayer.channels[3].volume, 30);
+    EXPECT_EQ(trackerPlayer.channels[3].vibratoDepth, 5);
+    EXPECT_EQ(trackerPlayer.channels[3].period, 0);
+    EXPECT_EQ(trackerPlayer.channels[3].finePortaUp, 0);
+    EXPECT_EQ(trackerPlayer.channels[3].cutTick, -1);
     EXPECT_EQ(m->globalVolume, 64);
-    EXPECT_EQ(mp.channelCount, m->channelCount);
+    EXPECT_EQ(trackerPlayer.channelCount, m->channelCount);
     ModulePtr mod = loadModule(buildMod(modWith({})));
     sndResetChannels(mod.get());
     const float pans[5] = {0.5f, 0.35f, 0.65f, 0.5f, 0.5f};
-    for (int c = 0; c < 5; ++c) EXPECT_FLOAT_EQ(mp.channelPans[c], pans[c]);
+    for (int c = 0; c < 5; ++c) EXPECT_FLOAT_EQ(trackerPlayer.channelPans[c], pans[c]);
 }
 
 }  // namespace

@@ -9,13 +9,6 @@
 
 namespace {
 
-Mat4 eulerDeg(float x, float y, float z)
-{
-    Mat4 m = identityMat4();
-    mat4RotateEulerDeg(m, x, y, z);
-    return m;
-}
-
 // A translated, turned and scaled object matrix.
 Mat4 affineSample()
 {

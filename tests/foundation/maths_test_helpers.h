@@ -17,6 +17,14 @@ inline Mat4 identityMat4()
     return m;
 }
 
+// The matrix of a rotation by Euler angles in degrees.
+inline Mat4 eulerDeg(float x, float y, float z)
+{
+    Mat4 m = identityMat4();
+    mat4RotateEulerDeg(m, x, y, z);
+    return m;
+}
+
 // A matrix from its 16 elements in row-major order.
 inline Mat4 mat4Of(std::initializer_list<float> values)
 {

@@ -27,13 +27,6 @@ Quat unit(Quat q)
     return q;
 }
 
-Mat4 eulerDeg(float x, float y, float z)
-{
-    Mat4 m = identityMat4();
-    mat4RotateEulerDeg(m, x, y, z);
-    return m;
-}
-
 // The angle between two unit quaternions as 4-vectors.
 float arc(const Quat& a, const Quat& b) { return std::acos(std::fmin(1.0f, std::fabs(quatDot(a, b)))); }
 

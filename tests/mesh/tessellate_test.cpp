@@ -17,7 +17,7 @@
 
 namespace {
 
-void expectVec(const Vec3& a, const Vec3& b, float tol = 1e-5f)
+void expectTessellatedVec(const Vec3& a, const Vec3& b, float tol = 1e-5f)
 {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
@@ -90,9 +90,9 @@ TEST(Tessellate, OneTriangleBecomesFourWithMidpointsThreeFourFive)
     MeshPtr out = own(meshTesselate(src.get()));
     ASSERT_EQ(out->vertexCount, 6);
     expectFaces(out.get(), {{0, 3, 5}, {5, 3, 4}, {1, 4, 3}, {2, 5, 4}});
-    expectVec(out->vertices[3].position, {1, 0, 0});
-    expectVec(out->vertices[4].position, {1, 1, 0});
-    expectVec(out->vertices[5].position, {0, 1, 0});
+    expectTessellatedVec(out->vertices[3].position, {1, 0, 0});
+    expectTessellatedVec(out->vertices[4].position, {1, 1, 0});
+    expectTessellatedVec(out->vertices[5].position, {0, 1, 0});
     // Attributes of the low endpoint; aux only where both ends have it.
     EXPECT_EQ(out->vertices[3].colour.x, 1.0f);
     EXPECT_EQ(out->vertices[5].blendIndices[0], 7);
@@ -170,7 +170,7 @@ TEST(Tessellate, TaggedSplitsOnlyItsFacesAndKeepsTheNeighboursEdge)
     EXPECT_EQ(out->vertexCount, 7);
     expectFaces(out.get(), {{0, 1, 2}, {0, 4, 6}, {6, 4, 5}, {2, 5, 4}, {3, 6, 5}});
     EXPECT_EQ(out->vertices[4].aux, 1);
-    expectVec(out->vertices[4].position2, out->vertices[4].position);
+    expectTessellatedVec(out->vertices[4].position2, out->vertices[4].position);
 }
 
 TEST(Tessellate, OppositeNormalsGiveAZeroMidpointNormal)
@@ -180,8 +180,8 @@ TEST(Tessellate, OppositeNormalsGiveAZeroMidpointNormal)
     src->vertices[1].normal = {0, 0, -1};
     src->vertices[2].normal = {0, 3, 0};
     MeshPtr out = own(meshTesselate(src.get()));
-    expectVec(out->vertices[3].normal, {0, 0, 0}, 0.0f);
-    expectVec(out->vertices[4].normal, {0, 0.9486833f, -0.3162278f}); // normalised sum
+    expectTessellatedVec(out->vertices[3].normal, {0, 0, 0}, 0.0f);
+    expectTessellatedVec(out->vertices[4].normal, {0, 0.9486833f, -0.3162278f}); // normalised sum
 }
 
 TEST(Tessellate, RoundRaisesFlatMidpointsByTheFactorTimesTheirEdge)
@@ -201,8 +201,8 @@ TEST(Tessellate, RoundRaisesFlatMidpointsByTheFactorTimesTheirEdge)
             const MeshVertex& m = out->vertices[4 + k];
             const float length = k == 2 ? std::sqrt(2.0f) : 1.0f; // edge 2 is the diagonal (2, 0)
             EXPECT_NEAR(m.position.z, -factor * length, 1e-6f) << factor << " midpoint " << k;
-            expectVec(m.normal, {0, 0, 1});
-            expectVec(out->morphKeys[0][4 + k].position, m.position);
+            expectTessellatedVec(m.normal, {0, 0, 1});
+            expectTessellatedVec(out->morphKeys[0][4 + k].position, m.position);
         }
     }
 }
@@ -224,7 +224,7 @@ TEST(Tessellate, RoundUsesTheLastEarlierRepresentativeAndRewritesMarks)
     EXPECT_EQ(src->vertices[2].mark, 0);
     EXPECT_EQ(src->vertices[3].mark, 1);
     // Midpoint of (2, 3): the mean of the normals of B and vertex 3, not renormalised.
-    expectVec(out->vertices[5].normal, {0.5f, 0, 0});
+    expectTessellatedVec(out->vertices[5].normal, {0.5f, 0, 0});
     EXPECT_EQ(out->vertices[5].mark, 0); // the low endpoint's rewritten mark
 }
 
@@ -281,7 +281,7 @@ TEST(Tessellate, RoundKeepsATextureSeamClosed)
     MeshPtr out = own(meshTesselateRound(src.get(), -0.5f));
     // Edge (2, 0) and edge (3, 4) lie on the diagonal; both midpoints move alike.
     const Vec3 a = out->vertices[6 + 2].position, b = out->vertices[6 + 3].position;
-    expectVec(a, b, 0.0f);
+    expectTessellatedVec(a, b, 0.0f);
     EXPECT_GT(a.z, 0.5f);
 }
 

@@ -58,13 +58,6 @@ protected:
     }
 };
 
-void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f)
-{
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-
 Quat turned(const Quat& q, const Vec3& w, float dt)
 {
     const float t = 0.5f * dt;

@@ -111,13 +111,6 @@ protected:
 
 const std::vector<Vec3> ROW = {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}};
 
-void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f)
-{
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-
 } // namespace
 
 TEST_P(PhysicsDeformables, ThreeBonesInARowMakeOneChain)

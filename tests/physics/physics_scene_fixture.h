@@ -20,6 +20,13 @@
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
 
+inline void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f)
+{
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
 class PhysicsSceneTest : public ::testing::Test {
 protected:
     SceneContext* scene = nullptr;

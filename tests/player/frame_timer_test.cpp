@@ -8,13 +8,13 @@ namespace {
 
 int64_t fakeCount = 0;
 constexpr int64_t FAKE_FREQUENCY = 600;  // 10 counts per sixtieth of a second
-int64_t fakeCounter() { return fakeCount; }
+int64_t frameTimerCounter() { return fakeCount; }
 int64_t fakeFrequency() { return FAKE_FREQUENCY; }
 
 class FrameTimerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        perfCounterSetSource(fakeCounter, fakeFrequency);
+        perfCounterSetSource(frameTimerCounter, fakeFrequency);
         fakeCount = 123456;
         frameTimer = FrameTimer{};
         elapsedTimer = ElapsedTimer{};

@@ -60,7 +60,7 @@ constexpr int32_t LIT_SLOTS[] = {SHADOWZBUFFER, EFFECT_SCRIPT_AMBIENT, EFFECT_SC
                                  EFFECT_SCRIPT_BUMPWO_FOURTY, EFFECT_SCRIPT_BUMPWO_SPM, SHADOWMAPPING4,
                                  EFFECT_SCRIPT_SHADER_DOF};
 constexpr int32_t LIGHT_SLOT = 3;
-constexpr uint8_t AMBIENT = 77;  // 0.3 of the white texture
+constexpr uint8_t LIGHT_PASS_AMBIENT = 77;  // 0.3 of the white texture
 
 class LightPassesGl : public GlDevice {
 protected:
@@ -303,7 +303,7 @@ std::vector<uint8_t> LightPassesGl::shadowMask(int32_t level)
     const std::vector<uint8_t> lit = picture();
     save(lit, ("point_level" + std::to_string(level)).c_str());
     std::vector<uint8_t> mask(size_t(PICTURE) * PICTURE, 0);
-    for (size_t i = 0; i < mask.size(); ++i) mask[i] = std::abs(int(lit[i * 4]) - int(AMBIENT)) <= 2;
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = std::abs(int(lit[i * 4]) - int(LIGHT_PASS_AMBIENT)) <= 2;
     return mask;
 }
 
@@ -338,10 +338,10 @@ TEST_F(LightPassesGl, APointLightAtLevel2LeavesTheBoxShadowAtTheAmbientAndLights
             const uint8_t* q = at(lit, x, y);
             if (inShadow == 25) {
                 ++shadowed;
-                shadowWrong += std::abs(int(q[0]) - int(AMBIENT)) > 2;
+                shadowWrong += std::abs(int(q[0]) - int(LIGHT_PASS_AMBIENT)) > 2;
             } else {
                 ++litPlane;
-                litWrong += q[0] < AMBIENT + 10;
+                litWrong += q[0] < LIGHT_PASS_AMBIENT + 10;
             }
         }
     EXPECT_EQ(darker, 0);

@@ -74,6 +74,12 @@ struct CompiledProgram {
     std::vector<std::string> errors;
 };
 
+// A program whose LOOP holds `body`; OPEN and CLOSE are empty.
+inline std::string loopProgram(const std::string& body)
+{
+    return "void OPEN() {}\nvoid CLOSE() {}\nvoid LOOP()\n{\n" + body + "\n}\n";
+}
+
 inline const char* lineText(const char* text)
 {
     return text != nullptr ? text : "-";

@@ -6,15 +6,6 @@
 
 using Lines = std::vector<std::string>;
 
-namespace {
-
-std::string loopProgram(const std::string& body)
-{
-    return "void OPEN() {}\nvoid CLOSE() {}\nvoid LOOP()\n{\n" + body + "\n}\n";
-}
-
-}  // namespace
-
 TEST(Declarations, LocalScalarsAndInitialisers)
 {
     CompiledProgram p(loopProgram("int a = 5;\nfloat b = -2.5;\nint c = a * 2;\nint d = 'x';\nint e;\nhash h;\nchar* s = \"hi\\n\";"));

@@ -4,16 +4,6 @@
 
 using Lines = std::vector<std::string>;
 
-namespace {
-
-// A program whose LOOP holds `body`; OPEN and CLOSE are empty.
-std::string loopProgram(const std::string& body)
-{
-    return "void OPEN() {}\nvoid CLOSE() {}\nvoid LOOP()\n{\n" + body + "\n}\n";
-}
-
-}  // namespace
-
 TEST(FunctionBody, StatementTexts)
 {
     struct Case {

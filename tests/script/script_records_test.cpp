@@ -11,7 +11,7 @@
 
 namespace {
 
-char* heapText(const char* text)
+char* recordsHeapText(const char* text)
 {
     char* copy = static_cast<char*>(std::malloc(std::strlen(text) + 1));
     std::strcpy(copy, text);
@@ -22,7 +22,7 @@ void makeIntArray(ScriptVariable* v, const char* name, int32_t n, int32_t m)
 {
     initScriptVariable(v);
     v->kind = VAR_INT_ARRAY;
-    v->name = heapText(name);
+    v->name = recordsHeapText(name);
     v->count = n;
     v->count2 = m;
     v->intData = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * static_cast<size_t>(n * m)));
@@ -41,29 +41,29 @@ void fillFunction(CompiledFunction* f)
     }
     makeIntArray(&f->locals[0], "arr", 3, 2);
     f->locals[1].kind = VAR_TEXT;
-    f->locals[1].name = heapText("s");
+    f->locals[1].name = recordsHeapText("s");
     f->locals[1].count = 8;
     f->locals[1].text = static_cast<char*>(std::calloc(8, 1));
     f->localCount = 2;
     f->lines = new SourceLine[2]{};
     f->lineCount = 2;
-    f->lines[0].operand = heapText("x");
-    f->lines[0].expression = heapText("=1");
-    f->lines[1].value = heapText("2");
-    f->lines[1].extra = heapText("i<3");
+    f->lines[0].operand = recordsHeapText("x");
+    f->lines[0].expression = recordsHeapText("=1");
+    f->lines[1].value = recordsHeapText("2");
+    f->lines[1].extra = recordsHeapText("i<3");
     ExprNode* root = createExprNode();
     root->left = createExprNode();
     root->right = createExprNode();
     root->next = createExprNode();
     root->secondIndex = createExprNode();
-    root->text = heapText("T");
+    root->text = recordsHeapText("T");
     root->argRecords = new ScriptVariable[SCRIPT_PARAM_COUNT];
     for (int32_t i = 0; i < SCRIPT_PARAM_COUNT; ++i) {
         initScriptVariable(&root->argRecords[i]);
     }
     f->lines[0].tree = root;
     f->lines[1].tree3 = createExprNode();
-    f->paramData = heapText("a");
+    f->paramData = recordsHeapText("a");
     f->params[0].kind = VAR_INT;
     f->params[0].name = f->paramData;
     f->paramCount = 1;
@@ -171,13 +171,13 @@ TEST(ScriptRecords, ResetLocalsAndGlobalByName)
     // The same array as a global: only the first dimension is zeroed.
     makeIntArray(&p->globals[0], "g", 3, 2);
     p->globals[1].kind = VAR_TEXT;
-    p->globals[1].name = heapText("t");
-    p->globals[1].text = heapText("abc");  // count -1: text owned elsewhere
+    p->globals[1].name = recordsHeapText("t");
+    p->globals[1].text = recordsHeapText("abc");  // count -1: text owned elsewhere
     char* borrowed = p->globals[1].text;
     p->globals[2].kind = VAR_TEXT;
-    p->globals[2].name = heapText("n");
+    p->globals[2].name = recordsHeapText("n");
     p->globals[3].kind = VAR_INT;
-    p->globals[3].name = heapText("i");
+    p->globals[3].name = recordsHeapText("i");
     p->globals[3].intValue = 5;
     p->globals[3].intInit = 2;
     p->globalCount = 4;

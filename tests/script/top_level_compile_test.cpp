@@ -11,13 +11,6 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-const std::string ENTRY = "void OPEN() {}\nvoid CLOSE() {}\n";
-
-std::string loopProgram(const std::string& body)
-{
-    return ENTRY + "void LOOP()\n{\n" + body + "\n}\n";
-}
-
 std::map<std::string, std::string>& includeFiles()
 {
     static std::map<std::string, std::string> files;
