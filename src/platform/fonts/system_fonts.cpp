@@ -15,11 +15,15 @@ namespace {
 
 std::mutex configLock;  // a fontconfig configuration is not safe for concurrent use
 
-// The library's own default configuration would stay allocated past exit; this one is destroyed then.
+// The library's own default configuration would stay allocated past exit; this one is destroyed then,
+// under the lock: a thread still matching a font at exit (the text font's strip of a run that ended
+// early) finishes its match first and finds no configuration after.
 struct OwnConfig {
     FcConfig* config = FcInitLoadConfigAndFonts();
     ~OwnConfig() {
+        std::lock_guard<std::mutex> hold(configLock);
         if (config) FcConfigDestroy(config);
+        config = nullptr;
     }
 };
 
