@@ -194,7 +194,10 @@ TEST_F(Broadcasts, ShadowMatricesByLevel)
         row.run(scene.get(), light);
         if (row.reached >= 0) {
             EXPECT_EQ(constantOf(slot(row.reached), row.matrix), viewProj());
-            EXPECT_EQ(constantOf(slot(row.reached), "LIGHTPOS"), lightPos);
+            // The built-in receivers take the map's texel width in w, for their bias; the spot-map
+            // members without a shadow test 0.
+            const float texel = row.reached == EFFECT_SCRIPT_BUMP2_SPM ? 0.0f : shadowMapTexelWidth(*dev);
+            EXPECT_EQ(constantOf(slot(row.reached), "LIGHTPOS"), (Floats{1, 2, 3, texel}));
         }
         if (row.missed >= 0) {
             EXPECT_FALSE(wasSent(slot(row.missed), row.matrix));
@@ -209,6 +212,27 @@ TEST_F(Broadcasts, ShadowMatricesByLevel)
         EXPECT_EQ(constantOf(*marked, "MULTI"), (Floats{0.5f, 10, 0.25f, 0}));
         for (const char* name : {row.matrix, "LIGHTPOS", "MULTI"}) EXPECT_FALSE(wasSent(*unmarked, name)) << name;
     }
+}
+
+// A map texel's width, from the projection and the target's side: per unit of depth under a
+// perspective projection (positive), the width itself under an orthographic one (negative); the
+// narrower axis decides; 0 without a target. The receivers take 1.5 texels.
+TEST_F(Broadcasts, TheShadowMapTexelWidthFollowsTheProjectionAndTheTargetSide)
+{
+    const auto width = [&](float x, float y, float w, int32_t side) {
+        for (int k = 0; k < 16; ++k) dev->projection.m[k] = 0;
+        dev->projection.m[0] = x;
+        dev->projection.m[5] = y;
+        dev->projection.m[10] = 0.5f;
+        dev->projection.m[11] = w == 0 ? 1.0f : 0.0f;
+        dev->projection.m[15] = w;
+        dev->width = side;
+        return shadowMapTexelWidth(*dev);
+    };
+    EXPECT_FLOAT_EQ(width(1, 1, 0, 512), 1.5f * 2 / 512);                // 90 degrees, 512 texels
+    EXPECT_FLOAT_EQ(width(1, 2.414f, 0, 256), 1.5f * 2 / 256);           // the wider axis's texels
+    EXPECT_FLOAT_EQ(width(2.0f / 40, 2.0f / 40, 1, 1024), -1.5f * 40 / 1024);  // 40 units across
+    EXPECT_EQ(width(1, 1, 0, 0), 0.0f);
 }
 
 // The light pass marks the script effects by their context kind: 77 (edges and depth) and negative

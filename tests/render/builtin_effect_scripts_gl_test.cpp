@@ -666,9 +666,8 @@ double rgbToValue(const uint8_t* p)
 
 TEST_F(BuiltinScripts, ShadowDepthWritesTheScaledLightDistanceAndCutsOutClearTexels)
 {
-    // The quad lies at z 0.5 with world = clip; the light sits in its plane at (-3, 0): the distance is
-    // computed per vertex (corners (+-1, +-1)), so across the quad it runs linearly in x from sqrt(5)
-    // to sqrt(17).
+    // The quad lies at z 0.5 with world = clip; the light sits in its plane at (-3, 0): each pixel
+    // stores its own distance, sqrt((x + 3)^2 + y^2), not the corners' run linearly across the quad.
     const float multiX = 0.05f;
     struct Case {
         const char* what;
@@ -687,10 +686,10 @@ TEST_F(BuiltinScripts, ShadowDepthWritesTheScaledLightDistanceAndCutsOutClearTex
             devBufferSetVector4f(compiled(slot), "MULTI", multiX, 10, 0, 0);
             ASSERT_EQ(draw(slot), "");
             for (const int32_t px : {4, 16, 27}) {
-                const double x = (px + 0.5) / 16.0 - 1.0;
+                const double x = (px + 0.5) / 16.0 - 1.0, y = 1.0 - (px + 0.5) / 16.0;
                 const uint8_t* p = pixel(px, px);
                 if (c.written) {
-                    EXPECT_NEAR(rgbToValue(p), (std::sqrt(5.0) + (x + 1.0) / 2.0 * (std::sqrt(17.0) - std::sqrt(5.0))) * multiX, 1e-3)
+                    EXPECT_NEAR(rgbToValue(p), std::sqrt((x + 3) * (x + 3) + y * y) * multiX, 1e-3)
                         << px << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]) << " " << int(p[3]);
                 } else {
                     EXPECT_EQ(p[0] + p[1] + p[2], 0) << px;
@@ -731,8 +730,8 @@ TEST_F(BuiltinScripts, ShadowedLightMembersDropWhatTheirMapShadowsAndLightTheRes
             texture(c.slot, map, n++, std::strcmp(map, c.shadowing) == 0 ? halfShadow : lit, 4, 4);
         for (const char* matrix : {"REF", "REF1", "REF2", "REF3", "REF4"})
             devBufferSetMatrix(effect, matrix, identity);
-        devBufferSetVector4f(effect, "LIGHTPOS", 0, 0, 0, 1);
-        devBufferSetVector4f(effect, "MULTI", 0.2f, 0, 0, 0);  // compared depth 0.1
+        devBufferSetVector4f(effect, "LIGHTPOS", 0, 0, 0, 0);
+        devBufferSetVector4f(effect, "MULTI", 0.2f, 0, 0, 0);  // compared depth 0.1 to 0.3
         devBufferSetVector4f(effect, "Light", light[0], light[1], light[2], 0);
         devBufferSetVector4f(effect, "Attenuation", 50, 0, 0, 0);
         devBufferSetVector4f(effect, "Range", range[0], range[1], range[2], 0);
@@ -768,7 +767,7 @@ TEST_F(BuiltinScripts, SoftShadowWithoutSpreadDropsTheShadowAndKeepsOnlyTheCentr
     uniformTexture(slot, "Bump", 201, 128, 128, 255);
     texture(slot, "Shd", 202, halfShadow, 32, 32);
     devBufferSetMatrix(effect, "REF", identity);
-    devBufferSetVector4f(effect, "LIGHTPOS", 0, 0, 0, 1);
+    devBufferSetVector4f(effect, "LIGHTPOS", 0, 0, 0, 0);
     devBufferSetVector4f(effect, "MULTI", 0.2f, 0, 0, 0);  // no spread: every tap on the centre
     devBufferSetVector4f(effect, "Light", light[0], light[1], light[2], 0);
     devBufferSetVector4f(effect, "Attenuation", 50, 0, 0, 0);
@@ -794,17 +793,16 @@ TEST_F(BuiltinScripts, SoftShadowWithoutSpreadDropsTheShadowAndKeepsOnlyTheCentr
         EXPECT_TRUE(near(0, y, lit));
     }
 
-    // The blur MULTI.y reaches the test beside the compared depth: the depth is 0.3 over the whole quad
-    // (every corner 1.5 from LIGHTPOS), so in the shadow k = 2000 x 0.3^3 x 0.2 = 10.8 and the outer
-    // rings reach 0.02: a shadowed pixel half a texel from the lit half takes some lit taps, one far
-    // inside none.
-    devBufferSetVector4f(effect, "MULTI", 0.2f, 0.2f, 0, 0);
+    // The blur MULTI.y reaches the test beside the compared depth: pixel (15, 16) lies 0.502 from
+    // LIGHTPOS (depth 0.1004), so in the shadow k = 2000 x 0.1004^3 x 5 = 10.1 and the outer rings
+    // reach 0.017 (axial) and 0.020 (diagonal), past the lit half's edge 0.016 away: those three taps
+    // (2.5 + 2 x 2 of 35) are lit, the rest shadowed. Pixel (6, 16), 0.3 inside, takes none.
+    devBufferSetVector4f(effect, "MULTI", 0.2f, 5.0f, 0, 0);
     ASSERT_EQ(draw(slot), "");
     double full[3];
     expectedLight(light, 50, range, colour, true, 15, 16, full);
     const uint8_t* edge = pixel(15, 16);
-    EXPECT_GT(edge[0], 0.1 * full[0]) << int(edge[0]) << " of " << full[0];
-    EXPECT_LT(edge[0], 0.95 * full[0]) << int(edge[0]) << " of " << full[0];
+    EXPECT_NEAR(edge[0], 6.5 / 35 * full[0], 2) << int(edge[0]) << " of " << full[0];
     EXPECT_TRUE(near(6, 16, black));
 
     // Linear mip, minification and magnification filters on the stages of Tex, Bump and Shd.
@@ -850,8 +848,8 @@ TEST_F(BuiltinScripts, ShadowMappingUnderStencilMarksExactlyTheShadowedFootprint
         builtinQuadParameters(flat);
         const float ref[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, c.refZ, 0, 0, 0, 0, 1};
         devBufferSetMatrix(marker, "REF", ref);
-        devBufferSetVector4f(marker, "LIGHTPOS", 0, 0, 0, 1);
-        devBufferSetVector4f(marker, "MULTI", 0.2f, 0, 0, 0);  // compared depth 0.3
+        devBufferSetVector4f(marker, "LIGHTPOS", 0, 0, 0, 0);
+        devBufferSetVector4f(marker, "MULTI", 0.2f, 0, 0, 0);  // compared depth 0.1 to 0.3
         devBufferFree(quad);
         quad = EffectBuffer{};
         ASSERT_TRUE(builtinQuadBuild(*dev, quad, BUILTIN_EFFECT_TABLE[slot].vertexFormat));
@@ -926,7 +924,7 @@ TEST_F(BuiltinScripts, ReceiverPlaneKeepsTheClearedColourInTheProjectedOccluderS
     EffectBuffer& effect = compiled(slot);
     texture(slot, "Shd", 202, map, MAP, MAP);
     devBufferSetMatrix(effect, "REF", ref);
-    devBufferSetVector4f(effect, "LIGHTPOS", lightAt.x, lightAt.y, lightAt.z, 1);
+    devBufferSetVector4f(effect, "LIGHTPOS", lightAt.x, lightAt.y, lightAt.z, 0);
     devBufferSetVector4f(effect, "MULTI", 0.2f, 0, 0, 0);
     ASSERT_EQ(draw(slot), "");
 

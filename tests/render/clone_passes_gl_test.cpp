@@ -231,13 +231,11 @@ TEST_F(ClonePassesGl, AnOnlyShadowCloneCastsItsDistanceIntoTheMapWhereItLies)
     bool drawn = false;
     const std::vector<uint8_t> map = picture([&] { drawn = renderClonesShadowMap(scene.get(), 2, scene.get()); });
     EXPECT_TRUE(drawn);
-    // The quad spans x -0.5 .. 1.5 in the light's plane: per-vertex distances sqrt(7.25) and
-    // sqrt(21.25), run linearly across it; left of clip x -0.5 the map keeps its cleared 1 (farthest).
+    // The quad spans x -0.5 .. 1.5 in the light's plane: each pixel stores its own distance
+    // sqrt((x + 3)^2 + y^2) (row 32: y = -1/64); left of clip x -0.5 the map keeps its cleared 1 (farthest).
     for (const int32_t px : {20, 32, 50, 62}) {
-        const double x = (px + 0.5) / 32.0 - 1.0;
-        const double t = (x + 0.5) / 2.0;
-        EXPECT_NEAR(mapValue(at(map, px, 32)), (std::sqrt(7.25) + t * (std::sqrt(21.25) - std::sqrt(7.25))) * multi, 1e-3)
-            << px;
+        const double x = (px + 0.5) / 32.0 - 1.0, y = 1.0 - 32.5 / 32.0;
+        EXPECT_NEAR(mapValue(at(map, px, 32)), std::sqrt((x + 3) * (x + 3) + y * y) * multi, 1e-3) << px;
     }
     for (const int32_t px : {2, 10}) EXPECT_EQ(mapValue(at(map, px, 32)), 1.0) << px;  // as cleared
     EXPECT_EQ(scene->shadowMapDirty[0], 1);

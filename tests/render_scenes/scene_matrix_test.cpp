@@ -84,6 +84,34 @@ std::vector<Sample> roomSamples(const Camera& cam, int level, bool shadows, int*
     return out;
 }
 
+// The pixels of one face of the room (its plane: coordinate `axis` (0 x, 1 y) at `at`) that the eye
+// sees clear of the objects, whose point the light reaches clear of them, yet drawn 25 or more darker
+// than the pixels above and below it and those two to its left and right (a speck one or two pixels
+// wide, which no lit gradient, checker edge or shadow edge 0.5 units away makes): shadow acne, map
+// texels shadowing the face that they were drawn from.
+int litFaceDarkSpecks(const Frame& f, const Camera& cam, int axis, float at) {
+    const auto component = [axis](const Vec3& v) { return axis == 0 ? v.x : v.y; };
+    int specks = 0;
+    for (int y = 1; y + 1 < f.height; ++y)
+        for (int x = 2; x + 2 < f.width; ++x) {
+            const int c = pixel(f, x, y).r + 25;
+            if (c > pixel(f, x, y - 1).r || c > pixel(f, x, y + 1).r || c > pixel(f, x - 2, y).r || c > pixel(f, x + 2, y).r)
+                continue;
+            const Vec3 d = ray(cam, float(x), float(y));
+            if (std::fabs(component(d)) < 1e-4f) continue;
+            const float t = (at - component(R_EYE)) / component(d);
+            if (t <= 0) continue;
+            const Vec3 p{R_EYE.x + d.x * t, R_EYE.y + d.y * t, R_EYE.z + d.z * t};
+            // Half a unit or more inside the face's edges.
+            const float h = ROOM_W / 2 - 0.5f;
+            if (std::fabs(p.z) > h || (axis == 0 ? (p.y > -0.5f || p.y < -ROOM_H + 0.5f) : std::fabs(p.x) > h)) continue;
+            const std::optional<float> covered = hitObjects(R_EYE, d, 0.3f);
+            if (covered && *covered < t) continue;
+            specks += inLightShadow(p, 0.5f) == false;
+        }
+    return specks;
+}
+
 // One pack per scene, lighting level, shadow switch and form (as written or resaved), played once.
 // The points of the box's faces that the eye sees at 17 degrees or more (a face seen edge-on is a few
 // pixels wide), with `expect` giving each point's sample.
@@ -233,6 +261,8 @@ TEST_P(SceneMatrix, PointLitRoom) {
         EXPECT_GE(shadowed, 5) << "the grid holds too few shadowed room points";
     }
     EXPECT_EQ(checkSamples(f, samples), "") << options;
+    // The ceiling, 4 units above the light, meets its rays at grazing angles: lit without a speck.
+    EXPECT_EQ(litFaceDarkSpecks(f, camera(R_EYE, R_TARGET), 1, -ROOM_H), 0) << options;
     // The added box (status 0, white) takes the scene colour plus the light's term on its lit faces.
     const std::vector<Sample> box = boxSamples(camera(R_EYE, R_TARGET), R_EYE, [](const FacePoint& p, Pixel at) {
         const int v = level8(R_SCENE_COLOUR + addedPointLightTerm(p.p, p.n));
@@ -403,6 +433,8 @@ TEST(SceneMatrixItems, ARoomClippedByAWorldBarTakesTheLightPerPixel) {
         const std::vector<Sample> samples = roomSamples(camera(R_EYE, R_TARGET), 2, shadows != 0, &shadowed);
         EXPECT_GE(samples.size(), 130u);
         EXPECT_EQ(checkSamples(f, samples), "") << options;
+        // The left wall, its triangles merged large, is lit without a speck wherever the light reaches it.
+        EXPECT_EQ(litFaceDarkSpecks(f, camera(R_EYE, R_TARGET), 0, -ROOM_W / 2), 0) << options;
     }
     std::string log;
     const Frame without = playScene("--scene R --level 2 --shadows 0", &log);

@@ -994,19 +994,71 @@ constexpr const char SM_TREE_CST[] = R"(	CONST cst=0.00001;
 constexpr const char SM_V_TREE[] = R"(			tPos = iPos *4 PALETTE[iWIndices.x];
 )";
 
+// The writers and the receivers send the vector from the light times MULTI.x and take its length per
+// pixel: the vector interpolates exactly across a face however large, a distance does not (the light
+// split's merged cells span 40 units), and a map written one way and read the other would disagree.
 constexpr const char SM_V[] = R"(			oPos = tPos *4 VIEWPROJ;
 			lv = tPos - LIGHTPOS;
 			lv.w = 0.0;
-			sd.x = norm(lv);
 )";
 
-constexpr const char SM_M_DEPTH[] = R"(		[MAPPING1]
-			oTexture1.x = sd.x * MULTI.x;
+// What a receiver's bias needs beyond MULTI.z, into slp: x the light vector along the normal times
+// MULTI.x (the face's plane distance from the light, exact across a flat face), y the width of one
+// map texel per unit of distance (a perspective map), z minus its constant width times MULTI.x (an
+// orthographic one). The map passes send the texel's width in LIGHTPOS.w, positive for a
+// perspective map, negative for an orthographic one, 0 for none.
+#define SHD_SLOPE_V(v)                                                                                              \
+    "\t\t\tslp.x = (N | " v ");\n\t\t\tslp.x = slp.x * MULTI.x;\n\t\t\tslp.y = max(LIGHTPOS.w,0.0);\n"          \
+    "\t\t\tslp.z = min(LIGHTPOS.w,0.0);\n\t\t\tslp.z = slp.z * MULTI.x;\n"
+
+// The receiving tree's normal from the same palette entry as its position.
+constexpr const char SM_V_TREE_N[] = R"(			N = iNorm *3 PALETTE[iWIndices.x];
+			N = normalise(N);
 )";
 
-constexpr const char SM_M_COMPARED[] = R"(		[MAPPING1]
-			oTexture1.x = sd.x * MULTI.x - MULTI.z;
+#define SHD_VECTOR(set, v)                                                                                        \
+    "\t\t\toTexture" set ".x = " v ".x * MULTI.x;\n\t\t\toTexture" set ".y = " v ".y * MULTI.x;\n\t\t\toTexture" set \
+    ".z = " v ".z * MULTI.x;\n"
+
+constexpr const char SM_M_DEPTH[] = "\t\t[MAPPING1]\n" SHD_VECTOR("1", "lv");
+
+constexpr const char SM_M_COMPARED[] = "\t\t[MAPPING1]\n" SHD_VECTOR("1", "lv") "\t\t\toTexture1.w = MULTI.z;\n";
+constexpr const char SM_V_SLOPE[] = SHD_SLOPE_V("lv");
+
+// The slope set `set` of a receiver (SHD_SLOPE_V), its w left to `w` when given.
+std::string slopeMapping(int set, const char* w = nullptr)
+{
+    const std::string c = "\t\t\toTexture" + std::to_string(set);
+    return "\t\t[MAPPING" + std::to_string(set) + "]\n" + c + ".x = slp.x;\n" + c + ".y = slp.y;\n" + c + ".z = slp.z;\n" +
+           (w != nullptr ? c + ".w = " + w + ";\n" : std::string());
+}
+
+// The compared depth of coordinate set `set` (SHD_VECTOR plus the bias in w) into dep.x, less a
+// slope term from set `slope` (slopeMapping): one map texel's width at the pixel's distance times
+// the tangent of the light's incidence, at most 4.5. A fixed bias leaves the texels of a face
+// that meets the light at a grazing angle shadowing themselves; a face turned to the light keeps
+// the bias alone, so contact shadows stay where they meet.
+std::string depthAt(int set, int slope)
+{
+    return "\t\t\tdep = coord(Tex" + std::to_string(set) + ");\n\t\t\tdep.x = norm(dep.xyz);\n\t\t\tslp = coord(Tex" +
+           std::to_string(slope) + R"();
+			slp.x = abs(slp.x);
+			sln.y = 0.01 * dep.x;
+			slp.x = max(slp.x,sln.y);
+			sln.x = dep.x * dep.x;
+			sln.y = slp.x * slp.x;
+			sln.x = sln.x - sln.y;
+			sln.x = max(sln.x,0.0);
+			sln.x = sqrt(sln.x);
+			sln.x = sln.x / slp.x;
+			sln.x = min(sln.x,4.5);
+			sln.y = slp.y * dep.x;
+			sln.y = sln.y - slp.z;
+			sln.x = sln.x * sln.y;
+			dep.x = dep.x - dep.w;
+			dep.x = dep.x - sln.x;
 )";
+}
 
 constexpr const char SM_M_ONE[] = R"(		[MAPPING2]
 			oTexture2 = tPos *4 REF;
@@ -1030,6 +1082,7 @@ std::string smCutOut(int stage)
 }
 
 constexpr const char SM_P_DEPTH[] = R"(			dep = coord(Tex1);
+			dep.x = norm(dep.xyz);
 			Out = ValueToRGB(dep.x);
 		[RENDER_STATE]
 			Blend False
@@ -1048,16 +1101,14 @@ constexpr const char SM_P_ONE_BEHIND[] = R"(			sc = coord(Tex2);
 			if (sc.z < 0.0) discard;
 )";
 
-constexpr const char SM_P_ONE[] = R"(			dep = coord(Tex1);
-			sc = coord(Tex2);
+constexpr const char SM_P_ONE[] = R"(			sc = coord(Tex2);
 			sc = ProcessShadowCoord(sc);
 )" SHD_ASIDE R"(			sh.x = CalculateShadowMapping(sc,dep.x,0);
 			if (sh.x < 0.5) discard;
 			Out = psone;
 )";
 
-constexpr const char SM_P_FOUR[] = R"(			dep = coord(Tex1);
-			sc = coord(Tex2);
+constexpr const char SM_P_FOUR[] = R"(			sc = coord(Tex2);
 			sc = ProcessShadowCoord(sc);
 )" SHD_ASIDE R"(			sh.x = CalculateShadowMapping(sc,dep.x,0);
 			sc = coord(Tex3);
@@ -1126,10 +1177,7 @@ constexpr const char SHD_FOUR_D[] = R"(	TEXTURE Shd1;
 constexpr const char SOFT_SCALE[] = R"(			b.x = b.x * cs.x;
 )";
 
-constexpr const char SHD_V[] = R"(			sl = tPos - LIGHTPOS;
-			sl.w = 0.0;
-			sd.x = norm(sl);
-)";
+constexpr const char SHD_V[] = "\t\t\tsl = tPos - LIGHTPOS;\n\t\t\tsl.w = 0.0;\n" SHD_SLOPE_V("sl");
 
 // SHADOW_VALUE: the integrated one-map test left in sh.x for the colour, nothing discarded.
 // SHADOW_ONE_SOFT: the soft one-map test, its lit fraction in cs.x, discarded below 0.01.
@@ -1162,6 +1210,12 @@ struct ShadowPlace {
     int stage = 2;
 };
 
+// The set after the map coordinates carries what the bias's slope term needs (slopeMapping).
+int slopeSet(ShadowTest t, ShadowPlace at)
+{
+    return at.coordinate + 1 + (fourMaps(t) ? 4 : 1);
+}
+
 constexpr const char SHD_SOFT_D[] = R"(	PSCONST value_zero=0.0,0.0,0.0,0.0;
 	PSCONST pszero=0.0,0.0,0.0,0.0;
 	PSCONST psone=1.0,1.0,1.0,1.0;
@@ -1193,13 +1247,13 @@ std::string softCentre(int stage)
 // The soft one-map test: centre weight 3, five rings of four taps (diagonal 0.0005, 0.0013, 0.002 and
 // axial 0.0009, 0.0017 times the spread k) weighted 1.5, 1, 1, 2.5, 2; a whole ring counts nothing
 // within 0.05 of a map edge; cs.x = 1 - total / 35.
-// With depthBesideUv the compared depth and the blur come from coordinate set 0's z and w and the map
-// coordinate from set at.coordinate. Below 0.01 the fragment goes, unless `discards` is false.
+// With depthBesideUv the blur comes from coordinate set 0's w, the compared depth from set 3, its
+// slope from set 4 and the map coordinate from set at.coordinate. Below 0.01 the fragment goes, unless `discards` is false.
 std::string softOne(ShadowPlace at, bool depthBesideUv = false, bool discards = true)
 {
-    std::string text = depthBesideUv ? "\t\t\tdep = coord(Tex0);\n\t\t\tdep.xy = dep.zw;\n\t\t\tsc = coord(Tex" +
+    std::string text = depthBesideUv ? depthAt(3, 4) + "\t\t\tto = coord(Tex0);\n\t\t\tdep.y = to.w;\n\t\t\tsc = coord(Tex" +
                                            std::to_string(at.coordinate) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n"
-                                     : "\t\t\tdep = coord(Tex" + std::to_string(at.coordinate) + ");\n\t\t\tsc = coord(Tex" +
+                                     : depthAt(at.coordinate, at.coordinate + 2) + "\t\t\tdep.y = slp.w;\n\t\t\tsc = coord(Tex" +
                                            std::to_string(at.coordinate + 1) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
     text += softCentre(at.stage);
     text += R"(			ts = RGBToValue(ts);
@@ -1271,7 +1325,7 @@ std::string softSmall(int coordinate, int stage, double ringA, double ringB, con
 // on each map, the four results multiplied. Below 0.01 the fragment goes.
 std::string softSpotOrFour(ShadowTest t, ShadowPlace at)
 {
-    std::string text = "\t\t\tdep = coord(Tex" + std::to_string(at.coordinate) + ");\n";
+    std::string text = depthAt(at.coordinate, slopeSet(t, at));
     if (t == SHADOW_SPOT_SOFT) {
         text += softSmall(at.coordinate + 1, at.stage, 0.001, 0.004, "sc.w");
         text += "\t\t\tcs.x = cm.x;\n";
@@ -1322,15 +1376,16 @@ std::string shadowMappings(ShadowTest t, ShadowPlace at = {})
     if (t == NO_SHADOW)
         return "";
     const std::string c = number(at.coordinate);
-    std::string text = "\t\t[MAPPING" + c + "]\n\t\t\toTexture" + c + ".x = sd.x * MULTI.x - MULTI.z;\n";
-    if (t == SHADOW_ONE_SOFT)
-        text += "\t\t\toTexture" + c + ".y = MULTI.y;\n";
+    std::string text = "\t\t[MAPPING" + c + "]\n";
+    text += std::string("\t\t\toTexture") + c + ".x = sl.x * MULTI.x;\n\t\t\toTexture" + c + ".y = sl.y * MULTI.x;\n\t\t\toTexture" +
+            c + ".z = sl.z * MULTI.x;\n\t\t\toTexture" + c + ".w = MULTI.z;\n";
     const int maps = fourMaps(t) ? 4 : 1;
     for (int k = 0; k < maps; ++k) {
         const std::string m = number(at.coordinate + 1 + k);
         text += "\t\t[MAPPING" + m + "]\n\t\t\toTexture" + m + " = tPos *4 REF" + (maps == 1 ? "" : number(k + 1)) + ";\n";
     }
-    return text;
+    // The soft test's blur goes in the slope set's w: the depth's set is full.
+    return text + slopeMapping(slopeSet(t, at), t == SHADOW_ONE_SOFT ? "MULTI.y" : nullptr);
 }
 
 // _ONE: the integrated test keeps what it finds lit; _SPOT and _FOURTY: the plain test drops what
@@ -1343,7 +1398,7 @@ std::string shadowPixel(ShadowTest t, ShadowPlace at = {})
         return softOne(at);
     if (isSoft(t))
         return softSpotOrFour(t, at);
-    std::string text = "\t\t\tdep = coord(Tex" + number(at.coordinate) + ");\n";
+    std::string text = depthAt(at.coordinate, slopeSet(t, at));
     const int maps = t == SHADOW_FOUR ? 4 : 1;
     for (int k = 0; k < maps; ++k) {
         text += "\t\t\tsc = coord(Tex" + number(at.coordinate + 1 + k) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n" SHD_ASIDE;
@@ -1414,7 +1469,7 @@ std::string flat(Variant v)
 // the shadow; four maps: the plain test gives 1 in the shadow of any of them (0 outside its square).
 std::string shadowedOnlyPixel(ShadowTest t, ShadowPlace at = {})
 {
-    std::string text = "\t\t\tdep = coord(Tex" + number(at.coordinate) + ");\n";
+    std::string text = depthAt(at.coordinate, slopeSet(t, at));
     const int maps = t == SHADOW_FOUR ? 4 : 1;
     for (int k = 0; k < maps; ++k) {
         text += "\t\t\tsc = coord(Tex" + number(at.coordinate + 1 + k) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
@@ -1434,7 +1489,7 @@ std::string ambient(Variant v, bool writesDepth, ShadowTest t = NO_SHADOW)
     std::string body = AMB_B;
     if (t != NO_SHADOW)
         body.insert(body.find('\n') + 1, shadowedOnlyPixel(t));
-    return head(v) + D_OBJECT + D_TEX_BUMP + AMB_D + shadowDeclarations(t) + technique() + vertex(v, false) +
+    return head(v) + D_OBJECT + D_TEX_BUMP + AMB_D + shadowDeclarations(t) + technique() + vertex(v, t != NO_SHADOW) +
            shadowVertex(t) + V_DRAWN + M_UV + shadowMappings(t) + body + (writesDepth ? S_DEPTH_WRITE : "") +
            S_TEX_BUMP + shadowStates(t) + S_ALPHA_TEST + END;
 }
@@ -1519,9 +1574,9 @@ std::string pixelLightOneSoftDetailed()
     const ShadowPlace at{2, 2};
     return head(PLAIN) + D_OBJECT + D_TEX_BUMP + D_POINT_LIGHT + PIX_LIGHT_D + shadowDeclarations(SHADOW_ONE_SOFT) +
            technique() + V_PLAIN_N + PIX_LIGHT_V + SHD_V + V_DRAWN + DIR_DIFFUSE +
-           "\t\t[MAPPING0]\n\t\t\toTexture0.xy = iTexture0.xy;\n\t\t\toTexture0.z = sd.x * MULTI.x - MULTI.z;\n"
-           "\t\t\toTexture0.w = MULTI.y;\n" +
-           PIX_LIGHT_M1 + "\t\t[MAPPING2]\n\t\t\toTexture2 = tPos *4 REF;\n" + SHADER_SECTION + softOne(at, true) +
+           "\t\t[MAPPING0]\n\t\t\toTexture0.xy = iTexture0.xy;\n\t\t\toTexture0.w = MULTI.y;\n" + PIX_LIGHT_M1 +
+           "\t\t[MAPPING2]\n\t\t\toTexture2 = tPos *4 REF;\n\t\t[MAPPING3]\n" SHD_VECTOR("3", "sl") "\t\t\toTexture3.w = MULTI.z;\n" +
+           slopeMapping(4) + SHADER_SECTION + softOne(at, true) +
            "\t\t\tlight = Color;\n\t\t\tlight.rgb = light.rgb * cs.xxx;\n" + P_SAMPLE + PIX_LIGHT_P_POINT +
            "\t\t\tlv = coord(Tex1);\n\t\t\tdist.w = norm(lv.xyz);\n" + PIX_LIGHT_ATT + DOUBLE + MAX0 + PIX_LIGHT_OUT +
            STATE_SECTION + S_ADDITIVE + S_TEX_BUMP + shadowStates(SHADOW_ONE_SOFT, at) +
@@ -1631,7 +1686,7 @@ std::string waterShadowed(bool bump, bool soft)
     const std::string shade = "\t\t\tlt.rgb = psmed.zzz - Ambient.rgb;\n\t\t\tlt.rgb = lt.rgb * " + value +
                               ".xxx;\n\t\t\tlt.rgb = lt.rgb + Ambient.rgb;\n\t\t\tOut.rgb = Out.rgb * lt.rgb;\n";
     return head(PLAIN) + D_OBJECT + WATER_D + "\tPSVECTOR Ambient;\n\tPSCONST psmed=0.5,0.5,1.0,1.0;\n" +
-           shadowDeclarations(t) + technique() + V_PLAIN + shadowVertex(t) + stages + shadowPixel(t, at) +
+           shadowDeclarations(t) + technique() + V_PLAIN_N + shadowVertex(t) + stages + shadowPixel(t, at) +
            (bump ? bumpSample : std::string()) + WATER_P + WATER_OUT + shade + states + END;
 }
 
@@ -1693,17 +1748,21 @@ std::string shadowMap(Variant v, ShadowMapKind kind)
     if (v == SKINNED && kind != SM_DEPTH && kind != SM_ONE)
         text += SM_TREE_CST;
     text += technique();
-    text += v == SKINNED ? SM_V_TREE : vertex(v, false);
-    text += std::string(SM_V) + M_UV;
+    // The receivers take the normal too, for their bias.
+    const bool receiver = kind != SM_DEPTH;
+    text += v == SKINNED ? std::string(SM_V_TREE) + (receiver ? SM_V_TREE_N : "") : vertex(v, receiver);
+    text += SM_V;
     if (kind == SM_DEPTH)
-        return text + SM_M_DEPTH + SHADER_SECTION + smCutOut(0) + SM_P_DEPTH + END;
-    text += std::string(SM_M_COMPARED) + (kind == SM_FOUR ? SM_M_FOUR : SM_M_ONE) + SHADER_SECTION;
+        return text + M_UV + SM_M_DEPTH + SHADER_SECTION + smCutOut(0) + SM_P_DEPTH + END;
+    const int slope = kind == SM_FOUR ? 6 : 3;
+    text += std::string(SM_V_SLOPE) + M_UV + SM_M_COMPARED + (kind == SM_FOUR ? SM_M_FOUR : SM_M_ONE) + slopeMapping(slope) +
+            SHADER_SECTION;
     if (kind == SM_FOUR)
-        return text + smCutOut(4) + SM_P_FOUR + SM_S_RECEIVER + SM_S_FOUR + END;
+        return text + smCutOut(4) + depthAt(1, slope) + SM_P_FOUR + SM_S_RECEIVER + SM_S_FOUR + END;
     text += smCutOut(1);
     if (kind == SM_ONE_FRONT)
         text += SM_P_ONE_BEHIND;
-    return text + SM_P_ONE + SM_S_RECEIVER + SM_S_ONE + END;
+    return text + depthAt(1, slope) + SM_P_ONE + SM_S_RECEIVER + SM_S_ONE + END;
 }
 
 struct Texts {

@@ -1,11 +1,14 @@
 #include "render/passes/broadcasts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
 #include "device/effect_buffer.h"
 #include "device/effect_params.h"
 #include "device/render_device.h"
+#include "device/render_targets.h"
 #include "mesh/mesh_record.h"
 #include "render/object_status.h"
 #include "render/passes/lit_draw.h"
@@ -119,6 +122,13 @@ void vectorOn(SceneContext* s, Range r, const char* name, const Vec3& v)
     each(s, r, [&](EffectBuffer& e, int32_t) { devBufferSetVector(e, name, v); });
 }
 
+// The map's origin with its texel width (shadowMapTexelWidth) on the receivers of range r.
+void lightPosOn(SceneContext* s, Range r, const Vec3& light)
+{
+    const float texel = shadowMapTexelWidth(*s->device);
+    each(s, r, [&](EffectBuffer& e, int32_t) { devBufferSetVector4f(e, "LIGHTPOS", light.x, light.y, light.z, texel); });
+}
+
 // The named view x projection on each effect; the viewProj of `copied` goes to `into` right after
 // that effect received it.
 void viewProjOn(SceneContext* s, Range r, const char* name, int32_t copied = -1, Mat4* into = nullptr)
@@ -166,6 +176,23 @@ const EffectGroup EFFECT_GROUP_SPM{SPM, int32_t(std::size(SPM))};
 const EffectGroup EFFECT_GROUP_SPOTM{SPOTM, int32_t(std::size(SPOTM))};
 const EffectGroup EFFECT_GROUP_SPOTM_SOFT{SPOTM_SOFT, int32_t(std::size(SPOTM_SOFT))};
 
+// The slope bias's width in map texels (the receivers' tangent times this many texels).
+constexpr float SHADOW_TEXEL_SPAN = 1.5f;
+
+float shadowMapTexelWidth(const RenderDevice& d)
+{
+    const int32_t side = devTargetWidth(d);
+    const float* p = d.projection.m;
+    const float scale = std::min(std::fabs(p[0]), std::fabs(p[5]));
+    if (side <= 0 || scale <= 0.0f) return 0.0f;
+    // One texel spans 2 / (scale x side) of the view at unit depth (perspective) or of the view itself
+    // (orthographic, the projection's w row then 0 0 0 1). Taken a texel and a half wide: a pixel's
+    // depth is read at the nearest texel's centre, half a texel from it, and at a face's edges the
+    // texel past it holds the other face's distance.
+    const float width = SHADOW_TEXEL_SPAN * 2.0f / (scale * float(side));
+    return p[15] != 0.0f ? -width : width;
+}
+
 int32_t effectsLightingLevel(const SceneContext* s)
 {
     if (s->passKind == 2) return s->lightingLevelCopyA;
@@ -181,7 +208,7 @@ void effectsSetFaceMapMatrix(SceneContext* s, int32_t face, const Vec3& light)
     if (level == 2 || level == 3) {
         const Range group = level == 2 ? all(FOURTY) : all(FOURTY_SOFT);
         viewProjOn(s, group, NAMES[face], EFFECT_SCRIPT_AMBIENT_FOURTY, &s->faceMapViewProj[face]);
-        vectorOn(s, group, "LIGHTPOS", light);
+        lightPosOn(s, group, light);
     }
     effectsBroadcastLightMatrix(s, NAMES[face], light);
 }
@@ -191,11 +218,11 @@ void effectsSetOneShadowMatrix(SceneContext* s, const Vec3& light)
     if (s->lightingLevel == 2) {
         viewProjOn(s, upTo(ONE, 4), "REF", EFFECT_SCRIPT_AMBIENT_ONE, &s->shadowViewProj);
         viewProjOn(s, from(ONE, 4), "REF");
-        vectorOn(s, all(ONE), "LIGHTPOS", light);
+        lightPosOn(s, all(ONE), light);
     } else if (s->lightingLevel == 3) {
         viewProjOn(s, upTo(ONE_SOFT, 2), "REF", EFFECT_SCRIPT_AMBIENT_MORPH_ONE, &s->shadowViewProj);
         viewProjOn(s, from(ONE_SOFT, 2), "REF");
-        vectorOn(s, all(ONE_SOFT), "LIGHTPOS", light);
+        lightPosOn(s, all(ONE_SOFT), light);
     }
     scriptShadowStep(s, "REF", light);
 }
@@ -205,11 +232,11 @@ void effectsSetSpotShadowMatrix(SceneContext* s, const Vec3& light)
     const int32_t level = effectsLightingLevel(s);
     if (level == 2 || level == 3) {
         viewProjOn(s, all(SPOT), "REF", EFFECT_SCRIPT_MORPH_EMPTY_SPOT, &s->faceMapViewProj[0]);
-        vectorOn(s, all(SPOT), "LIGHTPOS", light);
+        lightPosOn(s, all(SPOT), light);
     }
     if (level == 3) {
         viewProjOn(s, all(SPOT_SOFT), "REF");
-        vectorOn(s, all(SPOT_SOFT), "LIGHTPOS", light);
+        lightPosOn(s, all(SPOT_SOFT), light);
     }
     scriptShadowStep(s, "REF", light);
 }
@@ -221,11 +248,11 @@ void effectsSetSpotMapMatrix(SceneContext* s, const Vec3& light)
     vectorOn(s, all(SPM), "LIGHTPOS", light);
     if (level == 2 || level == 3) {
         viewProjOn(s, all(SPOTM), "REF");
-        vectorOn(s, all(SPOTM), "LIGHTPOS", light);
+        lightPosOn(s, all(SPOTM), light);
     }
     if (level == 3) {
         viewProjOn(s, all(SPOTM_SOFT), "REF");
-        vectorOn(s, all(SPOTM_SOFT), "LIGHTPOS", light);
+        lightPosOn(s, all(SPOTM_SOFT), light);
     }
     scriptShadowStep(s, "REF", light);
 }

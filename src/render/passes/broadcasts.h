@@ -10,6 +10,7 @@
 
 #include "foundation/vec.h"
 
+struct RenderDevice;
 struct SceneContext;
 
 // The groups of built-in effects the broadcasts address, as owned slot numbers in their order.
@@ -22,6 +23,11 @@ extern const EffectGroup EFFECT_GROUP_FOURTY, EFFECT_GROUP_FOURTY_SOFT, EFFECT_G
 
 // The lighting level the broadcasts read: the cell passKind chooses.
 int32_t effectsLightingLevel(const SceneContext* scene);
+
+// The world width of one texel of the shadow map being drawn (the current target under the device's
+// projection), as the built-in receivers take it in LIGHTPOS.w: per unit of distance from the map's
+// origin, positive, for a perspective map; the width itself, negative, for an orthographic one.
+float shadowMapTexelWidth(const RenderDevice& device);
 
 // Face 0-3: REF1-REF4 and LIGHTPOS on the four-map effects (levels 2 and 3), then the named matrix
 // to the script effects.

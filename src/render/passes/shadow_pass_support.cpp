@@ -15,6 +15,7 @@
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "render/object_status.h"
+#include "render/passes/broadcasts.h"
 #include "render/passes/lit_draw.h"
 #include "render/passes/shadow_map_draws.h"
 #include "scene/builtin_effects.h"
@@ -175,9 +176,13 @@ void receiverPairConstants(SceneContext* s, const char* matrix, Mat4* copy, cons
             if (k == 0 && copy != nullptr) std::memcpy(copy->m, r->viewProj, sizeof copy->m);
         }
     }
-    for (int32_t k = 0; k < 3; ++k)
-        for (int32_t slot : {DEPTH[k], RECEIVERS[k]})
-            if (EffectBuffer* e = sceneBuiltinEffect(s, slot)) devBufferSetVector(*e, "LIGHTPOS", origin);
+    // The receivers take the map's texel width too, for their bias.
+    const float texel = shadowMapTexelWidth(*s->device);
+    for (int32_t k = 0; k < 3; ++k) {
+        if (EffectBuffer* e = sceneBuiltinEffect(s, DEPTH[k])) devBufferSetVector(*e, "LIGHTPOS", origin);
+        if (EffectBuffer* r = sceneBuiltinEffect(s, RECEIVERS[k]))
+            devBufferSetVector4f(*r, "LIGHTPOS", origin.x, origin.y, origin.z, texel);
+    }
 }
 
 void pointCloudConstants(SceneContext* s, int32_t mappingSlot, const char* matrix, const char* sampler,
