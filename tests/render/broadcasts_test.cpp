@@ -216,7 +216,7 @@ TEST_F(Broadcasts, ShadowMatricesByLevel)
 
 // A map texel's width, from the projection and the target's side: per unit of depth under a
 // perspective projection (positive), the width itself under an orthographic one (negative); the
-// narrower axis decides; 0 without a target. The receivers take 1.5 texels.
+// wider texels decide; 0 without a target.
 TEST_F(Broadcasts, TheShadowMapTexelWidthFollowsTheProjectionAndTheTargetSide)
 {
     const auto width = [&](float x, float y, float w, int32_t side) {
@@ -229,9 +229,9 @@ TEST_F(Broadcasts, TheShadowMapTexelWidthFollowsTheProjectionAndTheTargetSide)
         dev->width = side;
         return shadowMapTexelWidth(*dev);
     };
-    EXPECT_FLOAT_EQ(width(1, 1, 0, 512), 1.5f * 2 / 512);                // 90 degrees, 512 texels
-    EXPECT_FLOAT_EQ(width(1, 2.414f, 0, 256), 1.5f * 2 / 256);           // the wider axis's texels
-    EXPECT_FLOAT_EQ(width(2.0f / 40, 2.0f / 40, 1, 1024), -1.5f * 40 / 1024);  // 40 units across
+    EXPECT_FLOAT_EQ(width(1, 1, 0, 512), 2.0f / 512);                // 90 degrees, 512 texels
+    EXPECT_FLOAT_EQ(width(1, 2.414f, 0, 256), 2.0f / 256);           // the wider axis's texels
+    EXPECT_FLOAT_EQ(width(2.0f / 40, 2.0f / 40, 1, 1024), -40.0f / 1024);  // 40 units across
     EXPECT_EQ(width(1, 1, 0, 0), 0.0f);
 }
 

@@ -751,6 +751,55 @@ TEST_F(BuiltinScripts, ShadowedLightMembersDropWhatTheirMapShadowsAndLightTheRes
     }
 }
 
+// The receivers' bias: MULTI.z plus the map texel's width at the pixel's distance (LIGHTPOS.w per
+// unit of distance) times the tangent of the light's incidence, at most 4.5. The map stores 38/255
+// everywhere (distance 2.98 at MULTI.x 0.05); the quad (z 0.5, normal -z) is shadowed where its
+// biased depth lies beyond. Grazing, the light 0.05 in front of the plane at (-3, 0): the tangent
+// is 40 and more, capped, and with a width of 0.02 the depth d x (1 - 4.5 x 0.02) passes 2.98 from
+// d = 3.27 on, so x 0.09 along row 16 turns lit, while x -0.47 is lit and x 0.66 shadowed either
+// way. Head-on, the light 2.9 in front of the quad's centre: the tangent is at most 0.49, the
+// shift under 1 %, and r 0.97 (d 3.06) stays shadowed as MULTI.z alone leaves it, r 0.47 lit.
+TEST_F(BuiltinScripts, AReceiverGrazedByTheLightTakesTheTexelWidthTimesTheTangentAsBias)
+{
+    std::vector<uint8_t> stored;
+    for (int i = 0; i < 16; ++i)
+        stored.insert(stored.end(), {0, 0, 0, 38});
+    const float ref[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const int32_t slot = EFFECT_SCRIPT_BUMPWO_ONE;
+    EffectBuffer& effect = compiled(slot);
+    uniformTexture(slot, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
+    uniformTexture(slot, "Bump", 201, 128, 128, 255);
+    texture(slot, "Shd", 202, stored, 4, 4);
+    devBufferSetMatrix(effect, "REF", ref);
+    devBufferSetVector4f(effect, "MULTI", 0.05f, 0, 0, 0);
+    devBufferSetVector4f(effect, "Light", 0, 0, -100, 0);
+    devBufferSetVector4f(effect, "Attenuation", 50, 0, 0, 0);
+    devBufferSetVector4f(effect, "Range", 1000, 700, 1.0f / 300, 0);
+    devBufferSetVector4f(effect, "Color", 0.8f, 0.6f, 1.0f, 1);
+    struct Case {
+        const char* what;
+        Vec3 light;
+        float width;
+        int32_t x, y;  // x = (x + 0.5) / 16 - 1, y likewise from the top
+        bool lit;
+    } const cases[] = {
+        {"grazing, near", {-3, 0, 0.45f}, 0.02f, 8, 16, true},
+        {"grazing, within the slope term", {-3, 0, 0.45f}, 0.02f, 17, 16, true},
+        {"grazing, within the slope term, no width", {-3, 0, 0.45f}, 0, 17, 16, false},
+        {"grazing, far", {-3, 0, 0.45f}, 0.02f, 26, 16, false},
+        {"head-on, inside the boundary", {0, 0, -2.4f}, 0.02f, 23, 16, true},
+        {"head-on, outside it", {0, 0, -2.4f}, 0.02f, 31, 16, false},
+        {"head-on, outside it, no width", {0, 0, -2.4f}, 0, 31, 16, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        devBufferSetVector4f(effect, "LIGHTPOS", c.light.x, c.light.y, c.light.z, c.width);
+        ASSERT_EQ(draw(slot), "");
+        const uint8_t* p = pixel(c.x, c.y);
+        EXPECT_EQ(p[0] + p[1] + p[2] > 60, c.lit) << int(p[0]) << ", " << int(p[1]) << ", " << int(p[2]);
+    }
+}
+
 TEST_F(BuiltinScripts, SoftShadowWithoutSpreadDropsTheShadowAndKeepsOnlyTheCentreNearTheMapEdge)
 {
     // A 32 x 32 map over the quad, one texel per pixel: columns 0-15 store distance 0 (shadowed).

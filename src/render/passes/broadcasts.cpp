@@ -177,7 +177,7 @@ const EffectGroup EFFECT_GROUP_SPOTM{SPOTM, int32_t(std::size(SPOTM))};
 const EffectGroup EFFECT_GROUP_SPOTM_SOFT{SPOTM_SOFT, int32_t(std::size(SPOTM_SOFT))};
 
 // The slope bias's width in map texels (the receivers' tangent times this many texels).
-constexpr float SHADOW_TEXEL_SPAN = 1.5f;
+constexpr float SHADOW_TEXEL_SPAN = 1.0f;
 
 float shadowMapTexelWidth(const RenderDevice& d)
 {
@@ -186,9 +186,8 @@ float shadowMapTexelWidth(const RenderDevice& d)
     const float scale = std::min(std::fabs(p[0]), std::fabs(p[5]));
     if (side <= 0 || scale <= 0.0f) return 0.0f;
     // One texel spans 2 / (scale x side) of the view at unit depth (perspective) or of the view itself
-    // (orthographic, the projection's w row then 0 0 0 1). Taken a texel and a half wide: a pixel's
-    // depth is read at the nearest texel's centre, half a texel from it, and at a face's edges the
-    // texel past it holds the other face's distance.
+    // (orthographic, the projection's w row then 0 0 0 1). Taken one texel wide: twice the
+    // half texel by which the read at the nearest texel's centre can miss the pixel's own point.
     const float width = SHADOW_TEXEL_SPAN * 2.0f / (scale * float(side));
     return p[15] != 0.0f ? -width : width;
 }
