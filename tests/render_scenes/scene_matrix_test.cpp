@@ -45,7 +45,8 @@ std::vector<Sample> floorSamples(const Camera& cam, int level, bool shadows, int
 // uncovered, with the light's colour (each cell of either checker colour); points near a shadow's
 // edge are left out.
 std::vector<Sample> roomSamples(const Camera& cam, int level, bool shadows, int* shadowed,
-                                const RoomLight& light = PACK_LIGHT, float reach = 0, std::vector<bool>* darkFlags = nullptr) {
+                                const RoomLight& light = PACK_LIGHT, float reach = 0, std::vector<bool>* darkFlags = nullptr,
+                                std::vector<FacePoint>* points = nullptr) {
     std::vector<Sample> out;
     *shadowed = 0;
     const float h = ROOM_W / 2;
@@ -61,6 +62,7 @@ std::vector<Sample> roomSamples(const Camera& cam, int level, bool shadows, int*
         const bool dark = shadows && *shade;
         *shadowed += dark;
         if (darkFlags != nullptr) darkFlags->push_back(dark);
+        if (points != nullptr) points->push_back({what, p, n});
         out.push_back(roomPoint(what, at, p, n, dark, light));
     };
     const auto name = [](const char* what, float a, float b) {
@@ -292,13 +294,45 @@ TEST_P(SceneMatrix, PointLitRoom) {
     EXPECT_EQ(checkSamples(f, skinned), "") << options;
 }
 
+// Level 3's soft spot test on a point of the spot's shadow: the centre (weight 1) and two rings of
+// four taps, diagonal at 0.001 and axial at 0.004 times the spread, weighted 1 and 2 of 13, the spread
+// 100 x (depth - stored distance) x the map coordinate's w (its depth along the spot's axis), the
+// depths times MULTI.x 0.00125 less MULTI.z 0.00025. The spot map's view (135 degrees, aspect 4 / 3)
+// turns a map offset o into 2 o x 3.22 (across) or 2 o x 2.41 (down) per unit of depth. A ring whose
+// taps pass the blocker still inside it counts shadowed (told only for reaches under a clone's radius,
+// which shrink no caster to nothing); the point then shows at most the light's term times
+// 1 - counted / 13, at least the ambient colour: a sample over that range. Near the sphere (4 units
+// past it along the rays, the spread about 20) the rings reach 2 and 6.6 units: the shadow lightens.
+namespace {
+
+Sample softSpotShadowSample(const FacePoint& f, Pixel at) {
+    const Vec3 axis = normalised(SPOT_ALONG);
+    const Vec3 along{f.p.x - SPOT_AT.x, f.p.y - SPOT_AT.y, f.p.z - SPOT_AT.z};
+    const float depth = std::sqrt(dot(along, along));
+    const float blocker = hitObjects(SPOT_AT, normalised(along), 0).value_or(depth);
+    const float spread = 100 * (0.00125f * (depth - blocker) - 0.00025f) * dot(along, axis);
+    const float blockerDepth = blocker * dot(normalised(along), axis);
+    const auto inside = [&](float reach) {
+        const float margin = reach * blockerDepth;
+        return margin < CLONE_R && inLightShadow(f.p, margin, -1, SPOT_AT, 0.5f * SPOT_RANGE) == true;
+    };
+    const float diagonal = 0.001f * spread * 2 * std::sqrt(3.22f * 3.22f + 2.41f * 2.41f), axial = 0.004f * spread * 2 * 3.22f;
+    const float counted = 1 + (inside(diagonal) ? 4 : 0) + (inside(axial) ? 8 : 0);
+    const RoomLight spot{SPOT_AT, LIGHT_COLOUR, SPOT_ATTENUATION, SPOT_RANGE};
+    const auto value = [&](int texel, float lit) {
+        const float t = texel / 255.0f;
+        const int v = level8(t * R_SCENE_COLOUR + lit * pointLightTerm(f.p, f.n, t, spot));
+        return Rgb{v, v, v};
+    };
+    return {f.what + " (soft)", at, value(CHECKER_DARK, 0), 4, value(CHECKER_LIGHT, 1 - counted / 13)};
+}
+
+}  // namespace
+
 // R without its pack light, lit by a spot light drawn in LOOP. Without a spot map nothing bounds a
 // spot's light (the shadow test discards, the map's bounds zero): the room takes the spot's term as a
 // point light's, with the objects' shadows along its rays when shadows are on.
 TEST_P(SceneMatrix, SpotLitRoom) {
-    if (shadows() && level() == 3)
-        GTEST_SKIP() << "level 3's soft spot shadows are not worked out: they lighten the shadows near the "
-                        "sphere and darken lit floor by a tenth";
     std::string options;
     const Frame f = play('R', &options, " --spot --no-light", "_spot");
     if (f.empty()) return;
@@ -307,12 +341,18 @@ TEST_P(SceneMatrix, SpotLitRoom) {
     // At levels 1 to 3 the spot's shadows come from its map, which only objects within half its range
     // (their radius added) reach: the cylinder casts none.
     const float reach = level() >= 1 ? 0.5f * SPOT_RANGE : 0.0f;
-    const std::vector<Sample> samples =
-        roomSamples(camera(R_EYE, R_TARGET), level(), shadows(), &shadowed, spot, reach);
+    std::vector<bool> dark;
+    std::vector<FacePoint> points;
+    std::vector<Sample> samples =
+        roomSamples(camera(R_EYE, R_TARGET), level(), shadows(), &shadowed, spot, reach, &dark, &points);
     EXPECT_GE(samples.size(), 130u);
     if (shadows()) {
-        EXPECT_GE(shadowed, 5) << "the grid holds too few shadowed room points";
+        // Level 3 keeps points 1 unit from a shadow's edge: three of them lie in the spot's shadows.
+        EXPECT_GE(shadowed, level() == 3 ? 3 : 5) << "the grid holds too few shadowed room points";
     }
+    if (shadows() && level() == 3)
+        for (size_t k = 0; k < samples.size(); ++k)
+            if (dark[k]) samples[k] = softSpotShadowSample(points[k], samples[k].at);
     EXPECT_EQ(checkSamples(f, samples), "") << options;
 }
 

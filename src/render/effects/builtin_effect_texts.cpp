@@ -1056,6 +1056,7 @@ std::string depthAt(int set, int slope)
 			sln.y = sln.y - slp.z;
 			sln.x = sln.x * sln.y;
 			dep.x = dep.x - dep.w;
+			dep.z = dep.x;
 			dep.x = dep.x - sln.x;
 )";
 }
@@ -1263,7 +1264,7 @@ std::string softOne(ShadowPlace at, bool depthBesideUv = false, bool discards = 
 			bv.x = BoundsView(sc);
 			tot.x = hit.x * bv.x;
 			tot.x = 3.0 * tot.x;
-			kk.x = z0.x;
+			kk.x = dep.z - ts.x;
 			if (kk.x < 0.0) kk = psone;
 			kk.x = 2000.0 * kk.x;
 			kk.x = kk.x * dep.x;
@@ -1310,7 +1311,9 @@ std::string softSmall(int coordinate, int stage, double ringA, double ringB, con
 			if (z0.x > 0.0) hit = psone;
 			bv.x = BoundsView(sc);
 			tot.x = hit.x * bv.x;
-			kk.x = 100.0 * z0.x;
+			kk.x = dep.z - ts.x;
+			kk.x = 100.0 * kk.x;
+			kk.x = kk.x * hit.x;
 )";
     text += std::string("\t\t\tkk.x = kk.x * ") + spreadW + ";\n";
     text += "\t\t\tring = pszero;\n" + softTap(ringA, ringA, stage) + softTap(-ringA, ringA, stage) +
