@@ -862,6 +862,43 @@ TEST_F(BuiltinScripts, SoftShadowWithoutSpreadDropsTheShadowAndKeepsOnlyTheCentr
             EXPECT_EQ(states.cells[cell + stage], CODE_LINEAR) << cell << " stage " << stage;
 }
 
+// The soft spot test spreads its taps by 100 x (depth - stored distance) x the map coordinate's w
+// (1 here) only from a centre the map shadows. Columns 0-15 of the map store 0, the rest 1: pixel
+// (20, 16) at u 0.64 is lit (depth 0.1 - 1 = -0.9), and a spread of -90 would put an axial tap at
+// u 0.28, in the shadow (2 of 13 off the light); it takes the whole light, as (27, 16) does. Pixel
+// (6, 16) is shadowed: spread 100 x 0.12 = 12, its outer taps at u 0.2 +- 0.05, all shadowed: dropped.
+TEST_F(BuiltinScripts, TheSoftSpotTestSpreadsOnlyFromAShadowedCentre)
+{
+    std::vector<uint8_t> halfShadow;
+    for (int row = 0; row < 32; ++row)
+        for (int column = 0; column < 32; ++column)
+            halfShadow.insert(halfShadow.end(), {0, 0, 0, uint8_t(column < 16 ? 0 : 255)});
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float colour[3] = {0.8f, 0.6f, 1.0f};
+    const float light[3] = {0, 0, -100}, range[3] = {1000, 700, 1.0f / 300};
+    const int32_t slot = EFFECT_SCRIPT_BUMPWO_SPOT_SOFT;
+    EffectBuffer& effect = compiled(slot);
+    uniformTexture(slot, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
+    uniformTexture(slot, "Bump", 201, 128, 128, 255);
+    texture(slot, "Shd", 202, halfShadow, 32, 32);
+    devBufferSetMatrix(effect, "REF", identity);
+    devBufferSetVector4f(effect, "LIGHTPOS", 0, 0, 0, 0);
+    devBufferSetVector4f(effect, "MULTI", 0.2f, 0, 0, 0);
+    devBufferSetVector4f(effect, "FALLOFF", 0, 0, 0, 0);
+    devBufferSetVector4f(effect, "Light", light[0], light[1], light[2], 0);
+    devBufferSetVector4f(effect, "Attenuation", 50, 0, 0, 0);
+    devBufferSetVector4f(effect, "Range", range[0], range[1], range[2], 0);
+    devBufferSetVector4f(effect, "Color", colour[0], colour[1], colour[2], 1);
+    ASSERT_EQ(draw(slot), "");
+    for (const int32_t x : {20, 27}) {
+        double lit[3];
+        expectedLight(light, 50, range, colour, true, x, 16, lit);
+        EXPECT_TRUE(near(x, 16, lit));
+    }
+    const double black[3] = {0, 0, 0};
+    EXPECT_TRUE(near(6, 16, black));
+}
+
 // SHADOWMAPPING1 leaves the colour alone and keeps only the fragments its map shadows: drawn under
 // stencil replace (12, 24) it marks exactly the shadowed half of the quad, which a red quad drawn
 // under stencil equal (12, 26) then shows. A map coordinate behind the map (negative z) and texels

@@ -1033,7 +1033,8 @@ std::string slopeMapping(int set, const char* w = nullptr)
            (w != nullptr ? c + ".w = " + w + ";\n" : std::string());
 }
 
-// The compared depth of coordinate set `set` (SHD_VECTOR plus the bias in w) into dep.x, less a
+// The compared depth of coordinate set `set` (SHD_VECTOR plus the bias in w) into dep.x (into dep.z
+// without the slope term, for the soft tests' spread), less a
 // slope term from set `slope` (slopeMapping): one map texel's width at the pixel's distance times
 // the tangent of the light's incidence, at most 4.5. A fixed bias leaves the texels of a face
 // that meets the light at a grazing angle shadowing themselves; a face turned to the light keeps
@@ -1300,7 +1301,9 @@ std::string softOne(ShadowPlace at, bool depthBesideUv = false, bool discards = 
 
 // The smaller soft test of map coordinate `coordinate` on `stage`: the centre (weight 1) and two
 // rings, diagonal at ringA and axial at ringB times the spread 100 x (depth - stored) x spreadW,
-// weighted 1 and 2; cm.x = 1 - total / 13.
+// weighted 1 and 2; cm.x = 1 - total / 13. The spread takes the depth less MULTI.z alone (dep.z), and
+// a centre the map lights takes none: there depth - stored is only the bias and the texel's error,
+// and taps that far off a face the light grazes read the same face nearer, shadowing it.
 std::string softSmall(int coordinate, int stage, double ringA, double ringB, const char* spreadW)
 {
     std::string text = "\t\t\tsc = coord(Tex" + std::to_string(coordinate) + ");\n\t\t\tsc = ProcessShadowCoord(sc);\n";
