@@ -283,6 +283,9 @@ std::string parameterOf(const std::string& declaration)
 constexpr int32_t CELL_ZWRITE = 112;  // the ZBufferWrite cell
 constexpr int32_t CODE_ZERO = 517, CODE_ONE = 518, CODE_TRUE = 508, CODE_FALSE = 509, CODE_GREATER = 561;
 
+// The material texel of the lit tests.
+const uint8_t TEXEL[3] = {200, 100, 50};
+
 class BuiltinScripts : public GlDevice {
 protected:
     // Each effect is compiled once for the suite, when a test first needs it: a run of the whole
@@ -360,6 +363,36 @@ protected:
         for (int i = 0; i < 16; ++i)
             rgba.insert(rgba.end(), {r, g, b, 255});
         texture(slot, name, n, rgba, 4, 4);
+    }
+
+    // A shadowed light member on `slot` with the side x side `map` as Shd: identity REF, LIGHTPOS at the
+    // origin, MULTI.x 0.2; the light at (0, 0, -100), attenuation 50, range (1000, 700, 1/300), colour
+    // (0.8, 0.6, 1).
+    EffectBuffer& mapLit(int32_t slot, const std::vector<uint8_t>& map, int32_t side)
+    {
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        EffectBuffer& effect = compiled(slot);
+        uniformTexture(slot, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
+        uniformTexture(slot, "Bump", 201, 128, 128, 255);
+        texture(slot, "Shd", 202, map, side, side);
+        devBufferSetMatrix(effect, "REF", identity);
+        devBufferSetVector4f(effect, "LIGHTPOS", 0, 0, 0, 0);
+        devBufferSetVector4f(effect, "MULTI", 0.2f, 0, 0, 0);
+        devBufferSetVector4f(effect, "Light", 0, 0, -100, 0);
+        devBufferSetVector4f(effect, "Attenuation", 50, 0, 0, 0);
+        devBufferSetVector4f(effect, "Range", 1000, 700, 1.0f / 300, 0);
+        devBufferSetVector4f(effect, "Color", 0.8f, 0.6f, 1.0f, 1);
+        return effect;
+    }
+    // The soft tests' map: 32 x 32 over the quad, one texel per pixel, columns 0-15 storing 0
+    // (shadowed), the rest 1.
+    EffectBuffer& halfShadowed(int32_t slot)
+    {
+        std::vector<uint8_t> halfShadow;
+        for (int row = 0; row < 32; ++row)
+            for (int column = 0; column < 32; ++column)
+                halfShadow.insert(halfShadow.end(), {0, 0, 0, uint8_t(column < 16 ? 0 : 255)});
+        return mapLit(slot, halfShadow, 32);
     }
 
     static constexpr int32_t SIZE = 32;
@@ -451,8 +484,6 @@ TEST_F(BuiltinScripts, EveryOwnedSlotHasAWrittenScript)
     EXPECT_EQ(builtinEffectText(-1), nullptr);
     EXPECT_EQ(builtinEffectText(BUILTIN_OWNED_SLOTS), nullptr);
 }
-
-const uint8_t TEXEL[3] = {200, 100, 50};
 
 TEST_F(BuiltinScripts, FlatShowsTheTexelAndAmbientTheTexelTimesAmbient)
 {
@@ -764,18 +795,9 @@ TEST_F(BuiltinScripts, AReceiverGrazedByTheLightTakesTheTexelWidthTimesTheTangen
     std::vector<uint8_t> stored;
     for (int i = 0; i < 16; ++i)
         stored.insert(stored.end(), {0, 0, 0, 38});
-    const float ref[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const int32_t slot = EFFECT_SCRIPT_BUMPWO_ONE;
-    EffectBuffer& effect = compiled(slot);
-    uniformTexture(slot, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
-    uniformTexture(slot, "Bump", 201, 128, 128, 255);
-    texture(slot, "Shd", 202, stored, 4, 4);
-    devBufferSetMatrix(effect, "REF", ref);
+    EffectBuffer& effect = mapLit(slot, stored, 4);
     devBufferSetVector4f(effect, "MULTI", 0.05f, 0, 0, 0);
-    devBufferSetVector4f(effect, "Light", 0, 0, -100, 0);
-    devBufferSetVector4f(effect, "Attenuation", 50, 0, 0, 0);
-    devBufferSetVector4f(effect, "Range", 1000, 700, 1.0f / 300, 0);
-    devBufferSetVector4f(effect, "Color", 0.8f, 0.6f, 1.0f, 1);
     struct Case {
         const char* what;
         Vec3 light;
@@ -802,26 +824,11 @@ TEST_F(BuiltinScripts, AReceiverGrazedByTheLightTakesTheTexelWidthTimesTheTangen
 
 TEST_F(BuiltinScripts, SoftShadowWithoutSpreadDropsTheShadowAndKeepsOnlyTheCentreNearTheMapEdge)
 {
-    // A 32 x 32 map over the quad, one texel per pixel: columns 0-15 store distance 0 (shadowed).
-    std::vector<uint8_t> halfShadow;
-    for (int row = 0; row < 32; ++row)
-        for (int column = 0; column < 32; ++column)
-            halfShadow.insert(halfShadow.end(), {0, 0, 0, uint8_t(column < 16 ? 0 : 255)});
-    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // MULTI.y 0: no spread, every tap on the centre.
     const float colour[3] = {0.8f, 0.6f, 1.0f};
     const float light[3] = {0, 0, -100}, range[3] = {1000, 700, 1.0f / 300};
     const int32_t slot = EFFECT_SCRIPT_BUMPWO_ONE_SOFT;
-    EffectBuffer& effect = compiled(slot);
-    uniformTexture(slot, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
-    uniformTexture(slot, "Bump", 201, 128, 128, 255);
-    texture(slot, "Shd", 202, halfShadow, 32, 32);
-    devBufferSetMatrix(effect, "REF", identity);
-    devBufferSetVector4f(effect, "LIGHTPOS", 0, 0, 0, 0);
-    devBufferSetVector4f(effect, "MULTI", 0.2f, 0, 0, 0);  // no spread: every tap on the centre
-    devBufferSetVector4f(effect, "Light", light[0], light[1], light[2], 0);
-    devBufferSetVector4f(effect, "Attenuation", 50, 0, 0, 0);
-    devBufferSetVector4f(effect, "Range", range[0], range[1], range[2], 0);
-    devBufferSetVector4f(effect, "Color", colour[0], colour[1], colour[2], 1);
+    EffectBuffer& effect = halfShadowed(slot);
     ASSERT_EQ(draw(slot), "");
     const double black[3] = {0, 0, 0};
     for (const int32_t y : {12, 16, 20}) {
@@ -869,26 +876,10 @@ TEST_F(BuiltinScripts, SoftShadowWithoutSpreadDropsTheShadowAndKeepsOnlyTheCentr
 // (6, 16) is shadowed: spread 100 x 0.12 = 12, its outer taps at u 0.2 +- 0.05, all shadowed: dropped.
 TEST_F(BuiltinScripts, TheSoftSpotTestSpreadsOnlyFromAShadowedCentre)
 {
-    std::vector<uint8_t> halfShadow;
-    for (int row = 0; row < 32; ++row)
-        for (int column = 0; column < 32; ++column)
-            halfShadow.insert(halfShadow.end(), {0, 0, 0, uint8_t(column < 16 ? 0 : 255)});
-    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const float colour[3] = {0.8f, 0.6f, 1.0f};
     const float light[3] = {0, 0, -100}, range[3] = {1000, 700, 1.0f / 300};
     const int32_t slot = EFFECT_SCRIPT_BUMPWO_SPOT_SOFT;
-    EffectBuffer& effect = compiled(slot);
-    uniformTexture(slot, "Tex", 200, TEXEL[0], TEXEL[1], TEXEL[2]);
-    uniformTexture(slot, "Bump", 201, 128, 128, 255);
-    texture(slot, "Shd", 202, halfShadow, 32, 32);
-    devBufferSetMatrix(effect, "REF", identity);
-    devBufferSetVector4f(effect, "LIGHTPOS", 0, 0, 0, 0);
-    devBufferSetVector4f(effect, "MULTI", 0.2f, 0, 0, 0);
-    devBufferSetVector4f(effect, "FALLOFF", 0, 0, 0, 0);
-    devBufferSetVector4f(effect, "Light", light[0], light[1], light[2], 0);
-    devBufferSetVector4f(effect, "Attenuation", 50, 0, 0, 0);
-    devBufferSetVector4f(effect, "Range", range[0], range[1], range[2], 0);
-    devBufferSetVector4f(effect, "Color", colour[0], colour[1], colour[2], 1);
+    devBufferSetVector4f(halfShadowed(slot), "FALLOFF", 0, 0, 0, 0);
     ASSERT_EQ(draw(slot), "");
     for (const int32_t x : {20, 27}) {
         double lit[3];
