@@ -466,6 +466,7 @@ inline int32_t treeArgumentValues(CompiledFunction* caller, const CompiledFuncti
 RunResult runFunctionEntry(CompiledFunction* function, int32_t* hostValues, const char* callText, bool floatEntry);
 
 inline RunResult runPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
+RunResult runPlanEntry(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
 inline RunResult runSelfPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
 
 // `evaluate` fills the argument values and gives their count. All values are read before any is
@@ -1031,7 +1032,7 @@ inline LoopExit quickForLoopEnd(RunState& s, const QuickForEnd& loop, int32_t* r
 inline void runCodeCall(CompiledFunction* function, SourceLine& line, bool floatEntry)
 {
     if (line.type == TYPE_ACTIONCODE) {
-        lineCode(&line);
+        runCodeLine(&line);
     }
     CompiledFunction* callee = line.tree != nullptr ? functionTableEntry(function, line.tree->index) : nullptr;
     if (callee != nullptr) {
@@ -1373,8 +1374,20 @@ enum BodyStepKind : uint8_t {
     BODY_STEP_END_SWITCH,
     BODY_STEP_BREAK_SWITCH,       // a break to a switch end inside the body, `next` past it
     BODY_STEP_PLANNED,            // the tables' planned call assignment `count`
+    BODY_STEP_CALL,               // the tables' call statement `count` of a planned function
     BODY_STEP_END,                // the loop's end line, after the body's
     BODY_STEP_KINDS,
+};
+
+// A call statement of a function with a plan (and no machine code for it) in a body: its arguments'
+// code, then the plan's run as runFunctionEntry would start it (found once: a compiled function's
+// plan and the installed services do not change during a run).
+struct BodyCall {
+    SourceLine* line;  // the line, whose code stores the arguments (TYPE_ACTIONCODE), or null
+    const BytecodeInstruction* run;  // that code's instructions for the installed interpreter, or null
+    int32_t count;
+    CompiledFunction* callee;
+    const CallPlan* plan;
 };
 
 // `next` counts from the body's first line.
@@ -1406,6 +1419,7 @@ struct BodyTables {
     // tests, and what they were decided for (-1: not yet).
     std::vector<BodyStep> steps;
     std::vector<QuickLeafTest> tests;
+    std::vector<BodyCall> calls;
     int32_t stepsFor = -1;
     std::unique_ptr<BodyTables> inner;
 
@@ -1445,6 +1459,8 @@ void decodeBodySteps(const CompiledFunction* function, SourceLine* lines, int32_
     const auto span = static_cast<uint32_t>(end - start);
     tables.steps.assign(static_cast<size_t>(span) + 1, BodyStep{});
     tables.tests.clear();
+    tables.calls.clear();
+    const bool planned = planServicesInstalled();
     for (int32_t k = start; k <= end; ++k) {
         SourceLine& line = lines[k];
         BodyStep& step = tables.steps[static_cast<size_t>(k - start)];
@@ -1533,6 +1549,30 @@ void decodeBodySteps(const CompiledFunction* function, SourceLine* lines, int32_
                 step.next = line.jumpTarget + 1 - start;
             }
             break;
+        case TYPE_ACTIONCODE:
+        case TYPE_ACTIONCODEVOID: {
+            // As runCodeCall runs it, the callee's run started as runFunction starts a planned one.
+            CompiledFunction* callee =
+                planned && line.tree != nullptr ? functionTableEntry(function, line.tree->index) : nullptr;
+            const CallPlan* plan = callee != nullptr && callee->nativeMode == NATIVE_SCRIPT ? callPlanOf(callee) : nullptr;
+            if (plan == nullptr || plan->machineCode != nullptr) {
+                break;
+            }
+            BodyCall call{line.type == TYPE_ACTIONCODE ? &line : nullptr, nullptr, 0, callee, plan};
+            if (call.line != nullptr && !machineLine && interpreter && line.bytecode != nullptr) {
+                // runCodeLine's way for the installed interpreter; a block that cannot run runs nothing.
+                call.line = nullptr;
+                if (bytecodeStatementRunnable(line.bytecode)) {
+                    call.run = line.bytecode->run;
+                    call.count = line.bytecode->runCount;
+                }
+            }
+            step.kind = BODY_STEP_CALL;
+            step.count = static_cast<int32_t>(tables.calls.size());
+            step.next = k + 1 - start;
+            tables.calls.push_back(call);
+            break;
+        }
         case TYPE_OPERATION:
             if (const int32_t n = tables.assignments.count > 0 ? tables.assignments.find(k) : -1; n >= 0) {
                 step.kind = BODY_STEP_PLANNED;
@@ -1651,6 +1691,7 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
     }
     const BodyStep* const steps = tables.steps.data();
     const QuickLeafTest* const tests = tables.tests.data();
+    const BodyCall* const calls = tables.calls.data();
     QuickLeafTest whileTest;
     if constexpr (While) {
         whileTest.findWhile(lines[whileLine]);
@@ -1661,7 +1702,8 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
     static const void* const LABELS[] = {
         &&line,          &&machine,       &&bytecode,      &&code,          &&conditionMachine,
         &&conditionBytecode, &&conditionCode, &&quick,     &&jump,          &&pass,
-        &&switchCases,   &&endSwitch,     &&breakSwitch,   &&planned,       &&loopEnd,
+        &&switchCases,   &&endSwitch,     &&breakSwitch,   &&planned,       &&call,
+        &&loopEnd,
     };
     static_assert(std::size(LABELS) == BODY_STEP_KINDS);
     const BodyStep* p = steps;
@@ -1763,6 +1805,28 @@ planned:
         }
     }
     BODY_STEP_NEXT();
+call: {
+    BODY_STEP_CHECK();
+    const BodyCall& c = calls[p->count];
+    if (c.run != nullptr) {
+        runBytecodeInstructions(c.run, c.run + c.count);
+    } else if (c.line != nullptr) {
+        runCodeLine(c.line);
+    }
+    if (!scriptStopRequested()) {
+        runPlanEntry(c.callee, c.plan, function->callerHostValues, floatEntry);
+    }
+    p = steps + p->next;
+    if constexpr (!Reports) {
+        if (function->progressHook != nullptr) [[unlikely]] {
+            i = start + static_cast<int32_t>(p - steps);
+            loopStatsFallBack(LOOP_FALLBACK_PROGRESS_HOOK, lines[i - 1].type);
+            reportProgress(function, i, lineCount);
+            return LoopExit::Other;
+        }
+    }
+    BODY_STEP_NEXT();
+}
 loopEnd:
     if constexpr (While) {
         if (runMustStop()) {
@@ -3119,11 +3183,11 @@ template <bool FloatEntry, bool Mark = true, bool ShortSelf = false>
             i = executorCondition(function, line.line->tree) ? i + 1 : line.jumpTarget;
             break;
         case PLAN_LINE_CODE:
-            lineCode(line.line);
+            runCodeLine(line.line);
             i = line.line->jumpTarget;
             break;
         case PLAN_LINE_CODE_CONDITION:
-            i = lineCode(line.line) != 0 ? i + 1 : line.jumpTarget;
+            i = runCodeCondition(line.line) != 0 ? i + 1 : line.jumpTarget;
             break;
         case PLAN_LINE_RETURN:
             if constexpr (FloatEntry) {
