@@ -102,7 +102,7 @@ bool watchLongRun()
 }
 
 // The check of every line: one load and branch, and a countdown to the next look at the clock.
-inline bool runMustStop()
+[[gnu::always_inline]] inline bool runMustStop()
 {
     if (scriptStopRequest.load(std::memory_order_relaxed) != 0 || (--watchCountdown <= 0 && watchLongRun()))
         [[unlikely]] {
@@ -205,17 +205,24 @@ inline void checkLineMarks()
 
 // Restores the thread's running function and nesting count when a run ends. A run nested in
 // another marks its caller running again, so the caller's lines need not mark themselves.
+// The start of an outermost run: the watch's clock set.
+[[gnu::noinline, gnu::cold]] void startOuterRun()
+{
+    outerRunStart = WatchClock::now();
+    lastWatch = outerRunStart;
+    checkLineMarks();
+}
+
 class RunScope {
 public:
-    RunScope() : slot_(currentFunctionSlot()), previous_(*slot_), ok_(++runNesting <= EXECUTOR_NESTING_LIMIT)
+    [[gnu::always_inline]] RunScope()
+        : slot_(currentFunctionSlot()), previous_(*slot_), ok_(++runNesting <= EXECUTOR_NESTING_LIMIT)
     {
-        if (runNesting == 1) {
-            outerRunStart = WatchClock::now();
-            lastWatch = outerRunStart;
-            checkLineMarks();
+        if (runNesting == 1) [[unlikely]] {
+            startOuterRun();
         }
     }
-    ~RunScope()
+    [[gnu::always_inline]] ~RunScope()
     {
         if (--runNesting > 0 && previous_ != nullptr) {
             markRunning(slot_, previous_);
@@ -279,7 +286,7 @@ RunResult runNative(CompiledFunction* function, int32_t* hostValues, const char*
     return r;
 }
 
-void copyHostValuesBack(CompiledFunction* function, int32_t* hostValues)
+[[gnu::always_inline]] inline void copyHostValuesBack(CompiledFunction* function, int32_t* hostValues)
 {
     if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0) {
         std::memmove(hostValues, function->hostInts, static_cast<size_t>(function->hostValueCount) * sizeof(int32_t));
@@ -1104,7 +1111,7 @@ struct QuickIntValue {
         }
     }
 
-    int32_t value(CompiledFunction* function) const
+    [[gnu::always_inline]] int32_t value(CompiledFunction* function) const
     {
         switch (kind) {
         case EXPR_NONE: return *left;
@@ -1189,6 +1196,10 @@ struct QuickArguments {
     uint32_t intMask;   // bit k: parameter k is an int one
     QuickIntValue ints[MIXED_QUICK_ARGUMENTS];
     const float* floats[MIXED_QUICK_ARGUMENTS];
+    // How the call binds and the callee's plan, found with the table (the declaration, the plan
+    // and the installed services do not change during a run).
+    ScalarBinding binding;
+    const CallPlan* plan;
 };
 struct BodyAssignments {
     int32_t count = -1;  // -1: not looked for yet
@@ -1228,6 +1239,8 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
             QuickArguments& quick = out.arguments[out.count];
             quick.count = 0;
             quick.intMask = 0;
+            quick.binding = scalarBinding(const_cast<ExprNode*>(shape.call), shape.callee, false);
+            quick.plan = callPlanOf(shape.callee);
             for (const ExprNode* a = shape.call->next; a != nullptr; a = a->next) {
                 const int32_t n = quick.count;
                 const int32_t kind = n < SCRIPT_PARAM_COUNT ? shape.callee->params[n].kind : VAR_NONE;
@@ -1263,7 +1276,27 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     const float floatBefore = a.floatTarget != nullptr ? *a.floatTarget : 0.0f;
     const int32_t intBefore = a.intTarget != nullptr ? *a.intTarget : 0;
     RunResult r;
-    if (const ScalarBinding binding = scalarBinding(node, callee, false); binding != ScalarBinding::None) {
+    if (quick.binding != ScalarBinding::None && quick.plan != nullptr && quick.count >= 0) {
+        // As runScalarCall runs a planned callee's call: every value read, then stored, then the plan.
+        ScalarValue values[MIXED_QUICK_ARGUMENTS];
+        for (int32_t k = 0; k < quick.count; ++k) {
+            if ((quick.intMask >> k & 1u) != 0) {
+                values[k].i = quick.ints[k].value(function);
+            } else {
+                values[k].f =
+                    quick.floats[k] != nullptr ? *quick.floats[k] : executorTreeFloat(function, quick.ints[k].node);
+            }
+        }
+        for (int32_t k = 0; k < quick.count; ++k) {
+            ScriptVariable& p = callee->params[k];
+            if ((quick.intMask >> k & 1u) != 0) {
+                p.intValue = values[k].i;
+            } else {
+                p.floatValue = values[k].f;
+            }
+        }
+        r = runPlan(callee, quick.plan, function->callerHostValues, floatEntry);
+    } else if (const ScalarBinding binding = quick.binding; binding != ScalarBinding::None) {
         r = runScalarCall<true>(function, callee, node->text, false, floatEntry, binding, nullptr,
                                 [&](ScalarValue* values) {
             if (quick.count < 0) {
@@ -2575,7 +2608,7 @@ inline int32_t lineCode(SourceLine* line)
 
 // The start of every run: the host values taken in, the scalars set to their initial values.
 template <bool Mark = true>
-inline void beginRun(CompiledFunction* function, int32_t* hostValues, CompiledFunction** running)
+[[gnu::always_inline]] inline void beginRun(CompiledFunction* function, int32_t* hostValues, CompiledFunction** running)
 {
     if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0) {
         std::memmove(function->hostInts, hostValues, static_cast<size_t>(function->hostValueCount) * sizeof(int32_t));
@@ -2597,7 +2630,7 @@ inline void beginRun(CompiledFunction* function, int32_t* hostValues, CompiledFu
     }
 }
 
-inline void endRun(CompiledFunction* function, int32_t* hostValues)
+[[gnu::always_inline]] inline void endRun(CompiledFunction* function, int32_t* hostValues)
 {
     copyHostValuesBack(function, hostValues);
     function->progressHook = nullptr;
