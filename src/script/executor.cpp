@@ -937,11 +937,16 @@ CodeBody codeOnlyBody(const SourceLine* lines, int32_t start, int32_t end)
     return machine ? BODY_MACHINE : BODY_CODE;
 }
 
-inline void reportProgress(CompiledFunction* function, int32_t i, int32_t lineCount)
+[[gnu::noinline, gnu::cold]] void reportProgressTo(CompiledFunction* function, int32_t i, int32_t lineCount)
+{
+    const int32_t done = i < 0 ? 0 : i > lineCount ? lineCount : i;
+    function->progressHook(static_cast<float>(done) / static_cast<float>(lineCount));
+}
+
+[[gnu::always_inline]] inline void reportProgress(CompiledFunction* function, int32_t i, int32_t lineCount)
 {
     if (function->progressHook != nullptr) [[unlikely]] {
-        const int32_t done = i < 0 ? 0 : i > lineCount ? lineCount : i;
-        function->progressHook(static_cast<float>(done) / static_cast<float>(lineCount));
+        reportProgressTo(function, i, lineCount);
     }
 }
 
@@ -1331,13 +1336,34 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     }
 }
 
+// compareLeaves of two floats as a mask of the outcomes it passes on (floatOutcome's bits: less,
+// equal, greater, unordered): an unordered pair passes only `!=` and a kind that compares nothing.
+inline uint8_t floatCompareMask(uint8_t kind)
+{
+    switch (kind) {
+    case COND_LESS: return 1;
+    case COND_LESS_EQUAL: return 3;
+    case COND_EQUAL: return 2;
+    case COND_GREATER_EQUAL: return 6;
+    case COND_GREATER: return 4;
+    case COND_NOT_EQUAL: return 13;
+    default: return 15;
+    }
+}
+
+inline uint32_t floatOutcome(float l, float r)
+{
+    return static_cast<uint32_t>(l < r) | static_cast<uint32_t>(l == r) << 1 | static_cast<uint32_t>(l > r) << 2 |
+           static_cast<uint32_t>(l != l || r != r) << 3;
+}
+
 // A quick test of two leaves (a quick condition line or a quick while's test), its operands found
 // once: what quickTest gives, without looking at the tree.
 struct QuickLeafTest {
     ExprNode* node = nullptr;
     const void* left = nullptr;
     const void* right = nullptr;
-    uint8_t compare = 0;  // an int test's intCompareMask, a float test's comparison kind
+    uint8_t compare = 0;  // the comparison's intCompareMask or floatCompareMask
     uint8_t form = 0;  // 0: quickTest of the tree, 1: two int leaves, 2: two float leaves, 3: the condition
 
     void find(ExprNode* tree, bool floatLeaves)
@@ -1353,7 +1379,7 @@ struct QuickLeafTest {
         if (floatLeaves && l->floatLeaf != nullptr && r->floatLeaf != nullptr) {
             left = l->floatLeaf;
             right = r->floatLeaf;
-            compare = tree->kind;
+            compare = floatCompareMask(tree->kind);
             form = 2;
         } else if (!floatLeaves && l->intLeaf != nullptr && r->intLeaf != nullptr) {
             left = l->intLeaf;
@@ -1369,7 +1395,7 @@ struct QuickLeafTest {
             return (compare & intOutcome(*static_cast<const int32_t*>(left), *static_cast<const int32_t*>(right))) != 0;
         }
         if (form == 2) {
-            return compareLeaves(compare, *static_cast<const float*>(left), *static_cast<const float*>(right));
+            return (compare & floatOutcome(*static_cast<const float*>(left), *static_cast<const float*>(right))) != 0;
         }
         return form == 3 ? executorCondition(function, node) : quickTest(function, node, floats);
     }
@@ -1396,6 +1422,7 @@ enum BodyStepKind : uint8_t {
     BODY_STEP_LINE,               // the general switch
     BODY_STEP_MACHINE,            // machine code, on at `next`
     BODY_STEP_BYTECODE,           // the `count` instructions at `run`, on at `next`
+    BODY_STEP_BYTECODE_ONE,       // the one instruction at `run` by its `routine`, on at `next`
     BODY_STEP_CODE,               // runCodeLine, on at `next`
     BODY_STEP_CONDITION_MACHINE,  // a code condition: its machine code, else a jump to `next`
     BODY_STEP_CONDITION_BYTECODE, // its instructions and the condition byte
@@ -1435,7 +1462,10 @@ struct BodyStep {
         const SwitchCases* cases;
         SourceLine* line;
     };
-    const uint8_t* conditionByte;
+    union {
+        const uint8_t* conditionByte;
+        BytecodeRoutine routine;
+    };
 };
 static_assert(sizeof(void*) != 8 || sizeof(BodyStep) == 32, "a step is a shift away from the next");
 
@@ -1521,6 +1551,11 @@ void decodeBodySteps(const CompiledFunction* function, SourceLine* lines, int32_
                 step.kind = BODY_STEP_BYTECODE;
                 step.run = runs ? block->run : nullptr;
                 step.count = runs ? block->runCount : 0;
+                if (step.count == 1) {
+                    step.kind = BODY_STEP_BYTECODE_ONE;
+                    step.routine = bytecodeStatementRoutines[static_cast<uint32_t>(step.run->opcode) &
+                                                             (BYTECODE_ROUTINE_TABLE_SIZE - 1)];
+                }
             } else {
                 step.kind = BODY_STEP_CODE;
                 step.line = &line;
@@ -1733,7 +1768,7 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
     // loop's check and mark before it runs (the run must stop: `i` at its line), and its progress
     // report after.
     static const void* const LABELS[] = {
-        &&line,          &&machine,       &&bytecode,      &&code,          &&conditionMachine,
+        &&line,          &&machine,       &&bytecode,      &&bytecodeOne,   &&code,          &&conditionMachine,
         &&conditionBytecode, &&conditionCode, &&quick,     &&jump,          &&pass,
         &&switchCases,   &&endSwitch,     &&breakSwitch,   &&planned,       &&call,
         &&loopEnd,
@@ -1760,6 +1795,11 @@ machine:
 bytecode:
     BODY_STEP_CHECK();
     runBytecodeInstructions(p->run, p->run + p->count);
+    p = steps + p->next;
+    BODY_STEP_NEXT();
+bytecodeOne:
+    BODY_STEP_CHECK();
+    p->routine(*p->run);
     p = steps + p->next;
     BODY_STEP_NEXT();
 code:
