@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "foundation/mat4.h"
 #include "script/bytecode.h"
@@ -101,7 +102,7 @@ bool watchLongRun()
 }
 
 // The check of every line: one load and branch, and a countdown to the next look at the clock.
-inline bool runMustStop()
+[[gnu::always_inline]] inline bool runMustStop()
 {
     if (scriptStopRequest.load(std::memory_order_relaxed) != 0 || (--watchCountdown <= 0 && watchLongRun()))
         [[unlikely]] {
@@ -204,17 +205,24 @@ inline void checkLineMarks()
 
 // Restores the thread's running function and nesting count when a run ends. A run nested in
 // another marks its caller running again, so the caller's lines need not mark themselves.
+// The start of an outermost run: the watch's clock set.
+[[gnu::noinline, gnu::cold]] void startOuterRun()
+{
+    outerRunStart = WatchClock::now();
+    lastWatch = outerRunStart;
+    checkLineMarks();
+}
+
 class RunScope {
 public:
-    RunScope() : slot_(currentFunctionSlot()), previous_(*slot_), ok_(++runNesting <= EXECUTOR_NESTING_LIMIT)
+    [[gnu::always_inline]] RunScope()
+        : slot_(currentFunctionSlot()), previous_(*slot_), ok_(++runNesting <= EXECUTOR_NESTING_LIMIT)
     {
-        if (runNesting == 1) {
-            outerRunStart = WatchClock::now();
-            lastWatch = outerRunStart;
-            checkLineMarks();
+        if (runNesting == 1) [[unlikely]] {
+            startOuterRun();
         }
     }
-    ~RunScope()
+    [[gnu::always_inline]] ~RunScope()
     {
         if (--runNesting > 0 && previous_ != nullptr) {
             markRunning(slot_, previous_);
@@ -278,7 +286,7 @@ RunResult runNative(CompiledFunction* function, int32_t* hostValues, const char*
     return r;
 }
 
-void copyHostValuesBack(CompiledFunction* function, int32_t* hostValues)
+[[gnu::always_inline]] inline void copyHostValuesBack(CompiledFunction* function, int32_t* hostValues)
 {
     if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0) {
         std::memmove(hostValues, function->hostInts, static_cast<size_t>(function->hostValueCount) * sizeof(int32_t));
@@ -465,6 +473,7 @@ inline int32_t treeArgumentValues(CompiledFunction* caller, const CompiledFuncti
 RunResult runFunctionEntry(CompiledFunction* function, int32_t* hostValues, const char* callText, bool floatEntry);
 
 inline RunResult runPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
+RunResult runPlanEntry(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
 inline RunResult runSelfPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
 
 // `evaluate` fills the argument values and gives their count. All values are read before any is
@@ -928,11 +937,16 @@ CodeBody codeOnlyBody(const SourceLine* lines, int32_t start, int32_t end)
     return machine ? BODY_MACHINE : BODY_CODE;
 }
 
-inline void reportProgress(CompiledFunction* function, int32_t i, int32_t lineCount)
+[[gnu::noinline, gnu::cold]] void reportProgressTo(CompiledFunction* function, int32_t i, int32_t lineCount)
+{
+    const int32_t done = i < 0 ? 0 : i > lineCount ? lineCount : i;
+    function->progressHook(static_cast<float>(done) / static_cast<float>(lineCount));
+}
+
+[[gnu::always_inline]] inline void reportProgress(CompiledFunction* function, int32_t i, int32_t lineCount)
 {
     if (function->progressHook != nullptr) [[unlikely]] {
-        const int32_t done = i < 0 ? 0 : i > lineCount ? lineCount : i;
-        function->progressHook(static_cast<float>(done) / static_cast<float>(lineCount));
+        reportProgressTo(function, i, lineCount);
     }
 }
 
@@ -1030,7 +1044,7 @@ inline LoopExit quickForLoopEnd(RunState& s, const QuickForEnd& loop, int32_t* r
 inline void runCodeCall(CompiledFunction* function, SourceLine& line, bool floatEntry)
 {
     if (line.type == TYPE_ACTIONCODE) {
-        lineCode(&line);
+        runCodeLine(&line);
     }
     CompiledFunction* callee = line.tree != nullptr ? functionTableEntry(function, line.tree->index) : nullptr;
     if (callee != nullptr) {
@@ -1102,7 +1116,7 @@ struct QuickIntValue {
         }
     }
 
-    int32_t value(CompiledFunction* function) const
+    [[gnu::always_inline]] int32_t value(CompiledFunction* function) const
     {
         switch (kind) {
         case EXPR_NONE: return *left;
@@ -1187,6 +1201,10 @@ struct QuickArguments {
     uint32_t intMask;   // bit k: parameter k is an int one
     QuickIntValue ints[MIXED_QUICK_ARGUMENTS];
     const float* floats[MIXED_QUICK_ARGUMENTS];
+    // How the call binds and the callee's plan, found with the table (the declaration, the plan
+    // and the installed services do not change during a run).
+    ScalarBinding binding;
+    const CallPlan* plan;
 };
 struct BodyAssignments {
     int32_t count = -1;  // -1: not looked for yet
@@ -1226,6 +1244,8 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
             QuickArguments& quick = out.arguments[out.count];
             quick.count = 0;
             quick.intMask = 0;
+            quick.binding = scalarBinding(const_cast<ExprNode*>(shape.call), shape.callee, false);
+            quick.plan = callPlanOf(shape.callee);
             for (const ExprNode* a = shape.call->next; a != nullptr; a = a->next) {
                 const int32_t n = quick.count;
                 const int32_t kind = n < SCRIPT_PARAM_COUNT ? shape.callee->params[n].kind : VAR_NONE;
@@ -1261,7 +1281,27 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     const float floatBefore = a.floatTarget != nullptr ? *a.floatTarget : 0.0f;
     const int32_t intBefore = a.intTarget != nullptr ? *a.intTarget : 0;
     RunResult r;
-    if (const ScalarBinding binding = scalarBinding(node, callee, false); binding != ScalarBinding::None) {
+    if (quick.binding != ScalarBinding::None && quick.plan != nullptr && quick.count >= 0) {
+        // As runScalarCall runs a planned callee's call: every value read, then stored, then the plan.
+        ScalarValue values[MIXED_QUICK_ARGUMENTS];
+        for (int32_t k = 0; k < quick.count; ++k) {
+            if ((quick.intMask >> k & 1u) != 0) {
+                values[k].i = quick.ints[k].value(function);
+            } else {
+                values[k].f =
+                    quick.floats[k] != nullptr ? *quick.floats[k] : executorTreeFloat(function, quick.ints[k].node);
+            }
+        }
+        for (int32_t k = 0; k < quick.count; ++k) {
+            ScriptVariable& p = callee->params[k];
+            if ((quick.intMask >> k & 1u) != 0) {
+                p.intValue = values[k].i;
+            } else {
+                p.floatValue = values[k].f;
+            }
+        }
+        r = runPlan(callee, quick.plan, function->callerHostValues, floatEntry);
+    } else if (const ScalarBinding binding = quick.binding; binding != ScalarBinding::None) {
         r = runScalarCall<true>(function, callee, node->text, false, floatEntry, binding, nullptr,
                                 [&](ScalarValue* values) {
             if (quick.count < 0) {
@@ -1296,6 +1336,139 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     }
 }
 
+// compareLeaves of two floats as a mask of the outcomes it passes on (floatOutcome's bits: less,
+// equal, greater, unordered): an unordered pair passes only `!=` and a kind that compares nothing.
+inline uint8_t floatCompareMask(uint8_t kind)
+{
+    switch (kind) {
+    case COND_LESS: return 1;
+    case COND_LESS_EQUAL: return 3;
+    case COND_EQUAL: return 2;
+    case COND_GREATER_EQUAL: return 6;
+    case COND_GREATER: return 4;
+    case COND_NOT_EQUAL: return 13;
+    default: return 15;
+    }
+}
+
+inline uint32_t floatOutcome(float l, float r)
+{
+    return static_cast<uint32_t>(l < r) | static_cast<uint32_t>(l == r) << 1 | static_cast<uint32_t>(l > r) << 2 |
+           static_cast<uint32_t>(l != l || r != r) << 3;
+}
+
+// A quick test of two leaves (a quick condition line or a quick while's test), its operands found
+// once: what quickTest gives, without looking at the tree.
+struct QuickLeafTest {
+    ExprNode* node = nullptr;
+    const void* left = nullptr;
+    const void* right = nullptr;
+    uint8_t compare = 0;  // the comparison's intCompareMask or floatCompareMask
+    uint8_t form = 0;  // 0: quickTest of the tree, 1: two int leaves, 2: two float leaves, 3: the condition
+
+    void find(ExprNode* tree, bool floatLeaves)
+    {
+        node = tree;
+        floats = floatLeaves;
+        form = 0;
+        const ExprNode* l = tree != nullptr ? tree->left : nullptr;
+        const ExprNode* r = tree != nullptr ? tree->right : nullptr;
+        if (l == nullptr || r == nullptr) {
+            return;
+        }
+        if (floatLeaves && l->floatLeaf != nullptr && r->floatLeaf != nullptr) {
+            left = l->floatLeaf;
+            right = r->floatLeaf;
+            compare = floatCompareMask(tree->kind);
+            form = 2;
+        } else if (!floatLeaves && l->intLeaf != nullptr && r->intLeaf != nullptr) {
+            left = l->intLeaf;
+            right = r->intLeaf;
+            compare = intCompareMask(tree->kind);
+            form = 1;
+        }
+    }
+
+    [[gnu::always_inline]] bool pass(CompiledFunction* function) const
+    {
+        if (form == 1) [[likely]] {
+            return (compare & intOutcome(*static_cast<const int32_t*>(left), *static_cast<const int32_t*>(right))) != 0;
+        }
+        if (form == 2) {
+            return (compare & floatOutcome(*static_cast<const float*>(left), *static_cast<const float*>(right))) != 0;
+        }
+        return form == 3 ? executorCondition(function, node) : quickTest(function, node, floats);
+    }
+
+    // The test of a while line, as quickWhileTest runs it.
+    void findWhile(const SourceLine& line)
+    {
+        if (line.type == TYPE_WHILEQ || line.type == TYPE_WHILEQF) {
+            find(line.tree, line.type == TYPE_WHILEQF);
+        } else {
+            node = line.tree;
+            form = 3;
+        }
+    }
+
+    bool floats = false;
+};
+
+// How a mixed runner runs a line of its body, decided once for the body (the lines of a running
+// function, the installed interpreter and the tables do not change during a run). Each step has
+// the line loop's stop check and source line mark before it; BODY_STEP_LINE leaves the line to the
+// runner's general switch, which looks at the line itself.
+enum BodyStepKind : uint8_t {
+    BODY_STEP_LINE,               // the general switch
+    BODY_STEP_MACHINE,            // machine code, on at `next`
+    BODY_STEP_BYTECODE,           // the `count` instructions at `run`, on at `next`
+    BODY_STEP_BYTECODE_ONE,       // the one instruction at `run` by its `routine`, on at `next`
+    BODY_STEP_CODE,               // runCodeLine, on at `next`
+    BODY_STEP_CONDITION_MACHINE,  // a code condition: its machine code, else a jump to `next`
+    BODY_STEP_CONDITION_BYTECODE, // its instructions and the condition byte
+    BODY_STEP_CONDITION_CODE,     // runCodeCondition
+    BODY_STEP_QUICK,              // a quick condition: the tables' test `count`, else a jump to `next`
+    BODY_STEP_JUMP,               // on at `next` (an else, or a code condition that never passes)
+    BODY_STEP_PASS,               // a condition end or a case line: on at the next line
+    BODY_STEP_SWITCH,             // a switch whose cases are in the tables
+    BODY_STEP_END_SWITCH,
+    BODY_STEP_BREAK_SWITCH,       // a break to a switch end inside the body, `next` past it
+    BODY_STEP_PLANNED,            // the tables' planned call assignment `count`
+    BODY_STEP_CALL,               // the tables' call statement `count` of a planned function
+    BODY_STEP_END,                // the loop's end line, after the body's
+    BODY_STEP_KINDS,
+};
+
+// A call statement of a function with a plan (and no machine code for it) in a body: its arguments'
+// code, then the plan's run as runFunctionEntry would start it (found once: a compiled function's
+// plan and the installed services do not change during a run).
+struct BodyCall {
+    SourceLine* line;  // the line, whose code stores the arguments (TYPE_ACTIONCODE), or null
+    const BytecodeInstruction* run;  // that code's instructions for the installed interpreter, or null
+    int32_t count;
+    CompiledFunction* callee;
+    const CallPlan* plan;
+};
+
+// `next` counts from the body's first line.
+struct BodyStep {
+    BodyStepKind kind;
+    int32_t sourceLine;
+    int32_t next;
+    int32_t count;
+    union {
+        LineCode code;
+        const BytecodeInstruction* run;
+        const SwitchCases* cases;
+        SourceLine* line;
+    };
+    union {
+        const uint8_t* conditionByte;
+        BytecodeRoutine routine;
+    };
+};
+static_assert(sizeof(void*) != 8 || sizeof(BodyStep) == 32, "a step is a shift away from the next");
+
 // The tables a mixed runner makes for its body. The outermost runner keeps them, and with them
 // those of the loop nested in its body (one at a time), and so on inward, so a nested loop entered
 // every round of its outer loops makes them once a run (a running function's lines do not change).
@@ -1305,6 +1478,12 @@ struct BodyTables {
     bool switchesFound = false;
     BodySwitches switches;
     BodyAssignments assignments;
+    // The body's steps, one a line from the body's first and one for the loop's end, their quick
+    // tests, and what they were decided for (-1: not yet).
+    std::vector<BodyStep> steps;
+    std::vector<QuickLeafTest> tests;
+    std::vector<BodyCall> calls;
+    int32_t stepsFor = -1;
     std::unique_ptr<BodyTables> inner;
 
     // The tables of the nested loop whose head is `line`, made afresh for another loop.
@@ -1319,11 +1498,162 @@ struct BodyTables {
             t.switchesFound = false;
             t.switches.count = 0;
             t.assignments.count = -1;
+            t.stepsFor = -1;
             t.inner.reset();
         }
         return t;
     }
 };
+
+// The steps of the body lines start..end-1 and of the loop's end line `end`, for a machine-code
+// runner or not and with the installed interpreter or not: each line a runner takes the same way
+// every round gets its own step, its operands found; a jump out of the body is the general
+// switch's, so every step goes on inside the body or at its end.
+void decodeBodySteps(const CompiledFunction* function, SourceLine* lines, int32_t lineCount, int32_t start,
+                     int32_t end, bool machine, bool interpreter, BodyTables& tables)
+{
+    if (!tables.switchesFound) {
+        findBodySwitches(lines, lineCount, start, end, tables.switches);
+        tables.switchesFound = true;
+    }
+    if (tables.assignments.count < 0) {
+        findBodyAssignments(function, lines, start, end, tables.assignments);
+    }
+    const auto span = static_cast<uint32_t>(end - start);
+    tables.steps.assign(static_cast<size_t>(span) + 1, BodyStep{});
+    tables.tests.clear();
+    tables.calls.clear();
+    const bool planned = planServicesInstalled();
+    for (int32_t k = start; k <= end; ++k) {
+        SourceLine& line = lines[k];
+        BodyStep& step = tables.steps[static_cast<size_t>(k - start)];
+        step.kind = BODY_STEP_LINE;
+        step.sourceLine = line.sourceLine;
+        step.next = line.jumpTarget - start;
+        if (k == end) {
+            step.kind = BODY_STEP_END;
+            break;
+        }
+        const bool inside = static_cast<uint32_t>(line.jumpTarget - start) <= span;
+        const bool machineLine = machine && line.bytecode == nullptr && line.jitCode != nullptr;
+        const BytecodeBlock* block = !machineLine && interpreter ? line.bytecode : nullptr;
+        switch (line.type) {
+        case TYPE_OPGENERATED:
+            if (!inside) {
+                break;
+            }
+            if (machineLine) {
+                step.kind = BODY_STEP_MACHINE;
+                step.code = reinterpret_cast<LineCode>(line.jitCode);
+            } else if (block != nullptr) {
+                // A block that cannot run runs nothing.
+                const bool runs = bytecodeStatementRunnable(block);
+                step.kind = BODY_STEP_BYTECODE;
+                step.run = runs ? block->run : nullptr;
+                step.count = runs ? block->runCount : 0;
+                if (step.count == 1) {
+                    step.kind = BODY_STEP_BYTECODE_ONE;
+                    step.routine = bytecodeStatementRoutines[static_cast<uint32_t>(step.run->opcode) &
+                                                             (BYTECODE_ROUTINE_TABLE_SIZE - 1)];
+                }
+            } else {
+                step.kind = BODY_STEP_CODE;
+                step.line = &line;
+            }
+            break;
+        case TYPE_CONDITIONCODE:
+            if (!inside) {
+                break;
+            }
+            if (machineLine) {
+                step.kind = BODY_STEP_CONDITION_MACHINE;
+                step.code = reinterpret_cast<LineCode>(line.jitCode);
+            } else if (block != nullptr) {
+                // A block that cannot run gives 0: the condition never passes.
+                if (bytecodeStatementRunnable(block) && block->owner->conditionTemps != nullptr) {
+                    step.kind = BODY_STEP_CONDITION_BYTECODE;
+                    step.run = block->run;
+                    step.count = block->runCount;
+                    step.conditionByte = block->owner->conditionTemps;
+                } else {
+                    step.kind = BODY_STEP_JUMP;
+                }
+            } else {
+                step.kind = BODY_STEP_CONDITION_CODE;
+                step.line = &line;
+            }
+            break;
+        case TYPE_CONDITIONQ:
+        case TYPE_CONDITIONQF:
+            if (inside) {
+                step.kind = BODY_STEP_QUICK;
+                step.count = static_cast<int32_t>(tables.tests.size());
+                tables.tests.emplace_back().find(line.tree, line.type == TYPE_CONDITIONQF);
+            }
+            break;
+        case TYPE_ELSE:
+            if (inside) {
+                step.kind = BODY_STEP_JUMP;
+            }
+            break;
+        case TYPE_FINCONDITION:
+        case TYPE_CASE:
+            step.kind = BODY_STEP_PASS;
+            step.next = k + 1 - start;
+            break;
+        case TYPE_SWITCH:
+            if (const SwitchCases* cases = tables.switches.find(k); cases != nullptr) {
+                step.kind = BODY_STEP_SWITCH;
+                step.cases = cases;
+            }
+            break;
+        case TYPE_ENDSWITCH:
+            step.kind = BODY_STEP_END_SWITCH;
+            step.next = k + 1 - start;
+            break;
+        case TYPE_BREAK:
+            if (line.jumpTarget > k && line.jumpTarget < end && lines[line.jumpTarget].type == TYPE_ENDSWITCH) {
+                step.kind = BODY_STEP_BREAK_SWITCH;
+                step.next = line.jumpTarget + 1 - start;
+            }
+            break;
+        case TYPE_ACTIONCODE:
+        case TYPE_ACTIONCODEVOID: {
+            // As runCodeCall runs it, the callee's run started as runFunction starts a planned one.
+            CompiledFunction* callee =
+                planned && line.tree != nullptr ? functionTableEntry(function, line.tree->index) : nullptr;
+            const CallPlan* plan = callee != nullptr && callee->nativeMode == NATIVE_SCRIPT ? callPlanOf(callee) : nullptr;
+            if (plan == nullptr || plan->machineCode != nullptr) {
+                break;
+            }
+            BodyCall call{line.type == TYPE_ACTIONCODE ? &line : nullptr, nullptr, 0, callee, plan};
+            if (call.line != nullptr && !machineLine && interpreter && line.bytecode != nullptr) {
+                // runCodeLine's way for the installed interpreter; a block that cannot run runs nothing.
+                call.line = nullptr;
+                if (bytecodeStatementRunnable(line.bytecode)) {
+                    call.run = line.bytecode->run;
+                    call.count = line.bytecode->runCount;
+                }
+            }
+            step.kind = BODY_STEP_CALL;
+            step.count = static_cast<int32_t>(tables.calls.size());
+            step.next = k + 1 - start;
+            tables.calls.push_back(call);
+            break;
+        }
+        case TYPE_OPERATION:
+            if (const int32_t n = tables.assignments.count > 0 ? tables.assignments.find(k) : -1; n >= 0) {
+                step.kind = BODY_STEP_PLANNED;
+                step.count = n;
+                step.next = k + 1 - start;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    tables.stepsFor = (machine ? 2 : 0) | (interpreter ? 1 : 0);
+}
 
 // Statements that need no block state and continue at the next line.
 [[gnu::always_inline]] inline void runStraightLine(CompiledFunction* function, SourceLine& line, bool floatEntry)
@@ -1411,8 +1741,6 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
     const int32_t start = While ? whileLine + 1 : s.fors[s.forDepth - 1].bodyStart;
     const int32_t headLine = While ? whileLine : s.fors[s.forDepth - 1].forLine;
     const auto span = static_cast<uint32_t>(endLine - start);
-    // The switches' tables, made when the runner meets its first switch, and the planned
-    // assignments', made when it meets its first operation line.
     BodyTables own;
     BodyTables& tables = kept != nullptr ? *kept : own;
     BodySwitches& switches = tables.switches;
@@ -1426,9 +1754,178 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
         forEnd = quickForEndOf(s.fors[s.forDepth - 1], lines, endLine);
     }
     const int32_t endSourceLine = lines[endLine].sourceLine;
-    int32_t k = start;
-    for (;;) {
-        while (k != endLine) {
+    if (const int32_t stepsFor = (Machine ? 2 : 0) | (interpreter ? 1 : 0); tables.stepsFor != stepsFor) {
+        decodeBodySteps(function, lines, lineCount, start, endLine, Machine, interpreter, tables);
+    }
+    const BodyStep* const steps = tables.steps.data();
+    const QuickLeafTest* const tests = tables.tests.data();
+    const BodyCall* const calls = tables.calls.data();
+    QuickLeafTest whileTest;
+    if constexpr (While) {
+        whileTest.findWhile(lines[whileLine]);
+    }
+    // Each step jumps to the next one's label (in the order of BodyStepKind). A step has the line
+    // loop's check and mark before it runs (the run must stop: `i` at its line), and its progress
+    // report after.
+    static const void* const LABELS[] = {
+        &&line,          &&machine,       &&bytecode,      &&bytecodeOne,   &&code,          &&conditionMachine,
+        &&conditionBytecode, &&conditionCode, &&quick,     &&jump,          &&pass,
+        &&switchCases,   &&endSwitch,     &&breakSwitch,   &&planned,       &&call,
+        &&loopEnd,
+    };
+    static_assert(std::size(LABELS) == BODY_STEP_KINDS);
+    const BodyStep* p = steps;
+#define BODY_STEP_CHECK()                          \
+    if (lineMustStop()) {                          \
+        i = start + static_cast<int32_t>(p - steps); \
+        return LoopExit::Stop;                     \
+    }                                              \
+    *runningLine = p->sourceLine
+#define BODY_STEP_NEXT()                                                                  \
+    if constexpr (Reports) {                                                              \
+        reportProgress(function, start + static_cast<int32_t>(p - steps), lineCount);     \
+    }                                                                                     \
+    goto* LABELS[p->kind]
+    goto* LABELS[p->kind];
+machine:
+    BODY_STEP_CHECK();
+    jitRunCode(p->code);
+    p = steps + p->next;
+    BODY_STEP_NEXT();
+bytecode:
+    BODY_STEP_CHECK();
+    runBytecodeInstructions(p->run, p->run + p->count);
+    p = steps + p->next;
+    BODY_STEP_NEXT();
+bytecodeOne:
+    BODY_STEP_CHECK();
+    p->routine(*p->run);
+    p = steps + p->next;
+    BODY_STEP_NEXT();
+code:
+    BODY_STEP_CHECK();
+    runCodeLine(p->line);
+    p = steps + p->next;
+    BODY_STEP_NEXT();
+conditionMachine:
+    BODY_STEP_CHECK();
+    p = jitRunCode(p->code) != 0 ? p + 1 : steps + p->next;
+    BODY_STEP_NEXT();
+conditionBytecode:
+    BODY_STEP_CHECK();
+    runBytecodeRoutines(bytecodeConditionRoutines, p->run, p->run + p->count);
+    p = *p->conditionByte != 0 ? p + 1 : steps + p->next;
+    BODY_STEP_NEXT();
+conditionCode:
+    BODY_STEP_CHECK();
+    p = runCodeCondition(p->line) != 0 ? p + 1 : steps + p->next;
+    BODY_STEP_NEXT();
+quick:
+    BODY_STEP_CHECK();
+    p = tests[p->count].pass(function) ? p + 1 : steps + p->next;
+    BODY_STEP_NEXT();
+jump:
+pass:
+    BODY_STEP_CHECK();
+    p = steps + p->next;
+    BODY_STEP_NEXT();
+switchCases: {
+    // A matching case needs room for its block; else the general switch leaves the line.
+    if (s.blockDepth >= 3 * EXECUTOR_BLOCK_LIMIT) {
+        goto line;
+    }
+    BODY_STEP_CHECK();
+    // As switchCaseLine and the line loop: the line after the first matching case, its block
+    // pushed, else the line after the switch's end.
+    const SwitchCases* cases = p->cases;
+    const int32_t v = cases->value.value(function);
+    int32_t next = cases->end + 1;
+    for (int32_t n = 0; n < cases->count; ++n) {
+        if (cases->values[n] == v) {
+            s.pushBlock(Block::Switch);
+            next = cases->lines[n] + 1;
+            break;
+        }
+    }
+    p = steps + (next - start);
+    BODY_STEP_NEXT();
+}
+endSwitch:
+    BODY_STEP_CHECK();
+    s.popBlock(Block::Switch);
+    p = steps + p->next;
+    BODY_STEP_NEXT();
+breakSwitch:
+    // The break of the switch on top of the blocks; any other is the general switch's.
+    if (s.blockDepth <= 0 || s.blocks[s.blockDepth - 1] != Block::Switch) {
+        goto line;
+    }
+    BODY_STEP_CHECK();
+    --s.blockDepth;
+    p = steps + p->next;
+    BODY_STEP_NEXT();
+planned:
+    BODY_STEP_CHECK();
+    runPlannedAssignment(function, assignments.shapes[p->count], assignments.arguments[p->count]);
+    p = steps + p->next;
+    if constexpr (!Reports) {
+        if (function->progressHook != nullptr) [[unlikely]] {
+            // A progress hook set: the line loop, which reports, takes the rounds on.
+            loopStatsFallBack(LOOP_FALLBACK_PROGRESS_HOOK, TYPE_OPERATION);
+            i = start + static_cast<int32_t>(p - steps);
+            reportProgress(function, i, lineCount);
+            return LoopExit::Other;
+        }
+    }
+    BODY_STEP_NEXT();
+call: {
+    BODY_STEP_CHECK();
+    const BodyCall& c = calls[p->count];
+    if (c.run != nullptr) {
+        runBytecodeInstructions(c.run, c.run + c.count);
+    } else if (c.line != nullptr) {
+        runCodeLine(c.line);
+    }
+    if (!scriptStopRequested()) {
+        runPlanEntry(c.callee, c.plan, function->callerHostValues, floatEntry);
+    }
+    p = steps + p->next;
+    if constexpr (!Reports) {
+        if (function->progressHook != nullptr) [[unlikely]] {
+            i = start + static_cast<int32_t>(p - steps);
+            loopStatsFallBack(LOOP_FALLBACK_PROGRESS_HOOK, lines[i - 1].type);
+            reportProgress(function, i, lineCount);
+            return LoopExit::Other;
+        }
+    }
+    BODY_STEP_NEXT();
+}
+loopEnd:
+    if constexpr (While) {
+        if (runMustStop()) {
+            i = endLine;
+            return LoopExit::Stop;
+        }
+        *runningLine = endSourceLine;
+        if (!whileTest.pass(function)) {
+            --s.whileDepth;
+            s.popBlock(Block::While);
+            i = endLine + 1;
+            return LoopExit::Done;
+        }
+    } else {
+        if (const LoopExit exit = quickForLoopEnd(s, forEnd, runningLine, endLine, i); exit != LoopExit::Other) {
+            return exit;
+        }
+    }
+    p = steps;
+    BODY_STEP_NEXT();
+#undef BODY_STEP_CHECK
+#undef BODY_STEP_NEXT
+line: {
+    // Any other line, as the line loop would run it.
+    int32_t k = start + static_cast<int32_t>(p - steps);
+    {
             SourceLine& line = lines[k];
             // Set where a line goes on at its jump target, the one place the run can leave the
             // body's lines (the next line, a case and a switch's end lie inside them or at its end).
@@ -1698,32 +2195,16 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
             default:
                 return leave();
             }
-            reportLoopProgress<Reports>(function, k, lineCount);
-            if (jumped && static_cast<uint32_t>(k - start) > span) {
-                i = k;
-                loopStatsFallBack(LOOP_FALLBACK_RUNNER_LINE, line.type);
-                return LoopExit::Other;
-            }
-        }
-        if constexpr (While) {
-            if (runMustStop()) {
-                i = endLine;
-                return LoopExit::Stop;
-            }
-            *runningLine = endSourceLine;
-            if (!quickWhileTest(function, lines[whileLine])) {
-                --s.whileDepth;
-                s.popBlock(Block::While);
-                i = endLine + 1;
-                return LoopExit::Done;
-            }
-        } else {
-            if (const LoopExit exit = quickForLoopEnd(s, forEnd, runningLine, endLine, i); exit != LoopExit::Other)
-                return exit;
-        }
-        k = start;
-        reportLoopProgress<Reports>(function, k, lineCount);
+    reportLoopProgress<Reports>(function, k, lineCount);
+    if (jumped && static_cast<uint32_t>(k - start) > span) {
+        i = k;
+        loopStatsFallBack(LOOP_FALLBACK_RUNNER_LINE, line.type);
+        return LoopExit::Other;
     }
+    }
+    p = steps + (k - start);
+    goto* LABELS[p->kind];
+}
 }
 
 template <bool Machine, bool While>
@@ -2167,7 +2648,7 @@ inline int32_t lineCode(SourceLine* line)
 
 // The start of every run: the host values taken in, the scalars set to their initial values.
 template <bool Mark = true>
-inline void beginRun(CompiledFunction* function, int32_t* hostValues, CompiledFunction** running)
+[[gnu::always_inline]] inline void beginRun(CompiledFunction* function, int32_t* hostValues, CompiledFunction** running)
 {
     if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0) {
         std::memmove(function->hostInts, hostValues, static_cast<size_t>(function->hostValueCount) * sizeof(int32_t));
@@ -2189,7 +2670,7 @@ inline void beginRun(CompiledFunction* function, int32_t* hostValues, CompiledFu
     }
 }
 
-inline void endRun(CompiledFunction* function, int32_t* hostValues)
+[[gnu::always_inline]] inline void endRun(CompiledFunction* function, int32_t* hostValues)
 {
     copyHostValuesBack(function, hostValues);
     function->progressHook = nullptr;
@@ -2775,11 +3256,11 @@ template <bool FloatEntry, bool Mark = true, bool ShortSelf = false>
             i = executorCondition(function, line.line->tree) ? i + 1 : line.jumpTarget;
             break;
         case PLAN_LINE_CODE:
-            lineCode(line.line);
+            runCodeLine(line.line);
             i = line.line->jumpTarget;
             break;
         case PLAN_LINE_CODE_CONDITION:
-            i = lineCode(line.line) != 0 ? i + 1 : line.jumpTarget;
+            i = runCodeCondition(line.line) != 0 ? i + 1 : line.jumpTarget;
             break;
         case PLAN_LINE_RETURN:
             if constexpr (FloatEntry) {

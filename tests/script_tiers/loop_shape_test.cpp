@@ -878,4 +878,84 @@ TEST_P(LoopShapes, AStopInsideTheInnermostLoopEndsTheRunThere)
 INSTANTIATE_TEST_SUITE_P(Shapes, LoopShapes, ::testing::ValuesIn(LOOP_CASES),
                          [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
+// A stop asked for in a mixed loop's body (a switch, helper assignments, code lines), inside a
+// helper the line before calls, ends the run before the next line in every tier: that line would
+// write outside the cells in the stop's round only, itself or in the helper it calls.
+TEST(LoopStops, AStopInAMixedLoopEndsTheRunBeforeTheNextLine)
+{
+    const char* const after[] = {
+        "cells[3 + ticks / 5] = ticks;",  // a code line
+        "w = w + mark(ticks);",           // a planned helper assignment
+        "w = mark(ticks);",
+        "unmark(ticks);",                 // a call statement
+    };
+    for (const char* line : after) {
+        const std::string program = std::string(R"(
+int cells[4];
+int ticks;
+float part(int k, int v)
+{
+    return k * 0.5 + v;
+}
+float mark(int t)
+{
+    cells[3 + t / 5] = t;
+    return t * 0.5;
+}
+void unmark(int t)
+{
+    cells[3 + t / 5] = 0;
+}
+int stopAt(int t)
+{
+    if (t == 5) {
+        stopRuns(0);
+    }
+    return t;
+}
+void OPEN()
+{
+    int i;
+    int k;
+    float w = 0.0;
+    for (i = 0; i < 20; i++) {
+        switch (i % 3) {
+        case 0:
+            w = w + part(i, 1);
+            break;
+        case 1:
+            w = w - 1.0;
+            break;
+        }
+        ticks = ticks + 1;
+        k = stopAt(ticks);
+        )") + line + R"(
+        printInt(ticks);
+        printFloat(w);
+    }
+}
+void LOOP()
+{
+}
+void CLOSE()
+{
+}
+)";
+        const std::vector<TierEntry>& tiers = scriptTiers();
+        const TierRun reference = runProgramInTier(program, tiers[0]);
+        ASSERT_TRUE(reference.errors.empty()) << reference.errors[0];
+        EXPECT_EQ(reference.errorReports, "") << line;
+        ASSERT_GE(reference.output.size(), 2u);
+        for (size_t t = 1; t < tiers.size(); ++t) {
+            if (!tierLinked(tiers[t])) {
+                continue;
+            }
+            const TierRun run = runProgramInTier(program, tiers[t]);
+            ASSERT_TRUE(run.errors.empty()) << tiers[t].name << ": " << run.errors[0];
+            EXPECT_EQ(run.output, reference.output) << tiers[t].name << ", " << line;
+            EXPECT_EQ(run.errorReports, reference.errorReports) << tiers[t].name << ", " << line;
+        }
+    }
+}
+
 }  // namespace
