@@ -70,8 +70,8 @@ TEST_F(RuntimePlayerRuns, DelaunayOn400PointsEndsOnF12) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!ended.load() && !triangulationStarted() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        // Two seconds into the triangulation, which has far from finished by then.
-        const auto injectAt = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        // A fifth of a second into the triangulation, which takes many seconds.
+        const auto injectAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
         while (!ended.load() && std::chrono::steady_clock::now() < injectAt)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (!ended.load()) winInjectKey("F12", true);

@@ -50,15 +50,21 @@ def main():
         """The pixels name changes from base, those of them darker and those where allowed(x, y) fails."""
         frame = frames[name][2]
         changed = darker = outside = 0
-        for i in range(width * height):
-            a, b = base[3 * i:3 * i + 3], frame[3 * i:3 * i + 3]
-            if a == b:
+        row = 3 * width
+        for y in range(height):
+            # A row the pass left alone is skipped whole: most of the frame is.
+            if base[row * y:row * (y + 1)] == frame[row * y:row * (y + 1)]:
                 continue
-            changed += 1
-            if any(b[k] < a[k] for k in range(3)):
-                darker += 1
-            if not allowed(i % width, i // width):
-                outside += 1
+            for x in range(width):
+                i = 3 * (y * width + x)
+                a, b = base[i:i + 3], frame[i:i + 3]
+                if a == b:
+                    continue
+                changed += 1
+                if any(b[k] < a[k] for k in range(3)):
+                    darker += 1
+                if not allowed(x, y):
+                    outside += 1
         return changed, darker, outside
 
     # The point light.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the lit frame pack (tests/render's maker, written at level 1: a slab, a box on it, the
 # pack's light) with light_run/script.txt, which sets level 2, through the real player on SDL's dummy
-# driver, once per variant of the script, and compares each captured frame 10 with the one drawn
+# driver, once per variant of the script, and compares each captured frame 5 with the one drawn
 # without a call (light_capture.py).
 #   light_capture.sh PLAYER LIT_FRAME_PACK SCRIPT
 set -u
@@ -36,7 +36,8 @@ for variant in "${variants[@]}"; do
   [[ $name == sun* ]] && sun=(--sun)  # the sun in place of the pack's light
   "$maker" "${sun[@]}" game/main.yub script.txt 1 > /dev/null || { echo "the pack was not written"; exit 1; }
   rm -f frame.ppm red3a_log.txt
-  timeout 60 "$player" --capture-frame 10 frame.ppm > out.txt 2>&1
+  # The frames from the third on are the same picture: the fifth, and the run ends there.
+  timeout 60 "$player" --capture-frame 5 frame.ppm --quit-after 5 > out.txt 2>&1
   status=$?
   echo "$name: status $status"
   [[ $status == 0 ]] || { echo "--- output"; cat out.txt; echo "expected status 0"; exit 1; }

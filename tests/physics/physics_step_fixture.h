@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "mesh/physics_body.h"
 #include "physics/physics_bodies.h"
@@ -72,11 +73,31 @@ inline void buildPile(StepWorld& s, int32_t n)
     }
 }
 
-inline bool sameMotion(const BodySet& a, const BodySet& b)
+// What sameMotion compares of one body, kept apart from its world (a reference worked out once).
+struct BodyMotion {
+    decltype(PhysicsBody::position) position;
+    decltype(PhysicsBody::velocity) velocity;
+    decltype(PhysicsBody::angularVelocity) angularVelocity;
+    decltype(PhysicsBody::orientation) orientation;
+    decltype(PhysicsBody::resting) resting;
+};
+
+inline std::vector<BodyMotion> motionOf(const BodySet& s)
 {
-    auto ia = a.bodies.begin();
+    std::vector<BodyMotion> out;
+    for (const PhysicsBody& b : s.bodies)
+        out.push_back({b.position, b.velocity, b.angularVelocity, b.orientation, b.resting});
+    return out;
+}
+
+// Bit for bit: positions, velocities, orientations and the resting mark.
+inline bool sameMotion(const std::vector<BodyMotion>& a, const BodySet& b)
+{
+    if (a.size() != b.bodies.size())
+        return false;
+    auto ia = a.begin();
     for (const PhysicsBody& y : b.bodies) {
-        const PhysicsBody& x = *ia++;
+        const BodyMotion& x = *ia++;
         if (std::memcmp(&x.position, &y.position, sizeof x.position) || std::memcmp(&x.velocity, &y.velocity, sizeof x.velocity) ||
             std::memcmp(&x.angularVelocity, &y.angularVelocity, sizeof x.angularVelocity) ||
             std::memcmp(&x.orientation, &y.orientation, sizeof x.orientation) || x.resting != y.resting)
@@ -84,3 +105,5 @@ inline bool sameMotion(const BodySet& a, const BodySet& b)
     }
     return true;
 }
+
+inline bool sameMotion(const BodySet& a, const BodySet& b) { return sameMotion(motionOf(a), b); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "physics/physics_particles.h"
 #include "physics/physics_pool.h"
@@ -21,10 +22,47 @@ struct Inline {
     ~Inline() { physicsMultithreaded.store(1); }
 };
 
-bool sameParticles(const PhysicsWorld* a, const PhysicsWorld* b)
+// A world's particles as bytes, kept apart from it.
+std::vector<unsigned char> particlesOf(const PhysicsWorld* w)
 {
-    return a->particleCount == b->particleCount &&
-           std::memcmp(a->particles, b->particles, sizeof(PhysicsParticle) * size_t(a->particleCount)) == 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(w->particles);
+    return {bytes, bytes + sizeof(PhysicsParticle) * size_t(w->particleCount)};
+}
+
+bool sameParticles(const std::vector<unsigned char>& a, const PhysicsWorld* b)
+{
+    return a == particlesOf(b);
+}
+
+// The inline step does not depend on the worker count a case sets: the dearer references are worked
+// out by the first case that needs them and kept for the other counts. Made before the case's own
+// world, as a world of its own would be.
+const std::vector<std::vector<BodyMotion>>& largePileReference(int32_t n, int32_t rounds, int32_t steps)
+{
+    static std::vector<std::vector<BodyMotion>> snapshots;
+    if (snapshots.empty()) {
+        StepWorld reference(0.035f, 1);
+        buildPile(reference, n);
+        Inline off;
+        for (int32_t k = 0; k < rounds; ++k) {
+            reference.step(steps);
+            snapshots.push_back(motionOf(reference.set));
+        }
+    }
+    return snapshots;
+}
+
+const std::vector<unsigned char>& particleBoxReference(int32_t side, int32_t steps)
+{
+    static std::vector<unsigned char> particles;
+    if (particles.empty()) {
+        StepWorld reference(0.035f, 2);
+        buildParticleBox(reference, side);
+        Inline off;
+        reference.step(steps);
+        particles = particlesOf(reference.w.get());
+    }
+    return particles;
 }
 
 } // namespace
@@ -95,17 +133,13 @@ TEST_P(PhysicsThreadsWorkers, PooledPileEqualsInlineStep)
 TEST_P(PhysicsThreadsWorkers, LargePileEqualsInlineStep)
 {
     const int32_t n = std::min(2 * PHYSICS_POOL_MIN_LIGHT_ITEMS + 40, PHYSICS_MAX_STEP_BODIES);
-    StepWorld reference(0.035f, 1), s(0.035f, 1);
+    const std::vector<std::vector<BodyMotion>>& reference = largePileReference(n, 6, 8);
+    StepWorld s(0.035f, 1);
     s.w->workerCount = GetParam();
-    buildPile(reference, n);
     buildPile(s, n);
     for (int32_t k = 0; k < 6; ++k) {
-        {
-            Inline off;
-            reference.step(8);
-        }
         s.step(8);
-        ASSERT_TRUE(sameMotion(reference.set, s.set)) << "step " << 8 * (k + 1);
+        ASSERT_TRUE(sameMotion(reference[size_t(k)], s.set)) << "step " << 8 * (k + 1);
     }
     ASSERT_NE(s.w->workerPool, nullptr);
     if (GetParam() > 1) {
@@ -116,16 +150,12 @@ TEST_P(PhysicsThreadsWorkers, LargePileEqualsInlineStep)
 // 100 steps: the box has settled into a pool on the floor by then.
 TEST_P(PhysicsThreadsWorkers, ParticleBoxEqualsInlineStep)
 {
-    StepWorld reference(0.035f, 2), s(0.035f, 2);
-    buildParticleBox(reference, 10);
+    const std::vector<unsigned char>& reference = particleBoxReference(10, 100);
+    StepWorld s(0.035f, 2);
     s.w->workerCount = GetParam();
     buildParticleBox(s, 10);
-    {
-        Inline off;
-        reference.step(100);
-    }
     s.step(100);
-    EXPECT_TRUE(sameParticles(reference.w.get(), s.w.get()));
+    EXPECT_TRUE(sameParticles(reference, s.w.get()));
 }
 
 // Boxes floating in a water mesh and convex bodies falling on a static grid: the water hits and the

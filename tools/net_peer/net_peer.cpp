@@ -235,45 +235,81 @@ std::string storedName(const char* name)
     return out.empty() ? "-" : out;
 }
 
-// Prints the group state as it changes: events first, then the id, names and ready, the order in
-// which one message's handling changes them.
+// What the group lines have said so far; read and written under the connection's receiveLock.
+struct PrintedGroup {
+    int32_t id = -1;
+    bool ready = false;
+    std::vector<std::string> names = std::vector<std::string>(NET_MAX_LINKS);
+};
+PrintedGroup printedGroup;
+
+// Prints what changed in the group state since the last call: events first, then the id, names and
+// ready, the order in which one message's handling changes them. The caller holds receiveLock.
+void printGroupChanges(NetConnection& conn)
+{
+    PrintedGroup& printed = printedGroup;
+    std::vector<std::string> lines;
+    int32_t events[NET_MAX_LINKS];
+    const int count = netTakeEvents(conn, events, NET_MAX_LINKS);
+    for (int i = 0; i < count; ++i) {
+        lines.push_back("event " + std::to_string(events[i]));
+    }
+    const int32_t id = conn.ownId.load();
+    if ((conn.hosting.load() || conn.hasId.load()) && id != printed.id) {
+        printed.id = id;
+        lines.push_back("id " + std::to_string(id));
+    }
+    const int participants = std::min<int>(conn.participantCount.load(), NET_MAX_LINKS);
+    for (int p = 0; p < participants; ++p) {
+        const std::string name = storedName(conn.participantNames[p].name);
+        if (name != "UNKNOWN" && name != printed.names[size_t(p)]) {
+            printed.names[size_t(p)] = name;
+            lines.push_back("name " + std::to_string(p) + " " + name);
+        }
+    }
+    const bool ready = conn.ready.load();
+    if (ready && !printed.ready) {
+        lines.push_back("ready");
+    }
+    printed.ready = ready;
+    for (const std::string& line : lines) {
+        printLine(line);
+    }
+}
+
+// The group protocol's handlers, each followed by a look at the state. Handlers hold receiveLock
+// for a whole batch of messages, so a watcher thread can miss a state that lasts only between two of
+// them (a client that turns unready on its host's leave and ready again as the new host's messages
+// come in); after each message nothing is missed.
+NetMessageHandler groupHandlers[21] = {};
+
+bool handleAndPrint(NetConnection& conn, NetMessage& message)
+{
+    // The handler may remove the message.
+    const NetMessageHandler handler = groupHandlers[message.type];
+    const bool consumed = handler(conn, message);
+    printGroupChanges(conn);
+    return consumed;
+}
+
+void printGroupAfterEachMessage()
+{
+    for (int type = 0; type < 21; ++type) {
+        groupHandlers[type] = netProtocolHooks.handlers[type];
+        if (groupHandlers[type]) {
+            netProtocolHooks.handlers[type] = handleAndPrint;
+        }
+    }
+}
+
+// What changes outside the handlers (a dropped link, the host's own id on opening) is printed from
+// this watch.
 void watchGroup(NetConnection& conn, const std::atomic<bool>& stop)
 {
-    int32_t printedId = -1;
-    bool printedReady = false;
-    std::vector<std::string> printedNames(NET_MAX_LINKS);
     while (!stop.load()) {
-        std::vector<std::string> lines;
-        bool ready = false;
         {
-            // Handlers hold this lock for a whole message: what is read under it is one moment.
             std::lock_guard<std::mutex> hold(conn.receiveLock);
-            int32_t events[NET_MAX_LINKS];
-            const int count = netTakeEvents(conn, events, NET_MAX_LINKS);
-            for (int i = 0; i < count; ++i) {
-                lines.push_back("event " + std::to_string(events[i]));
-            }
-            const int32_t id = conn.ownId.load();
-            if ((conn.hosting.load() || conn.hasId.load()) && id != printedId) {
-                printedId = id;
-                lines.push_back("id " + std::to_string(id));
-            }
-            const int participants = std::min<int>(conn.participantCount.load(), NET_MAX_LINKS);
-            for (int p = 0; p < participants; ++p) {
-                const std::string name = storedName(conn.participantNames[p].name);
-                if (name != "UNKNOWN" && name != printedNames[size_t(p)]) {
-                    printedNames[size_t(p)] = name;
-                    lines.push_back("name " + std::to_string(p) + " " + name);
-                }
-            }
-            ready = conn.ready.load();
-        }
-        if (ready && !printedReady) {
-            lines.push_back("ready");
-        }
-        printedReady = ready;
-        for (const std::string& line : lines) {
-            printLine(line);
+            printGroupChanges(conn);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -574,6 +610,7 @@ int main(int argc, char** argv)
     netProtocolHooks.linkDropped = printDrop;
     if (groupMode) {
         netInstallGroupProtocol();
+        printGroupAfterEachMessage();
     } else {
         for (int type = 1; type <= 20; ++type) {
             netProtocolHooks.handlers[type] = printMessage;

@@ -6,9 +6,9 @@
 # Both must end with status 0. At least SHARE (a fraction, 1 for all) of the pixels must be within 3
 # per channel of the reference's, and none more than MAXDIFF off. A PROBE "x,y,r,g,b" is a pixel of
 # the player's frame that must be within 3 of (r, g, b).
-# --with copies FILE into each run's project folder (a key script); --quit-after ends a project that
-# never ends itself after frame N; --mask leaves the pixels X0 <= x < X1, Y0 <= y < Y1 out of the
-# comparison (text that shows the frame rate).
+# --with copies FILE into each run's project folder (a key script); --quit-after ends a project after
+# frame N (one that never ends itself, or one that would run on past the frame compared); --mask
+# leaves the pixels X0 <= x < X1, Y0 <= y < Y1 out of the comparison (text that shows the frame rate).
 # A capturing player waits for the environment image's decode before its first frame, so the frames
 # are the same on a busy machine as on an idle one.
 set -u
@@ -68,13 +68,22 @@ x0, y0, x1, y1 = map(int, sys.argv[5].split(',')) if sys.argv[5] else (0, 0, 0, 
 if (w, h) != (rw, rh):
     sys.exit(f"frames differ in size: {w}x{h} against {rw}x{rh}")
 pixels, close, worst = 0, 0, 0
-for i in range(w * h):
-    if x0 <= i % w < x1 and y0 <= i // w < y1:
+for y in range(h):
+    masked = range(max(x0, 0), min(x1, w)) if y0 <= y < y1 else range(0)
+    row = slice(3 * w * y, 3 * w * (y + 1))
+    if mine[row] == ref[row]:
+        # A row equal at every pixel is all close: most rows are.
+        pixels += w - len(masked)
+        close += w - len(masked)
         continue
-    d = max(abs(mine[3 * i + c] - ref[3 * i + c]) for c in range(3))
-    worst = max(worst, d)
-    close += d <= 3
-    pixels += 1
+    for x in range(w):
+        if x in masked:
+            continue
+        i = y * w + x
+        d = max(abs(mine[3 * i + c] - ref[3 * i + c]) for c in range(3))
+        worst = max(worst, d)
+        close += d <= 3
+        pixels += 1
 print(f"{close} of {pixels} pixels within 3, largest difference {worst}")
 failed = close < share * pixels or worst > maxdiff
 for probe in sys.argv[6:]:
