@@ -6,7 +6,7 @@
 # text that the log and standard error must contain. SECONDS (signal mode): the player must have
 # ended having spent at most that much processor time after the signal (a decimal, such as 0.5, is
 # allowed). Processor time, not wall time: on a loaded machine the player may wait long for a core,
-# and that says nothing about how soon it stops.
+# and that says nothing about how soon it stops. It must also have ended within 15 s of wall time.
 set -u
 player=$1 make_pack=$2 script=$3 mode=$4 status=$5 expect=$6 within=${7:-}
 dir=$(mktemp -d)
@@ -67,6 +67,11 @@ echo "status $actual"; echo "--- output"; cat out.txt; echo "--- log"; echo "$lo
 if [[ $actual == 124 ]]; then echo "the player did not end"; exit 1; fi
 if [[ -n $within ]] && (( cpu_ms > $(awk -v s="$within" 'BEGIN { printf "%d", s * 1000 }') )); then
   echo "the player spent more than ${within} s of processor time ending"; exit 1
+fi
+# Processor time does not see a player that stops working but then waits (a join, a timer) before it
+# ends: wall time is bounded too, loosely enough for a loaded machine.
+if [[ -n $within ]] && (( took_ms > 15000 )); then
+  echo "the player took ${took_ms} ms of wall time to end after the signal"; exit 1
 fi
 if [[ $status == 0 && $actual != 0 ]] || [[ $status != 0 && $actual == 0 ]]; then
   echo "expected status $status"; exit 1
