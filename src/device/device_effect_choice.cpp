@@ -7,6 +7,7 @@
 
 #include "device/device_effect_table.h"
 #include "device/device_lights.h"
+#include "device/device_utils.h"
 #include "device/effect_compile.h"
 #include "device/effect_params.h"
 #include "device/render_device.h"
@@ -33,11 +34,6 @@ Vec3 eyeOf(const Mat4& view) {
 }
 
 Vec3 minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
-Vec3 normalized(Vec3 v) {
-    vec3Normalize(v);
-    return v;
-}
 
 // A row of the table, compiled now when its effect is not ready yet (rows not compiled at start).
 EffectBuffer* ensuredRow(RenderDevice& device, const char* name) {
@@ -87,7 +83,7 @@ EffectBuffer* chooseBump(RenderDevice& device, const EffectBuffer& buffer) {
 // The direction from a light to p, or zero without a light.
 Vec3 fromLight(const RenderDevice& device, int32_t slot, const Vec3& p) {
     const LightSlot* l = lightAt(device, slot);
-    return l ? normalized(minus(p, l->position)) : Vec3{0, 0, 0};
+    return l ? devNormalized(minus(p, l->position)) : Vec3{0, 0, 0};
 }
 
 EffectBuffer* chooseEnvironment(RenderDevice& device, EffectBuffer& buffer) {
@@ -97,7 +93,7 @@ EffectBuffer* chooseEnvironment(RenderDevice& device, EffectBuffer& buffer) {
                                                  : (second ? "ENVMAP 2" : "ENVMAP 1"));
     if (!e) return nullptr;
     const Vec3 camera = eyeOf(device.view), p = translationOf(device.world);
-    const Vec3 d = normalized(minus(p, buffer.cameraVector));
+    const Vec3 d = devNormalized(minus(p, buffer.cameraVector));
     Vec3 light = d, light2{0, 0, 0};
     if (second) {
         const int32_t nearest = devNearestLights(device, p);
@@ -145,7 +141,7 @@ EffectBuffer* chooseStencilVolume(RenderDevice& device, EffectBuffer& buffer) {
         Mat4 inverse;
         mat4Inverse(inverse, device.cameraView);
         const Vec3 camera = translationOf(inverse);
-        const Vec3 f = normalized(Vec3{inverse.m[8], inverse.m[9], inverse.m[10]});
+        const Vec3 f = devNormalized(Vec3{inverse.m[8], inverse.m[9], inverse.m[10]});
         const Vec3 q{camera.x + d * f.x, camera.y + d * f.y, camera.z + d * f.z};
         Plane plane{f.x, f.y, f.z, -vec3Dot(q, f)};
         if (planeDistance(plane, light) < 0) plane = {-f.x, -f.y, -f.z, vec3Dot(q, f)};

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "foundation/linked_list.h"
+#include "foundation/vec.h"
 
 // The performance-counter readings shared by devFrameTimer and devPresent: either restarts the
 // other's interval.
@@ -16,6 +17,13 @@ struct DeviceTimer {
     int64_t now;
 };
 extern DeviceTimer deviceTimer;
+
+// v scaled to length 1 (a zero vector stays zero).
+inline Vec3 devNormalized(Vec3 v)
+{
+    vec3Normalize(v);
+    return v;
+}
 
 void devStartTimer();
 // Milliseconds since the previous reading (timer start, frame timer or present); 0 before a start.

@@ -8,6 +8,7 @@
 
 #include "device/device_log.h"
 #include "device/device_options.h"
+#include "device/device_utils.h"
 #include "device/effect_storage.h"
 #include "device/face_group.h"
 #include "device/object_draw.h"
@@ -29,10 +30,6 @@ namespace {
 Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec3 add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec3 scaled(const Vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-Vec3 normalized(Vec3 v) {
-    vec3Normalize(v);
-    return v;
-}
 
 std::atomic<bool> bodyWithoutPhysicsLogged{false};
 
@@ -113,7 +110,7 @@ void projectPolygon(Run& run, const EnvPolygon& polygon) {
     const float facing = vec3Dot(n, run.dir);
     if (run.ex) {
         const Vec3 c = scaled(add(add(p0, rv[face.v1].worldPosition), rv[face.v2].worldPosition), 1.0f / 3.0f);
-        if (!(facing < 0.0f) || !(vec3Dot(n, normalized(sub(c, run.light))) < 0.0f)) return;
+        if (!(facing < 0.0f) || !(vec3Dot(n, devNormalized(sub(c, run.light))) < 0.0f)) return;
     } else if (!(facing < -0.1f)) {
         return;
     }
@@ -305,7 +302,7 @@ void devObjectLightGeometry(RenderDevice& device, int32_t light, MeshObject* cas
     devPlaceMeshInWorld(receiver->mesh);
     devPlaceMeshInWorld(caster);
     const Vec3 L = device.lights[light].position;
-    const Vec3 dir = normalized(sub(caster->position, L));
+    const Vec3 dir = devNormalized(sub(caster->position, L));
     Caster work;
     work.vertices.reserve(size_t(std::max(caster->vertexCount, 0)));
     for (int32_t i = 0; i < caster->vertexCount; ++i)
@@ -327,7 +324,7 @@ void devObjectLightGeometryEx(RenderDevice& device, int32_t light, const Vec3& c
     collisionObjectUpdate(receiver);
     devPlaceMeshInWorld(receiver->mesh);
     const Vec3 L = device.lights[light].position;
-    const Vec3 dir = normalized(sub(centre, L));
+    const Vec3 dir = devNormalized(sub(centre, L));
     Vec3 axisU, axisV;
     vec3OrthoAxisFromDir(axisU, dir, 0);
     vec3OrthoAxisFromDir(axisV, dir, 1);

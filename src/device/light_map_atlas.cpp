@@ -20,9 +20,7 @@ int32_t laneCount(const RenderDevice& device) {
     return lanes >= 1 && lanes <= 15 ? lanes : 1;
 }
 
-bool validSlot(int32_t slot) { return slot >= 0 && slot < TEXTURE_SLOT_COUNT; }
-
-AtlasGrid* gridAt(RenderDevice& device, int32_t slot) { return validSlot(slot) ? device.atlasGrids[slot] : nullptr; }
+AtlasGrid* gridAt(RenderDevice& device, int32_t slot) { return devValidTextureSlot(slot) ? device.atlasGrids[slot] : nullptr; }
 
 void freeGrids(RenderDevice& device) {
     for (AtlasGrid*& grid : device.atlasGrids) {
@@ -48,7 +46,7 @@ void startLanes(RenderDevice& device, int32_t first) {
 // Finds room for an n x n block on the page, making the page first when it has no grid; -1 when the
 // page cannot hold it.
 int32_t findOnPage(RenderDevice& device, int32_t page, int32_t n, bool make) {
-    if (!validSlot(page)) return -1;
+    if (!devValidTextureSlot(page)) return -1;
     if (!device.atlasGrids[page]) {
         if (!make) return -1;
         devAtlasNewPage(device, page);
@@ -145,7 +143,7 @@ int32_t devAtlasAlloc(RenderDevice& device, int32_t n) {
 int32_t devAtlasAllocUnit(RenderDevice& device) { return devAtlasAlloc(device, 4); }
 
 void devAtlasNewPage(RenderDevice& device, int32_t slot) {
-    if (!validSlot(slot)) return;
+    if (!devValidTextureSlot(slot)) return;
     if (device.currentAtlasStore) {
         std::vector<uint8_t> blank(size_t(ATLAS_PAGE_SIZE) * ATLAS_PAGE_SIZE * 4, 0);
         devStoreSet(*device.currentAtlasStore, slot, ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, blank.data(), ATLAS_PAGE_SIZE,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "device/effect_storage.h"
+#include "device/mesh_reads.h"
 #include "device/vertex_formats.h"
 #include "foundation/edge_list.h"
 #include "mesh/mesh_normals.h"
@@ -13,8 +14,6 @@
 #include "mesh/tolerances.h"
 
 namespace {
-
-const float* xyz(const Vec3& v) { return &v.x; }
 
 Vec3 negated(const Vec3& v) { return Vec3{-v.x, -v.y, -v.z}; }
 
@@ -90,8 +89,6 @@ std::vector<Edge> meshEdges(const MeshObject* mesh) {
     return edges;
 }
 
-bool vertexInMesh(const MeshObject* mesh, int32_t v) { return v >= 0 && v < mesh->vertexCount; }
-
 // Positions come from the mesh vertices (or, for a key, the key's positions); normals from the face
 // normals as they stand.
 struct VolumeWriter {
@@ -101,10 +98,10 @@ struct VolumeWriter {
     int32_t flags;
 
     void vertex(int32_t i, int32_t v, const Vec3* normal, float u, float w) {
-        if (!vertexInMesh(mesh, v)) return;
-        devBufferSetPositionFrom(buffer, i, xyz(key ? key[v].position : mesh->vertices[v].position));
+        if (!devVertexInMesh(mesh, v)) return;
+        devBufferSetPositionFrom(buffer, i, devXyz(key ? key[v].position : mesh->vertices[v].position));
         devBufferSetUv(buffer, i, u, w);
-        if (normal && flags & FORMAT_NORMAL) devBufferSetNormal(buffer, i, xyz(*normal));
+        if (normal && flags & FORMAT_NORMAL) devBufferSetNormal(buffer, i, devXyz(*normal));
         if (!key && flags & FORMAT_SKINNED) devBufferSetBlendFrom(buffer, i, mesh->vertices[v]);
     }
 
@@ -147,7 +144,7 @@ void setSources(EffectBuffer& buffer, int32_t i, int32_t vertex, int32_t face) {
 
 // The first face whose welded corners hold a -> b in corner order, or -1.
 int32_t weldedFace(const MeshObject* mesh, int32_t a, int32_t b, const int32_t* weld) {
-    auto w = [&](int32_t v) { return weld && vertexInMesh(mesh, v) ? weld[v] : v; };
+    auto w = [&](int32_t v) { return weld && devVertexInMesh(mesh, v) ? weld[v] : v; };
     for (int32_t f = 0; f < mesh->faceCount; ++f) {
         const MeshFace& face = mesh->faces[f];
         int32_t c[3] = {w(face.v0), w(face.v1), w(face.v2)};
@@ -191,7 +188,7 @@ void devBufferFromMesh(EffectBuffer& buffer, const MeshObject* mesh, int32_t fla
     bool world = flags & FORMAT_WORLD;
     for (int32_t j = 0; j < mesh->vertexCount; ++j) {
         const MeshVertex& v = mesh->vertices[j];
-        devBufferSetPositionFrom(buffer, j, xyz(world ? v.worldPosition : v.position));
+        devBufferSetPositionFrom(buffer, j, devXyz(world ? v.worldPosition : v.position));
         if (flags & FORMAT_VERTEX_UV) {
             devBufferSetUvFrom(buffer, j, &v.uv.x);
             if (flags & FORMAT_UV_PAIR) {
@@ -200,7 +197,7 @@ void devBufferFromMesh(EffectBuffer& buffer, const MeshObject* mesh, int32_t fla
                 devBufferSetUv1From(buffer, j, uv);
             }
         }
-        if (flags & FORMAT_NORMAL) devBufferSetNormal(buffer, j, xyz(world ? v.worldNormal : v.normal));
+        if (flags & FORMAT_NORMAL) devBufferSetNormal(buffer, j, devXyz(world ? v.worldNormal : v.normal));
         if (flags & FORMAT_COLOUR) devBufferSetColourFrom(buffer, j, v, flags);
         if (flags & FORMAT_SKINNED) devBufferSetBlendFrom(buffer, j, v);
     }
@@ -221,8 +218,8 @@ void devBufferFromMesh(EffectBuffer& buffer, const MeshObject* mesh, int32_t fla
             devBufferMapKey(buffer, i);
             const MorphKeyEntry* key = mesh->morphKeys[i];
             for (int32_t j = 0; key && j < mesh->vertexCount; ++j) {
-                if (flags & FORMAT_NORMAL) devBufferSetNormal(buffer, j, xyz(key[j].normal));
-                devBufferSetPositionFrom(buffer, j, xyz(key[j].position));
+                if (flags & FORMAT_NORMAL) devBufferSetNormal(buffer, j, devXyz(key[j].normal));
+                devBufferSetPositionFrom(buffer, j, devXyz(key[j].position));
                 devBufferSetUvFrom(buffer, j, &mesh->vertices[j].uv.x);
             }
             devBufferUnmapKey(buffer);
@@ -338,7 +335,7 @@ void devBufferAdjacency(EffectBuffer& buffer, const MeshObject* mesh, int32_t fl
         int32_t v[3] = {face.v0, face.v1, face.v2};
         for (int32_t k = 0; k < 3; ++k) {
             int32_t a = v[k], b = v[(k + 1) % 3];
-            if (!vertexInMesh(mesh, a) || !vertexInMesh(mesh, b)) continue;
+            if (!devVertexInMesh(mesh, a) || !devVertexInMesh(mesh, b)) continue;
             a = weld[size_t(a)];
             b = weld[size_t(b)];
             if (a == b || edgeListFind(creases, a, b) >= 0) continue;
@@ -362,11 +359,11 @@ void devBufferAdjacency(EffectBuffer& buffer, const MeshObject* mesh, int32_t fl
         for (int32_t k = 0; k < 4; ++k) {
             int32_t at = 4 * i + k;
             setSources(buffer, at, vertex[k], source[k]);
-            devBufferSetPositionFrom(buffer, at, xyz(mesh->vertices[vertex[k]].position));
+            devBufferSetPositionFrom(buffer, at, devXyz(mesh->vertices[vertex[k]].position));
             if (flags & FORMAT_NORMAL) {
                 int32_t f = source[k] >= 0 ? source[k] : ~source[k];
                 Vec3 normal = mesh->faces[f].normal;
-                devBufferSetNormal(buffer, at, xyz(source[k] >= 0 ? normal : negated(normal)));
+                devBufferSetNormal(buffer, at, devXyz(source[k] >= 0 ? normal : negated(normal)));
             }
             devBufferSetUv(buffer, at, uv[k][0], uv[k][1]);
         }

@@ -9,6 +9,7 @@
 #include "device/device_utils.h"
 #include "device/effect_storage.h"
 #include "device/mesh_buffers.h"
+#include "device/mesh_reads.h"
 #include "device/render_device.h"
 #include "device/vertex_formats.h"
 #include "mesh/mesh_record.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr int32_t MAX_TAG = GROUP_BUCKET_TAGS - 1;
 
 int32_t clampTag(int32_t tag) { return tag < 0 ? 0 : tag > MAX_TAG ? MAX_TAG : tag; }
-
-bool vertexInMesh(const MeshObject* mesh, int32_t v) { return v >= 0 && v < mesh->vertexCount; }
-
-const float* xyz(const Vec3& v) { return &v.x; }
 
 // The entry a face's number names; the first when it names none, a zero entry for an empty list.
 AtlasEntry entryFor(LinkedList<AtlasEntry>* list, int32_t n) {
@@ -58,7 +55,7 @@ struct Builder {
 
     int32_t corner(const MeshFace& face, int32_t k) const {
         int32_t v = k == 0 ? face.v0 : k == 1 ? face.v1 : face.v2;
-        if (!vertexInMesh(mesh, v)) return 0;
+        if (!devVertexInMesh(mesh, v)) return 0;
         if (!perTag) return v;
         int32_t copy = copies[size_t(clampTag(face.tag))][size_t(v)];
         return copy >= 0 ? copy : 0;
@@ -98,7 +95,7 @@ struct Builder {
                 const MeshFace& face = mesh->faces[f];
                 std::vector<int32_t>& map = copies[size_t(clampTag(face.tag))];
                 for (int32_t v : {face.v0, face.v1, face.v2})
-                    if (vertexInMesh(mesh, v)) map[size_t(v)] = 0;
+                    if (devVertexInMesh(mesh, v)) map[size_t(v)] = 0;
             }
             vertices = 0;
             for (std::vector<int32_t>& map : copies)
@@ -116,13 +113,13 @@ struct Builder {
         bool world = flags & FORMAT_WORLD;
         if ((flags & (FORMAT_VECTORS | FORMAT_ORIENTATION)) == FORMAT_VECTORS) {
             devBufferSetColour(b, i, 1, 1, 1);
-            devBufferSetPositionFrom(b, i, xyz(v.position));
+            devBufferSetPositionFrom(b, i, devXyz(v.position));
             devBufferSetUvFrom(b, i, &v.uv.x);
             return;
         }
         if (flags & FORMAT_COLOUR) devBufferSetColourFrom(b, i, v, flags);
-        if (flags & FORMAT_NORMAL) devBufferSetNormal(b, i, xyz(world ? v.worldNormal : v.normal));
-        devBufferSetPositionFrom(b, i, xyz(world ? v.worldPosition : v.position));
+        if (flags & FORMAT_NORMAL) devBufferSetNormal(b, i, devXyz(world ? v.worldNormal : v.normal));
+        devBufferSetPositionFrom(b, i, devXyz(world ? v.worldPosition : v.position));
         if (flags & FORMAT_SOURCES && b.adjacency && i < b.vertexCapacity) b.adjacency[i] = j;
         if (flags & FORMAT_UV) devBufferSetUvFrom(b, i, &v.uv.x);
         if (flags & FORMAT_UV_PAIR) {
@@ -149,7 +146,7 @@ struct Builder {
         float s = float(lightmapSize.load(std::memory_order_relaxed)) / float(ATLAS_PAGE_SIZE);
         const int32_t corners[3] = {face.v0, face.v1, face.v2};
         for (int32_t k = 0; k < 3; ++k) {
-            if (!vertexInMesh(mesh, corners[k])) continue;
+            if (!devVertexInMesh(mesh, corners[k])) continue;
             float pq[2];
             meshVertexSecondUv(mesh->vertices[corners[k]], pq);
             float u = (float(e.unitX) + (float(e.subX) + float(e.cellWidth) * pq[0]) / 4.0f) * s;
@@ -162,7 +159,7 @@ struct Builder {
         const int32_t corners[3] = {face.v0, face.v1, face.v2};
         Vec2 uv[3];
         for (int32_t k = 0; k < 3; ++k) {
-            if (!vertexInMesh(mesh, corners[k])) return;
+            if (!devVertexInMesh(mesh, corners[k])) return;
             uv[k] = mesh->vertices[corners[k]].uv;
         }
         float cross = (uv[2].y - uv[0].y) * (uv[1].x - uv[0].x) - (uv[1].y - uv[0].y) * (uv[2].x - uv[0].x);
@@ -295,8 +292,8 @@ EffectBuffer* devBuildMeshBufferEx(RenderDevice& device, const MeshObject* mesh,
             if (!key) continue;
             devBufferMapKey(buffer, k);
             for (int32_t j = 0; j < mesh->vertexCount; ++j) {
-                devBufferSetNormal(buffer, j, xyz(key[j].normal));
-                devBufferSetPositionFrom(buffer, j, xyz(key[j].position));
+                devBufferSetNormal(buffer, j, devXyz(key[j].normal));
+                devBufferSetPositionFrom(buffer, j, devXyz(key[j].position));
                 devBufferSetUvFrom(buffer, j, &mesh->vertices[j].uv.x);
             }
             devBufferUnmapKey(buffer);

@@ -29,7 +29,7 @@ void setColour(float* colour, float r, float g, float b, float a) {
 }
 
 bool validSurfaceSlot(int32_t slot) { return slot < 0 && ~slot < SECONDARY_SURFACE_COUNT; }
-bool validSlot(int32_t slot) { return validSurfaceSlot(slot) || (slot >= 0 && slot < TEXTURE_SLOT_COUNT); }
+bool validSlotOrSurface(int32_t slot) { return validSurfaceSlot(slot) || devValidTextureSlot(slot); }
 
 // The view slot names for a stage: a surface's, or the slot's texture's. An empty slot keeps the
 // stage's view.
@@ -133,7 +133,7 @@ void devUseTextureStore(RenderDevice& device, TextureStore* store) {
 }
 
 void devBindStage0(RenderDevice& device, int32_t slot) {
-    if (!validSlot(slot)) return;
+    if (!validSlotOrSurface(slot)) return;
     devFlushLines(device);
     if (slot != device.stageSlots[0]) devFlushBatches(device);
     device.texture1Override = -666;
@@ -142,7 +142,7 @@ void devBindStage0(RenderDevice& device, int32_t slot) {
 }
 
 void devBindStage1(RenderDevice& device, int32_t slot) {
-    if (!validSlot(slot)) return;
+    if (!validSlotOrSurface(slot)) return;
     if (slot != device.stageSlots[1] && devStageChangeFlushesBatches()) devFlushBatches(device);
     chooseView(device, 1, slot);
     device.texture2Override = -666;
@@ -150,7 +150,7 @@ void devBindStage1(RenderDevice& device, int32_t slot) {
 }
 
 void devBindStage(RenderDevice& device, int32_t stage, int32_t slot) {
-    if (stage < 0 || stage >= 8 || !validSlot(slot)) return;
+    if (stage < 0 || stage >= 8 || !validSlotOrSurface(slot)) return;
     if (slot != device.stageSlots[stage] && devStageChangeFlushesBatches()) devFlushBatches(device);
     chooseView(device, stage, slot);
     device.stageSlots[stage] = slot;

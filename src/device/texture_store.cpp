@@ -10,8 +10,6 @@
 
 namespace {
 
-bool validSlot(int32_t n) { return n >= 0 && n < TEXTURE_SLOT_COUNT; }
-
 bool makeTable(TextureStore& store) {
     if (!store.slots) store.slots.reset(new (std::nothrow) DeviceTexture*[TEXTURE_SLOT_COUNT]());
     return bool(store.slots);
@@ -32,7 +30,7 @@ void devStoreAttach(TextureStore& store, RenderDevice* device) {
 }
 
 DeviceTexture* devStoreSlot(TextureStore& store, int32_t n) {
-    if (!validSlot(n) || !makeTable(store)) return nullptr;
+    if (!devValidTextureSlot(n) || !makeTable(store)) return nullptr;
     DeviceTexture*& slot = store.slots[size_t(n)];
     if (slot) devTexRecordRelease(*slot);
     auto* record = new DeviceTexture;
@@ -75,7 +73,7 @@ void devStoreAdopt(TextureStore& store, int32_t n, int32_t w, int32_t h, uint8_t
 }
 
 void devStoreAlias(TextureStore& store, int32_t a, int32_t b) {
-    if (!validSlot(a) || !validSlot(b)) return;
+    if (!devValidTextureSlot(a) || !devValidTextureSlot(b)) return;
     // Taken before slot a is emptied, so aliasing a slot to itself keeps its texture.
     DeviceTexture* source = devTextureGet(store, b);
     DeviceTexture shared;
@@ -120,7 +118,7 @@ void devTextureStoreClear(TextureStore& store) {
 }
 
 DeviceTexture* devTextureGet(const TextureStore& store, int32_t n) {
-    if (!validSlot(n) || !store.slots) return nullptr;
+    if (!devValidTextureSlot(n) || !store.slots) return nullptr;
     return store.slots[size_t(n)];
 }
 

@@ -15,6 +15,7 @@ struct RenderDevice;
 struct DeviceTextureBackend;  // the back end's members
 
 inline constexpr int32_t TEXTURE_SLOT_COUNT = 4096;
+inline bool devValidTextureSlot(int32_t slot) { return slot >= 0 && slot < TEXTURE_SLOT_COUNT; }
 
 // Creation flags: bit 0 the alpha hint (no effect), bit 2 the store flag, bit 4 build a mip chain.
 inline constexpr uint8_t TEXTURE_FLAG_STORE = 0x04;

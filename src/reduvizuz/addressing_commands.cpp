@@ -2,6 +2,7 @@
 
 #include "reduvizuz/families.h"
 #include "reduvizuz/reduvizuz_state.h"
+#include "reduvizuz/words.h"
 
 #include <cstring>
 
@@ -12,16 +13,14 @@ void clearMarks()
     std::memset(selectionMarks, 0, sizeof(selectionMarks));
 }
 
-bool is(const char* word, const char* keyword) { return std::strcmp(word, keyword) == 0; }
-
 } // namespace
 
 bool rzToggle(RzLine& line)
 {
     const char* w = line.word(1);
-    if (is(w, "ADDED")) {
+    if (rzIs(w, "ADDED")) {
         addedSelectionMode = 1 - addedSelectionMode;
-    } else if (is(w, "SELECTION")) {
+    } else if (rzIs(w, "SELECTION")) {
         clearMarks();
         selectionMode = 1 - selectionMode;
     }
@@ -37,15 +36,15 @@ bool rzSetSel(RzLine& line)
     s->selectedObject = 0;
     s->selectedObject2 = 0;
     const char* w = line.word(1);
-    if (is(w, "ADDED")) {
+    if (rzIs(w, "ADDED")) {
         addedSelectionMode = 1;
         selectionMode = 0;
-    } else if (is(w, "WORLD")) {
+    } else if (rzIs(w, "WORLD")) {
         addedSelectionMode = 0;
         selectionMode = 0;
-    } else if (is(w, "SELECTION")) {
+    } else if (rzIs(w, "SELECTION")) {
         selectionMode = 1;
-    } else if (is(w, "NOSELECTION")) {
+    } else if (rzIs(w, "NOSELECTION")) {
         selectionMode = 0;
     }
     return true;

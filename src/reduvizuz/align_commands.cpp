@@ -5,10 +5,9 @@
 #include "reduvizuz/families.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "mesh/mesh_record.h"
+#include "reduvizuz/rz_vec.h"
 
 namespace {
-
-float& component(Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
 float extreme(const MeshObject* o, int axis, bool greatest)
 {
@@ -16,7 +15,7 @@ float extreme(const MeshObject* o, int axis, bool greatest)
     if (o->vertices == nullptr)
         return e;
     for (int32_t i = 0; i < o->vertexCount; ++i) {
-        const float c = component(o->vertices[i].position, axis);
+        const float c = rzComponent(o->vertices[i].position, axis);
         if (greatest ? c > e : c < e)
             e = c;
     }
@@ -34,11 +33,11 @@ bool align(RzLine& line, int axis, bool greatest)
     moved->changed = 1;
     const float a = extreme(reference, axis, greatest);
     const float b = extreme(moved, axis, greatest);
-    const float shift = (b + component(moved->position, axis)) - (a + component(reference->position, axis));
+    const float shift = (b + rzComponent(moved->position, axis)) - (a + rzComponent(reference->position, axis));
     if (moved->vertices == nullptr)
         return true;
     for (int32_t i = 0; i < moved->vertexCount; ++i)
-        component(moved->vertices[i].position, axis) -= shift;
+        rzComponent(moved->vertices[i].position, axis) -= shift;
     return true;
 }
 

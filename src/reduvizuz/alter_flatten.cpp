@@ -12,6 +12,7 @@
 #include "reduvizuz/part_variation.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/rz_vec.h"
+#include "reduvizuz/words.h"
 #include "scene/scene_context.h"
 
 #include <algorithm>
@@ -21,8 +22,6 @@ namespace {
 
 constexpr int32_t AXIS_AUTOMATIC = -1;
 constexpr float FLATTEN_REACH = 100.0f;
-
-bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 struct AlterMode {
     int32_t axis;  // 0 x, 1 y, 2 z, or AXIS_AUTOMATIC
@@ -34,28 +33,26 @@ AlterMode alterMode(const char* w)
     static const char* const moves[3] = {"X", "Y", "Z"};
     static const char* const scales[3] = {"SCALEX", "SCALEY", "SCALEZ"};
     for (int32_t k = 0; k < 3; ++k) {
-        if (is(w, moves[k]))
+        if (rzIs(w, moves[k]))
             return {k, false};
-        if (is(w, scales[k]))
+        if (rzIs(w, scales[k]))
             return {k, true};
     }
-    return {AXIS_AUTOMATIC, is(w, "SCALE")};
+    return {AXIS_AUTOMATIC, rzIs(w, "SCALE")};
 }
 
 float selectionFactor(const char* w)
 {
-    if (is(w, "OBJECT"))
+    if (rzIs(w, "OBJECT"))
         return 0.025f;
-    if (is(w, "DIV"))
+    if (rzIs(w, "DIV"))
         return 0.01f;
-    if (is(w, "MUL"))
+    if (rzIs(w, "MUL"))
         return 0.05f;
     float f = 1.0f;
     genReadFloat(w, f);
     return f;
 }
-
-float& component(Vec3& v, int32_t axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
 void alterSelected(SceneContext* s, const AlterMode mode, float f)
 {
@@ -84,13 +81,13 @@ void alterSelected(SceneContext* s, const AlterMode mode, float f)
         first = false;
         if (mode.scale) {
             Vec3 k{1.0f, 1.0f, 1.0f};
-            component(k, axis) = h * f * 0.1f + 1.0f;
+            rzComponent(k, axis) = h * f * 0.1f + 1.0f;
             Mat4 m;
             mat4Identity(m);
             mat4Scale(m, k.x, k.y, k.z);
             meshTransformInPlace(o, m, m);
         } else {
-            component(o->position, axis) += h * f * float((r % 20) - 10);
+            rzComponent(o->position, axis) += h * f * float((r % 20) - 10);
         }
         o->changed = 1;
     });

@@ -4,6 +4,7 @@
 // skipped where the focused forms say so.
 
 #include "reduvizuz/families.h"
+#include "reduvizuz/interpreter.h"
 #include "reduvizuz/lighting.h"
 
 #include "device/device_lights.h"
@@ -21,13 +22,6 @@ namespace {
 constexpr uint8_t SHAPE_BOX = 0, SHAPE_SPHERE = 4, SHAPE_MESH = 5, SHAPE_FULL_MESH = 6;
 constexpr float DEFAULT_PENUMBRA = 0.042f;
 
-int32_t intWord(const RzLine& line, int32_t w)
-{
-    int32_t v = 0;
-    genReadInt(line.word(w), v);
-    return v;
-}
-
 bool setShape(RzLine& line, uint8_t code)
 {
     SceneContext* s = line.scene;
@@ -42,7 +36,7 @@ bool rzSmoothing(RzLine& line)
     SceneContext* s = line.scene;
     if (addedSelectionMode == 1)
         return true;
-    const uint8_t group = uint8_t(intWord(line, 1));
+    const uint8_t group = uint8_t(rzIntWord(line, 1));
     // The selection form sets every selected world object, markers included.
     genForEachAddressed(s, [&](int32_t i, MeshObject* o) {
         if (selectionMode == 1 || !genIsTagMarker(o))
@@ -53,7 +47,7 @@ bool rzSmoothing(RzLine& line)
 
 bool rzEnvMapping(RzLine& line)
 {
-    const uint8_t on = intWord(line, 1) != 0 ? 1 : 0;
+    const uint8_t on = rzIntWord(line, 1) != 0 ? 1 : 0;
     genForEachAddedNoTag(line.scene, [&](int32_t, MeshObject* o) { o->envMapped = on; });
     return true;
 }

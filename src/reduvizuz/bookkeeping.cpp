@@ -22,13 +22,11 @@ void rename(MeshObject* o, const char* format, int32_t number)
     std::snprintf(o->name, MESH_NAME_SIZE, format, number);
 }
 
-int32_t clamped(int32_t count) { return count < 0 ? 0 : count > GEN_OBJECT_SLOTS ? GEN_OBJECT_SLOTS : count; }
-
 } // namespace
 
 void genRenameNavPieces(int32_t deleted, SceneContext* scene, bool added)
 {
-    const int32_t n = clamped(added ? scene->addedCount : scene->worldCount);
+    const int32_t n = genClampedCount(added ? scene->addedCount : scene->worldCount);
     if (n < 1)
         return;
     MeshObject** objects = added ? scene->addedObjects : scene->worldObjects;
@@ -51,7 +49,7 @@ void genRenameNavPieces(int32_t deleted, SceneContext* scene, bool added)
 int32_t genNearestObject(int32_t skip, const Vec3& point, SceneContext* scene)
 {
     MeshObject** objects = addedSelectionMode == 1 ? scene->addedObjects : scene->worldObjects;
-    const int32_t count = clamped(addedSelectionMode == 1 ? scene->addedCount : scene->worldCount);
+    const int32_t count = genClampedCount(addedSelectionMode == 1 ? scene->addedCount : scene->worldCount);
     int32_t best = -1;
     float bestDistance = 1e7f;
     for (int32_t i = 0; i < count; ++i) {
@@ -72,7 +70,7 @@ void refreshChangedAddedBuffers(SceneContext* scene)
 {
     if (playerRunMode == 0)
         return;
-    const int32_t count = clamped(scene->addedCount);
+    const int32_t count = genClampedCount(scene->addedCount);
     for (int32_t i = 0; i < count; ++i) {
         MeshObject* o = scene->addedObjects[i];
         if (o == nullptr || o->changed == 0)

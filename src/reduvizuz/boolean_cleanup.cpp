@@ -7,25 +7,20 @@
 #include "mesh/topology/searched_neighbours.h"
 #include "mesh/topology/vertex_weld.h"
 #include "reduvizuz/reduce.h"
+#include "reduvizuz/rz_mesh.h"
+#include "reduvizuz/rz_vec.h"
 
 #include <cmath>
 #include <memory>
 
 namespace {
 
-struct Delete {
-    void operator()(MeshObject* m) const { meshDelete(m); }
-};
-using Owned = std::unique_ptr<MeshObject, Delete>;
-
 constexpr float TEXTURE_EPSILON = 0.001f;
 
-bool hasFaces(const MeshObject* m) { return m != nullptr && m->faceCount > 0; }
-
-Owned faced(MeshObject* m)
+RzOwnedMesh faced(MeshObject* m)
 {
-    Owned owned(m);
-    return hasFaces(m) ? std::move(owned) : nullptr;
+    RzOwnedMesh owned(m);
+    return rzHasFaces(m) ? std::move(owned) : nullptr;
 }
 
 void partsIntoTags(MeshObject* m)
@@ -35,12 +30,6 @@ void partsIntoTags(MeshObject* m)
 }
 
 Vec3 minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
-Vec3 unit(Vec3 v)
-{
-    vec3Normalize(v);
-    return v;
-}
 
 bool degenerate(const MeshObject* m, int32_t f, const SearchedNeighbours& neighbours, float eps)
 {
@@ -55,7 +44,7 @@ bool degenerate(const MeshObject* m, int32_t f, const SearchedNeighbours& neighb
                &p2 = m->vertices[face.v2].position;
     if (!(vec3Length(minus(p1, p0)) > eps) || !(vec3Length(minus(p2, p0)) > eps) || !(vec3Length(minus(p2, p1)) > eps))
         return true;
-    const Vec3 a = unit(minus(p1, p0)), b = unit(minus(p2, p0)), c = unit(minus(p2, p1));
+    const Vec3 a = rzUnit(minus(p1, p0)), b = rzUnit(minus(p2, p0)), c = rzUnit(minus(p2, p1));
     if (vec3Dot(a, b) > 1.0f - eps && vec3Dot(b, c) > 1.0f - eps)
         return true;
     if (!(vec3Length(face.normal) >= 0.5f))
@@ -69,9 +58,9 @@ bool degenerate(const MeshObject* m, int32_t f, const SearchedNeighbours& neighb
 }
 
 // Weld (eps, texture epsilon, part numbers kept), then weld and simplify.
-Owned weldAndSimplify(MeshObject* m, float eps)
+RzOwnedMesh weldAndSimplify(MeshObject* m, float eps)
 {
-    Owned welded = faced(meshWeldMarkedVertices(m, eps, TEXTURE_EPSILON, 1));
+    RzOwnedMesh welded = faced(meshWeldMarkedVertices(m, eps, TEXTURE_EPSILON, 1));
     if (welded == nullptr)
         return nullptr;
     return faced(meshWeldAndSimplify(welded.get()));
@@ -94,7 +83,7 @@ void genClearMeshMarks(MeshObject* m)
 MeshObject* genRemoveDegenerateFaces(MeshObject* mesh)
 {
     const float eps = tolFine();
-    Owned m = weldAndSimplify(mesh, eps);
+    RzOwnedMesh m = weldAndSimplify(mesh, eps);
     if (m == nullptr)
         return nullptr;
     genClearMeshMarks(m.get());
@@ -106,11 +95,11 @@ MeshObject* genRemoveDegenerateFaces(MeshObject* mesh)
                 m->faces[f].tag = 1;
     }
     if (MeshObject* kept = meshExtractByTag(m.get(), 0)) {
-        Owned keptOwned(kept);
-        if (Owned welded = faced(meshWeldMarkedVertices(kept, eps, TEXTURE_EPSILON, 1)))
+        RzOwnedMesh keptOwned(kept);
+        if (RzOwnedMesh welded = faced(meshWeldMarkedVertices(kept, eps, TEXTURE_EPSILON, 1)))
             m = std::move(welded);
     }
-    Owned out = faced(meshWeldAndSimplify(m.get()));
+    RzOwnedMesh out = faced(meshWeldAndSimplify(m.get()));
     if (out == nullptr)
         return nullptr;
     genClearMeshMarks(out.get());
@@ -121,7 +110,7 @@ MeshObject* genBooleanCleanup(MeshObject* mesh)
 {
     const float eps = tolFine();
     genClearMeshMarks(mesh);
-    Owned m = faced(meshWeldMarkedVertices(mesh, eps, TEXTURE_EPSILON, 1));
+    RzOwnedMesh m = faced(meshWeldMarkedVertices(mesh, eps, TEXTURE_EPSILON, 1));
     for (int pass = 0; pass < 2 && m != nullptr; ++pass) {
         m = faced(genOptimize(m.get()));
         if (m == nullptr)

@@ -12,6 +12,8 @@
 #include "mesh/topology/spatial_sort.h"
 #include "reduvizuz/boolean_cleanup.h"
 #include "reduvizuz/reduvizuz_state.h"
+#include "reduvizuz/rz_mesh.h"
+#include "reduvizuz/rz_vec.h"
 #include "render/editing_state.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
@@ -68,11 +70,6 @@ void genBooleanRunWorker(GenBooleanWorker& w)
 
 namespace {
 
-struct Delete {
-    void operator()(MeshObject* m) const { meshDelete(m); }
-};
-using Owned = std::unique_ptr<MeshObject, Delete>;
-
 // A copy that keeps the ghost the core cuts with (copies carry no sub-meshes).
 MeshObject* operandCopy(const MeshObject* o)
 {
@@ -99,25 +96,19 @@ std::vector<Vec3> placedPositions(const MeshObject* m)
     return out;
 }
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec3 cross(const Vec3& a, const Vec3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-
-bool validFace(const MeshObject* m, const MeshFace& f)
-{
-    return f.v0 >= 0 && f.v1 >= 0 && f.v2 >= 0 && f.v0 < m->vertexCount && f.v1 < m->vertexCount && f.v2 < m->vertexCount;
-}
 
 // Whether p lies within eps of triangle (a, b, c): near its plane and inside its edges.
 bool onTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c, float eps)
 {
-    const Vec3 n = cross(sub(b, a), sub(c, a));
+    const Vec3 n = cross(rzSub(b, a), rzSub(c, a));
     const float length = vec3Length(n);
     if (!(length > 0.0f))
         return false;
-    if (std::fabs(vec3Dot(sub(p, a), n)) / length > eps)
+    if (std::fabs(vec3Dot(rzSub(p, a), n)) / length > eps)
         return false;
-    const float s0 = vec3Dot(cross(sub(b, a), sub(p, a)), n), s1 = vec3Dot(cross(sub(c, b), sub(p, b)), n),
-                s2 = vec3Dot(cross(sub(a, c), sub(p, c)), n);
+    const float s0 = vec3Dot(cross(rzSub(b, a), rzSub(p, a)), n), s1 = vec3Dot(cross(rzSub(c, b), rzSub(p, b)), n),
+                s2 = vec3Dot(cross(rzSub(a, c), rzSub(p, c)), n);
     return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
 }
 
@@ -128,14 +119,14 @@ bool insideByParity(const Vec3& p, const MeshObject* m, const std::vector<Vec3>&
     int32_t crossings = 0;
     for (int32_t f = 0; f < m->faceCount; ++f) {
         const MeshFace& face = m->faces[f];
-        if (!validFace(m, face))
+        if (!rzValidCorners(m, face))
             continue;
-        const Vec3 &a = w[size_t(face.v0)], e1 = sub(w[size_t(face.v1)], a), e2 = sub(w[size_t(face.v2)], a);
+        const Vec3 &a = w[size_t(face.v0)], e1 = rzSub(w[size_t(face.v1)], a), e2 = rzSub(w[size_t(face.v2)], a);
         const Vec3 h = cross(d, e2);
         const float det = vec3Dot(e1, h);
         if (std::fabs(det) < 1e-12f)
             continue;
-        const Vec3 s = sub(p, a);
+        const Vec3 s = rzSub(p, a);
         const float u = vec3Dot(s, h) / det;
         if (u < 0.0f || u > 1.0f)
             continue;
@@ -159,7 +150,7 @@ bool emptyMeansDiscarded(const GenBooleanWorker& w, const MeshObject* operand, c
         bool onSurface = false;
         for (int32_t f = 0; f < other->faceCount && !onSurface; ++f) {
             const MeshFace& face = other->faces[f];
-            onSurface = validFace(other, face) &&
+            onSurface = rzValidCorners(other, face) &&
                         onTriangle(p, theirs[size_t(face.v0)], theirs[size_t(face.v1)], theirs[size_t(face.v2)], eps);
         }
         if (onSurface)

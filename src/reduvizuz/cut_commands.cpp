@@ -15,14 +15,13 @@
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/replace_steps.h"
 #include "reduvizuz/replicate_regions.h"
+#include "reduvizuz/words.h"
 #include "render/editing_state.h"
 #include "scene/scene_context.h"
 
 #include <cstring>
 
 namespace {
-
-bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 // The focused object when the line may act on it (selection mode off), else null.
 MeshObject* target(RzLine& line) { return selectionMode == 1 ? nullptr : genFocused(line.scene); }
@@ -34,7 +33,7 @@ float side(const MeshObject* o) { return addedSelectionMode == 1 || o->renderFla
 
 bool rzOrientationPlane(RzLine& line)
 {
-    if (!is(line.word(1), "PLANE"))
+    if (!rzIs(line.word(1), "PLANE"))
         return false;
     if (MeshObject* o = target(line))
         genOrientToPlane(o);
@@ -43,7 +42,7 @@ bool rzOrientationPlane(RzLine& line)
 
 bool rzQuick(RzLine& line)
 {
-    if (!is(line.word(1), "UNSEEN"))
+    if (!rzIs(line.word(1), "UNSEEN"))
         return false;
     if (MeshObject* o = target(line))
         genRemoveUnseen(o, side(o));
@@ -52,14 +51,14 @@ bool rzQuick(RzLine& line)
 
 bool rzCut(RzLine& line)
 {
-    if (!is(line.word(1), "LOCAL"))
+    if (!rzIs(line.word(1), "LOCAL"))
         return false;
     SceneContext* s = line.scene;
     const int32_t a = s->selectedObject, b = s->selectedObject2;
     if (target(line) == nullptr || !genValidAddressed(s, b))
         return true;
     MeshObject** table = genAddressedArray(s);
-    if (is(line.word(2), "TWICE")) {
+    if (rzIs(line.word(2), "TWICE")) {
         MeshObject* first = meshCutByMesh(table[a], table[b]);
         MeshObject* second = meshCutByMesh(table[b], table[a]);
         genReplaceObject(table, a, first);
@@ -73,7 +72,7 @@ bool rzCut(RzLine& line)
 
 bool rzPlaneApprox(RzLine& line)
 {
-    if (!is(line.word(1), "APPROX"))
+    if (!rzIs(line.word(1), "APPROX"))
         return false;
     if (MeshObject* o = target(line))
         genAddApproxPlane(line.scene, o);
@@ -82,7 +81,7 @@ bool rzPlaneApprox(RzLine& line)
 
 bool rzBorderFit(RzLine& line)
 {
-    if (!is(line.word(1), "FIT"))
+    if (!rzIs(line.word(1), "FIT"))
         return false;
     if (MeshObject* o = target(line))
         genBorderFit(o);
@@ -91,7 +90,7 @@ bool rzBorderFit(RzLine& line)
 
 bool rzBorderSmooth(RzLine& line)
 {
-    if (!is(line.word(1), "SMOOTH"))
+    if (!rzIs(line.word(1), "SMOOTH"))
         return false;
     if (MeshObject* o = target(line))
         genBorderSmooth(o, side(o));
@@ -100,10 +99,10 @@ bool rzBorderSmooth(RzLine& line)
 
 bool rzInsideReplicate(RzLine& line)
 {
-    if (!is(line.word(1), "REPLICATE"))
+    if (!rzIs(line.word(1), "REPLICATE"))
         return false;
     if (MeshObject* o = target(line))
-        genReplicateOnRegions(o, objectBank[GEN_REPLICATE_SLOT], !is(line.word(2), "ORIENTED"));
+        genReplicateOnRegions(o, objectBank[GEN_REPLICATE_SLOT], !rzIs(line.word(2), "ORIENTED"));
     return true;
 }
 

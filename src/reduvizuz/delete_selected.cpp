@@ -14,8 +14,6 @@
 
 namespace {
 
-int32_t clamped(int32_t count) { return count < 0 ? 0 : count > GEN_OBJECT_SLOTS ? GEN_OBJECT_SLOTS : count; }
-
 // Entries s + 1 .. n - 1 of the row move to s .. n - 2; the last slot is then left for the caller.
 template <class T>
 void moveDown(T* row, int32_t s, int32_t n)
@@ -70,7 +68,7 @@ void clearAddedSlot(SceneContext* sc, int32_t last)
 
 void genSettleAddedClones(SceneContext* sc, int32_t s, int32_t from, int32_t to)
 {
-    const int32_t n = clamped(sc->addedCount);
+    const int32_t n = genClampedCount(sc->addedCount);
     MeshObject* removed = s >= 0 && s < n ? sc->addedObjects[s] : nullptr;
     for (int32_t j = 0; j < n; ++j) {
         MeshObject* o = sc->addedObjects[j];
@@ -89,7 +87,7 @@ void genSettleAddedClones(SceneContext* sc, int32_t s, int32_t from, int32_t to)
 
 void genRemoveAddedMovingLast(SceneContext* sc, int32_t s)
 {
-    const int32_t n = clamped(sc->addedCount);
+    const int32_t n = genClampedCount(sc->addedCount);
     if (s < 0 || s >= n)
         return;
     const int32_t last = n - 1;
@@ -125,7 +123,7 @@ void genRemoveAddedMovingLast(SceneContext* sc, int32_t s)
 
 void genInsertAddedFirst(SceneContext* sc, MeshObject* mesh)
 {
-    const int32_t n = clamped(sc->addedCount);
+    const int32_t n = genClampedCount(sc->addedCount);
     if (n >= GEN_OBJECT_SLOTS) {
         meshDelete(mesh);
         return;
@@ -158,7 +156,7 @@ void genInsertAddedFirst(SceneContext* sc, MeshObject* mesh)
 void genDeleteSelectedAdded(SceneContext* sc)
 {
     const int32_t s = sc->selectedObject;
-    const int32_t n = clamped(sc->addedCount);
+    const int32_t n = genClampedCount(sc->addedCount);
     if (s < 0 || s >= n || sc->addedObjects[s] == nullptr)
         return;
     genRenameNavPieces(s, sc, true);
@@ -205,7 +203,7 @@ void genDeleteSelectedAdded(SceneContext* sc)
 void genDeleteSelectedWorld(SceneContext* sc)
 {
     const int32_t s = sc->selectedObject;
-    const int32_t n = clamped(sc->worldCount);
+    const int32_t n = genClampedCount(sc->worldCount);
     int32_t count = n;
     if (s >= 0 && s < n && sc->worldObjects[s] != nullptr) {
         genRenameNavPieces(s, sc);

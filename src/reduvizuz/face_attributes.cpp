@@ -9,9 +9,11 @@
 #include "mesh/mesh_object.h"
 #include "reduvizuz/alpha_tess.h"
 #include "reduvizuz/families.h"
+#include "reduvizuz/interpreter.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/replace_steps.h"
 #include "reduvizuz/tag_markers.h"
+#include "reduvizuz/words.h"
 #include "scene/scene_context.h"
 #include "scene/scene_image_hooks.h"
 #include "scene/texture_slot.h"
@@ -27,15 +29,6 @@ namespace {
 constexpr int32_t MAX_PLANES = 6;
 constexpr int32_t KIND_GLASS = 4;
 constexpr int32_t NO_SHADOW_BIT = 8;
-
-bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
-
-int32_t intWord(const RzLine& line, int32_t w, int32_t fallback)
-{
-    int32_t v = fallback;
-    genReadInt(line.word(w), v);
-    return v;
-}
 
 // The focused object of the addressed table, outside selection mode only.
 MeshObject* focusedNoSelection(SceneContext* s) { return selectionMode == 1 ? nullptr : genFocused(s); }
@@ -73,7 +66,7 @@ bool updateSlot(SceneContext* s, int32_t slot, int32_t percent)
 
 void facesSetReflect(SceneContext* s, const RzLine& line)
 {
-    if (!updateSlot(s, intWord(line, 2, 0), intWord(line, 3, 0)))
+    if (!updateSlot(s, rzIntWord(line, 2, 0), rzIntWord(line, 3, 0)))
         return;
     MeshObject* o = focusedWorld(s);
     if (o == nullptr)
@@ -102,7 +95,7 @@ void setWaterPlane(MeshObject* o, const Plane& plane)
 
 void facesSetWaterReflect(SceneContext* s, const RzLine& line)
 {
-    if (!updateSlot(s, intWord(line, 2, 0), intWord(line, 3, 0)))
+    if (!updateSlot(s, rzIntWord(line, 2, 0), rzIntWord(line, 3, 0)))
         return;
     MeshObject* o = focusedWorld(s);
     if (o == nullptr || o->faceCount <= 0)
@@ -306,7 +299,7 @@ void genSetTextureReflection(SceneContext* scene, int32_t slot, int32_t percent,
 bool rzReflect(RzLine& line)
 {
     SceneContext* s = line.scene;
-    const int32_t i = intWord(line, 1, 0);
+    const int32_t i = rzIntWord(line, 1, 0);
     if (addedSelectionMode != 0 || i < 0 || i > 5)
         return true;
     MeshObject* o = focusedWorld(s);
@@ -314,7 +307,7 @@ bool rzReflect(RzLine& line)
         return true;
     float factor = 0.01f;
     genReadFloat(line.word(3), factor);
-    o->reflectionSteps[i] = intWord(line, 2, 0);
+    o->reflectionSteps[i] = rzIntWord(line, 2, 0);
     o->reflectionStepSizes[i] = factor;
     return true;
 }
@@ -322,14 +315,14 @@ bool rzReflect(RzLine& line)
 bool rzSetTag15(RzLine& line)
 {
     if (MeshObject* o = focusedNoSelection(line.scene))
-        genMarkRandomFaces(o, intWord(line, 1, 0), 5);
+        genMarkRandomFaces(o, rzIntWord(line, 1, 0), 5);
     return false;
 }
 
 bool rzSetTag110(RzLine& line)
 {
     if (MeshObject* o = focusedNoSelection(line.scene))
-        genMarkRandomFaces(o, intWord(line, 1, 0), 10);
+        genMarkRandomFaces(o, rzIntWord(line, 1, 0), 10);
     return false;
 }
 
@@ -351,8 +344,8 @@ bool rzFacesAttributes(RzLine& line)
 {
     SceneContext* s = line.scene;
     const char* w1 = line.word(1);
-    if (is(w1, "SETTAGTEX")) {
-        const int32_t n = intWord(line, 2, 0);
+    if (rzIs(w1, "SETTAGTEX")) {
+        const int32_t n = rzIntWord(line, 2, 0);
         if (MeshObject* o = genFocused(s)) {
             for (int32_t f = 0; f < o->faceCount; ++f)
                 o->faces[f].mark = o->faces[f].texture == n ? 1 : 0;
@@ -360,11 +353,11 @@ bool rzFacesAttributes(RzLine& line)
         }
         return true;
     }
-    if (is(w1, "SETTEXREF")) {
-        facesSetTexRef(s, intWord(line, 2, 0));
+    if (rzIs(w1, "SETTEXREF")) {
+        facesSetTexRef(s, rzIntWord(line, 2, 0));
         return true;
     }
-    if (is(w1, "SETREF")) {
+    if (rzIs(w1, "SETREF")) {
         if (MeshObject* o = genFocused(s)) {
             for (int32_t f = 0; f < o->faceCount; ++f)
                 if (o->faces[f].mark == 1)
@@ -373,20 +366,20 @@ bool rzFacesAttributes(RzLine& line)
         }
         return true;
     }
-    if (is(w1, "SETREFLECT")) {
+    if (rzIs(w1, "SETREFLECT")) {
         facesSetReflect(s, line);
         return true;
     }
-    if (is(w1, "SETWATERREFLECT")) {
+    if (rzIs(w1, "SETWATERREFLECT")) {
         facesSetWaterReflect(s, line);
         return true;
     }
-    if (is(w1, "TEXTURE") && is(line.word(2), "GROUND")) {
-        facesTextureGround(s, int16_t(intWord(line, 3, 0)));
+    if (rzIs(w1, "TEXTURE") && rzIs(line.word(2), "GROUND")) {
+        facesTextureGround(s, int16_t(rzIntWord(line, 3, 0)));
         return true;
     }
-    if (is(w1, "TEXTURE")) {
-        const int16_t n = int16_t(intWord(line, 2, 0));
+    if (rzIs(w1, "TEXTURE")) {
+        const int16_t n = int16_t(rzIntWord(line, 2, 0));
         if (MeshObject* o = focusedNoSelection(s)) {
             for (int32_t f = 0; f < o->faceCount; ++f)
                 if (o->faces[f].mark != 0)

@@ -15,6 +15,7 @@
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/replace_steps.h"
 #include "reduvizuz/vertex_bodies.h"
+#include "reduvizuz/words.h"
 #include "scene/model_objects.h"
 #include "scene/scene_context.h"
 
@@ -33,8 +34,6 @@ namespace {
 
 // Whether the model of the current import loaded.
 bool importLoaded = false;
-
-bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 void freeBuilder()
 {
@@ -213,19 +212,19 @@ bool rzImport3D(RzLine& line)
     SceneContext* s = line.scene;
     const char* w1 = line.word(1);
     std::string path;
-    if (is(w1, "OPEN")) {
+    if (rzIs(w1, "OPEN")) {
         if (genParenthesised(line.word(2), path)) {
             open(s, path, "IMPORT3D");
             genImportMerge = genImportToAdded = 0;
         }
-    } else if (is(w1, "SET")) {
-        if (is(line.word(2), "MERGE"))
+    } else if (rzIs(w1, "SET")) {
+        if (rzIs(line.word(2), "MERGE"))
             genImportMerge = 1;
-        else if (is(line.word(2), "TO"))
+        else if (rzIs(line.word(2), "TO"))
             genImportToAdded = 1;
-    } else if (is(w1, "GET")) {
+    } else if (rzIs(w1, "GET")) {
         getNode(s, line.word(2));
-    } else if (is(w1, "CLOSE")) {
+    } else if (rzIs(w1, "CLOSE")) {
         closeImport(s);
     }
     return true;
@@ -235,14 +234,14 @@ bool rzLoadBank(RzLine& line)
 {
     const char* w1 = line.word(1);
     std::string text;
-    if (is(w1, "TOP")) {
+    if (rzIs(w1, "TOP")) {
         genBankOnGround = 1;
-    } else if (is(w1, "GET")) {
+    } else if (rzIs(w1, "GET")) {
         if (MeshObject* m = placedNodeMesh(line.word(2)); m != nullptr && genImportBuilder != nullptr)
             meshBuilderAppendLocal(genImportBuilder, m);
-    } else if (is(w1, "CLOSE")) {
+    } else if (rzIs(w1, "CLOSE")) {
         closeBank();
-    } else if (is(line.word(2), "OPEN") && genParenthesised(w1, text)) {
+    } else if (rzIs(line.word(2), "OPEN") && genParenthesised(w1, text)) {
         int32_t n = 0;
         genReadInt(text.c_str(), n);
         std::string path;

@@ -16,18 +16,11 @@
 #include "reduvizuz/near_vertices.h"
 #include "reduvizuz/passes/regions.h"
 #include "reduvizuz/reduvizuz_state.h"
+#include "reduvizuz/rz_mesh.h"
+#include "reduvizuz/rz_vec.h"
 #include "reduvizuz/tessellation.h"
 
 namespace {
-
-bool validVertex(const MeshObject* m, int32_t v) { return v >= 0 && v < m->vertexCount; }
-bool validFace(const MeshObject* m, int32_t f) { return f >= 0 && f < m->faceCount; }
-bool validCorners(const MeshObject* m, const MeshFace& f)
-{
-    return validVertex(m, f.v0) && validVertex(m, f.v1) && validVertex(m, f.v2);
-}
-
-float component(const Vec3& v, int32_t axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
 float asFloat(uint32_t bits)
 {
@@ -48,7 +41,7 @@ std::vector<std::vector<int32_t>> facesUsing(const MeshObject* m)
     std::vector<std::vector<int32_t>> uses(size_t(std::max(m->vertexCount, 0)));
     for (int32_t f = 0; f < m->faceCount; ++f) {
         const MeshFace& face = m->faces[f];
-        if (!validCorners(m, face))
+        if (!rzValidCorners(m, face))
             continue;
         uses[size_t(face.v0)].push_back(f);
         if (face.v1 != face.v0)
@@ -114,11 +107,11 @@ void markOutline(MeshObject* q)
         q->vertices[i].mark = 0;
     for (int32_t f = 0; f < q->faceCount; ++f) {
         const MeshFace& face = q->faces[f];
-        if (!validCorners(q, face))
+        if (!rzValidCorners(q, face))
             continue;
         const std::array<int32_t, 3> c{face.v0, face.v1, face.v2};
         for (int e = 0; e < 3; ++e)
-            if (!validFace(q, faceNeighbour(face, e))) {
+            if (!rzValidFace(q, faceNeighbour(face, e))) {
                 q->vertices[c[size_t(e)]].mark = 1;
                 q->vertices[c[size_t(e + 1) % 3]].mark = 1;
             }
@@ -141,7 +134,7 @@ void genInflateAlongAxis(MeshObject* mesh, int32_t axis)
         return;
     int32_t negative = 0;
     for (int32_t i = 0; i < mesh->vertexCount; ++i)
-        negative += component(mesh->vertices[i].normal, axis) < 0.0f ? 1 : 0;
+        negative += rzComponent(mesh->vertices[i].normal, axis) < 0.0f ? 1 : 0;
     // The cushion grows on the side the piece's normals point to: with this mesh convention (face
     // normal (c - a) x (b - a)) that side lies behind the visible face, so the closed result is wound
     // outwards like every built solid. Growing on the other side would turn it inside out.
@@ -173,7 +166,7 @@ void genInflateAlongAxis(MeshObject* mesh, int32_t axis)
     }
     for (int32_t f = 0; f < q->faceCount; ++f) {
         MeshFace& face = q->faces[f];
-        if (!validCorners(q, face))
+        if (!rzValidCorners(q, face))
             continue;
         const Vec3 &a = v[face.v0].position, &b = v[face.v1].position, &c = v[face.v2].position;
         faceSetCentre(face, Vec3{(a.x + b.x + c.x) / 3.0f, (a.y + b.y + c.y) / 3.0f, (a.z + b.z + c.z) / 3.0f});
@@ -205,15 +198,15 @@ void genInflateAlongAxis(MeshObject* mesh, int32_t axis)
                 const std::array<int32_t, 4> spread{f, faceNeighbour(face, 0), faceNeighbour(face, 1),
                                                     faceNeighbour(face, 2)};
                 for (const int32_t g : spread) {
-                    if (!validFace(q, g))
+                    if (!rzValidFace(q, g))
                         continue;
                     genMarkVerticesNearFace(q, g, value);
                     const MeshFace& near = q->faces[g];
                     for (int e = 0; e < 3; ++e) {
                         const int32_t h = faceNeighbour(near, e);
-                        if (validFace(q, h))
+                        if (rzValidFace(q, h))
                             for (const int32_t c : {q->faces[h].v0, q->faces[h].v1, q->faces[h].v2})
-                                if (validVertex(q, c))
+                                if (rzValidVertex(q, c))
                                     touched.push_back(c);
                     }
                 }
@@ -231,7 +224,7 @@ void genInflateAlongAxis(MeshObject* mesh, int32_t axis)
                 // The step's own length: its part along the axis is 0 on a flat piece, which would
                 // leave every ring at the outline's height.
                 float c = vec3Length(d);
-                if (vec3Dot(u, dir) > 0.8f && component(d, axis) * s > 0.0f)
+                if (vec3Dot(u, dir) > 0.8f && rzComponent(d, axis) * s > 0.0f)
                     c = value * s / 3.0f;
                 c = std::min(c, 16.0f * value);
                 lift = std::max(lift, c + asFloat(v[l].aux2));
@@ -268,7 +261,7 @@ MeshObject* genRebuildFaces(const MeshObject* mesh)
     int32_t faces = 0;
     for (int32_t f = 0; f < mesh->faceCount; ++f) {
         const MeshFace& face = mesh->faces[f];
-        if (!validCorners(mesh, face))
+        if (!rzValidCorners(mesh, face))
             continue;
         ++faces;
         for (const int32_t c : {face.v0, face.v1, face.v2})
@@ -294,7 +287,7 @@ MeshObject* genRebuildFaces(const MeshObject* mesh)
     int32_t at = 0;
     for (int32_t f = 0; f < mesh->faceCount; ++f) {
         const MeshFace& face = mesh->faces[f];
-        if (!validCorners(mesh, face))
+        if (!rzValidCorners(mesh, face))
             continue;
         MeshFace& g = out->faces[at++];
         g = face;

@@ -29,6 +29,20 @@ struct RzLine {
     int32_t wordCount() const { return words->count; }
 };
 
+// Word w of the line read as "%d" or "%f" reads it; fallback when it does not start with a number.
+inline int32_t rzIntWord(const RzLine& line, int32_t w, int32_t fallback = 0)
+{
+    int32_t v = fallback;
+    genReadInt(line.word(w), v);
+    return v;
+}
+inline float rzFloatWord(const RzLine& line, int32_t w)
+{
+    float v = 0.0f;
+    genReadFloat(line.word(w), v);
+    return v;
+}
+
 // True ends the line as handled; false lets it go on down the chain (a command that did its work
 // and lets the line go on returns false too).
 using RzHandler = bool (*)(RzLine& line);

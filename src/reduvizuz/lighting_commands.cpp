@@ -3,6 +3,7 @@
 // tie an object to other objects.
 
 #include "reduvizuz/families.h"
+#include "reduvizuz/interpreter.h"
 #include "reduvizuz/lighting.h"
 
 #include "scene/scene_context.h"
@@ -22,13 +23,6 @@ void readThree(const RzLine& line, float* out)
 {
     for (int32_t k = 0; k < 3; ++k)
         genReadFloat(line.word(k + 1), out[k]);
-}
-
-int32_t intWord(const RzLine& line, int32_t w)
-{
-    int32_t v = 0;
-    genReadInt(line.word(w), v);
-    return v;
 }
 
 // The highest-index record of object (of kind 0 only when kind0), or -1.
@@ -155,12 +149,12 @@ bool rzLink(RzLine& line)
     genReadFloat(line.word(5), point.x);
     genReadFloat(line.word(6), point.y);
     genReadFloat(line.word(7), point.z);
-    genLinkObjects(line.scene, intWord(line, 2), intWord(line, 3), point);
+    genLinkObjects(line.scene, rzIntWord(line, 2), rzIntWord(line, 3), point);
     return true;
 }
 
 bool rzUnlink(RzLine& line)
 {
-    genUnlinkObjects(line.scene, intWord(line, 2), intWord(line, 3));
+    genUnlinkObjects(line.scene, rzIntWord(line, 2), rzIntWord(line, 3));
     return true;
 }

@@ -5,6 +5,7 @@
 #include "mesh/topology/face_adjacency.h"
 #include "reduvizuz/join_split.h"
 #include "reduvizuz/passes/uv_relax.h"
+#include "reduvizuz/rz_mesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,14 +13,6 @@
 namespace {
 
 constexpr float PI = 3.14159265f;
-
-void clearTagsAndMarks(MeshObject* o)
-{
-    for (int32_t f = 0; f < o->faceCount; ++f) {
-        o->faces[f].tag = 0;
-        o->faces[f].mark = 0;
-    }
-}
 
 // The relaxed coordinates as they are (no recentring).
 void copyUnfolded(const UvRelaxMesh& r, MeshObject* o)
@@ -80,7 +73,7 @@ void genMapSpherical(MeshObject* o, int32_t axis, bool organic)
     // Each fix duplicates the wrapped corners; a handful of rounds is the most a mesh needs.
     for (int32_t round = 0; round < 64 && meshFixWrappedUV(o) != 0; ++round) {
     }
-    clearTagsAndMarks(o);
+    rzClearTagsAndMarks(o);
     if (organic) {
         for (int32_t i = 0; i < o->vertexCount; ++i)
             o->vertices[i].mark = 0;
@@ -98,7 +91,7 @@ void genMapParadize(MeshObject* o)
 {
     if (o == nullptr || o->faceCount <= 0)
         return;
-    clearTagsAndMarks(o);
+    rzClearTagsAndMarks(o);
     for (int32_t i = 0; i < o->vertexCount; ++i)
         o->vertices[i].mark = 0;
     UvRelaxMesh r;

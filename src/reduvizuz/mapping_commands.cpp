@@ -11,6 +11,7 @@
 #include "reduvizuz/auto_mapping.h"
 #include "reduvizuz/mapping_bodies.h"
 #include "reduvizuz/reduvizuz_state.h"
+#include "reduvizuz/words.h"
 #include "scene/scene_context.h"
 
 #include <cstring>
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr float AUTO_MAP_SCALE = 0.5f;
-
-bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 template <class Fn>
 void eachAddressed(SceneContext* s, Fn&& fn)
@@ -95,34 +94,34 @@ bool rzMapper(RzLine& line)
     SceneContext* s = line.scene;
     const char* w1 = line.word(1);
     const char* w2 = line.word(2);
-    if (is(w1, "ALL")) {
+    if (rzIs(w1, "ALL")) {
         genAutoMapAll(s, AUTO_MAP_SCALE);
         return false;
     }
-    if (is(w1, "THIS") || is(w1, "AUTOMATIC")) {
+    if (rzIs(w1, "THIS") || rzIs(w1, "AUTOMATIC")) {
         autoMapAddressed(s);
-        return is(w1, "AUTOMATIC");
+        return rzIs(w1, "AUTOMATIC");
     }
-    if (is(w1, "CLOSE")) {
-        const bool radial = is(w2, "RADIAL");
+    if (rzIs(w1, "CLOSE")) {
+        const bool radial = rzIs(w2, "RADIAL");
         eachAddressed(s, radial ? meshMappingRadial : meshMappingPlanarByRegion);
         return radial;
     }
-    if (is(w1, "PLANAR")) {
-        const bool radial = is(w2, "RADIAL");
+    if (rzIs(w1, "PLANAR")) {
+        const bool radial = rzIs(w2, "RADIAL");
         eachAddressed(s, radial ? meshMappingPlanarRadial : meshMappingPlanar);
         return radial;
     }
-    if (is(w1, "BOUND")) {
-        eachAddressed(s, is(w2, "ORTHO") ? meshMappingPlanarBoundsOrtho : meshMappingPlanarBounds);
+    if (rzIs(w1, "BOUND")) {
+        eachAddressed(s, rzIs(w2, "ORTHO") ? meshMappingPlanarBoundsOrtho : meshMappingPlanarBounds);
         return true;
     }
-    if (is(w1, "PARADIZE")) {
-        eachAddressed(s, is(w2, "HEAVENLY") ? genMapParadizeAtlas : genMapParadize);
+    if (rzIs(w1, "PARADIZE")) {
+        eachAddressed(s, rzIs(w2, "HEAVENLY") ? genMapParadizeAtlas : genMapParadize);
         return true;
     }
     for (const NamedOp& op : plainOps)
-        if (is(w1, op.word)) {
+        if (rzIs(w1, op.word)) {
             eachAddressed(s, op.op);
             return true;
         }
@@ -131,7 +130,7 @@ bool rzMapper(RzLine& line)
 
 bool rzMappingBound(RzLine& line)
 {
-    if (!is(line.word(1), "BOUND"))
+    if (!rzIs(line.word(1), "BOUND"))
         return false;
     int32_t type = 0;
     genReadInt(line.word(2), type);

@@ -3,6 +3,7 @@
 // tagged vertices, and the texture numbers and reflection entries set on whole objects.
 
 #include "reduvizuz/families.h"
+#include "reduvizuz/interpreter.h"
 #include "reduvizuz/marks.h"
 
 #include "mesh/mesh_object.h"
@@ -118,13 +119,6 @@ bool facesDelete(SceneContext* s, MeshObject* o)
 
 bool vertexEditsAllowed(const SceneContext* s) { return selectionMode == 0 && s->genVertexSelectMode == 1; }
 
-int32_t intWord(const RzLine& line, int32_t w, int32_t fallback)
-{
-    int32_t v = fallback;
-    genReadInt(line.word(w), v);
-    return v;
-}
-
 } // namespace
 
 bool rzVertices(RzLine& line)
@@ -194,7 +188,7 @@ bool rzOrientationVertical(RzLine& line)
 
 bool rzTexture(RzLine& line)
 {
-    const int16_t n = int16_t(intWord(line, 1, 0));
+    const int16_t n = int16_t(rzIntWord(line, 1, 0));
     genForEachAddressed(line.scene, [&](int32_t, MeshObject* o) {
         for (int32_t f = 0; f < o->faceCount; ++f)
             o->faces[f].texture = n;
@@ -204,7 +198,7 @@ bool rzTexture(RzLine& line)
 
 bool rzTextureEnv(RzLine& line)
 {
-    const int16_t n = int16_t(intWord(line, 1, 0));
+    const int16_t n = int16_t(rzIntWord(line, 1, 0));
     genForEachAddressed(line.scene, [&](int32_t, MeshObject* o) {
         for (int32_t f = 0; f < o->faceCount; ++f)
             o->faces[f].texture2 = n;
@@ -217,7 +211,7 @@ bool rzReflectAll(RzLine& line)
     SceneContext* s = line.scene;
     if (addedSelectionMode != 0 || !genValidWorld(s, s->selectedObject))
         return true;
-    const int32_t levels = intWord(line, 1, 0);
+    const int32_t levels = rzIntWord(line, 1, 0);
     float factor = 0.01f;
     genReadFloat(line.word(2), factor);
     MeshObject* o = s->worldObjects[s->selectedObject];

@@ -18,6 +18,7 @@
 #include "reduvizuz/raster_surface.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/replace_steps.h"
+#include "reduvizuz/rz_mesh.h"
 #include "reduvizuz/rz_vec.h"
 #include "reduvizuz/uv_variation.h"
 #include "reduvizuz/vertex_bodies.h"
@@ -38,12 +39,6 @@ const MeshVertex& corner(const MeshObject* o, const MeshFace& f, int k)
     return o->vertices[k == 0 ? f.v0 : k == 1 ? f.v1 : f.v2];
 }
 
-bool validCorners(const MeshObject* o, const MeshFace& f)
-{
-    return f.v0 >= 0 && f.v0 < o->vertexCount && f.v1 >= 0 && f.v1 < o->vertexCount && f.v2 >= 0 &&
-           f.v2 < o->vertexCount;
-}
-
 // The focused object when selection mode is off, else null.
 MeshObject* focusNoSelection(RzLine& line) { return selectionMode == 1 ? nullptr : genFocused(line.scene); }
 
@@ -56,7 +51,7 @@ bool markFaces(RzLine& line, Test test)
         return false;
     for (int32_t f = 0; f < o->faceCount; ++f) {
         MeshFace& face = o->faces[f];
-        if (!validCorners(o, face))
+        if (!rzValidCorners(o, face))
             continue;
         for (int k = 0; k < 3; ++k)
             if (test(corner(o, face, k)))
@@ -80,7 +75,7 @@ int32_t axisWord(const char* w)
 
 bool intWord(const RzLine& line, int32_t w, int32_t& value) { return genReadInt(line.word(w), value); }
 
-Vec3 centroid(const MeshObject* o, const MeshFace& f)
+Vec3 marksCentroid(const MeshObject* o, const MeshFace& f)
 {
     const Vec3 s = rzAdd(rzAdd(corner(o, f, 0).position, corner(o, f, 1).position), corner(o, f, 2).position);
     return rzScale(s, 1.0f / 3.0f);
@@ -151,12 +146,12 @@ void genTagVerticesNearMarkedFaces(MeshObject* o, float factor)
     double sum = 10000.0;
     for (int32_t f = 0; f < count; ++f) {
         MeshFace& face = o->faces[f];
-        if (!validCorners(o, face))
+        if (!rzValidCorners(o, face))
             continue;
         if (face.mark != 0)
             for (int k = 0; k < 3; ++k)
                 o->vertices[k == 0 ? face.v0 : k == 1 ? face.v1 : face.v2].mark = 1;
-        const Vec3 c = centroid(o, face);
+        const Vec3 c = marksCentroid(o, face);
         faceSetCollisionCentre(face, c);
         for (int k = 0; k < 3; ++k)
             sum += vec3Length(rzSub(c, corner(o, face, k).position));
@@ -168,11 +163,11 @@ void genTagVerticesNearMarkedFaces(MeshObject* o, float factor)
     // order, which finds the same first face as walking the whole window.
     std::vector<int32_t> marked;
     for (int32_t f = 0; f < count; ++f)
-        if (o->faces[f].mark != 0 && validCorners(o, o->faces[f]))
+        if (o->faces[f].mark != 0 && rzValidCorners(o, o->faces[f]))
             marked.push_back(f);
     for (int32_t k = 0; k < count; ++k) {
         MeshFace& face = o->faces[k];
-        if (face.mark != 0 || !validCorners(o, face))
+        if (face.mark != 0 || !rzValidCorners(o, face))
             continue;
         const Vec3 ck = faceCollisionCentre(face);
         const int64_t first = std::max<int64_t>(0, k - window), end = std::min<int64_t>(count, k + window);
@@ -438,7 +433,7 @@ bool rzVerticesSelect(RzLine& line)
             o->vertices[i].aux = 0;
         for (int32_t f = 0; f < o->faceCount; ++f) {
             const MeshFace& face = o->faces[f];
-            if (face.mark != 0 && validCorners(o, face))
+            if (face.mark != 0 && rzValidCorners(o, face))
                 o->vertices[face.v0].aux = o->vertices[face.v1].aux = o->vertices[face.v2].aux = 1;
         }
     }
@@ -454,7 +449,7 @@ bool rzFacesSelect(RzLine& line)
     if (o != nullptr && s->genVertexSelectMode == 1 && selectionMode == 0)
         for (int32_t f = 0; f < o->faceCount; ++f) {
             MeshFace& face = o->faces[f];
-            face.mark = validCorners(o, face) &&
+            face.mark = rzValidCorners(o, face) &&
                                 (o->vertices[face.v0].aux != 0 || o->vertices[face.v1].aux != 0 ||
                                  o->vertices[face.v2].aux != 0)
                             ? 1

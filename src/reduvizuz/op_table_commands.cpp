@@ -10,6 +10,7 @@
 #include "mesh/mesh_object.h"
 #include "reduvizuz/boolean_drivers.h"
 #include "reduvizuz/delete_selected.h"
+#include "reduvizuz/interpreter.h"
 #include "reduvizuz/reduce.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/replace_steps.h"
@@ -23,13 +24,6 @@
 #include <cstring>
 
 namespace {
-
-int32_t intWord(const RzLine& line, int32_t w)
-{
-    int32_t v = 0;
-    genReadInt(line.word(w), v);
-    return v;
-}
 
 // Appends to the addressed table; false when it is full (the copy released).
 bool appendAddressed(SceneContext* s, MeshObject* copy, int32_t& slot)
@@ -287,14 +281,14 @@ bool rzFullBool(RzLine&) { return true; }
 bool rzAttr(RzLine& line)
 {
     if (MeshObject* o = genFocused(line.scene))
-        o->renderFlags0 = intWord(line, 1);
+        o->renderFlags0 = rzIntWord(line, 1);
     return true;
 }
 
 bool rzCreateFace(RzLine& line)
 {
     SceneContext* s = line.scene;
-    int64_t corner[3] = {intWord(line, 1), intWord(line, 2), intWord(line, 3)};
+    int64_t corner[3] = {rzIntWord(line, 1), rzIntWord(line, 2), rzIntWord(line, 3)};
     MeshObject* a = genValidWorld(s, s->selectedObject) ? s->worldObjects[s->selectedObject] : nullptr;
     MeshObject* b = genValidWorld(s, s->selectedObject2) ? s->worldObjects[s->selectedObject2] : nullptr;
     for (MeshObject* o : {a, b}) {

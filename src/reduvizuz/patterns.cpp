@@ -8,6 +8,7 @@
 #include "reduvizuz/delete_selected.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/replace_steps.h"
+#include "reduvizuz/rz_vec.h"
 #include "render/editing_state.h"
 #include "scene/scene_context.h"
 #include "script/run_stop.h"
@@ -119,13 +120,12 @@ std::vector<Vec3> shapePoints()
 }
 
 float length(const Vec3& d) { return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z); }
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 int32_t segmentAt(const std::vector<Vec3>& p, float t, float& start)
 {
     float sum = 0.0f;
     for (size_t i = 0; i + 1 < p.size(); ++i) {
-        const float l = length(sub(p[i + 1], p[i]));
+        const float l = length(rzSub(p[i + 1], p[i]));
         if (sum <= t && t < sum + l) {
             start = sum;
             return int32_t(i);
@@ -327,7 +327,7 @@ int32_t genPatternShaped(SceneContext* s, int32_t type, int32_t spacing, bool le
     const float r = meshGetRadius(peekSource(s));
     float L = 0.0f;
     for (size_t i = 0; i + 1 < p.size(); ++i)
-        L += length(sub(p[i + 1], p[i]));
+        L += length(rzSub(p[i + 1], p[i]));
     const double wanted = std::trunc(double(100.0f / (r * float(int64_t(spacing) + 100)) * L));
     if (!(wanted > 0.0) || !std::isfinite(wanted))
         return s->worldCount;
@@ -347,11 +347,11 @@ int32_t genPatternShaped(SceneContext* s, int32_t type, int32_t spacing, bool le
         Vec3 D;
         if (i < 0) {
             i = pointCount - 2;
-            D = sub(p[size_t(i + 1)], p[size_t(i)]);
+            D = rzSub(p[size_t(i + 1)], p[size_t(i)]);
             position = p.back();
         } else {
             const Vec3& A = p[size_t(i)];
-            D = sub(p[size_t((i + 1) % pointCount)], A);
+            D = rzSub(p[size_t((i + 1) % pointCount)], A);
             const float f = (d - start) / length(D);
             position = {A.x + f * D.x, A.y + f * D.y, A.z + f * D.z};
         }

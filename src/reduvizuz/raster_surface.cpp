@@ -6,6 +6,7 @@
 #include "mesh/topology/spatial_sort.h"
 #include "player/view_camera.h"
 #include "reduvizuz/passes/raster.h"
+#include "reduvizuz/rz_vec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +46,6 @@ float* newGrid(size_t cells, float fill)
     return grid;
 }
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 float lengthSq(const Vec3& d) { return d.x * d.x + d.y * d.y + d.z * d.z; }
 
 } // namespace
@@ -112,7 +112,7 @@ void genBorderSmooth(MeshObject* o, float s)
 
 void genRemoveUnseen(MeshObject* o, float s)
 {
-    Vec3 d = sub(viewCamera.target, viewCamera.eye);
+    Vec3 d = rzSub(viewCamera.target, viewCamera.eye);
     vec3Normalize(d);
     Mat4 F, V;
     mat4InitIdentity(F);
@@ -175,7 +175,7 @@ bool genSnapToGrid(MeshObject* o)
         const MeshFace& face = o->faces[f];
         const int32_t c[3] = {face.v0, face.v1, face.v2};
         for (int k = 0; k < 3; ++k) {
-            const Vec3 e = sub(o->vertices[c[(k + 1) % 3]].position, o->vertices[c[k]].position);
+            const Vec3 e = rzSub(o->vertices[c[(k + 1) % 3]].position, o->vertices[c[k]].position);
             sum += std::min({std::fabs(e.x), std::fabs(e.y), std::fabs(e.z)});
         }
     }
@@ -216,7 +216,7 @@ bool genSnapToGrid(MeshObject* o)
         for (int32_t b = first; b < end; ++b) {
             if (b == l)
                 continue;
-            const float dist = lengthSq(sub(o->vertices[b].position, pl));
+            const float dist = lengthSq(rzSub(o->vertices[b].position, pl));
             if (dist < best) {
                 best = dist;
                 found = b;
@@ -234,7 +234,7 @@ bool genSnapToGrid(MeshObject* o)
     };
     for (int32_t f = 0; f < o->faceCount; ++f) {
         MeshFace& face = o->faces[f];
-        const Vec3 p0 = corner(face, 0), e1 = sub(corner(face, 1), p0), e2 = sub(corner(face, 2), p0);
+        const Vec3 p0 = corner(face, 0), e1 = rzSub(corner(face, 1), p0), e2 = rzSub(corner(face, 2), p0);
         const Vec3 x{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
         face.mark = x.x * face.normal.x + x.y * face.normal.y + x.z * face.normal.z >= 0.0f ? 2 : 0;
     }
@@ -273,8 +273,8 @@ bool genSnapToGrid(MeshObject* o)
             int32_t a = 0;
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j)
-                    if (lengthSq(sub(corner(o->faces[l], i), corner(o->faces[m], j))) < eps &&
-                        lengthSq(sub(corner(o->faces[l], (i + 1) % 3), corner(o->faces[m], (j + 1) % 3))) < eps)
+                    if (lengthSq(rzSub(corner(o->faces[l], i), corner(o->faces[m], j))) < eps &&
+                        lengthSq(rzSub(corner(o->faces[l], (i + 1) % 3), corner(o->faces[m], (j + 1) % 3))) < eps)
                         ++a;
             if (a == 3 || (a == 2 && neighbourOfNeighbour(l, m))) {
                 o->faces[l].mark = 1;
@@ -287,7 +287,7 @@ bool genSnapToGrid(MeshObject* o)
         if (face.mark == 2)
             face.mark = 1;
         for (int k = 0; k < 3; ++k)
-            if (lengthSq(sub(corner(face, (k + 1) % 3), corner(face, k))) < eps)
+            if (lengthSq(rzSub(corner(face, (k + 1) % 3), corner(face, k))) < eps)
                 face.mark = 1;
     }
     o->changed = 1;

@@ -8,29 +8,20 @@
 #include "mesh/topology/coplanar_simplify.h"
 #include "mesh/topology/vertex_weld.h"
 #include "reduvizuz/passes/simplify.h"
+#include "reduvizuz/rz_mesh.h"
 
 #include <cmath>
 
 namespace {
 
-bool hasFaces(const MeshObject* m) { return m != nullptr && m->faceCount > 0; }
-
 // A weld that leaves no face counts as no weld.
 MeshObject* weldOrNull(MeshObject* mesh, float distance, float textureTolerance)
 {
     MeshObject* w = meshWeldMarkedVertices(mesh, distance, textureTolerance, 1);
-    if (hasFaces(w))
+    if (rzHasFaces(w))
         return w;
     meshDelete(w);
     return nullptr;
-}
-
-void clearTagsAndMarks(MeshObject* m)
-{
-    for (int32_t f = 0; f < m->faceCount; ++f) {
-        m->faces[f].tag = 0;
-        m->faces[f].mark = 0;
-    }
 }
 
 // Neighbours first (flag 1) or as they stand (flag 0); cost exponent 7 or 10.
@@ -118,7 +109,7 @@ MeshObject* genSimplifyScaled(MeshObject* object, float n)
     if (f == nullptr)
         return nullptr;
     f->changed = 1;
-    clearTagsAndMarks(f);
+    rzClearTagsAndMarks(f);
     meshGetBounds(f, f->boundsMin, f->boundsMax);
     meshCopyName(f, object);
     f->renderFlags1 = object->renderFlags1;
@@ -132,7 +123,7 @@ MeshObject* genOptimize(MeshObject* object)
     MeshObject* p = weldOrNull(object, tolFine(), 0.001f);
     if (p == nullptr)
         return nullptr;
-    clearTagsAndMarks(p);
+    rzClearTagsAndMarks(p);
     MeshObject* r = meshSimplifyCoplanarByTag(p, 1, 0);
     if (r == nullptr)
         r = meshClone(p);

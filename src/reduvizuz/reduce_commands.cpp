@@ -10,6 +10,7 @@
 #include "mesh/topology/vertex_weld.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/replace_steps.h"
+#include "reduvizuz/words.h"
 #include "scene/scene_context.h"
 
 #include <cstring>
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr float ANY_TEXTURE = 100.0f;
-
-bool is(const char* word, const char* keyword) { return std::strcmp(word, keyword) == 0; }
 
 // A weld at toleranceFine with texture tolerance t in place of each object a line addresses.
 bool weldAddressed(RzLine& line, float t)
@@ -62,16 +61,16 @@ bool rzReduce(RzLine& line)
         return true;
     const char* w1 = line.word(1);
     const char* w2 = line.word(2);
-    const bool moreEdges = (is(w1, "MORE") && is(w2, "EDGES")) || (is(w1, "EDGES") && is(w2, "MORE"));
+    const bool moreEdges = (rzIs(w1, "MORE") && rzIs(w2, "EDGES")) || (rzIs(w1, "EDGES") && rzIs(w2, "MORE"));
     MeshObject* (*body)(MeshObject*, int32_t, bool) = genReduceFaces;
     int32_t percent = 85;
     if (moreEdges) {
         body = genReduceEdges, percent = 50;
-    } else if (is(w1, "MORE")) {
+    } else if (rzIs(w1, "MORE")) {
         percent = 50;
-    } else if (is(w1, "AGGRESSIVE")) {
+    } else if (rzIs(w1, "AGGRESSIVE")) {
         body = genReduceAggressive, percent = 50;
-    } else if (is(w1, "EDGES")) {
+    } else if (rzIs(w1, "EDGES")) {
         body = genReduceEdges;
     }
     MeshObject* welded = meshWeldDefault(o);
@@ -93,7 +92,7 @@ bool rzLod(RzLine& line)
 {
     SceneContext* s = line.scene;
     const char* w1 = line.word(1);
-    if (is(w1, "DELETEALL")) {
+    if (rzIs(w1, "DELETEALL")) {
         if (selectionMode == 1 && addedSelectionMode == 1)
             genForEachSelected(s, [](int32_t, MeshObject* o) { dropLod(o); });
         else if (selectionMode == 0)
@@ -102,13 +101,13 @@ bool rzLod(RzLine& line)
                     dropLod(s->addedObjects[i]);
         return false;
     }
-    const int32_t percent = is(w1, "HALF") ? 50 : is(w1, "QUARTER") ? 20 : is(w1, "SIXTH") ? 10 : 0;
+    const int32_t percent = rzIs(w1, "HALF") ? 50 : rzIs(w1, "QUARTER") ? 20 : rzIs(w1, "SIXTH") ? 10 : 0;
     if (percent > 0 && selectionMode != 0)
         return false;
     MeshObject* o = genFocused(s);
     if (o == nullptr)
         return true;
-    if (is(w1, "DELETE")) {
+    if (rzIs(w1, "DELETE")) {
         dropLod(o);
         return true;
     }

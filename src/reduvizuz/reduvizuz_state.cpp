@@ -30,15 +30,6 @@ void genBanksFree()
     }
 }
 
-namespace {
-
-int32_t clampCount(int32_t count)
-{
-    return count < 0 ? 0 : count > GEN_OBJECT_SLOTS ? GEN_OBJECT_SLOTS : count;
-}
-
-} // namespace
-
 MeshObject** genAddressedArray(SceneContext* scene)
 {
     return addedSelectionMode == 1 ? scene->addedObjects : scene->worldObjects;
@@ -46,17 +37,17 @@ MeshObject** genAddressedArray(SceneContext* scene)
 
 int32_t genAddressedCount(SceneContext* scene)
 {
-    return clampCount(addedSelectionMode == 1 ? scene->addedCount : scene->worldCount);
+    return genClampedCount(addedSelectionMode == 1 ? scene->addedCount : scene->worldCount);
 }
 
 bool genValidWorld(const SceneContext* scene, int32_t index)
 {
-    return index >= 0 && index < clampCount(scene->worldCount) && scene->worldObjects[index] != nullptr;
+    return index >= 0 && index < genClampedCount(scene->worldCount) && scene->worldObjects[index] != nullptr;
 }
 
 bool genValidAdded(const SceneContext* scene, int32_t index)
 {
-    return index >= 0 && index < clampCount(scene->addedCount) && scene->addedObjects[index] != nullptr;
+    return index >= 0 && index < genClampedCount(scene->addedCount) && scene->addedObjects[index] != nullptr;
 }
 
 bool genValidAddressed(SceneContext* scene, int32_t index)

@@ -18,6 +18,9 @@ inline constexpr int32_t GEN_BANK_SLOTS = 5;        // banks 1 to 4, then the re
 inline constexpr int32_t GEN_REPLICATE_SLOT = 4;
 inline constexpr int32_t GEN_SHAPE_BACKUP_SIZE = 8192;
 
+// A scene's world or added count as the object tables can hold it: 0 .. GEN_OBJECT_SLOTS.
+inline int32_t genClampedCount(int32_t count) { return count < 0 ? 0 : count > GEN_OBJECT_SLOTS ? GEN_OBJECT_SLOTS : count; }
+
 extern int32_t genAddStyle;          // 0 plain primitives, 1 bevelled; one batch long
 extern float genFullSceneScale;      // 1
 extern int32_t ghostCopies;          // 1

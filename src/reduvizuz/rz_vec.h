@@ -1,15 +1,32 @@
 #pragma once
 
-// Small vector steps of the transform commands: sums, differences, scaling and points or directions
-// taken through a matrix as row vectors (p x M).
+// Small vector steps of the transform commands: sums, differences, scaling, a component by axis and
+// points or directions taken through a matrix as row vectors (p x M).
 
 #include "foundation/mat4.h"
 #include "foundation/vec.h"
+
+#include <cstdint>
 
 inline Vec3 rzAdd(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline Vec3 rzSub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline Vec3 rzScale(const Vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
 inline Vec3 rzMul(const Vec3& a, const Vec3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+inline Vec3 rzUnit(Vec3 v)
+{
+    vec3Normalize(v);
+    return v;
+}
+// Axis 0 x, 1 y, anything else z.
+inline float& rzComponent(Vec3& v, int32_t axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+inline float rzComponent(const Vec3& v, int32_t axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+inline Mat4 rzIdentity()
+{
+    Mat4 m;
+    mat4Identity(m);
+    return m;
+}
 
 inline Vec3 rzPointTimes(const Vec3& p, const Mat4& m)
 {

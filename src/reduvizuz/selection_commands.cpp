@@ -15,9 +15,8 @@ struct Table {
     int32_t count;
 };
 
-int32_t clamped(int32_t count) { return count < 0 ? 0 : count > GEN_OBJECT_SLOTS ? GEN_OBJECT_SLOTS : count; }
-Table world(SceneContext* s) { return {s->worldObjects, clamped(s->worldCount)}; }
-Table added(SceneContext* s) { return {s->addedObjects, clamped(s->addedCount)}; }
+Table world(SceneContext* s) { return {s->worldObjects, genClampedCount(s->worldCount)}; }
+Table added(SceneContext* s) { return {s->addedObjects, genClampedCount(s->addedCount)}; }
 
 // The name as a C string even when the record's bytes lack a NUL.
 const char* nameOf(const MeshObject* o, char (&buffer)[MESH_NAME_SIZE])

@@ -37,16 +37,6 @@ Vec3 axisOf(int32_t code)
     return {0.0f, 0.0f, 1.0f};
 }
 
-float& component(Vec3& v, int32_t k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; }
-float component(const Vec3& v, int32_t k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; }
-
-Mat4 identity()
-{
-    Mat4 m;
-    mat4Identity(m);
-    return m;
-}
-
 bool vertexTarget(const SceneContext* s) { return s->genVertexSelectMode != 0; }
 
 // Runs fn with each selected index of the addressed table as the focus, in ascending order; the
@@ -68,8 +58,8 @@ Vec3 factors(const Vec3& delta, const Vec3& extents)
     const float threshold = tolMedium();
     Vec3 f{1.0f, 1.0f, 1.0f};
     for (int32_t k = 0; k < 3; ++k)
-        if (component(extents, k) > threshold)
-            component(f, k) = (component(extents, k) + component(delta, k)) / component(extents, k);
+        if (rzComponent(extents, k) > threshold)
+            rzComponent(f, k) = (rzComponent(extents, k) + rzComponent(delta, k)) / rzComponent(extents, k);
     return f;
 }
 
@@ -85,9 +75,9 @@ void widenExtents(const MeshObject* o, Vec3& extents)
 
 void scaleMesh(MeshObject* o, const Vec3& f)
 {
-    Mat4 m = identity();
+    Mat4 m = rzIdentity();
     mat4Scale(m, f.x, f.y, f.z);
-    meshTransformInPlace(o, m, identity());
+    meshTransformInPlace(o, m, rzIdentity());
 }
 
 bool isWorld() { return addedSelectionMode != 1; }
@@ -101,7 +91,7 @@ void translateStep(RzLine& line, int32_t code)
         MeshObject* o = genFocused(s);
         if (o == nullptr)
             return;
-        Mat4 r = identity();
+        Mat4 r = rzIdentity();
         mat4RotateEulerVecDeg(r, o->rotation);
         Mat4 inverse;
         mat4Inverse(inverse, r);
@@ -130,7 +120,7 @@ void rotateStep(RzLine& line, int32_t code)
         Vec3 c;
         if (o == nullptr || !genTaggedMean(o, c))
             return;
-        Mat4 m = identity();
+        Mat4 m = rzIdentity();
         mat4AddTranslation(m, -c.x, -c.y, -c.z);
         mat4RotateAxisRad(m, axis, sign * amount * DEGREE);
         mat4AddTranslationVec(m, c);
@@ -230,7 +220,7 @@ void genRotateSelection(SceneContext* s, float ax, float ay, float az)
     if (!any)
         return;
     const Vec3 c = rzScale(rzAdd(lo, hi), 0.5f);
-    Mat4 m = identity();
+    Mat4 m = rzIdentity();
     mat4AddTranslation(m, -c.x, -c.y, -c.z);
     mat4RotateEulerDeg(m, ax, ay, az);
     mat4AddTranslationVec(m, c);
@@ -268,15 +258,15 @@ void genScaleObjectAboutCentre(SceneContext* s, const Vec3& delta, const Vec3& e
         float uniform = 1.0f;
         int32_t chosen = -1;
         for (int32_t k = 0; k < 3; ++k)
-            if (component(extents, k) > tolMedium()) {
-                uniform = component(f, k);
+            if (rzComponent(extents, k) > tolMedium()) {
+                uniform = rzComponent(f, k);
                 chosen = k;
             }
         scaleMesh(o, {uniform, uniform, uniform});
         metaballObjectsChanged = 1;
         f = {1.0f, 1.0f, 1.0f};
         if (chosen >= 0)
-            component(f, chosen) = uniform;
+            rzComponent(f, chosen) = uniform;
     } else {
         if (!keepSize)
             scaleMesh(o, f);

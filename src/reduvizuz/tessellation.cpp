@@ -18,9 +18,11 @@
 #include "mesh/topology/face_adjacency.h"
 #include "mesh/topology/spatial_sort.h"
 #include "reduvizuz/families.h"
+#include "reduvizuz/interpreter.h"
 #include "reduvizuz/marks.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/replace_steps.h"
+#include "reduvizuz/rz_mesh.h"
 #include "reduvizuz/rz_vec.h"
 #include "scene/scene_context.h"
 #include "scene/scene_pack_parse.h"
@@ -70,12 +72,6 @@ int32_t countTagged(const MeshObject* o, int32_t tag)
     return n;
 }
 
-void clearTagsAndMarks(MeshObject* o)
-{
-    for (int32_t f = 0; f < o->faceCount; ++f)
-        o->faces[f].tag = o->faces[f].mark = 0;
-}
-
 // Replaces slot i of the addressed table by r (nothing when r is null).
 void replaceAt(SceneContext* s, int32_t i, MeshObject* r)
 {
@@ -89,7 +85,7 @@ void replaceFocusedKept(SceneContext* s, MeshObject* o, MeshObject* r)
     if (r == nullptr)
         return;
     genKeepPlacement(r, o);
-    clearTagsAndMarks(r);
+    rzClearTagsAndMarks(r);
     replaceAt(s, s->selectedObject, r);
 }
 
@@ -100,20 +96,6 @@ void replaceKind(SceneContext* s, MeshObject* o, MeshObject* r)
         return;
     r->renderFlags0 = addedSelectionMode == 1 ? 0 : o->renderFlags0;
     replaceAt(s, s->selectedObject, r);
-}
-
-float floatWord(const RzLine& line, int32_t w)
-{
-    float v = 0.0f;
-    genReadFloat(line.word(w), v);
-    return v;
-}
-
-int32_t intWord(const RzLine& line, int32_t w)
-{
-    int32_t v = 0;
-    genReadInt(line.word(w), v);
-    return v;
 }
 
 MeshObject* lengthSplit(MeshObject* o, bool tagged, float length)
@@ -279,7 +261,7 @@ bool rzTesselate(RzLine& line)
 bool rzTesselateLength(RzLine& line)
 {
     SceneContext* s = line.scene;
-    const float length = floatWord(line, 1);
+    const float length = rzFloatWord(line, 1);
     if (selectionMode == 1) {
         genForEachSelected(s, [&](int32_t i, MeshObject* o) { replaceAt(s, i, lengthSplit(o, false, length)); });
         return true;
@@ -295,7 +277,7 @@ bool rzTesselateRound(RzLine& line)
     MeshObject* o = genFocused(s);
     if (o == nullptr)
         return true;
-    const float v = floatWord(line, 1);
+    const float v = rzFloatWord(line, 1);
     const int32_t n = genCountTaggedFaces(o);
     if (!genSplitFits(o, n > 0 ? n : o->faceCount, "TESSELATEROUND"))
         return true;
@@ -318,7 +300,7 @@ bool rzTesselateCooMap(RzLine& line)
 bool rzTesselateBump(RzLine& line)
 {
     SceneContext* s = line.scene;
-    const int32_t levels = intWord(line, 1), d = intWord(line, 2);
+    const int32_t levels = rzIntWord(line, 1), d = rzIntWord(line, 2);
     const float x0 = float(d) * 0.01f;
     auto sign = [&](const MeshObject* o) { return addedSelectionMode == 1 || o->renderFlags0 == 0 ? -x0 : x0; };
     if (selectionMode == 1) {

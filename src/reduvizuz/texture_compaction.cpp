@@ -11,7 +11,7 @@ namespace {
 
 constexpr int32_t TABLE_SIZE = 4096;
 
-int32_t clamped(int32_t count) { return count < 0 ? 0 : count > SCENE_OBJECTS ? SCENE_OBJECTS : count; }
+int32_t compactionClamped(int32_t count) { return count < 0 ? 0 : count > SCENE_OBJECTS ? SCENE_OBJECTS : count; }
 
 // The slot's pictures now belong to the slot it moved to: only forgotten here.
 void clearMoved(TextureSlot& slot)
@@ -80,7 +80,7 @@ void sceneCompactTextureSlots(SceneContext* s)
     if (s->device != nullptr)
         sceneReloadDeviceTextures(s);
 
-    for (int32_t k = 0; k < clamped(s->worldCount); ++k) {
+    for (int32_t k = 0; k < compactionClamped(s->worldCount); ++k) {
         MeshObject* o = s->worldObjects[k];
         if (o == nullptr)
             continue;
@@ -90,7 +90,7 @@ void sceneCompactTextureSlots(SceneContext* s)
             o->secondTexture = table[o->secondTexture];
         renumberFaces(o, table, false);
     }
-    for (int32_t k = 0; k < clamped(s->addedCount); ++k) {
+    for (int32_t k = 0; k < compactionClamped(s->addedCount); ++k) {
         MeshObject* o = s->addedObjects[k];
         if (o == nullptr)
             continue;

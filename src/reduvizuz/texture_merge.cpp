@@ -8,7 +8,7 @@
 
 namespace {
 
-int32_t clamped(int32_t count) { return count < 0 ? 0 : count > SCENE_OBJECTS ? SCENE_OBJECTS : count; }
+int32_t mergeClamped(int32_t count) { return count < 0 ? 0 : count > SCENE_OBJECTS ? SCENE_OBJECTS : count; }
 
 bool samePicture(const TextureSlot& a, const TextureSlot& b)
 {
@@ -32,7 +32,7 @@ void sceneMergeDuplicateTexture(SceneContext* s, int32_t n)
         sceneFreeTextureSlot(s, i);
         sceneFreeBumpSlot(s, i);
         merged = true;
-        for (int32_t k = 0; k < clamped(s->worldCount); ++k) {
+        for (int32_t k = 0; k < mergeClamped(s->worldCount); ++k) {
             MeshObject* o = s->worldObjects[k];
             if (o == nullptr)
                 continue;
@@ -43,7 +43,7 @@ void sceneMergeDuplicateTexture(SceneContext* s, int32_t n)
                 if (o->faces[f].texture == i)
                     o->faces[f].texture = int16_t(n);
         }
-        for (int32_t k = 0; k < clamped(s->addedCount); ++k) {
+        for (int32_t k = 0; k < mergeClamped(s->addedCount); ++k) {
             MeshObject* o = s->addedObjects[k];
             if (o == nullptr)
                 continue;

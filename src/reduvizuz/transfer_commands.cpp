@@ -12,6 +12,7 @@
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/replace_steps.h"
 #include "reduvizuz/vertex_bodies.h"
+#include "reduvizuz/words.h"
 #include "render/editing_state.h"
 #include "scene/scene_context.h"
 
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr int32_t KIND_EXTERIOR = 2;
-
-bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 // What every converted object gets.
 void settle(MeshObject* o, int32_t kind)
@@ -148,12 +147,12 @@ bool rzConvertToAddedFirst(RzLine& line) { return convertToAdded(line.scene, tru
 
 bool rzConvertWords(RzLine& line)
 {
-    if (!is(line.word(1), "TO"))
+    if (!rzIs(line.word(1), "TO"))
         return false;
-    if (is(line.word(2), "WORLD"))
+    if (rzIs(line.word(2), "WORLD"))
         return convertToWorld(line.scene);
-    if (is(line.word(2), "ADDED"))
-        return convertToAdded(line.scene, is(line.word(3), "FIRST"));
+    if (rzIs(line.word(2), "ADDED"))
+        return convertToAdded(line.scene, rzIs(line.word(3), "FIRST"));
     return false;
 }
 

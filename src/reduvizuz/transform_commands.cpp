@@ -3,6 +3,7 @@
 // onto another, and repairing changed objects.
 
 #include "reduvizuz/families.h"
+#include "reduvizuz/interpreter.h"
 #include "reduvizuz/transforms.h"
 
 #include "mesh/mesh_bounds.h"
@@ -30,20 +31,6 @@ Mat4 scaling(float sx, float sy, float sz)
     mat4Identity(m);
     mat4Scale(m, sx, sy, sz);
     return m;
-}
-
-Mat4 identity()
-{
-    Mat4 m;
-    mat4Identity(m);
-    return m;
-}
-
-float floatWord(const RzLine& line, int32_t w)
-{
-    float v = 0.0f;
-    genReadFloat(line.word(w), v);
-    return v;
 }
 
 // CENTERSIMILI and BOUNDCENTERSIMILI: every marked object rebased on the centre c of its group.
@@ -117,7 +104,7 @@ void genRotateFocused(SceneContext* s, int32_t ax, int32_t ay, int32_t az)
         Vec3 c;
         if (!genTaggedMean(o, c))
             return;
-        Mat4 m = identity();
+        Mat4 m = rzIdentity();
         mat4AddTranslation(m, -c.x, -c.y, -c.z);
         mat4RotateEulerDeg(m, float(ax), float(ay), float(az));
         mat4AddTranslationVec(m, c);
@@ -139,7 +126,7 @@ void genScaleFocused(SceneContext* s, float sx, float sy, float sz)
     const bool world = addedSelectionMode != 1;
     if (o == nullptr || (world && s->worldBoneTrees[s->selectedObject] != nullptr))
         return;
-    meshTransformInPlace(o, scaling(sx, sy, sz), identity());
+    meshTransformInPlace(o, scaling(sx, sy, sz), rzIdentity());
     o->changed = 1;
     if (s->genVertexSelectMode == 0 && world)
         genScaleNodePivots(s, s->selectedObject, {sx, sy, sz}, BONE_KEYS_SCALED);
@@ -147,7 +134,7 @@ void genScaleFocused(SceneContext* s, float sx, float sy, float sz)
 
 void genFlip(SceneContext* s, float fx, float fy, float fz)
 {
-    const Mat4 m = scaling(fx, fy, fz), n = identity();
+    const Mat4 m = scaling(fx, fy, fz), n = rzIdentity();
     genForEachAddressed(s, [&](int32_t, MeshObject* o) {
         o->changed = 1;
         meshTransformInPlace(o, m, n);
@@ -182,7 +169,7 @@ bool rzFlip(RzLine& line)
 bool rzScale(RzLine& line)
 {
     if (genOpLookupJoined(line) == OP_SCALE_MUL) {
-        const float f = floatWord(line, 2);
+        const float f = rzFloatWord(line, 2);
         genScaleFocused(line.scene, f, f, f);
     }
     return true;
@@ -192,7 +179,7 @@ bool rzMoveTo(RzLine& line)
 {
     MeshObject* o = genFocused(line.scene);
     if (selectionMode == 0 && o != nullptr)
-        o->position = {floatWord(line, 1), floatWord(line, 2), floatWord(line, 3)};
+        o->position = {rzFloatWord(line, 1), rzFloatWord(line, 2), rzFloatWord(line, 3)};
     return true;
 }
 
@@ -200,7 +187,7 @@ bool rzEulers(RzLine& line)
 {
     MeshObject* o = genFocused(line.scene);
     if (selectionMode == 0 && o != nullptr)
-        o->rotation = {floatWord(line, 1), floatWord(line, 2), floatWord(line, 3)};
+        o->rotation = {rzFloatWord(line, 1), rzFloatWord(line, 2), rzFloatWord(line, 3)};
     return true;
 }
 
@@ -217,7 +204,7 @@ bool rzBounding(RzLine& line)
     if (std::strcmp(line.word(1), "CENTER") != 0)
         return false;
     genForEachAddressed(line.scene, [](int32_t, MeshObject* o) {
-        Mat4 r = identity();
+        Mat4 r = rzIdentity();
         mat4RotateEulerVecDeg(r, o->rotation);
         meshTransformInPlace(o, r, r);
         o->rotation = {0.0f, 0.0f, 0.0f};

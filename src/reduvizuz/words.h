@@ -4,6 +4,7 @@
 // keyword, and the number readers the commands share.
 
 #include <cstdint>
+#include <cstring>
 
 inline constexpr int32_t RZ_WORD_COUNT = 4096;
 inline constexpr int32_t RZ_WORD_SIZE = 128;   // 127 characters and the NUL
@@ -28,3 +29,6 @@ const char* genWord(const RedUvizuzWords& words, int32_t i);
 // saturate.
 bool genReadInt(const char* word, int32_t& value);
 bool genReadFloat(const char* word, float& value);
+
+// A word equal to a keyword.
+inline bool rzIs(const char* word, const char* keyword) { return std::strcmp(word, keyword) == 0; }

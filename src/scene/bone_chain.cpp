@@ -4,6 +4,7 @@
 
 #include "foundation/quat.h"
 #include "scene/bone_tree.h"
+#include "scene/vec_ops.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ void jointPositions(BoneChain& c)
                                    p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]};
     }
 }
-
-Vec3 sub(const Vec3& a, const Vec3& b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 }  // namespace
 
@@ -101,11 +100,11 @@ void boneTreeInverseCinematic(BoneTree* tree, int32_t bone, float depx, float de
         return;
     for (int32_t pass = 0; pass < 10; ++pass) {
         for (int32_t i = 0; i < n - 2 - rootSingle; ++i) {
-            if (vec3Length(sub(goal, c.jointPositions[0])) <= 0.001f)
+            if (vec3Length(sv::sub(goal, c.jointPositions[0])) <= 0.001f)
                 continue;
             const Vec3 joint = c.jointPositions[i + 1];
-            Vec3 r = sub(c.jointPositions[0], joint);
-            Vec3 q = sub(goal, joint);
+            Vec3 r = sv::sub(c.jointPositions[0], joint);
+            Vec3 q = sv::sub(goal, joint);
             Vec3 axis;
             vec3Cross(axis, q, r);
             vec3Normalize(axis);

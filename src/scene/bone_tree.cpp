@@ -1,4 +1,5 @@
 #include "scene/bone_tree.h"
+#include "scene/vec_ops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +10,6 @@
 namespace {
 
 bool validKey(int32_t key) { return key >= 0 && key < BONE_KEY_COUNT; }
-
-Vec3 lerp(const Vec3& a, const Vec3& b, float t)
-{
-    return Vec3{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-}
 
 Vec3 scaled(const Vec3& v, float s) { return Vec3{v.x * s, v.y * s, v.z * s}; }
 
@@ -205,9 +201,9 @@ void boneTreePoseBetweenKeys(BoneTree* tree, int32_t keyA, int32_t keyB, float t
     if (!validKey(keyA) || !validKey(keyB))
         return;
     forEachBone(tree, [&](BoneNode* b) {
-        b->angles = lerp(b->keyAngles[keyA], b->keyAngles[keyB], t);
-        b->offset = lerp(b->keyOffsets[keyA], b->keyOffsets[keyB], t);
-        b->scale = lerp(b->keyScales[keyA], b->keyScales[keyB], t);
+        b->angles = sv::lerp(b->keyAngles[keyA], b->keyAngles[keyB], t);
+        b->offset = sv::lerp(b->keyOffsets[keyA], b->keyOffsets[keyB], t);
+        b->scale = sv::lerp(b->keyScales[keyA], b->keyScales[keyB], t);
         quatSlerp(b->orientation, b->keyOrientations[keyA], b->keyOrientations[keyB], t);
         applySwing(b, keyA, t);
     });
@@ -223,7 +219,7 @@ void boneTreePoseTwoKeyPairs(BoneTree* tree, int32_t keyA, int32_t keyB, float t
     if (!validKey(keyA) || !validKey(keyB) || !validKey(keyC) || !validKey(keyD))
         return;
     auto mix = [&](const Vec3* keys) {
-        return lerp(lerp(keys[keyA], keys[keyB], t), lerp(keys[keyC], keys[keyD], t2), blend);
+        return sv::lerp(sv::lerp(keys[keyA], keys[keyB], t), sv::lerp(keys[keyC], keys[keyD], t2), blend);
     };
     forEachBone(tree, [&](BoneNode* b) {
         b->angles = mix(b->keyAngles);

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int32_t SUN_LIGHT = -666;
-
 struct Projected {
     float x, y, depth, viewZ;
     bool visible;

@@ -9,6 +9,9 @@
 
 struct SceneContext;
 
+// The zone-light entry that stands for the sun.
+inline constexpr int32_t SUN_LIGHT = -666;
+
 // Device texture of the built-in radial spot.
 inline constexpr int32_t SPOT_TEXTURE = 1022;
 

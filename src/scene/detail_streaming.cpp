@@ -21,19 +21,13 @@ bool streamed(const TextureSlot& slot) { return (slot.stateFlags & TEXTURE_OPTIO
 
 bool validSlot(int32_t i) { return i >= 0 && i < SCENE_TEXTURE_SLOTS; }
 
-void releaseTexture(SceneContext* s, int32_t n)
-{
-    if (s->device != nullptr && devTextureExists(*s->device, n))
-        devTextureRelease(*s->device, n);
-}
-
 // Texture i from the image and its glow copy i + 2048 (the remap, or texture i itself).
 void uploadWithGlow(SceneContext* s, int32_t i, const uint8_t* image, int32_t w, int32_t h)
 {
     if (s->device == nullptr)
         return;
-    releaseTexture(s, i);
-    releaseTexture(s, i + SLOT_COMPANION);
+    sceneReleaseTexture(s, i);
+    sceneReleaseTexture(s, i + SLOT_COMPANION);
     devTextureSet(*s->device, i, w, h, image, w, h, 1);
     const TextureSlot& slot = s->textureSlots[i];
     uint8_t* glow = imageRemapColours(image, w, h, slot.remapParam, slot.remapMode);
@@ -269,7 +263,7 @@ void sceneSetGlowCopies(SceneContext* s, int32_t on)
         const TextureSlot& slot = s->textureSlots[i];
         if (slot.inUse == 0)
             continue;
-        releaseTexture(s, i + SLOT_COMPANION);
+        sceneReleaseTexture(s, i + SLOT_COMPANION);
         if (on == 0 || s->device == nullptr)
             continue;
         uint8_t* glow = imageRemapColours(slot.pixels, slot.width, slot.height, slot.remapParam, slot.remapMode);

@@ -9,16 +9,11 @@
 #include "player/view_camera.h"
 #include "scene/bone_tree.h"
 #include "scene/scene_context.h"
+#include "scene/vec_ops.h"
 
 AddedApplyMorphFn addedApplyMorph = nullptr;
 
 namespace {
-
-Vec3 lerp(const Vec3& a, const Vec3& b, float t)
-{
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-}
-Vec3 add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 // Both keys inside the store's keys and inside every array the caller reads.
 bool keysPlayable(const KeyframeStore& store, int32_t k1, int32_t k2)
@@ -66,9 +61,9 @@ void sceneAnimCameraAt(SceneContext* scene, KeyframeStore* store, int32_t k1, in
         return;
     // A cut holds the view on key k1; the zoom still moves towards the next key.
     const float along = s.cut[k1] == 0 ? t : 0.0f;
-    viewCamera.eye = lerp(s.cameraKeys[size_t(k1)], s.cameraKeys[size_t(k2)], along);
-    viewCamera.target = lerp(s.targetKeys[size_t(k1)], s.targetKeys[size_t(k2)], along);
-    viewCamera.targetOffset = lerp(s.targetOffsetKeys[size_t(k1)], s.targetOffsetKeys[size_t(k2)], along);
+    viewCamera.eye = sv::lerp(s.cameraKeys[size_t(k1)], s.cameraKeys[size_t(k2)], along);
+    viewCamera.target = sv::lerp(s.targetKeys[size_t(k1)], s.targetKeys[size_t(k2)], along);
+    viewCamera.targetOffset = sv::lerp(s.targetOffsetKeys[size_t(k1)], s.targetOffsetKeys[size_t(k2)], along);
     const float z1 = s.zoomKeys[size_t(k1)], z2 = s.zoomKeys[size_t(k2)];
     viewCamera.zoom = z1 + (z2 - z1) * t;
 }
@@ -86,12 +81,12 @@ void sceneAnimWorldObjectAt(SceneContext* scene, KeyframeStore* store, int32_t n
         return;
     if (store->cut[k1] != 0) {
         // A cut: the object jumps to key k1; its matrix and pose stay as they were.
-        o->position = add(positions[size_t(k1)], animationOffsetPosition);
-        o->rotation = add(rotations[size_t(k1)], animationOffsetRotation);
+        o->position = sv::add(positions[size_t(k1)], animationOffsetPosition);
+        o->rotation = sv::add(rotations[size_t(k1)], animationOffsetRotation);
         return;
     }
-    o->position = add(lerp(positions[size_t(k1)], positions[size_t(k2)], t), animationOffsetPosition);
-    o->rotation = add(lerp(rotations[size_t(k1)], rotations[size_t(k2)], t), animationOffsetRotation);
+    o->position = sv::add(sv::lerp(positions[size_t(k1)], positions[size_t(k2)], t), animationOffsetPosition);
+    o->rotation = sv::add(sv::lerp(rotations[size_t(k1)], rotations[size_t(k2)], t), animationOffsetRotation);
     placeMatrix(o->worldMatrix, o->rotation, o->position);
     BoneTree* tree = scene->worldBoneTrees[n];
     if (!tree || !holds(boneKeys, k1, k2))
@@ -120,9 +115,9 @@ void sceneAnimAddedObjectAt(SceneContext* scene, KeyframeStore* store, int32_t n
     const bool cut = store->cut[k1] != 0;
     const float along = cut ? 0.0f : t;
     Quat orientation{1.0f, 0.0f, 0.0f, 0.0f};
-    o->position = add(lerp(positions[size_t(k1)], positions[size_t(k2)], along), animationOffsetPosition);
+    o->position = sv::add(sv::lerp(positions[size_t(k1)], positions[size_t(k2)], along), animationOffsetPosition);
     if (!positionOnly) {
-        o->rotation = add(lerp(rotations[size_t(k1)], rotations[size_t(k2)], along), animationOffsetRotation);
+        o->rotation = sv::add(sv::lerp(rotations[size_t(k1)], rotations[size_t(k2)], along), animationOffsetRotation);
         // The orientation turns between its keys even across a cut.
         quatSlerp(orientation, orientations[size_t(k1)], orientations[size_t(k2)], t);
     }

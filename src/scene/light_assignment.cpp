@@ -10,6 +10,7 @@
 #include "scene/location_queries.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
+#include "scene/vec_ops.h"
 #include "scene/visibility.h"
 #include "scene/zone_links.h"
 
@@ -18,7 +19,6 @@ namespace {
 constexpr int32_t CANDIDATES = SCENE_LIGHT_CANDIDATES;
 constexpr float FAR_AWAY = 10000000.0f;
 
-int32_t worldCount(const SceneContext* s) { return s->worldCount < SCENE_OBJECTS ? s->worldCount : SCENE_OBJECTS; }
 int32_t addedCount(const SceneContext* s) { return s->addedCount < SCENE_OBJECTS ? s->addedCount : SCENE_OBJECTS; }
 
 int32_t lightSlots(const SceneContext* s)
@@ -27,11 +27,6 @@ int32_t lightSlots(const SceneContext* s)
         return 0;
     const int32_t n = s->device->lightCounter;
     return n < 0 ? 0 : (n > LIGHT_SLOT_COUNT ? LIGHT_SLOT_COUNT : n);
-}
-
-bool strictlyInside(const float* b, const Vec3& p)
-{
-    return b[0] < p.x && p.x < b[1] && b[2] < p.y && p.y < b[3] && b[4] < p.z && p.z < b[5];
 }
 
 float distanceSq(const Vec3& a, const Vec3& b)
@@ -169,17 +164,17 @@ void takeHolderLights(SceneContext* s, MeshObject* o)
 // rigid kind-0 object, else the nearest object by position.
 int32_t lightZone(const SceneContext* s, const Vec3& p)
 {
-    const int32_t n = worldCount(s);
+    const int32_t n = sceneWorldCount(s);
     for (int32_t k = 0; k < n; ++k) {
         const MeshObject* o = s->worldObjects[k];
         if (o != nullptr && o->faceCount > 0 && o->renderFlags0 == 0 && s->worldBoneTrees[k] == nullptr &&
-            strictlyInside(o->worldBounds, p))
+            sv::strictlyInside(o->worldBounds, p))
             return k;
     }
     for (int32_t k = 0; k < n; ++k) {
         const MeshObject* o = s->worldObjects[k];
         if (o == nullptr || o->faceCount <= 0 || o->renderFlags0 != 2 || s->worldBoneTrees[k] != nullptr ||
-            s->zoneLinks[k].count <= 0 || !strictlyInside(o->worldBounds, p))
+            s->zoneLinks[k].count <= 0 || !sv::strictlyInside(o->worldBounds, p))
             continue;
         const ZoneLinks& links = s->zoneLinks[k];
         for (int32_t l = 0; l < links.count; ++l) {
@@ -249,7 +244,7 @@ void markKindTwoAround(SceneContext* s, int32_t c)
     MeshObject* zone = s->worldObjects[c];
     if (zone == nullptr || zone->renderFlags0 != 2)
         return;
-    for (int32_t j = 0; j < worldCount(s); ++j) {
+    for (int32_t j = 0; j < sceneWorldCount(s); ++j) {
         MeshObject* o = s->worldObjects[j];
         if (o != nullptr && o->zoneMark == 0 && o->renderFlags0 == 2 && markedKindTwoOverlap(s, o, zone))
             o->zoneMark = 1;
@@ -278,7 +273,7 @@ int32_t sceneZoneHopCount(SceneContext* s, int32_t previous, int32_t origin, int
 
 void sceneMarkZoneNeighbourhood(SceneContext* s, int32_t previous, int32_t zone, int32_t depth, int32_t limit)
 {
-    const int32_t n = worldCount(s);
+    const int32_t n = sceneWorldCount(s);
     if (n <= 0 || zone < 0 || zone >= n || s->worldObjects[zone] == nullptr)
         return;
     if (depth == 0) {
@@ -326,7 +321,7 @@ void sceneMarkZoneNeighbourhood(SceneContext* s, int32_t previous, int32_t zone,
 
 void sceneMarkZonesNearLight(SceneContext* s, int32_t zone, int32_t limit)
 {
-    const int32_t n = worldCount(s);
+    const int32_t n = sceneWorldCount(s);
     if (n <= 0)
         return;
     for (int32_t k = 0; k < n; ++k)
@@ -340,7 +335,7 @@ void sceneMarkZonesNearLight(SceneContext* s, int32_t zone, int32_t limit)
 
 void sceneAssignLights(SceneContext* s, int32_t /*start*/)
 {
-    const int32_t nw = worldCount(s), na = addedCount(s);
+    const int32_t nw = sceneWorldCount(s), na = addedCount(s);
     for (int32_t k = 0; k < nw; ++k)
         if (MeshObject* o = s->worldObjects[k])
             for (int32_t e = 0; e < 16; ++e)

@@ -9,6 +9,7 @@
 #include "mesh/collision/segment_hits.h"
 #include "mesh/mesh_object.h"
 #include "scene/scene_context.h"
+#include "scene/vec_ops.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ bool between(float v, float low, float high) { return low < v && v < high; }
 bool insideXZ(const float* b, const Vec3& p, float grow)
 {
     return between(p.x, b[0] - grow, b[1] + grow) && between(p.z, b[4] - grow, b[5] + grow);
-}
-
-float distance(const Vec3& a, const Vec3& b)
-{
-    const Vec3 d{a.x - b.x, a.y - b.y, a.z - b.z};
-    return vec3Length(d);
 }
 
 int32_t worldLimit(const SceneContext* scene)
@@ -42,7 +37,7 @@ float hitDistance(MeshObject* mesh, const Vec3& point, const Vec3& reference)
 {
     if (!meshSegmentHitBeyond(mesh, point, reference, point))
         return 10000.0f;
-    return distance(mesh->lastHitPoint, point);
+    return sv::distance(mesh->lastHitPoint, point);
 }
 
 
@@ -112,7 +107,7 @@ int32_t findWorldObjectAt(SceneContext* scene, const Vec3& p, Each each)
                 roomBottom = b[3];
             }
         } else if (insideXZ(b, p, 2.5f) && between(p.y, b[2] - 2.5f, b[3] + 2.5f)) {
-            const float d = distance(o->position, p);
+            const float d = sv::distance(o->position, p);
             if (ground < 0 || d < groundDistance) {
                 ground = i;
                 groundDistance = d;
@@ -136,7 +131,7 @@ int32_t findWorldObjectAt(SceneContext* scene, const Vec3& p, Each each)
 
     MeshObject* roomMesh = objects[room];
     MeshObject* groundMesh = objects[ground];
-    const bool groundNearer = groundDistance <= distance(roomMesh->position, p);
+    const bool groundNearer = groundDistance <= sv::distance(roomMesh->position, p);
     const MeshObject* nearer = groundNearer ? groundMesh : roomMesh;
     const Vec3 reference = nearer->position;
     const float E = hitDistance(roomMesh, p, reference), F = hitDistance(groundMesh, p, reference);
@@ -190,7 +185,7 @@ int32_t sceneFindClosestWorldObject(SceneContext* scene, const Vec3& p)
     for (int32_t i = 0; i < n; ++i) {
         if (objects[i] == nullptr)
             continue;
-        const float d = distance(objects[i]->position, p);
+        const float d = sv::distance(objects[i]->position, p);
         if (d < bestDistance) {
             bestDistance = d;
             best = i;

@@ -164,7 +164,6 @@ void sceneSaveObjectRadii(SceneContext* s)
 namespace {
 
 constexpr int32_t GROUND_VERTEX_FORMAT = 2162887;
-constexpr int32_t ZONE_KIND = 2;
 constexpr int32_t PLANT_GRID = 4;  // subdivisions of the projected plant square
 
 bool describePlant(SceneContext* s, int32_t p, PlantView* view)

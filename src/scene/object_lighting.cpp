@@ -11,17 +11,15 @@
 #include "foundation/mat4.h"
 #include "mesh/mapping/planar_charts.h"
 #include "mesh/mesh_object.h"
+#include "scene/daylight.h"
 #include "scene/scene_context.h"
+#include "scene/vec_ops.h"
 #include "shader/text/text_routines.h"
 
 namespace {
 
-constexpr int32_t SUN_LIGHT = -666;
 constexpr int32_t MAPS_PER_PATCH = 8;
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 scale(const Vec3& a, float k) { return {a.x * k, a.y * k, a.z * k}; }
 float length(const Vec3& a) { return std::sqrt(vec3Dot(a, a)); }
 
 Vec3 rotate(const Vec3& v, const Mat4& m)
@@ -30,7 +28,7 @@ Vec3 rotate(const Vec3& v, const Mat4& m)
             v.x * m.m[2] + v.y * m.m[6] + v.z * m.m[10]};
 }
 
-Vec3 transformPoint(const Vec3& v, const Mat4& m) { return add(rotate(v, m), {m.m[12], m.m[13], m.m[14]}); }
+Vec3 transformPoint(const Vec3& v, const Mat4& m) { return sv::add(rotate(v, m), {m.m[12], m.m[13], m.m[14]}); }
 
 // A byte from a value already scaled to 0..255; NaN (a patch without extent) gives 0.
 uint8_t toByte(float v)
@@ -82,15 +80,15 @@ void lightPatch(const SceneContext* s, const MeshObject* o, const PlanarChart& c
     const int32_t n = work.n;
     Vec3 normal = rotate(chart.normal, f.rotation);
     if (o->renderFlags0 != 0)
-        normal = scale(normal, -1.0f);
-    const Vec3 U = sub(chart.cornerU, chart.origin), V = sub(chart.cornerV, chart.origin);
+        normal = sv::scale(normal, -1.0f);
+    const Vec3 U = sv::sub(chart.cornerU, chart.origin), V = sv::sub(chart.cornerV, chart.origin);
     const Vec3& ea = chart.textureDeltaA;
     const Vec3& eb = chart.textureDeltaB;
     const float sign = ea.x * eb.y - ea.y * eb.x > 0.0f ? 1.0f : -1.0f;
     const float tU = sign / length(U), tV = 1.0f / length(V);
     const Vec3 S = s->sunDirection;
     const float K = -vec3Dot(S, normal);
-    const Vec3 Sn = scale(S, 1.0f / length(S));
+    const Vec3 Sn = sv::scale(S, 1.0f / length(S));
     const float sunU = -vec3Dot(Sn, U) * tU, sunV = -vec3Dot(Sn, V) * tV;
     float ambient[3];
     for (int c = 0; c < 3; ++c)
@@ -100,22 +98,22 @@ void lightPatch(const SceneContext* s, const MeshObject* o, const PlanarChart& c
 
     for (int32_t r = 0; r < n; ++r)
         for (int32_t i = 0; i < n; ++i) {
-            const Vec3 local = add(chart.origin, add(scale(U, float(i) / float(n - 1)), scale(V, float(r) / float(n - 1))));
+            const Vec3 local = sv::add(chart.origin, sv::add(sv::scale(U, float(i) / float(n - 1)), sv::scale(V, float(r) / float(n - 1))));
             const Vec3 p = transformPoint(local, f.world);
             Vec3 D{0.0f, 0.0f, 1.0f};
             float T[6][3] = {};
             for (int32_t k = 0; k < f.count; ++k) {
                 const int32_t e = o->zoneLights[k];
                 if (e == SUN_LIGHT) {
-                    D = add(D, {sunU, sunV, K});
+                    D = sv::add(D, {sunU, sunV, K});
                     const float kk = K > 0.0f ? K : 0.0f;
                     for (int c = 0; c < 3; ++c)
                         T[k][c] = kk * sunColour[c];
                 } else if (e >= 0 && e < LIGHT_SLOT_COUNT && s->device != nullptr) {
                     const LightSlot& light = s->device->lights[e];
-                    const Vec3 delta = sub(light.position, p);
+                    const Vec3 delta = sv::sub(light.position, p);
                     const float d = length(delta);
-                    const Vec3 l = scale(delta, 1.0f / d);
+                    const Vec3 l = sv::scale(delta, 1.0f / d);
                     const float c = vec3Dot(l, normal);
                     float a = 0.0f;
                     if (!(d > light.range) && c > 0.0f)
@@ -125,9 +123,9 @@ void lightPatch(const SceneContext* s, const MeshObject* o, const PlanarChart& c
                     else if (d > 0.7f * m)
                         a *= 1.0f - std::sqrt((d - 0.7f * m) * (3.3333333f / m));
                     Vec3 w{vec3Dot(l, U) * tU, vec3Dot(l, V) * tV, c};
-                    w = scale(w, 1.0f / length(w));
+                    w = sv::scale(w, 1.0f / length(w));
                     if (w.z >= 0.0f)
-                        D = add(D, w);
+                        D = sv::add(D, w);
                     for (int ch = 0; ch < 3; ++ch)
                         T[k][ch] = a * c * light.colour[ch];
                 }
@@ -150,7 +148,7 @@ void lightPatch(const SceneContext* s, const MeshObject* o, const PlanarChart& c
                 }
                 texel[3] = 255;
             }
-            D = scale(D, 1.0f / length(D));
+            D = sv::scale(D, 1.0f / length(D));
             uint8_t* dir = work.maps[7].data() + at;
             dir[0] = toByte(128.0f - 127.0f * D.x);
             dir[1] = toByte(128.0f - 127.0f * D.y);
@@ -161,7 +159,7 @@ void lightPatch(const SceneContext* s, const MeshObject* o, const PlanarChart& c
 
 int32_t sizeClass(const PlanarChart& chart)
 {
-    const float area = length(sub(chart.cornerU, chart.origin)) * length(sub(chart.cornerV, chart.origin));
+    const float area = length(sv::sub(chart.cornerU, chart.origin)) * length(sv::sub(chart.cornerV, chart.origin));
     if (area < 6.25f)
         return 1;
     return area < 36.0f ? 2 : 4;

@@ -15,6 +15,7 @@
 #include "scene/object_lighting.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
+#include "scene/vec_ops.h"
 #include "scene/zone_links.h"
 
 namespace {
@@ -27,23 +28,12 @@ constexpr float HEIGHT_BAND = 0.65f;
 constexpr float NO_DISTANCE = 10000000.0f;
 constexpr int32_t KIND_ROOM = 2;
 
-int32_t worldCount(const SceneContext* s) { return s->worldCount < SCENE_OBJECTS ? s->worldCount : SCENE_OBJECTS; }
-
 int32_t lightCount(const SceneContext* s)
 {
     if (s->device == nullptr)
         return 0;
     const int32_t n = s->device->lightCounter;
     return n < 0 ? 0 : (n > SCENE_LIGHT_OCCLUDERS ? SCENE_LIGHT_OCCLUDERS : n);
-}
-
-Vec3 add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 scale(const Vec3& a, float k) { return {a.x * k, a.y * k, a.z * k}; }
-
-bool strictlyInside(const float* b, const Vec3& p)
-{
-    return p.x > b[0] && p.x < b[1] && p.y > b[2] && p.y < b[3] && p.z > b[4] && p.z < b[5];
 }
 
 bool linked(const SceneContext* s, int32_t from, int32_t to)
@@ -232,10 +222,8 @@ Vec3 boxCorner(const float* b, int32_t c)
 Vec3 awayFrom(const Vec3& d)
 {
     const float length = vec3Length(d);
-    return length > 0.0f ? scale(d, 1.0f / length) : Vec3{0, 0, 0};
+    return length > 0.0f ? sv::scale(d, 1.0f / length) : Vec3{0, 0, 0};
 }
-
-float distance(const Vec3& a, const Vec3& b) { return vec3Length(sub(a, b)); }
 
 // Whether some corner pair or point along the box's edges lies within the radius and height band.
 bool nearLight(const SceneContext* s, const MeshObject* o, const Vec3& light, float radius)
@@ -245,12 +233,12 @@ bool nearLight(const SceneContext* s, const MeshObject* o, const Vec3& light, fl
     const float band = HEIGHT_BAND * s->lightMargin;
     for (const auto& edge : edges) {
         const Vec3 c = boxCorner(o->worldBounds, edge[0]), e = boxCorner(o->worldBounds, edge[1]);
-        if ((distance(c, light) <= radius || distance(e, light) <= radius) && std::fabs(c.y - light.y) < band &&
+        if ((sv::distance(c, light) <= radius || sv::distance(e, light) <= radius) && std::fabs(c.y - light.y) < band &&
             std::fabs(e.y - light.y) < band)
             return true;
         for (int32_t k = 1; k < 16; ++k) {
-            const Vec3 p = add(c, scale(sub(e, c), float(k) / 16.0f));
-            if (distance(p, light) < radius && std::fabs(p.y - light.y) < band)
+            const Vec3 p = sv::add(c, sv::scale(sv::sub(e, c), float(k) / 16.0f));
+            if (sv::distance(p, light) < radius && std::fabs(p.y - light.y) < band)
                 return true;
         }
     }
@@ -260,15 +248,15 @@ bool nearLight(const SceneContext* s, const MeshObject* o, const Vec3& light, fl
 // The world object that holds the light.
 int32_t zoneObjectOf(const SceneContext* s, const Vec3& p)
 {
-    const int32_t n = worldCount(s);
+    const int32_t n = sceneWorldCount(s);
     for (int32_t k = 0; k < n; ++k) {
         const MeshObject* o = s->worldObjects[k];
-        if (o != nullptr && o->renderFlags0 == 0 && strictlyInside(o->worldBounds, p))
+        if (o != nullptr && o->renderFlags0 == 0 && sv::strictlyInside(o->worldBounds, p))
             return k;
     }
     for (int32_t k = 0; k < n; ++k) {
         const MeshObject* o = s->worldObjects[k];
-        if (o == nullptr || o->renderFlags0 != KIND_ROOM || o->faceCount <= 0 || !strictlyInside(o->worldBounds, p))
+        if (o == nullptr || o->renderFlags0 != KIND_ROOM || o->faceCount <= 0 || !sv::strictlyInside(o->worldBounds, p))
             continue;
         const ZoneLinks& links = s->zoneLinks[k];
         for (int32_t l = 0; l < links.count && l < SCENE_ZONE_LINKS; ++l) {
@@ -283,7 +271,7 @@ int32_t zoneObjectOf(const SceneContext* s, const Vec3& p)
         const MeshObject* o = s->worldObjects[k];
         if (o == nullptr || o->faceCount <= 0)
             continue;
-        const float d = distance(o->position, p);
+        const float d = sv::distance(o->position, p);
         if (d < bestDistance) {
             bestDistance = d;
             best = k;
@@ -308,8 +296,8 @@ void occluderSidesSun(SceneContext* scene, LinkedList<BspPolygonGroup>& groups)
         for (size_t j = 0; j < loop.size(); ++j) {
             const Vec3 a = loop[j], b = loop[(j + 1) % loop.size()];
             Vec3 normal;
-            vec3Cross(normal, sub(b, a), d);
-            appendGroup(groups, {{{a, add(a, d), add(b, d)}}, {{a, add(b, d), b}}}, normal, a);
+            vec3Cross(normal, sv::sub(b, a), d);
+            appendGroup(groups, {{{a, sv::add(a, d), sv::add(b, d)}}, {{a, sv::add(b, d), b}}}, normal, a);
         }
 }
 
@@ -318,8 +306,8 @@ void occluderSidesPoint(SceneContext* scene, LinkedList<BspPolygonGroup>& groups
     for (const std::vector<Vec3>& loop : edgeLoops(scene))
         for (size_t j = 0; j < loop.size(); ++j) {
             const Vec3 a = loop[j], b = loop[(j + 1) % loop.size()];
-            const Vec3 da = sub(a, light), db = sub(b, light);
-            const Vec3 a2 = add(a, awayFrom(da)), b2 = add(b, awayFrom(db));
+            const Vec3 da = sv::sub(a, light), db = sv::sub(b, light);
+            const Vec3 a2 = sv::add(a, awayFrom(da)), b2 = sv::add(b, awayFrom(db));
             Vec3 normal;
             vec3Cross(normal, db, da);
             appendGroup(groups, {{{a, a2, b2}}, {{a, b2, b}}}, normal, a);
@@ -333,7 +321,7 @@ void sceneBuildOccluders(SceneContext* scene)
         s->sunOccluders = bspListInit(new BspList);
     bspListFree(s->sunOccluders);
     MeshBuilder* b = emptyBuilder(s);
-    const int32_t n = worldCount(s);
+    const int32_t n = sceneWorldCount(s);
     for (int32_t k = 0; k < n; ++k)
         if (s->worldObjects[k] != nullptr)
             s->worldObjects[k]->worldUnder = 0;
@@ -346,7 +334,7 @@ void sceneBuildOccluders(SceneContext* scene)
             MeshObject* o = s->worldObjects[l];
             if (o == nullptr || o->renderFlags0 >= KIND_ROOM)
                 continue;
-            if (strictlyInside(room->worldBounds, o->position))
+            if (sv::strictlyInside(room->worldBounds, o->position))
                 o->worldUnder = 1;
             if (linked(s, k, l)) {
                 o->worldUnder = 1;
@@ -375,7 +363,7 @@ void sceneBuildOccluders(SceneContext* scene)
 void sceneGatherLightGeometry(SceneContext* scene, int32_t zoneObject, const Vec3& light, float radius, int32_t depth)
 {
     SceneContext* s = scene;
-    const int32_t n = worldCount(s);
+    const int32_t n = sceneWorldCount(s);
     for (int32_t k = 0; k < n; ++k)
         if (s->worldObjects[k] != nullptr) {
             s->worldObjects[k]->worldUnder = 0;
@@ -436,7 +424,7 @@ void sceneBuildLightOccluders(SceneContext* scene, int32_t light, float keep, fl
         int32_t facing = 0;
         if (vec3Length(face.normal) >= 0.5f)
             for (const MeshVertex* corner : {face.p0, face.p1, face.p2})
-                facing = facing || vec3Dot(sub(p, corner->position), face.normal) > 0.0f;
+                facing = facing || vec3Dot(sv::sub(p, corner->position), face.normal) > 0.0f;
         face.tag = facing;
     }
     meshBuilderComputeNeighbours(b);
@@ -455,7 +443,7 @@ bool scenePrecalcStep(SceneContext* scene)
     if (scene->highQualityMode != 1)
         return true;
     const int32_t lights = lightCount(scene);
-    const int32_t objects = worldCount(scene);
+    const int32_t objects = sceneWorldCount(scene);
     if (step < lights) {
         sceneBuildLightOccluders(scene, step, 1.0f, 1.0f);
         return false;
@@ -489,7 +477,7 @@ void sceneResetLighting(SceneContext* scene)
         devAtlasFree(*scene->device);
         sceneCreateDefaultLightmaps(scene);
     }
-    for (int32_t k = 0; k < worldCount(scene); ++k)
+    for (int32_t k = 0; k < sceneWorldCount(scene); ++k)
         if (scene->worldObjects[k] != nullptr)
             meshUpdateWorldCoords(scene->worldObjects[k]);
     sceneBuildBoundsAndLinks(scene);

@@ -10,6 +10,7 @@
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
 #include "scene/object_buffers.h"
+#include "scene/vec_ops.h"
 
 namespace {
 
@@ -49,7 +50,6 @@ bool beginBinding(SceneContext* scene, int32_t prop, int32_t treeObject, Binding
     return true;
 }
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // Steps 2 to 4: the nearest marked candidate per prop vertex, its skinning copied, the buffers rebuilt.
@@ -66,7 +66,7 @@ void bindVertices(SceneContext* scene, int32_t prop, const Binding& b, bool noNo
             const MeshVertex& c = tree->vertices[k];
             if (c.mark != 1)
                 continue;
-            const Vec3 d = sub(p, world ? c.worldPosition : c.position);
+            const Vec3 d = sv::sub(p, world ? c.worldPosition : c.position);
             const float squared = dot(d, d);
             if (squared < best && (noNorm || dot(d, n) * b.side < 0.0f)) {
                 best = squared;

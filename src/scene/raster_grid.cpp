@@ -13,27 +13,27 @@
 
 namespace {
 
-struct Corner {
+struct GridCorner {
     float x, y, z, u, v;
 };
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 // The corner values of an edge at a row, by the row's place between the edge's ends.
-Corner along(const Corner& a, const Corner& b, float y)
+GridCorner along(const GridCorner& a, const GridCorner& b, float y)
 {
     const float t = b.y != a.y ? (y - a.y) / (b.y - a.y) : 0.0f;
     return {lerp(a.x, b.x, t), y, lerp(a.z, b.z, t), lerp(a.u, b.u, t), lerp(a.v, b.v, t)};
 }
 
 // Rows top.y up to (not including) bottom.y between the long edge (a to c) and the short one.
-void drawHalf(RasterGrid* g, const Corner& a, const Corner& c, const Corner& top, const Corner& bottom)
+void drawHalf(RasterGrid* g, const GridCorner& a, const GridCorner& c, const GridCorner& top, const GridCorner& bottom)
 {
     const int32_t first = std::max(int32_t(top.y), 0);
     const int32_t end = std::min(int32_t(bottom.y), g->height);
     for (int32_t row = first; row < end; ++row) {
-        Corner l = along(a, c, float(row));
-        Corner r = along(top, bottom, float(row));
+        GridCorner l = along(a, c, float(row));
+        GridCorner r = along(top, bottom, float(row));
         if (r.x < l.x) std::swap(l, r);
         rasterSpan(g, row, int32_t(l.x), int32_t(r.x + 0.5f), l.z, l.u, l.v, r.z, r.u, r.v);
     }
@@ -130,7 +130,7 @@ void rasterTriangle(RasterGrid* g, const Vec3* p0, const Vec3* p1, const Vec3* p
                     const Vec2* t2, int32_t)
 {
     if (g->current == nullptr) return;
-    Corner c[3] = {{p0->x, p0->y, p0->z, t0->x, t0->y},
+    GridCorner c[3] = {{p0->x, p0->y, p0->z, t0->x, t0->y},
                    {p1->x, p1->y, p1->z, t1->x, t1->y},
                    {p2->x, p2->y, p2->z, t2->x, t2->y}};
     // The top corner first, the cyclic order kept.
@@ -139,16 +139,16 @@ void rasterTriangle(RasterGrid* g, const Vec3* p0, const Vec3* p1, const Vec3* p
         first = 2;
     else if (c[0].y > c[1].y)
         first = 1;
-    Corner a = c[first], b = c[(first + 1) % 3], d = c[(first + 2) % 3];
-    for (Corner* k : {&a, &b, &d}) {
+    GridCorner a = c[first], b = c[(first + 1) % 3], d = c[(first + 2) % 3];
+    for (GridCorner* k : {&a, &b, &d}) {
         k->x = std::trunc(k->x);
         k->y = std::trunc(k->y);
     }
     // One winding only; a triangle of no area after snapping covers nothing.
     const float k = (b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y);
     if (k <= 0.0f) return;
-    const Corner& middle = b.y <= d.y ? b : d;
-    const Corner& bottom = b.y <= d.y ? d : b;
+    const GridCorner& middle = b.y <= d.y ? b : d;
+    const GridCorner& bottom = b.y <= d.y ? d : b;
     drawHalf(g, a, bottom, a, middle);
     drawHalf(g, a, bottom, middle, bottom);
 }

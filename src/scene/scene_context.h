@@ -692,3 +692,6 @@ void sceneResetPlantThresholds(SceneContext* scene);
 void sceneClearSlotStates(SceneContext* scene);
 // Frees the light-geometry records, each with its two buffers.
 void sceneFreeLightGeometry(SceneContext* scene);
+
+// The world objects the tables hold: worldCount, at most SCENE_OBJECTS.
+inline int32_t sceneWorldCount(const SceneContext* s) { return s->worldCount < SCENE_OBJECTS ? s->worldCount : SCENE_OBJECTS; }

@@ -46,7 +46,7 @@ bool loadThroughLoader(SceneContext* scene, const char* path, int32_t options, s
     return scenePackLoad(scene, path, options, refusal);
 }
 
-constexpr auto UPLOAD_WAIT_LIMIT = std::chrono::seconds(60);
+constexpr auto SECONDARY_UPLOAD_WAIT_LIMIT = std::chrono::seconds(60);
 
 void freeAtlasEntries(LinkedList<AtlasEntry>& list)
 {
@@ -267,7 +267,7 @@ bool secondarySceneLoadPack(SecondaryScene* r, const char* name, bool deferredLo
 
     if (deferred) {
         // The decode threads finish the textures; the wait is bounded.
-        const auto until = std::chrono::steady_clock::now() + UPLOAD_WAIT_LIMIT;
+        const auto until = std::chrono::steady_clock::now() + SECONDARY_UPLOAD_WAIT_LIMIT;
         while (sceneUploadPendingTextures(s)) {
             if (std::chrono::steady_clock::now() > until) {
                 devLog("secondary scene: texture uploads still pending after a minute; no longer waiting");

@@ -54,7 +54,7 @@ int32_t methodKind = 0;
 
 namespace {
 
-constexpr auto WAIT_LIMIT = std::chrono::seconds(60);
+constexpr auto SECONDARY_WAIT_LIMIT = std::chrono::seconds(60);
 
 // Parses and finishes `program` from the wrapped text, holding the compile lock throughout.
 void compileInto(ScriptProgram* program, const std::string& wrapped)
@@ -213,7 +213,7 @@ std::string wrapProgramText(const char* text)
 
 bool secondarySceneWaitProgram(SecondaryScene* r)
 {
-    const auto until = std::chrono::steady_clock::now() + WAIT_LIMIT;
+    const auto until = std::chrono::steady_clock::now() + SECONDARY_WAIT_LIMIT;
     while (compileRunning(r->program)) {
         if (std::chrono::steady_clock::now() > until) {
             devLog("secondary scene: its program is still compiling after a minute; no longer waiting");

@@ -30,15 +30,15 @@ SceneTextureHooks sceneTextureHooks;
 std::atomic<bool> textureUploadBusy{false};
 std::atomic<int32_t> textureSlotToolRequest{-1};
 
-namespace {
-
-constexpr int32_t SECONDARY_TABLE_SIZE = 8192;
-
-void releaseTexture(SceneContext* s, int32_t n)
+void sceneReleaseTexture(SceneContext* s, int32_t n)
 {
     if (s->device != nullptr && devTextureExists(*s->device, n))
         devTextureRelease(*s->device, n);
 }
+
+namespace {
+
+constexpr int32_t SECONDARY_TABLE_SIZE = 8192;
 
 void setTexture(SceneContext* s, int32_t n, const uint8_t* pixels, int32_t w, int32_t h, bool alpha)
 {
@@ -136,8 +136,8 @@ void uploadDecodedBump(SceneContext* s, int32_t i);
 void uploadDecodedSlot(SceneContext* s, int32_t i, int32_t jobOption)
 {
     TextureSlot& slot = s->textureSlots[i];
-    releaseTexture(s, i);
-    releaseTexture(s, i + SLOT_COMPANION);
+    sceneReleaseTexture(s, i);
+    sceneReleaseTexture(s, i + SLOT_COMPANION);
     slot.stateFlags = streamFlags(s->textureSlotOptions[i], slot);
     slot.fullDetail = 1;
     const bool companionAllowed = (jobOption & TEXTURE_OPTION_NO_COMPANION) == 0 && s->companionTextures != 0;
@@ -216,17 +216,17 @@ int32_t encodedSize(const TextureSlot& slot)
 
 void releaseBumpTextures(SceneContext* s, int32_t i)
 {
-    releaseTexture(s, i + SLOT_BUMP_NORMALS);
-    releaseTexture(s, i + SLOT_BUMP_HEIGHT);
-    releaseTexture(s, i + SLOT_BUMP_HORIZON);
+    sceneReleaseTexture(s, i + SLOT_BUMP_NORMALS);
+    sceneReleaseTexture(s, i + SLOT_BUMP_HEIGHT);
+    sceneReleaseTexture(s, i + SLOT_BUMP_HORIZON);
 }
 
 void releaseColourTextures(SceneContext* s, int32_t i)
 {
-    releaseTexture(s, i);
-    releaseTexture(s, i + SLOT_COMPANION);
+    sceneReleaseTexture(s, i);
+    sceneReleaseTexture(s, i + SLOT_COMPANION);
     if (s->emittanceEnabled != 0)
-        releaseTexture(s, i + SLOT_EMITTANCE);
+        sceneReleaseTexture(s, i + SLOT_EMITTANCE);
 }
 
 // What a used slot keeps of its load copies (sceneReleaseLoadCopies and sceneReleaseSlotCopies share
@@ -539,21 +539,21 @@ void sceneUploadBumpSlot(SceneContext* s, int32_t i, const uint8_t* heights, int
     bump.preparedNormals = nullptr;
     if (normals == nullptr && heights != nullptr && w > 0 && h > 0 && sceneImageHooks.normalMapFromHeights != nullptr)
         normals = sceneImageHooks.normalMapFromHeights(heights, w, h);
-    releaseTexture(s, i + SLOT_BUMP_NORMALS);
+    sceneReleaseTexture(s, i + SLOT_BUMP_NORMALS);
     setTexture(s, i + SLOT_BUMP_NORMALS, normals, w, h, true);
     const TextureSlot& colour = s->textureSlots[i];
     if (s->emittanceEnabled != 0 && s->plantCount > 0 && normals != nullptr) {
         uint8_t* lit = bumpEmittanceMap(colour.pixels, colour.width, colour.height, normals, w, h, s->sunDirection,
                                         s->sceneColour);
         if (lit != nullptr) {
-            releaseTexture(s, i + SLOT_EMITTANCE);
+            sceneReleaseTexture(s, i + SLOT_EMITTANCE);
             setTexture(s, i + SLOT_EMITTANCE, lit, colour.width, colour.height, true);
         }
         std::free(lit);
     }
     if (s->vertexFormatExtra == 0) {
-        releaseTexture(s, i + SLOT_BUMP_HEIGHT);
-        releaseTexture(s, i + SLOT_BUMP_HORIZON);
+        sceneReleaseTexture(s, i + SLOT_BUMP_HEIGHT);
+        sceneReleaseTexture(s, i + SLOT_BUMP_HORIZON);
     } else if (normals != nullptr && heights != nullptr) {
         uint8_t* flat = bumpBlurredHeightMap(heights, w, h);
         setTexture(s, i + SLOT_BUMP_HEIGHT, flat, w, h, true);
@@ -788,8 +788,8 @@ void imgRefreshTexture(SceneContext* s, int32_t i)
     const TextureSlot& slot = s->textureSlots[i];
     if (slot.pixels == nullptr)
         return;
-    releaseTexture(s, i);
-    releaseTexture(s, i + SLOT_COMPANION);
+    sceneReleaseTexture(s, i);
+    sceneReleaseTexture(s, i + SLOT_COMPANION);
     setTexture(s, i, slot.pixels, slot.width, slot.height, true);
     makeCompanion(s, i, slot.pixels, slot.width, slot.height);
 }

@@ -52,6 +52,8 @@ extern SceneTextureHooks sceneTextureHooks;
 extern std::atomic<int32_t> textureSlotToolRequest;
 
 void sceneClearSlotRequests(SceneContext* scene);
+// Releases device texture n where the scene's device holds one.
+void sceneReleaseTexture(SceneContext* scene, int32_t n);
 
 // The decode bodies a decode thread runs for one slot.
 void textureSlotDecode(SceneContext* scene, int32_t slot, int32_t options, int32_t makeCompanion);

@@ -10,6 +10,16 @@ namespace sv {
 inline Vec3 add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline Vec3 scale(const Vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+inline Vec3 lerp(const Vec3& a, const Vec3& b, float t)
+{
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+inline float distance(const Vec3& a, const Vec3& b) { return vec3Length(sub(a, b)); }
+// p within the box {min x, max x, min y, max y, min z, max z}, not on its faces.
+inline bool strictlyInside(const float* b, const Vec3& p)
+{
+    return b[0] < p.x && p.x < b[1] && b[2] < p.y && p.y < b[3] && b[4] < p.z && p.z < b[5];
+}
 inline Vec3 unit(Vec3 v)
 {
     vec3Normalize(v);

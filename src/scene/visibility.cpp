@@ -94,8 +94,6 @@ bool boxVisible(SceneContext* s, const Box& box, float h, float hy)
     return run(s, t);
 }
 
-int32_t worldCount(const SceneContext* s) { return s->worldCount < SCENE_OBJECTS ? s->worldCount : SCENE_OBJECTS; }
-
 float footprint(const MeshObject* o)
 {
     return (o->worldBounds[1] - o->worldBounds[0]) * (o->worldBounds[5] - o->worldBounds[4]);
@@ -185,7 +183,7 @@ bool sceneIsWithinDrawDistance(SceneContext* s, const Vec3& p, const Mat4& m)
 
 void sceneMarkNeighbourZones(SceneContext* s, int32_t previous, int32_t object, int32_t depth, int32_t maxDepth)
 {
-    const int32_t n = worldCount(s);
+    const int32_t n = sceneWorldCount(s);
     // The walk keeps its own frames, in the order a recursive walk visits: links first, then the
     // objects standing over or under the marked footprint.
     struct Frame {

@@ -9,6 +9,7 @@
 #include "scene/merged_geometry.h"
 #include "scene/scene_context.h"
 #include "scene/scene_pack_parse.h"
+#include "scene/vec_ops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,17 +20,10 @@ ScenePlantHooks scenePlantHooks;
 
 namespace {
 
-constexpr int32_t ZONE_KIND = 2;
-
 Vec3 centre(const MeshObject* o)
 {
     const float* b = o->worldBounds;
     return {(b[0] + b[1]) / 2, (b[2] + b[3]) / 2, (b[4] + b[5]) / 2};
-}
-
-bool strictlyInside(const float* b, const Vec3& p)
-{
-    return b[0] < p.x && p.x < b[1] && b[2] < p.y && p.y < b[3] && b[4] < p.z && p.z < b[5];
 }
 
 // Appends b to a's record and a to b's, only when both have room (a self-link takes two entries).
@@ -44,8 +38,6 @@ void link(SceneContext* s, int32_t a, int32_t b)
 }
 
 bool hasFloor(MeshObject* o, const Vec3& c, float a) { return meshSegmentHitBeyond(o, c, {c.x, c.y + a, c.z}, c); }
-
-int32_t worldCount(const SceneContext* s) { return s->worldCount < SCENE_OBJECTS ? s->worldCount : SCENE_OBJECTS; }
 
 bool finiteVertices(const MeshObject* o)
 {
@@ -153,7 +145,7 @@ void sceneComputeWorldBounds(MeshObject* o)
 
 void sceneBuildBoundsAndLinks(SceneContext* s)
 {
-    const int32_t n = worldCount(s);
+    const int32_t n = sceneWorldCount(s);
     for (int32_t k = 0; k < n; ++k)
         if (s->worldObjects[k] != nullptr)
             sceneComputeWorldBounds(s->worldObjects[k]);
@@ -181,7 +173,7 @@ void sceneBuildBoundsAndLinks(SceneContext* s)
         }
         if ((a->renderFlags0 == ZONE_KIND) != (b->renderFlags0 == ZONE_KIND))
             continue;
-        if (strictlyInside(a->worldBounds, centre(b)))
+        if (sv::strictlyInside(a->worldBounds, centre(b)))
             link(s, j, i);
     }
     // An object left without links is linked to every box holding its centre, in index order. A box
@@ -202,7 +194,7 @@ void sceneBuildBoundsAndLinks(SceneContext* s)
         const Vec3 c = centre(a);
         for (int32_t k : around) {
             const MeshObject* o = s->worldObjects[k];
-            if (o->renderFlags0 != 1 && strictlyInside(o->worldBounds, c))
+            if (o->renderFlags0 != 1 && sv::strictlyInside(o->worldBounds, c))
                 link(s, k, j);
         }
     }

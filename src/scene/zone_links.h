@@ -12,6 +12,8 @@ struct MeshObject;
 struct SceneContext;
 
 inline constexpr int32_t PLANT_LEVELS = 10;
+// The object kind of a zone.
+inline constexpr int32_t ZONE_KIND = 2;
 
 // The light box of a plant, kept in its model (inverted and not ready until computed).
 struct PlantLightBox {

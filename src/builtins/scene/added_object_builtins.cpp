@@ -37,7 +37,6 @@ namespace {
 
 using Args = ScriptVariable*;
 
-constexpr int32_t EXPLICIT_MATRIX = 512;
 constexpr float DEGREES_PER_RADIAN = 57.29577951f;
 
 SceneContext* scene() { return currentScene; }
@@ -392,7 +391,7 @@ int32_t YUB_MSABI radiusFBX(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI generatingFBX(Args, int32_t*, const char*) { return 0; }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow addedObjectIntRows[] = {
     {"int newObject(int nv,int nf)", newObject<true>},
     {"int newObjectAdded(int nv,int nf)", newObject<true>},
     {"int newObjectWorld(int nv,int nf)", newObject<false>},
@@ -431,4 +430,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList addedObjectBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList addedObjectBuiltinRows() { return {addedObjectIntRows, int32_t(std::size(addedObjectIntRows)), nullptr, 0}; }

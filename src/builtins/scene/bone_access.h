@@ -11,6 +11,15 @@
 #include <cstring>
 #include <vector>
 
+inline bool boneKeyValid(int32_t k) { return k >= 0 && k < BONE_KEY_COUNT; }
+
+// The Euler angles (degrees) of a bone or placement matrix.
+inline Vec3 eulerDegOf(const Mat4& m) {
+    Vec3 r;
+    mat4ToEulerDegVec(m, r);
+    return r;
+}
+
 inline BoneTree* worldTree(SceneContext* s, int32_t n) {
     if (worldAt(s, n) == nullptr) return nullptr;
     BoneTree* tree = s->worldBoneTrees[n];

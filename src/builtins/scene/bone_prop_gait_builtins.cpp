@@ -101,7 +101,7 @@ int32_t YUB_MSABI setupGait(Args a, int32_t*, const char*) {
     return made < 0 ? -1 : 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow bonePropGaitIntRows[] = {
     {"int createPropBonesTree(int prop,int wo)", propToTree<false, false>},
     {"int createPropFullBonesTree(int prop,int wo)", propToTree<true, false>},
     {"int createPropFullBonesTreeNoNorm(int prop,int wo)", propToTree<true, true>},
@@ -132,4 +132,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList bonePropGaitBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList bonePropGaitBuiltinRows() { return {bonePropGaitIntRows, int32_t(std::size(bonePropGaitIntRows)), nullptr, 0}; }

@@ -4,6 +4,7 @@
 // and pivot queries and pose measures. World-object, bone and key numbers are checked.
 
 #include "builtins/scene/anim_slot_rows.h"
+#include "builtins/scene/arg_objects.h"
 #include "builtins/scene/bone_access.h"
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_access.h"
@@ -18,6 +19,7 @@
 #include "scene/anim_slots.h"
 #include "scene/bone_chain.h"
 #include "scene/scene_context.h"
+#include "scene/vec_ops.h"
 #include "script/script_records.h"
 #include "shader/text/text_routines.h"
 
@@ -29,8 +31,6 @@ namespace {
 
 using Args = ScriptVariable*;
 
-bool validKey(int32_t k) { return k >= 0 && k < BONE_KEY_COUNT; }
-
 BoneTree* treeOf(Args a, int k = 0) { return worldTree(currentScene, a[k].intValue); }
 
 bool worldInRange(int32_t wo) { return wo >= 0 && wo < std::min(currentScene->worldCount, SCENE_OBJECTS); }
@@ -41,34 +41,14 @@ int32_t countOf(BoneTree* tree) {
     return n;
 }
 
-Vec3 times(const Vec3& p, const Mat4& m) {
-    const float* e = m.m;
-    return {p.x * e[0] + p.y * e[4] + p.z * e[8] + e[12], p.x * e[1] + p.y * e[5] + p.z * e[9] + e[13],
-            p.x * e[2] + p.y * e[6] + p.z * e[10] + e[14]};
-}
-
-Mat4 times(const Mat4& a, const Mat4& b) {
-    Mat4 out;
-    mat4Multiply(out, a, b);
-    return out;
-}
-
-Vec3 eulerOf(const Mat4& m) {
-    Vec3 r;
-    mat4ToEulerDegVec(m, r);
-    return r;
-}
-
 Vec3 plus(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-
-Vec3 floats3(Args a, int k) { return {a[k].floatValue, a[k + 1].floatValue, a[k + 2].floatValue}; }
 
 // --- the setWOTree family
 
 int32_t YUB_MSABI setWOTreeInterpolate(Args a, int32_t*, const char*) {
     BoneTree* tree = treeOf(a);
     if (tree == nullptr) return 0;
-    if (!validKey(a[1].intValue) || !validKey(a[2].intValue)) return -1;
+    if (!boneKeyValid(a[1].intValue) || !boneKeyValid(a[2].intValue)) return -1;
     boneTreePoseBetweenKeys(tree, a[1].intValue, a[2].intValue, a[3].floatValue);
     boneTreeComputeMatrices(tree);
     return 0;
@@ -78,7 +58,7 @@ int32_t YUB_MSABI setWOTreeTwoInterpolate(Args a, int32_t*, const char*) {
     BoneTree* tree = treeOf(a);
     if (tree == nullptr) return 0;
     for (int k : {1, 2, 4, 5})
-        if (!validKey(a[k].intValue)) return -1;
+        if (!boneKeyValid(a[k].intValue)) return -1;
     boneTreePoseTwoKeyPairs(tree, a[1].intValue, a[2].intValue, a[3].floatValue, a[4].intValue, a[5].intValue,
                             a[6].floatValue, a[7].floatValue);
     boneTreeComputeMatrices(tree);
@@ -100,7 +80,7 @@ int32_t YUB_MSABI getWOTreeNodePivot(Args a, int32_t*, const char*) {
         setArgVec3(a[2], {0, 0, 0});
         return 0;
     }
-    return setArgVec3(a[2], times(b->pivot, tree->matrices[node])) ? 1 : 0;
+    return setArgVec3(a[2], sv::point(tree->matrices[node], b->pivot)) ? 1 : 0;
 }
 
 int32_t YUB_MSABI getWOTreeNodeNBNext(Args a, int32_t*, const char*) {
@@ -132,7 +112,7 @@ int32_t onBone(Args a, int32_t missing, Work work) {
 
 int32_t YUB_MSABI setWOTreeNodeEulers(Args a, int32_t*, const char*) {
     return onBone(a, -1, [&](BoneTree*, BoneNode* b) {
-        b->angles = floats3(a, 2);
+        b->angles = argFloats3(a, 2);
         return 0;
     });
 }
@@ -157,7 +137,7 @@ int32_t YUB_MSABI setWOTreeGetNodePosition(Args a, int32_t*, const char*) {
     if (tree == nullptr) return -1;
     boneTreeComputeMatrices(tree);
     BoneNode* b = findBone(tree, node);
-    if (b != nullptr && node < tree->matrixCount) setArgVec3(a[2], times(b->pivot, tree->matrices[node]));
+    if (b != nullptr && node < tree->matrixCount) setArgVec3(a[2], sv::point(tree->matrices[node], b->pivot));
     return 0;
 }
 
@@ -215,7 +195,7 @@ int32_t YUB_MSABI setWOTreeConvertToEulers(Args a, int32_t*, const char*) {
 template <bool Store>
 int32_t YUB_MSABI keyAsPose(Args a, int32_t*, const char*) {
     BoneTree* tree = treeOf(a);
-    if (tree == nullptr || !validKey(a[1].intValue)) return -1;
+    if (tree == nullptr || !boneKeyValid(a[1].intValue)) return -1;
     if (Store) boneTreeSaveKey(tree, a[1].intValue);
     else boneTreeApplyKey(tree, a[1].intValue);
     return 0;
@@ -260,7 +240,7 @@ int32_t YUB_MSABI getDepthNodeBonesTree(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI setWorldBones(Args a, int32_t*, const char*) {
     if (!worldInRange(a[0].intValue)) return -1;
-    if (!validKey(a[1].intValue) || !validKey(a[2].intValue)) return -1;
+    if (!boneKeyValid(a[1].intValue) || !boneKeyValid(a[2].intValue)) return -1;
     if (BoneTree* tree = treeOf(a)) boneTreePoseBetweenKeys(tree, a[1].intValue, a[2].intValue, a[3].floatValue);
     return 0;
 }
@@ -268,7 +248,7 @@ int32_t YUB_MSABI setWorldBones(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI setWorldBonesTwo(Args a, int32_t*, const char*) {
     if (!worldInRange(a[0].intValue)) return -1;
     for (int k : {1, 2, 4, 5})
-        if (!validKey(a[k].intValue)) return -1;
+        if (!boneKeyValid(a[k].intValue)) return -1;
     if (BoneTree* tree = treeOf(a))
         boneTreePoseTwoKeyPairs(tree, a[1].intValue, a[2].intValue, a[3].floatValue, a[4].intValue, a[5].intValue,
                                 a[6].floatValue, a[7].floatValue);
@@ -307,14 +287,14 @@ void copyKey(BoneNode* to, int32_t k, const BoneNode* from, int32_t f) {
 
 int32_t YUB_MSABI copyKeyBonesTree(Args a, int32_t*, const char*) {
     const int32_t key = a[1].intValue, from = a[2].intValue;
-    if (!validKey(key) || !validKey(from)) return -1;
+    if (!boneKeyValid(key) || !boneKeyValid(from)) return -1;
     if (BoneTree* tree = treeOf(a)) everyBone(tree, [&](BoneNode* b) { copyKey(b, key, b, from); });
     return 0;
 }
 
 int32_t YUB_MSABI addKeyBonesTree(Args a, int32_t*, const char*) {
     BoneTree* tree = treeOf(a);
-    if (tree == nullptr) return validKey(a[1].intValue) && validKey(a[2].intValue) ? 0 : -1;
+    if (tree == nullptr) return boneKeyValid(a[1].intValue) && boneKeyValid(a[2].intValue) ? 0 : -1;
     return physicsAddBonesTreeKey(tree, a[1].intValue, a[2].intValue);
 }
 
@@ -322,7 +302,7 @@ int32_t YUB_MSABI addKeyBonesTree(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI copyKeysBonesTree(Args a, int32_t*, const char*) {
     const int32_t start = a[1].intValue, from = a[3].intValue;
     int32_t nb = a[4].intValue;
-    if (!validKey(start) || !validKey(from)) return -1;
+    if (!boneKeyValid(start) || !boneKeyValid(from)) return -1;
     if (nb < 0) nb = std::min(BONE_KEY_COUNT - from, BONE_KEY_COUNT - start);
     if (nb > BONE_KEY_COUNT - from || nb > BONE_KEY_COUNT - start) return -1;
     BoneTree* dest = treeOf(a, 0);
@@ -350,14 +330,14 @@ void resetKey(BoneNode* b, int32_t k, bool scale) {
 
 int32_t YUB_MSABI resetKeyBonesTree(Args a, int32_t*, const char*) {
     const int32_t key = a[1].intValue;
-    if (!validKey(key)) return -1;
+    if (!boneKeyValid(key)) return -1;
     if (BoneTree* tree = treeOf(a)) everyBone(tree, [&](BoneNode* b) { resetKey(b, key, true); });
     return 0;
 }
 
 int32_t YUB_MSABI resetNodeKeyBonesTree(Args a, int32_t*, const char*) {
     const int32_t key = a[1].intValue;
-    if (!validKey(key)) return -1;
+    if (!boneKeyValid(key)) return -1;
     BoneTree* tree = treeOf(a);
     BoneNode* b = tree != nullptr && a[2].intValue >= 0 ? findBone(tree, a[2].intValue) : nullptr;
     if (b != nullptr) resetKey(b, key, false);
@@ -382,7 +362,7 @@ Quat keyRotation(const BoneNode* b, int32_t k) {
 template <bool ToEulers>
 int32_t YUB_MSABI convertKey(Args a, int32_t*, const char*) {
     const int32_t key = a[1].intValue;
-    if (!validKey(key)) return -1;
+    if (!boneKeyValid(key)) return -1;
     if (BoneTree* tree = treeOf(a))
         everyBone(tree, [&](BoneNode* b) {
             const Quat q = keyRotation(b, key);
@@ -402,7 +382,7 @@ template <Vec3 (BoneNode::*Keys)[BONE_KEY_COUNT], bool Set>
 int32_t YUB_MSABI boneKey(Args a, int32_t*, const char*) {
     const int32_t key = a[1].intValue;
     Vec3 v;
-    if (!validKey(key) || (Set && !argVec3(a[3], v))) return -1;
+    if (!boneKeyValid(key) || (Set && !argVec3(a[3], v))) return -1;
     BoneTree* tree = treeOf(a);
     BoneNode* b = tree != nullptr && a[2].intValue >= 0 ? findBone(tree, a[2].intValue) : nullptr;
     if (b == nullptr) return 0;
@@ -449,7 +429,7 @@ int32_t YUB_MSABI setAlterationBones(Args a, int32_t*, const char*) {
     const int32_t node = a[1].intValue;
     if (tree == nullptr || node < 0 || node >= countOf(tree)) return 0;
     if (BoneNode* b = findBone(tree, node)) {
-        b->alteration = floats3(a, 2);
+        b->alteration = argFloats3(a, 2);
         b->alterationModulo = std::max(a[5].intValue, 1);
     }
     return 0;
@@ -468,7 +448,7 @@ BoneTree* chainOf(Args a, int k, bool posed) {
     BoneTree* tree = treeOf(a);
     if (tree == nullptr) return nullptr;
     if (posed) {
-        if (!validKey(a[k].intValue) || !validKey(a[k + 1].intValue)) return nullptr;
+        if (!boneKeyValid(a[k].intValue) || !boneKeyValid(a[k + 1].intValue)) return nullptr;
         boneTreePoseBetweenKeys(tree, a[k].intValue, a[k + 1].intValue, a[k + 2].floatValue);
     }
     const int32_t pivot = a[1].intValue;
@@ -493,7 +473,7 @@ int32_t YUB_MSABI pivotQuery(Args a, int32_t*, const char*) {
     switch (Kind) {
     case Pivot::Eulers: setArgVec3(a[out], c.chainBones[0]->angles); break;
     case Pivot::Local: setArgVec3(a[out], c.jointPositions[0]); break;
-    case Pivot::World: setArgVec3(a[out], times(c.jointPositions[0], objectMatrix(a[0].intValue))); break;
+    case Pivot::World: setArgVec3(a[out], sv::point(objectMatrix(a[0].intValue), c.jointPositions[0])); break;
     }
     return 0;
 }
@@ -507,7 +487,7 @@ int32_t YUB_MSABI clonePlacedPivot(Args a, int32_t*, const char*) {
     Mat4 world;
     std::memcpy(world.m, currentScene->cloneSlots[n].worldMatrix, sizeof world.m);
     if (!Orientation) {
-        setArgScriptMatrix(a[5], times(c.chainMatrices[0], world));
+        setArgScriptMatrix(a[5], sv::multiply(c.chainMatrices[0], world));
         return 0;
     }
     // A root bone has no parent joint.
@@ -523,13 +503,13 @@ int32_t YUB_MSABI clonePlacedPivot(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI getRotationEulersPivotBonesObjTree(Args a, int32_t*, const char*) {
     BoneTree* tree = treeOf(a);
     const int32_t pivot = a[1].intValue;
-    if (tree == nullptr || !validKey(a[2].intValue) || !validKey(a[3].intValue)) return 0;
+    if (tree == nullptr || !boneKeyValid(a[2].intValue) || !boneKeyValid(a[3].intValue)) return 0;
     boneTreePoseBetweenKeys(tree, a[2].intValue, a[3].intValue, a[4].floatValue);
     if (pivot < 0 || pivot >= countOf(tree) || pivot >= tree->matrixCount) return 0;
     Mat4 identity;
     mat4Identity(identity);
     boneNodeComputeMatrices(tree, identity, tree->root);
-    setArgVec3(a[5], eulerOf(times(tree->matrices[pivot], objectMatrix(a[0].intValue))));
+    setArgVec3(a[5], eulerDegOf(sv::multiply(tree->matrices[pivot], objectMatrix(a[0].intValue))));
     return 0;
 }
 
@@ -541,7 +521,7 @@ float YUB_MSABI poseMeasure(Args a, int32_t*, const char*) {
     if (!worldInRange(wo) || currentScene->worldObjects[wo] == nullptr) return -1.0f;
     BoneTree* tree = treeOf(a);
     if (tree == nullptr) return 0.0f;
-    if (!validKey(a[1].intValue) || !validKey(a[2].intValue)) return -1.0f;
+    if (!boneKeyValid(a[1].intValue) || !boneKeyValid(a[2].intValue)) return -1.0f;
     boneTreePoseBetweenKeys(tree, a[1].intValue, a[2].intValue, a[3].floatValue);
     boneTreeComputeMatrices(tree);
     const MeshObject* o = currentScene->worldObjects[wo];
@@ -549,13 +529,13 @@ float YUB_MSABI poseMeasure(Args a, int32_t*, const char*) {
     for (int32_t i = 0; i < o->vertexCount; ++i) {
         const int32_t bone = o->vertices[i].blendIndices[0];
         if (bone < 0 || bone >= tree->matrixCount) continue;
-        const Vec3 v = times(o->vertices[i].position, tree->matrices[bone]);
+        const Vec3 v = sv::point(tree->matrices[bone], o->vertices[i].position);
         best = std::max(best, Height ? v.y : v.x * v.x + v.z * v.z);
     }
     return best;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow boneTreeIntRows[] = {
     {"int setWOTreeInterpolate(int wo,int k1,int k2,float t)", setWOTreeInterpolate},
     {"int setWOTreeTwoInterpolate(int wo,int k1,int k2,float t1,int sk1,int sk2,float t2,float t)", setWOTreeTwoInterpolate},
     {"int getWOTreeNBNode(int wo)", getWOTreeNBNode},
@@ -620,7 +600,7 @@ const BuiltinIntRow intRows[] = {
      getRotationEulersPivotBonesObjTree},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow boneTreeFloatRows[] = {
     {"float getDistanceToGroundBonesTree(int tree,int key1,int key2,float t)", poseMeasure<true>},
     {"float getHorizontalRadiusBonesTree(int tree,int key1,int key2,float t)", poseMeasure<false>},
 };
@@ -628,5 +608,5 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList boneTreeBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {boneTreeIntRows, int32_t(std::size(boneTreeIntRows)), boneTreeFloatRows, int32_t(std::size(boneTreeFloatRows))};
 }

@@ -2,6 +2,7 @@
 // highest vertex, plane counts and re-centring the selection. Object and key numbers are checked;
 // a refused call answers -1 (-1.0) and writes no output.
 
+#include "builtins/scene/arg_objects.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 
@@ -20,8 +21,6 @@ using Args = ScriptVariable*;
 constexpr float BOX_START = 10000.0f;
 constexpr float LOWEST_Y = -10000.0f;
 
-MeshObject* world(Args a, int k = 0) { return worldAt(currentScene, a[k].intValue); }
-MeshObject* added(Args a, int k = 0) { return addedAt(currentScene, a[k].intValue); }
 MeshObject* addedShape(Args a, int k = 0) { return addedGeometry(currentScene, a[k].intValue); }
 
 struct Box {
@@ -59,7 +58,7 @@ Box worldBox(const MeshObject* o) {
 }
 
 int32_t YUB_MSABI worldGetBounds(Args a, int32_t*, const char*) {
-    MeshObject* o = world(a);
+    MeshObject* o = argWorld(a);
     if (!o) return -1;
     meshUpdateWorldCoords(o);
     return writeBox(a, 1, worldBox(o));
@@ -68,7 +67,7 @@ int32_t YUB_MSABI worldGetBounds(Args a, int32_t*, const char*) {
 // An impostor measures its source's shape placed where the impostor stands; the source's world
 // slots keep that placement afterwards.
 int32_t YUB_MSABI addedGetBounds(Args a, int32_t*, const char*) {
-    MeshObject* o = added(a);
+    MeshObject* o = argAdded(a);
     MeshObject* shape = addedShape(a);
     if (!o || !shape) return -1;
     if (shape == o) {
@@ -157,7 +156,7 @@ float YUB_MSABI maxYKeys(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI getNbPlanesWorldObject(Args a, int32_t*, const char*) {
-    const MeshObject* o = world(a);
+    const MeshObject* o = argWorld(a);
     return o ? o->planeCount : -1;
 }
 
@@ -167,37 +166,37 @@ int32_t YUB_MSABI boundCentered(Args, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow boundsIntRows[] = {
     {"int worldGetBounds(int add,vector mini,vector maxi)", worldGetBounds},
     {"int addedGetBounds(int add,vector mini,vector maxi)", addedGetBounds},
-    {"int worldGetBaseBounds(int add,vector mini,vector maxi)", baseBounds<world>},
+    {"int worldGetBaseBounds(int add,vector mini,vector maxi)", baseBounds<argWorld>},
     {"int addedGetBaseBounds(int add,vector mini,vector maxi)", baseBounds<addedShape>},
-    {"int worldGetBaseKeyBounds(int add,int key,vector mini,vector maxi)", baseKeyBounds<world>},
+    {"int worldGetBaseKeyBounds(int add,int key,vector mini,vector maxi)", baseKeyBounds<argWorld>},
     {"int addedGetBaseKeyBounds(int add,int key,vector mini,vector maxi)", baseKeyBounds<addedShape>},
-    {"int getAddedBounds(int add,vector mini,vector maxi)", baseBounds<added>},
-    {"int boundingsWorld(int wo,vector mini,vector maxi,vector bound)", boundings<world, false>},
-    {"int boundingsWorldCalc(int wo,vector mini,vector maxi,vector bound)", boundings<world, true>},
-    {"int boundingsAdded(int wo,vector mini,vector maxi,vector bound)", boundings<added, false>},
-    {"int boundingsAddedCalc(int wo,vector mini,vector maxi,vector bound)", boundings<added, true>},
+    {"int getAddedBounds(int add,vector mini,vector maxi)", baseBounds<argAdded>},
+    {"int boundingsWorld(int wo,vector mini,vector maxi,vector bound)", boundings<argWorld, false>},
+    {"int boundingsWorldCalc(int wo,vector mini,vector maxi,vector bound)", boundings<argWorld, true>},
+    {"int boundingsAdded(int wo,vector mini,vector maxi,vector bound)", boundings<argAdded, false>},
+    {"int boundingsAddedCalc(int wo,vector mini,vector maxi,vector bound)", boundings<argAdded, true>},
     {"int getNbPlanesWorldObject(int wo)", getNbPlanesWorldObject},
     {"int boundCentered()", boundCentered},
 };
 
-const BuiltinFloatRow floatRows[] = {
-    {"float radius(int n)", radiusOf<world, false>},
-    {"float radiusCalc(int n)", radiusOf<world, true>},
-    {"float radiusAdded(int n)", radiusOf<added, false>},
-    {"float radiusAddedCalc(int n)", radiusOf<added, true>},
-    {"float getWorldMaxY(int n)", maxY<world>},
-    {"float getWorldDistanceToGround(int wo)", maxY<world>},
-    {"float getAddedMaxY(int n)", maxY<added>},
-    {"float getAddedDistanceToGround(int wo)", maxY<added>},
-    {"float getWorldMaxY(int n,int key1,int key2,float t)", maxYKeys<world>},
-    {"float getAddedMaxY(int n,int key1,int key2,float t)", maxYKeys<added>},
+const BuiltinFloatRow boundsFloatRows[] = {
+    {"float radius(int n)", radiusOf<argWorld, false>},
+    {"float radiusCalc(int n)", radiusOf<argWorld, true>},
+    {"float radiusAdded(int n)", radiusOf<argAdded, false>},
+    {"float radiusAddedCalc(int n)", radiusOf<argAdded, true>},
+    {"float getWorldMaxY(int n)", maxY<argWorld>},
+    {"float getWorldDistanceToGround(int wo)", maxY<argWorld>},
+    {"float getAddedMaxY(int n)", maxY<argAdded>},
+    {"float getAddedDistanceToGround(int wo)", maxY<argAdded>},
+    {"float getWorldMaxY(int n,int key1,int key2,float t)", maxYKeys<argWorld>},
+    {"float getAddedMaxY(int n,int key1,int key2,float t)", maxYKeys<argAdded>},
 };
 
 }  // namespace
 
 BuiltinRowList boundsBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {boundsIntRows, int32_t(std::size(boundsIntRows)), boundsFloatRows, int32_t(std::size(boundsFloatRows))};
 }

@@ -151,7 +151,7 @@ void forgetFilter(const ScriptProgram* program) {
     if (vertexFilterFunction != nullptr && vertexFilterFunction->program == program) vertexFilterFunction = nullptr;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow bufferWriteIntRows[] = {
     {"int setIndices(int nf,int v0,int v1,int v2)", setIndices},
     {"int setNormal(int nv,vector n)", setLockedVector<1>},
     {"int setTexCoo(int nv,float x,float y)", setTexCoo},
@@ -175,7 +175,7 @@ const BuiltinIntRow intRows[] = {
 BuiltinRowList bufferWriteBuiltinRows() {
     static const bool listening = addProgramClearListener(forgetFilter);
     (void)listening;
-    return {intRows, int32_t(std::size(intRows)), nullptr, 0};
+    return {bufferWriteIntRows, int32_t(std::size(bufferWriteIntRows)), nullptr, 0};
 }
 
 void bufferWritesRunStartReset() {

@@ -20,6 +20,7 @@
 #include "render/scene_view.h"
 #include "scene/camera_placement.h"
 #include "scene/scene_context.h"
+#include "scene/vec_ops.h"
 #include "script/script_records.h"
 
 #include <cmath>
@@ -57,7 +58,6 @@ Vec3 savedEye;
 Vec3 savedTarget;
 
 CameraPlacement& placement() { return cameraPlacement; }
-Vec3 add(const Vec3& a, const Vec3& b) { return Vec3{a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 // The orbit offset of the current scene into the eye; a zoom below 0.5 is raised and stored first.
 void orbitIntoEye() {
@@ -98,21 +98,21 @@ void placeWithOrbit() {
         } else if (c.focusObject == -1) {
             if (const MeshObject* o = placedAdded(s->selectedObject)) {
                 target = o->position;
-                if (!eyePlaced) eye = add(eye, target);
+                if (!eyePlaced) eye = sv::add(eye, target);
             }
         } else {
             const int64_t clone = -2 - int64_t(c.focusObject);
             if (clone < SCENE_CLONE_SLOTS) {
                 const float* p = s->cloneSlots[clone].position;
                 target = Vec3{p[0], p[1], p[2]};
-                eye = add(c.followOffset, target);
+                eye = sv::add(c.followOffset, target);
             }
         }
         if (c.focusPointSet != 0) {
             target = c.focusPoint;
-            eye = add(c.focusPoint, c.followOffset);
+            eye = sv::add(c.focusPoint, c.followOffset);
         }
-        if (c.cameraMode == CAMERA_MODE_FOLLOW) eye = add(target, c.followOffset);
+        if (c.cameraMode == CAMERA_MODE_FOLLOW) eye = sv::add(target, c.followOffset);
     }
     c.cameraEyeCopy = eye;
     c.cameraTargetCopy = target;
@@ -356,7 +356,7 @@ int32_t YUB_MSABI setCameraTargetView(Args, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow cameraIntRows[] = {
     {"int camera(int xdep,int ydep,int zoom)", camera},
     {"int setXYDep(int xdep,int ydep)", setXYDep},
     {"int setZoom(float zoom)", setZoom},
@@ -400,12 +400,12 @@ const BuiltinIntRow intRows[] = {
     {"int setCameraTargetView()", setCameraTargetView},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow cameraFloatRows[] = {
     {"float getZoomCamera()", getZoomCamera},
 };
 
 }  // namespace
 
 BuiltinRowList cameraBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {cameraIntRows, int32_t(std::size(cameraIntRows)), cameraFloatRows, int32_t(std::size(cameraFloatRows))};
 }

@@ -4,6 +4,7 @@
 // in the clone's placement. Failure shows as output left unwritten (result 0); clone numbers outside
 // the table give -1.
 
+#include "builtins/scene/arg_objects.h"
 #include "builtins/scene/clone_access.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
@@ -12,6 +13,7 @@
 #include "render/passes/clone_passes.h"
 #include "scene/bone_chain.h"
 #include "scene/scene_context.h"
+#include "scene/vec_ops.h"
 #include "script/script_records.h"
 
 #include <algorithm>
@@ -22,20 +24,6 @@
 namespace {
 
 using Args = ScriptVariable*;
-
-CloneSlot* clone(Args a) { return cloneAt(currentScene, a[0].intValue); }
-
-Vec3 times(const Vec3& p, const Mat4& m) {
-    const float* e = m.m;
-    return {p.x * e[0] + p.y * e[4] + p.z * e[8] + e[12], p.x * e[1] + p.y * e[5] + p.z * e[9] + e[13],
-            p.x * e[2] + p.y * e[6] + p.z * e[10] + e[14]};
-}
-
-Mat4 times(const Mat4& a, const Mat4& b) {
-    Mat4 out;
-    mat4Multiply(out, a, b);
-    return out;
-}
 
 Mat4 fromFloats(const float* m) {
     Mat4 out;
@@ -51,12 +39,6 @@ Mat4 placement(const CloneSlot& c, bool scaled) {
     mat4RotateEulerDeg(m, c.rotation[0], c.rotation[1], c.rotation[2]);
     mat4AddTranslation(m, c.position[0], c.position[1], c.position[2]);
     return m;
-}
-
-Vec3 eulerOf(const Mat4& m) {
-    Vec3 r;
-    mat4ToEulerDegVec(m, r);
-    return r;
 }
 
 void pose(int32_t n, const CloneSlot& c) { clonesPoseBones(currentScene, n, c.source); }
@@ -87,16 +69,16 @@ bool pivotBone(Args a, const CloneSlot& c, bool posed, bool needsBone, PivotBone
 }
 
 Vec3 placedPivot(const PivotBone& b, const CloneSlot& c) {
-    return times(b.bone->pivot, times(b.tree->matrices[b.pivot], placement(c, true)));
+    return sv::point(sv::multiply(b.tree->matrices[b.pivot], placement(c, true)), b.bone->pivot);
 }
 
 Vec3 placedEuler(const PivotBone& b, const CloneSlot& c) {
-    return eulerOf(times(b.tree->matrices[b.pivot], placement(c, false)));
+    return eulerDegOf(sv::multiply(b.tree->matrices[b.pivot], placement(c, false)));
 }
 
 template <bool Posed>
 int32_t YUB_MSABI getClonePositionPivotBone(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     PivotBone b;
     if (pivotBone(a, *c, Posed, true, b)) setArgVec3(a[2], placedPivot(b, *c));
@@ -105,7 +87,7 @@ int32_t YUB_MSABI getClonePositionPivotBone(Args a, int32_t*, const char*) {
 
 template <bool Posed>
 int32_t YUB_MSABI getCloneRotationPivotBone(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     PivotBone b;
     if (pivotBone(a, *c, Posed, false, b)) setArgVec3(a[2], placedEuler(b, *c));
@@ -114,7 +96,7 @@ int32_t YUB_MSABI getCloneRotationPivotBone(Args a, int32_t*, const char*) {
 
 template <bool Posed>
 int32_t YUB_MSABI getCloneTransformationPivotBone(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     PivotBone b;
     if (pivotBone(a, *c, Posed, true, b)) {
@@ -125,7 +107,7 @@ int32_t YUB_MSABI getCloneTransformationPivotBone(Args a, int32_t*, const char*)
 }
 
 int32_t YUB_MSABI setCloneBonesNodeEulers(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     Vec3 eul;
     if (c == nullptr || !argVec3(a[2], eul)) return -1;
     PivotBone b;
@@ -140,7 +122,7 @@ int32_t YUB_MSABI setCloneBonesNodeEulers(Args a, int32_t*, const char*) {
 // Vertex nv of the source world object moved by its first blend bone, in tree space or placed.
 template <bool Placed>
 int32_t YUB_MSABI getClonePositionVertexBone(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     if (c == nullptr || !setArgVec3(a[2], {0, 0, 0})) return -1;
     const MeshObject* o = worldAt(currentScene, c->source);
     BoneTree* tree = worldTree(currentScene, c->source);
@@ -151,20 +133,20 @@ int32_t YUB_MSABI getClonePositionVertexBone(Args a, int32_t*, const char*) {
     const int32_t bone = o->vertices[nv].blendIndices[0];
     if (bone < 0 || bone >= tree->matrixCount) return 0;
     Mat4 m = tree->matrices[bone];
-    if (Placed) m = times(m, placement(*c, true));
-    setArgVec3(a[2], times(o->vertices[nv].position, m));
+    if (Placed) m = sv::multiply(m, placement(*c, true));
+    setArgVec3(a[2], sv::point(m, o->vertices[nv].position));
     return 0;
 }
 
 int32_t YUB_MSABI setCloneBonesPose(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     if (worldTree(currentScene, c->source) != nullptr) pose(a[0].intValue, *c);
     return 0;
 }
 
 int32_t YUB_MSABI getCloneNbVerticesBone(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     const MeshObject* o = worldAt(currentScene, c->source);
     return o != nullptr ? o->vertexCount : 0;
@@ -172,7 +154,7 @@ int32_t YUB_MSABI getCloneNbVerticesBone(Args a, int32_t*, const char*) {
 
 // Exact names; a bone without one answers to "node<number>".
 int32_t YUB_MSABI getCloneIndexBoneByName(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     const char* name = a[1].kind == VAR_TEXT ? a[1].text : nullptr;
     if (c == nullptr || name == nullptr) return -1;
     BoneTree* tree = worldTree(currentScene, c->source);
@@ -184,7 +166,7 @@ enum class Chain { LocalMatrix, Matrix, LocalXYZ, XYZ, LocalOrientation, Orienta
 
 template <Chain Kind>
 int32_t YUB_MSABI chainQuery(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     BoneTree* tree = worldTree(currentScene, c->source);
     if (tree == nullptr) return 0;
@@ -202,9 +184,9 @@ int32_t YUB_MSABI chainQuery(Args a, int32_t*, const char*) {
     const Vec3 d{j0.x - j1.x, j0.y - j1.y, j0.z - j1.z};
     switch (Kind) {
     case Chain::LocalMatrix: setArgScriptMatrix(a[2], ch.chainMatrices[0]); break;
-    case Chain::Matrix: setArgScriptMatrix(a[2], times(ch.chainMatrices[0], world)); break;
+    case Chain::Matrix: setArgScriptMatrix(a[2], sv::multiply(ch.chainMatrices[0], world)); break;
     case Chain::LocalXYZ: setArgVec3(a[2], j0); break;
-    case Chain::XYZ: setArgVec3(a[2], times(j0, placement(*c, true))); break;
+    case Chain::XYZ: setArgVec3(a[2], sv::point(placement(*c, true), j0)); break;
     case Chain::LocalOrientation: setArgVec3(a[2], d); break;
     case Chain::Orientation: {
         const float* e = world.m;
@@ -220,7 +202,7 @@ int32_t YUB_MSABI chainQuery(Args a, int32_t*, const char*) {
 // own angles.
 template <bool FromMatrices>
 int32_t YUB_MSABI eulerQuery(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     BoneTree* tree = worldTree(currentScene, c->source);
     if (tree == nullptr) return 0;
@@ -234,7 +216,7 @@ int32_t YUB_MSABI eulerQuery(Args a, int32_t*, const char*) {
         Mat4 identity;
         mat4Identity(identity);
         boneNodeComputeMatrices(tree, identity, tree->root);
-        setArgVec3(a[2], eulerOf(tree->matrices[pivot]));
+        setArgVec3(a[2], eulerDegOf(tree->matrices[pivot]));
     } else {
         setArgVec3(a[2], bone->angles);
     }
@@ -251,7 +233,7 @@ int32_t showDeformable(int32_t d, int32_t onoff) {
 }
 
 int32_t YUB_MSABI setDrawCloneBonesDeformable(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     if (c == nullptr || c->deformable == 0) return -1;
     return showDeformable(c->deformableNumber, a[1].intValue);
 }
@@ -260,7 +242,7 @@ int32_t YUB_MSABI setDrawBonesDeformable(Args a, int32_t*, const char*) {
     return showDeformable(a[0].intValue, a[1].intValue);
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow cloneBoneIntRows[] = {
     {"int getClonePositionPivotBoneN(int clone,int pivot,vector p)", getClonePositionPivotBone<false>},
     {"int getClonePositionPivotBone(int clone,int pivot,vector p)", getClonePositionPivotBone<true>},
     {"int getCloneRotationPivotBoneN(int clone,int pivot,vector r)", getCloneRotationPivotBone<false>},
@@ -289,4 +271,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList cloneBoneBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList cloneBoneBuiltinRows() { return {cloneBoneIntRows, int32_t(std::size(cloneBoneIntRows)), nullptr, 0}; }

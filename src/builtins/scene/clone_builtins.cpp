@@ -3,6 +3,7 @@
 // Clone and object numbers are checked (-1, nothing changed); an empty slot in range still answers
 // what it holds.
 
+#include "builtins/scene/arg_objects.h"
 #include "builtins/scene/clone_access.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
@@ -30,15 +31,12 @@ constexpr Field3 POSITION = &CloneSlot::position;
 constexpr Field3 ROTATION = &CloneSlot::rotation;
 constexpr Field3 SCALE = &CloneSlot::scale;
 
-CloneSlot* clone(Args a, int k = 0) { return cloneAt(currentScene, a[k].intValue); }
-
 void put3(float* out, const Vec3& v) {
     out[0] = v.x;
     out[1] = v.y;
     out[2] = v.z;
 }
 Vec3 get3(const float* in) { return {in[0], in[1], in[2]}; }
-Vec3 floats3(Args a, int k) { return {a[k].floatValue, a[k + 1].floatValue, a[k + 2].floatValue}; }
 
 void growCount(SceneContext* s, int32_t n) {
     s->cloneCount = std::max(s->cloneCount, n + 1);
@@ -119,15 +117,15 @@ int32_t YUB_MSABI resetSecondaryClones(Args a, int32_t*, const char*) {
 
 template <Field3 F>
 int32_t YUB_MSABI setFloats(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
-    put3(c->*F, floats3(a, 1));
+    put3(c->*F, argFloats3(a, 1));
     return 0;
 }
 
 template <Field3 F>
 int32_t YUB_MSABI setVector(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     Vec3 v;
     if (c == nullptr || !argVec3(a[1], v)) return -1;
     put3(c->*F, v);
@@ -136,13 +134,13 @@ int32_t YUB_MSABI setVector(Args a, int32_t*, const char*) {
 
 template <Field3 F>
 int32_t YUB_MSABI getVector(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     return setArgVec3(a[1], get3(c->*F)) ? 0 : -1;
 }
 
 int32_t YUB_MSABI setCloneScaleS(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     const float s = a[1].floatValue;
     put3(c->scale, {s, s, s});
@@ -165,19 +163,19 @@ int32_t placeOnGround(CloneSlot* c, const Vec3& p) {
 }
 
 int32_t YUB_MSABI setClonePositionGround(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
-    return c != nullptr ? placeOnGround(c, floats3(a, 1)) : -1;
+    CloneSlot* c = argClone(a);
+    return c != nullptr ? placeOnGround(c, argFloats3(a, 1)) : -1;
 }
 
 int32_t YUB_MSABI setClonePositionGroundV(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     Vec3 p;
     return c != nullptr && argVec3(a[1], p) ? placeOnGround(c, p) : -1;
 }
 
 template <bool WithScale>
 int32_t YUB_MSABI setClonePositionBOT(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     Vec3 p;
     if (c == nullptr || !argVec3(a[1], p)) return -1;
     put3(c->position, p);
@@ -187,7 +185,7 @@ int32_t YUB_MSABI setClonePositionBOT(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI setCloneHeight(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     const float h = a[1].floatValue;
     if (h >= 0.0f) {
@@ -222,14 +220,14 @@ BoneTree* storeKeys(CloneSlot& c, int32_t k1, int32_t k2, float t) {
 }
 
 int32_t YUB_MSABI setCloneAnim(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     storeKeys(*c, a[1].intValue, a[2].intValue, a[3].floatValue);
     return 0;
 }
 
 int32_t YUB_MSABI setCloneAnimPlus(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     Vec3 eul;
     if (c == nullptr || !argVec3(a[5], eul)) return -1;
     if (BoneTree* tree = storeKeys(*c, a[1].intValue, a[2].intValue, a[3].floatValue))
@@ -238,7 +236,7 @@ int32_t YUB_MSABI setCloneAnimPlus(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI setCloneAnimTwo(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     c->keyA = int16_t(a[1].intValue);
     c->keyB = int16_t(a[2].intValue);
@@ -255,12 +253,12 @@ int32_t YUB_MSABI setCloneAnimTwo(Args a, int32_t*, const char*) {
 
 template <int16_t CloneSlot::*Key>
 int32_t YUB_MSABI getKey(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     return c != nullptr ? c->*Key : -1;
 }
 
 float YUB_MSABI getCloneInterpolate(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     return c != nullptr ? c->t : -1.0f;
 }
 
@@ -285,7 +283,7 @@ bool paletteFor(CloneSlot& c, int32_t n) {
 
 template <PivotEdit Edit>
 int32_t YUB_MSABI editPivot(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     Vec3 v;
     if (c == nullptr || !argVec3(a[2], v)) return -1;
     BoneTree* tree = worldTree(currentScene, c->source);
@@ -311,7 +309,7 @@ int32_t YUB_MSABI editPivot(Args a, int32_t*, const char*) {
 
 template <Vec3 BoneNode::*Field>
 int32_t YUB_MSABI getPivot(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     BoneTree* tree = worldTree(currentScene, c->source);
     BoneNode* b = tree != nullptr ? findBone(tree, a[1].intValue) : nullptr;
@@ -329,7 +327,7 @@ int32_t YUB_MSABI focusClone(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI followClone(Args a, int32_t*, const char*) {
-    cameraPlacement.followOffset = floats3(a, 0);
+    cameraPlacement.followOffset = argFloats3(a, 0);
     return 0;
 }
 
@@ -350,7 +348,7 @@ template <Field3 F>
 int32_t YUB_MSABI setSecondaryFloats(Args a, int32_t*, const char*) {
     const int32_t n = a[1].intValue;
     return withSecondaryScene(a[0].intValue, n, true, -1, 0, [&](SceneContext* s) {
-        put3(s->cloneSlots[n].*F, floats3(a, 2));
+        put3(s->cloneSlots[n].*F, argFloats3(a, 2));
         return 0;
     });
 }
@@ -387,7 +385,7 @@ float YUB_MSABI getSecondaryCloneInterpolate(Args a, int32_t*, const char*) {
                               [&](SceneContext* s) { return s->cloneSlots[n].t; });
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow cloneIntRows[] = {
     {"int setCloneWO(int clone,int wo)", bindClone<0>},
     {"int setCloneWOAsMorph(int clone,int wo)", bindClone<1>},
     {"int setCloneWOAsAdditionnal(int clone,int add)", bindClone<2>},
@@ -447,7 +445,7 @@ const BuiltinIntRow intRows[] = {
     {"int getSecondaryCloneKey2(int scn,int clone)", getSecondaryKey<&CloneSlot::keyB>},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow cloneFloatRows[] = {
     {"float getCloneInterpolate(int clone)", getCloneInterpolate},
     {"float getSecondaryCloneInterpolate(int scn,int clone)", getSecondaryCloneInterpolate},
 };
@@ -455,5 +453,5 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList cloneBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {cloneIntRows, int32_t(std::size(cloneIntRows)), cloneFloatRows, int32_t(std::size(cloneFloatRows))};
 }

@@ -4,6 +4,7 @@
 // Functions are found by exact name, or by handle from 65536 on, among the calling program's own;
 // a name or handle that names none changes nothing.
 
+#include "builtins/scene/arg_objects.h"
 #include "builtins/scene/clone_access.h"
 #include "builtins/scene/clone_callbacks.h"
 #include "builtins/scene/scene_access.h"
@@ -17,6 +18,7 @@
 #include "render/passes/clone_passes.h"
 #include "scene/scene_context.h"
 #include "scene/secondary_scene.h"
+#include "scene/vec_ops.h"
 #include "script/executor.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
@@ -33,8 +35,6 @@ using FunctionField = void* CloneSlot::*;
 constexpr int16_t POLLING = -666;
 
 
-CloneSlot* clone(Args a) { return cloneAt(currentScene, a[0].intValue); }
-
 // The text argument is exactly `word` (its terminator included: a longer name is a function name).
 bool textIs(const ScriptVariable& a, const char* word) {
     return a.kind == VAR_TEXT && a.text != nullptr && std::strcmp(a.text, word) == 0;
@@ -49,7 +49,7 @@ void run(void* function) {
 // Shader setters: with ns the clone's effect slot as well (the walk checks it).
 template <FunctionField F, int16_t CloneSlot::*Slot>
 int32_t YUB_MSABI setShaderNamed(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     if (CompiledFunction* f = scriptFunctionNamed(a[2])) {
         c->*F = f;
@@ -60,7 +60,7 @@ int32_t YUB_MSABI setShaderNamed(Args a, int32_t*, const char*) {
 
 template <FunctionField F, int16_t CloneSlot::*Slot>
 int32_t YUB_MSABI setShaderHandle(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     if (CompiledFunction* f = scriptFunctionByHandle(a[2].intValue)) {
         c->*F = f;
@@ -71,7 +71,7 @@ int32_t YUB_MSABI setShaderHandle(Args a, int32_t*, const char*) {
 
 template <FunctionField F>
 int32_t YUB_MSABI setFunctionNamed(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     if (CompiledFunction* f = scriptFunctionNamed(a[1])) c->*F = f;
     return 0;
@@ -79,14 +79,14 @@ int32_t YUB_MSABI setFunctionNamed(Args a, int32_t*, const char*) {
 
 template <FunctionField F>
 int32_t YUB_MSABI setFunctionHandle(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     if (CompiledFunction* f = scriptFunctionByHandle(a[1].intValue)) c->*F = f;
     return 0;
 }
 
 int32_t YUB_MSABI setClonePreShaderPtrParam(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     if (CompiledFunction* f = scriptFunctionByHandle(a[1].intValue)) c->preShaderFunction = f;
     c->param = a[2].intValue;
@@ -105,7 +105,7 @@ void setPolling(CloneSlot* c, CompiledFunction* f, bool clear) {
 }
 
 int32_t YUB_MSABI setClonePolling(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     const bool clear = textIs(a[1], "VOID");
     setPolling(c, clear ? nullptr : scriptFunctionNamed(a[1]), clear);
@@ -113,7 +113,7 @@ int32_t YUB_MSABI setClonePolling(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI setClonePollingPtr(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     const bool clear = a[1].intValue == -1;
     setPolling(c, clear ? nullptr : scriptFunctionByHandle(a[1].intValue), clear);
@@ -121,7 +121,7 @@ int32_t YUB_MSABI setClonePollingPtr(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI registerCloneMethod(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     if (textIs(a[1], "null"))
         c->registeredMethod = nullptr;
@@ -132,7 +132,7 @@ int32_t YUB_MSABI registerCloneMethod(Args a, int32_t*, const char*) {
 
 template <FunctionField F>
 int32_t YUB_MSABI execFunction(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     run(c->*F);
     return 0;
@@ -225,18 +225,12 @@ Mat4 translation(const float* p) {
     return m;
 }
 
-Mat4 times(const Mat4& a, const Mat4& b) {
-    Mat4 out;
-    mat4Multiply(out, a, b);
-    return out;
-}
-
 // L moved into the clone's frame: P^-1 L P with P = translation(position) x base.
 Mat4 inFrame(const CloneSlot& c, const Mat4& l) {
-    const Mat4 p = times(translation(c.position), cloneBaseTransform(currentScene));
+    const Mat4 p = sv::multiply(translation(c.position), cloneBaseTransform(currentScene));
     Mat4 inverse;
     mat4Inverse(inverse, p);
-    return times(times(inverse, l), p);
+    return sv::multiply(sv::multiply(inverse, l), p);
 }
 
 enum class Alter { World, Palette, PaletteInterpolated };
@@ -252,7 +246,7 @@ int32_t YUB_MSABI alterCloneMatrix(Args a, int32_t*, const char*) {
         mat4Identity(m);
         mat4Scale(m, c->scale[0], c->scale[1], c->scale[2]);
         mat4RotateEulerDeg(m, c->rotation[0], c->rotation[1], c->rotation[2]);
-        result = times(times(times(m, l), translation(c->position)), cloneBaseTransform(currentScene));
+        result = sv::multiply(sv::multiply(sv::multiply(m, l), translation(c->position)), cloneBaseTransform(currentScene));
     } else if (Kind == Alter::Palette) {
         result = inFrame(*c, l);
     } else {
@@ -271,7 +265,7 @@ void forget(void*& function, const ScriptProgram* program) {
     if (function != nullptr && static_cast<CompiledFunction*>(function)->program == program) function = nullptr;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow cloneCallbackIntRows[] = {
     {"int setCloneShader(int wo,int ns,char *_func)",
      setShaderNamed<&CloneSlot::shaderFunction, &CloneSlot::shader>},
     {"int setCloneShaderPtr(int wo,int ns,int pfunc)",
@@ -318,7 +312,7 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList cloneCallbackBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList cloneCallbackBuiltinRows() { return {cloneCallbackIntRows, int32_t(std::size(cloneCallbackIntRows)), nullptr, 0}; }
 
 uint8_t cloneShadersAutomatic() { return drawDevice().autoCloneShaders; }
 

@@ -3,6 +3,7 @@
 // a line, a clone's own tight sphere, texture detail driven by clones, and a clone as the immediate
 // draw target. Clone and bank numbers are checked (-1, or -1.0 for a float row, nothing changed).
 
+#include "builtins/scene/arg_objects.h"
 #include "builtins/scene/clone_access.h"
 #include "builtins/scene/clone_callbacks.h"
 #include "builtins/scene/collision_results.h"
@@ -46,8 +47,6 @@ struct CloneBank {
 };
 CloneBank cloneBanks[CLONE_BANKS];
 
-CloneSlot* clone(Args a) { return cloneAt(currentScene, a[0].intValue); }
-
 Vec3 positionOf(const CloneSlot& c) { return {c.position[0], c.position[1], c.position[2]}; }
 
 float sourceRadius(const CloneSlot& c) {
@@ -57,33 +56,33 @@ float sourceRadius(const CloneSlot& c) {
 
 template <class T, T CloneSlot::*Field>
 int32_t YUB_MSABI getField(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     return c != nullptr ? int32_t(c->*Field) : -1;
 }
 
 int32_t YUB_MSABI getCloneTagCalc(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     return c != nullptr ? sceneFindWorldObjectAt(currentScene, positionOf(*c)) : -1;
 }
 
 int32_t YUB_MSABI getCloneVisible(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     return c != nullptr ? (c->visibleFlag != 0 ? 1 : 0) : -1;
 }
 
 int32_t YUB_MSABI getCloneVisibleCalc(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     return sceneTestSphereVisible(currentScene, positionOf(*c), sourceRadius(*c)) ? 1 : 0;
 }
 
 float YUB_MSABI getCloneRadius(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     return c != nullptr ? sourceRadius(*c) : -1.0f;
 }
 
 int32_t YUB_MSABI getCloneNbPivots(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     BoneTree* tree = c->sourceKind == 0 ? worldTree(currentScene, c->source) : nullptr;
     return tree != nullptr ? boneTreeBoneCount(tree) : 0;
@@ -93,7 +92,7 @@ int32_t YUB_MSABI getCloneNbPivots(Args a, int32_t*, const char*) {
 // when the first is the sun). Elsewhere: the device light nearest the clone, unless its added source
 // is lit by the sun alone (low two flag bits 2).
 int32_t YUB_MSABI getCloneLight(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     SceneContext* s = currentScene;
     if (c->tag >= 0) {
@@ -109,7 +108,7 @@ int32_t YUB_MSABI getCloneLight(Args a, int32_t*, const char*) {
 
 template <bool Full>
 float YUB_MSABI getClonePositionDistance(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     Vec3 cam;
     if (c == nullptr || !argVec3(a[2], cam) || !setArgVec3(a[1], positionOf(*c))) return -1.0f;
     const float dx = c->position[0] - cam.x, dy = c->position[1] - cam.y, dz = c->position[2] - cam.z;
@@ -178,7 +177,7 @@ bool hitBy(const CloneSlot& c, const Vec3& a, const Vec3& b) {
 
 // The pointer's line: from the eye through the point under the mouse, 100 units out.
 int32_t YUB_MSABI isClonePicked(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     Vec3 point;
     devPickRay(drawDevice(), point, float(inputState.mouseX), float(inputState.mouseY), float(viewWidth),
@@ -235,7 +234,7 @@ const ObjectSphere& sphereOf(SceneContext* s, MeshObject* o, int32_t entry) {
 }
 
 int32_t YUB_MSABI setCloneOptimizedOclusion(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     SceneContext* s = currentScene;
     MeshObject* o = sourceOf(s, *c);
@@ -279,7 +278,7 @@ int32_t YUB_MSABI processClonesTexturesDetails(Args a, int32_t*, const char*) {
 
 template <bool Edges>
 int32_t YUB_MSABI drawCloneSetWO(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     ImmediateDrawState& st = immediateDrawState;
     st.objectIndex = a[0].intValue;
@@ -309,7 +308,7 @@ int32_t YUB_MSABI drawCloneGetType(Args, int32_t*, const char*) {
     return r->savedClones[n]->sourceKind;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow cloneQueryIntRows[] = {
     {"int getCloneWO(int clone)", getField<int16_t, &CloneSlot::source>},
     {"int getCloneType(int clone)", getField<uint8_t, &CloneSlot::sourceKind>},
     {"int getCloneTag(int clone)", getField<int16_t, &CloneSlot::tag>},
@@ -330,7 +329,7 @@ const BuiltinIntRow intRows[] = {
     {"int drawCloneGetType()", drawCloneGetType},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow cloneQueryFloatRows[] = {
     {"float getCloneRadius(int clone)", getCloneRadius},
     {"float getClonePositionDistance(int clone,vector v,vector cam)", getClonePositionDistance<false>},
     {"float getClonePositionFullDistance(int clone,vector v,vector cam)", getClonePositionDistance<true>},
@@ -339,7 +338,7 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList cloneQueryBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {cloneQueryIntRows, int32_t(std::size(cloneQueryIntRows)), cloneQueryFloatRows, int32_t(std::size(cloneQueryFloatRows))};
 }
 
 void cloneBanksFree() {

@@ -3,6 +3,7 @@
 // let clones into the scene, shadow and reflection renders. Clone numbers are checked (-1 or -1.0,
 // nothing changed); the consecutive-clone setters stop at the last slot.
 
+#include "builtins/scene/arg_objects.h"
 #include "builtins/scene/clone_access.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
@@ -20,8 +21,6 @@ using Field4 = float (CloneSlot::*)[4];
 constexpr Field4 VS = &CloneSlot::vsParam;
 constexpr Field4 PS = &CloneSlot::psParam;
 
-CloneSlot* clone(Args a) { return cloneAt(currentScene, a[0].intValue); }
-
 void put4(float* out, float x, float y, float z, float w) {
     out[0] = x;
     out[1] = y;
@@ -33,7 +32,7 @@ bool inFour(int32_t n) { return n >= 0 && n < 4; }
 
 template <Field4 F>
 int32_t YUB_MSABI setParam(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     put4(c->*F, a[1].floatValue, a[2].floatValue, a[3].floatValue, a[4].floatValue);
     return 0;
@@ -41,7 +40,7 @@ int32_t YUB_MSABI setParam(Args a, int32_t*, const char*) {
 
 template <Field4 F>
 int32_t YUB_MSABI setParamV(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     Vec3 v;
     if (c == nullptr || !argVec3(a[1], v)) return -1;
     put4(c->*F, v.x, v.y, v.z, a[2].floatValue);
@@ -60,47 +59,47 @@ int32_t YUB_MSABI setParamVNB(Args a, int32_t*, const char*) {
 
 template <Field4 F>
 float YUB_MSABI getParam(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     if (c == nullptr) return -1.0f;
     const int32_t p = a[1].intValue;
     return inFour(p) ? (c->*F)[p] : 0.0f;
 }
 
 int32_t YUB_MSABI setCloneValue(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     if (inFour(a[1].intValue)) c->values[a[1].intValue] = a[2].intValue;
     return 0;
 }
 
 int32_t YUB_MSABI getCloneValue(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     return inFour(a[1].intValue) ? c->values[a[1].intValue] : 0;
 }
 
 int32_t YUB_MSABI setCloneFloatValue(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     if (inFour(a[1].intValue)) c->floatValues[a[1].intValue] = a[2].floatValue;
     return 0;
 }
 
 float YUB_MSABI getCloneFloatValue(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     if (c == nullptr) return -1.0f;
     return inFour(a[1].intValue) ? c->floatValues[a[1].intValue] : 0.0f;
 }
 
 int32_t YUB_MSABI setCloneParam(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     c->param = a[1].intValue;
     return 0;
 }
 
 int32_t YUB_MSABI getCloneParam(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     return c != nullptr ? int32_t(c->param) : -1;
 }
 
@@ -112,7 +111,7 @@ uint8_t nonZero(int32_t v) { return v != 0 ? 1 : 0; }
 
 template <uint8_t CloneSlot::*Field, uint8_t (*Value)(int32_t)>
 int32_t YUB_MSABI setSwitch(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     c->*Field = Value(a[1].intValue);
     return 0;
@@ -129,7 +128,7 @@ int32_t YUB_MSABI setSecondarySwitch(Args a, int32_t*, const char*) {
 
 // Every value the scripts use (888, 666, -666, 1 .. 10, -1) is exact in the slot's float.
 int32_t YUB_MSABI setCloneForceDraw(Args a, int32_t*, const char*) {
-    CloneSlot* c = clone(a);
+    CloneSlot* c = argClone(a);
     if (c == nullptr) return -1;
     c->forceDraw = float(a[1].intValue);
     return 0;
@@ -137,7 +136,7 @@ int32_t YUB_MSABI setCloneForceDraw(Args a, int32_t*, const char*) {
 
 template <int16_t CloneSlot::*Field>
 int32_t YUB_MSABI getShader(Args a, int32_t*, const char*) {
-    const CloneSlot* c = clone(a);
+    const CloneSlot* c = argClone(a);
     return c != nullptr ? int32_t(c->*Field) : -1;
 }
 
@@ -153,7 +152,7 @@ int32_t YUB_MSABI storeSwitch(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow cloneSettingIntRows[] = {
     {"int setCloneVSParam(int clone,float x,float y,float z,float w)", setParam<VS>},
     {"int setCloneVSParamV(int clone,vector v,float s)", setParamV<VS>},
     {"int setCloneVSParamVNB(int clone,int nb,vector v,float s)", setParamVNB<VS>},
@@ -180,7 +179,7 @@ const BuiltinIntRow intRows[] = {
     {"int setSelfShadowedClones(int on)", storeSwitch<&SceneContext::selfShadowedClones>},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow cloneSettingFloatRows[] = {
     {"float getCloneVSParam(int clone,int p)", getParam<VS>},
     {"float getClonePSParam(int clone,int p)", getParam<PS>},
     {"float getCloneFloatValue(int clone,int n)", getCloneFloatValue},
@@ -189,5 +188,5 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList cloneSettingBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {cloneSettingIntRows, int32_t(std::size(cloneSettingIntRows)), cloneSettingFloatRows, int32_t(std::size(cloneSettingFloatRows))};
 }

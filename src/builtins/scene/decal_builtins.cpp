@@ -125,7 +125,7 @@ int32_t YUB_MSABI point3DQuad(Args a, int32_t*, const char*) {
     return setArgVec3(a[0], quadHit.*Field) ? 0 : -1;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow decalIntRows[] = {
     {"int draw3DQuad(vector A,vector B,vector C,vector D,float r,float g,float b,float a)", draw3DQuadPlain},
     {"int draw3DQuadUV(vector A,vector B,vector C,vector D,float u1,float v1,float u2,float v2,float r,float g,float b,float a)", draw3DQuadUV},
     {"int point3DQuadPoint(vector res)", point3DQuad<&QuadHitState::point>},
@@ -134,7 +134,7 @@ const BuiltinIntRow intRows[] = {
     {"int point3DQuadCotangent(vector res)", point3DQuad<&QuadHitState::cotangent>},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow decalFloatRows[] = {
     {"float calcWorld3DQuad(int wo,float R,float ang,vector base,vector dir,vector A,vector B,vector C,vector D)", calcOne<true>},
     {"float calcAdded3DQuad(int wo,float R,float ang,vector base,vector dir,vector A,vector B,vector C,vector D)", calcOne<false>},
     {"float calcAllWorld3DQuad(float R,float ang,vector base,vector dir,vector A,vector B,vector C,vector D)", calcMany<true, false>},
@@ -145,4 +145,4 @@ const BuiltinFloatRow floatRows[] = {
 
 }  // namespace
 
-BuiltinRowList decalBuiltinRows() { return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))}; }
+BuiltinRowList decalBuiltinRows() { return {decalIntRows, int32_t(std::size(decalIntRows)), decalFloatRows, int32_t(std::size(decalFloatRows))}; }

@@ -231,7 +231,7 @@ int32_t YUB_MSABI setEnviroPrecalc(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow detailIntRows[] = {
     {"int AddedAwake(int n)", objectJob<1>},
     {"int AddedSleep(int n)", objectJob<2>},
     {"int AddedPack(int n)", objectJob<3>},
@@ -257,4 +257,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList detailBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList detailBuiltinRows() { return {detailIntRows, int32_t(std::size(detailIntRows)), nullptr, 0}; }

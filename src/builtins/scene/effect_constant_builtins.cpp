@@ -156,7 +156,7 @@ int32_t YUB_MSABI sameShaderForLOD(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow effectConstantIntRows[] = {
     {"int setView(int n,char *_name)", matrixRow<viewOf>},
     {"int setViewport(int n,char *_name)", matrixRow<viewportOf>},
     {"int setViewProj(int n,char *_name)", setViewProj},
@@ -178,4 +178,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList effectConstantBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList effectConstantBuiltinRows() { return {effectConstantIntRows, int32_t(std::size(effectConstantIntRows)), nullptr, 0}; }

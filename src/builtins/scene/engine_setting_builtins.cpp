@@ -92,7 +92,7 @@ int32_t YUB_MSABI setWildCard(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow engineSettingIntRows[] = {
     {"int randomShake(int N)", randomShake},
     {"int setStaticMinValues(float s1,float s2)", setStaticMinValues},
     {"int setOrthoDimension2D(int on)", setOrthoDimension2D},
@@ -102,4 +102,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList engineSettingBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList engineSettingBuiltinRows() { return {engineSettingIntRows, int32_t(std::size(engineSettingIntRows)), nullptr, 0}; }

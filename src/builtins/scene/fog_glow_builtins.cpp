@@ -237,7 +237,7 @@ float YUB_MSABI calculateExposition(Args a, int32_t*, const char*) {
     return exposureValue;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow fogGlowIntRows[] = {
     {"int setVolumetricFog(int nt,float zf1,float zf2)", setVolumetricFog<1>},
     {"int setVolumetricFogNoErase(int nt,float zf1,float zf2)", setVolumetricFog<2>},
     {"int unsetFog()", unsetFog},
@@ -257,14 +257,14 @@ const BuiltinIntRow intRows[] = {
     {"int renderDrawGlowSurfacePow2(int glow,int focus,int surf)", renderDrawGlowSurface<true>},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow fogGlowFloatRows[] = {
     {"float calculateExposition(int nt)", calculateExposition},
 };
 
 }  // namespace
 
 BuiltinRowList fogGlowBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {fogGlowIntRows, int32_t(std::size(fogGlowIntRows)), fogGlowFloatRows, int32_t(std::size(fogGlowFloatRows))};
 }
 
 void fogGlowRunStartReset() {

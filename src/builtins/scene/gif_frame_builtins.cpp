@@ -191,7 +191,7 @@ int32_t YUB_MSABI SetFrame(Args, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow gifFrameIntRows[] = {
     {"int loadGIF(int nv,char *fname)", loadGIF},
     {"int numframeGIF(int nv,float time)", numframeGIF},
     {"int frameGIF(int nv,int ntex,int n)", frameGIF<Alpha::Opaque>},
@@ -208,4 +208,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList gifFrameBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList gifFrameBuiltinRows() { return {gifFrameIntRows, int32_t(std::size(gifFrameIntRows)), nullptr, 0}; }

@@ -197,7 +197,7 @@ float YUB_MSABI getBitmapRelativeFloat(Args a, int32_t*, const char*) {
     return float(offset) / float(size);
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow imageIntRows[] = {
     {"int loadImage(int n,char *fname)", loadImage},
     {"int loadImageMem(int n,char *ext,char *svar,int len)", loadImageMem},
     {"int freeImage(int n)", freeImage},
@@ -217,7 +217,7 @@ const BuiltinIntRow intRows[] = {
     {"int getBitmapRelativeY(int dlg,int item)", getBitmapRelative<false>},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow imageFloatRows[] = {
     {"float getBitmapRelativeFloatX(int dlg,int item)", getBitmapRelativeFloat<true>},
     {"float getBitmapRelativeFloatY(int dlg,int item)", getBitmapRelativeFloat<false>},
 };
@@ -225,5 +225,5 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList imageBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {imageIntRows, int32_t(std::size(imageIntRows)), imageFloatRows, int32_t(std::size(imageFloatRows))};
 }

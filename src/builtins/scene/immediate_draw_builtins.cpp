@@ -4,6 +4,7 @@
 // added object through the scene's own object passes. Object and clone numbers are checked at the
 // selection and again at the draw (an object removed since draws nothing, -1).
 
+#include "builtins/scene/arg_objects.h"
 #include "builtins/scene/clone_access.h"
 #include "builtins/scene/immediate_draw.h"
 #include "builtins/scene/scene_access.h"
@@ -41,7 +42,7 @@ namespace {
 using Args = ScriptVariable*;
 
 constexpr int32_t CURRENT_SCENE = -1;
-constexpr int32_t MAIN_SCENE = -666;
+constexpr int32_t DRAW_MAIN_SCENE = -666;
 constexpr int32_t TEXT_3D = -777;
 constexpr int32_t TEXT_3D_EDGES = -778;
 constexpr int32_t TEXT_3D_EDGES_WHOLE = -779;
@@ -49,7 +50,6 @@ constexpr int32_t VOXEL_SHAPE = -666;
 constexpr int32_t METABALL_SHAPE = -999;
 constexpr int32_t SCENE_VOXEL_OBJECT = 123456;
 constexpr int32_t SECONDARY_EFFECT_BASE = 1024;
-constexpr int32_t EXPLICIT_MATRIX = 512;
 constexpr int32_t TREE_BUFFER_FLAGS = 32909;
 constexpr int32_t TREE_EDGE_FLAGS = 36877;
 constexpr int32_t VOXEL_BUFFER_FLAGS = 2097293;
@@ -89,7 +89,7 @@ int32_t YUB_MSABI selectObject(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI drawMainSceneAddedSetWO(Args a, int32_t*, const char*) {
     if (addedAt(&mainScene, a[0].intValue) == nullptr) return -1;
-    select(a[0].intValue, NONE, MAIN_SCENE);
+    select(a[0].intValue, NONE, DRAW_MAIN_SCENE);
     return 0;
 }
 
@@ -105,11 +105,9 @@ int32_t YUB_MSABI drawAddedSet3DTextEdges(Args a, int32_t*, const char*) {
 
 // --- transform
 
-Vec3 floats3(Args a) { return {a[0].floatValue, a[1].floatValue, a[2].floatValue}; }
-
 template <Vec3 ImmediateDrawState::*Field>
 int32_t YUB_MSABI setFloats(Args a, int32_t*, const char*) {
-    state().*Field = floats3(a);
+    state().*Field = argFloats3(a);
     return 0;
 }
 
@@ -187,7 +185,7 @@ int32_t drawClone() {
     MainStoresBack storesBack;
     if (st.sceneSelector == CURRENT_SCENE) {
         s = currentScene;
-    } else if (st.sceneSelector == MAIN_SCENE) {
+    } else if (st.sceneSelector == DRAW_MAIN_SCENE) {
         s = &mainScene;
     } else {
         SecondaryScene* r = nullptr;
@@ -414,11 +412,11 @@ int32_t YUB_MSABI both(Args, int32_t*, const char*) {
     return 0;
 }
 
-constexpr auto POSITION = &ImmediateDrawState::position;
-constexpr auto ROTATION = &ImmediateDrawState::rotation;
-constexpr auto SCALE = &ImmediateDrawState::scale;
+constexpr auto DRAW_POSITION = &ImmediateDrawState::position;
+constexpr auto DRAW_ROTATION = &ImmediateDrawState::rotation;
+constexpr auto DRAW_SCALE = &ImmediateDrawState::scale;
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow immediateDrawIntRows[] = {
     {"int drawAddedSetWO(int wo)", selectObject<NONE>},
     {"int drawAddedSetDiffuseWO(int n)", selectObject<DIFFUSE>},
     {"int drawAddedSetWOEdges(int wo)", selectObject<EDGES>},
@@ -427,24 +425,24 @@ const BuiltinIntRow intRows[] = {
     {"int drawMainSceneAddedSetWO(int n)", drawMainSceneAddedSetWO},
     {"int drawAddedSet3DText()", drawAddedSet3DText},
     {"int drawAddedSet3DTextEdges(int full)", drawAddedSet3DTextEdges},
-    {"int drawAddedSetPosition(float x,float y,float z)", setFloats<POSITION>},
-    {"int drawTreeSetPosition(float x,float y,float z)", setFloats<POSITION>},
-    {"int drawWorldSetPosition(float x,float y,float z)", setFloats<POSITION>},
-    {"int drawAddedSetPositionV(vector v)", setVector<POSITION>},
-    {"int drawTreeSetPositionV(vector v)", setVector<POSITION>},
-    {"int drawWorldSetPositionV(vector v)", setVector<POSITION>},
-    {"int drawAddedSetRotation(float x,float y,float z)", setFloats<ROTATION>},
-    {"int drawTreeSetRotation(float x,float y,float z)", setFloats<ROTATION>},
-    {"int drawWorldSetRotation(float x,float y,float z)", setFloats<ROTATION>},
-    {"int drawAddedSetRotationV(vector v)", setVector<ROTATION>},
-    {"int drawTreeSetRotationV(vector v)", setVector<ROTATION>},
-    {"int drawWorldSetRotationV(vector v)", setVector<ROTATION>},
-    {"int drawAddedSetScale(float x,float y,float z)", setFloats<SCALE>},
-    {"int drawTreeSetScale(float x,float y,float z)", setFloats<SCALE>},
-    {"int drawWorldSetScale(float x,float y,float z)", setFloats<SCALE>},
-    {"int drawAddedSetScaleV(vector v)", setVector<SCALE>},
-    {"int drawTreeSetScaleV(vector v)", setVector<SCALE>},
-    {"int drawWorldSetScaleV(vector v)", setVector<SCALE>},
+    {"int drawAddedSetPosition(float x,float y,float z)", setFloats<DRAW_POSITION>},
+    {"int drawTreeSetPosition(float x,float y,float z)", setFloats<DRAW_POSITION>},
+    {"int drawWorldSetPosition(float x,float y,float z)", setFloats<DRAW_POSITION>},
+    {"int drawAddedSetPositionV(vector v)", setVector<DRAW_POSITION>},
+    {"int drawTreeSetPositionV(vector v)", setVector<DRAW_POSITION>},
+    {"int drawWorldSetPositionV(vector v)", setVector<DRAW_POSITION>},
+    {"int drawAddedSetRotation(float x,float y,float z)", setFloats<DRAW_ROTATION>},
+    {"int drawTreeSetRotation(float x,float y,float z)", setFloats<DRAW_ROTATION>},
+    {"int drawWorldSetRotation(float x,float y,float z)", setFloats<DRAW_ROTATION>},
+    {"int drawAddedSetRotationV(vector v)", setVector<DRAW_ROTATION>},
+    {"int drawTreeSetRotationV(vector v)", setVector<DRAW_ROTATION>},
+    {"int drawWorldSetRotationV(vector v)", setVector<DRAW_ROTATION>},
+    {"int drawAddedSetScale(float x,float y,float z)", setFloats<DRAW_SCALE>},
+    {"int drawTreeSetScale(float x,float y,float z)", setFloats<DRAW_SCALE>},
+    {"int drawWorldSetScale(float x,float y,float z)", setFloats<DRAW_SCALE>},
+    {"int drawAddedSetScaleV(vector v)", setVector<DRAW_SCALE>},
+    {"int drawTreeSetScaleV(vector v)", setVector<DRAW_SCALE>},
+    {"int drawWorldSetScaleV(vector v)", setVector<DRAW_SCALE>},
     {"int drawAddedCalculateMatrix()", calculateMatrix},
     {"int drawTreeCalculateMatrix()", calculateMatrix},
     {"int drawWorldCalculateMatrix()", calculateMatrix},
@@ -465,7 +463,7 @@ const BuiltinIntRow intRows[] = {
     {"int both()", both},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow immediateDrawFloatRows[] = {
     {"float drawAddedGetInterpolant()", drawAddedGetInterpolant},
 };
 
@@ -474,5 +472,5 @@ const BuiltinFloatRow floatRows[] = {
 void immediateDrawSelectShape(int32_t object, int32_t selector) { select(object, NONE, selector); }
 
 BuiltinRowList immediateDrawBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {immediateDrawIntRows, int32_t(std::size(immediateDrawIntRows)), immediateDrawFloatRows, int32_t(std::size(immediateDrawFloatRows))};
 }

@@ -5,6 +5,7 @@
 // arrays, or an object that is not there is refused: 0, nothing changed and no output written.
 
 #include "builtins/scene/anim_slot_rows.h"
+#include "builtins/scene/arg_objects.h"
 #include "builtins/scene/bone_access.h"
 #include "builtins/scene/light_shadow.h"
 #include "builtins/scene/scene_access.h"
@@ -46,8 +47,6 @@ std::vector<T>* objectRow(KeyframeStore* store, std::vector<T> (KeyframeKeyArray
     return &(store->keyArrays.*rows)[n];
 }
 
-Vec3 floats3(const Args a, int32_t first) { return {a[first].floatValue, a[first + 1].floatValue, a[first + 2].floatValue}; }
-
 // --- interpolation at chosen keys (the current scene's store, t cut to a whole key)
 
 float wholeKey(float t) { return std::trunc(t); }
@@ -81,7 +80,7 @@ int32_t YUB_MSABI cameraKey(Args a, int32_t*, const char*) {
     if (Set) {
         Vec3* offset = keyEntry(&store, store.targetOffsetKeys, key);
         if (offset == nullptr) return 0;
-        *v = floats3(a, 1);
+        *v = argFloats3(a, 1);
         *offset = Vec3{};
         store.cut[key] = 1;
     } else {
@@ -98,7 +97,7 @@ int32_t YUB_MSABI objectKey(Args a, int32_t*, const char*) {
     Vec3* v = row != nullptr ? keyEntry(&store, *row, key) : nullptr;
     if (v == nullptr) return 0;
     if (Set) {
-        *v = floats3(a, 2);
+        *v = argFloats3(a, 2);
         store.cut[key] = 1;
     } else {
         setArgVec3(a[2], *v);
@@ -134,7 +133,7 @@ int32_t YUB_MSABI activateAnimation(Args a, int32_t*, const char*) {
 
 template <Vec3* Offset>
 int32_t YUB_MSABI globalAnimationOffset(Args a, int32_t*, const char*) {
-    *Offset = floats3(a, 0);
+    *Offset = argFloats3(a, 0);
     return 0;
 }
 
@@ -317,7 +316,7 @@ int32_t YUB_MSABI getAnimWorldVertexRandomHomogeneCoo(Args a, int32_t*, const ch
 
 using K = KeyframeKeyArrays;
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow keyframeIntRows[] = {
     {"int interpolationAnimCamera(int k1,int k2,float t)", interpolationAnimCamera},
     {"int interpolationAnimWorldObject(int wo,int k1,int k2,float t)", interpolationAnimObject<false>},
     {"int interpolationAnimWorldObjectAdded(int add,int k1,int k2,float t)", interpolationAnimObject<true>},
@@ -364,4 +363,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList keyframeBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList keyframeBuiltinRows() { return {keyframeIntRows, int32_t(std::size(keyframeIntRows)), nullptr, 0}; }

@@ -508,7 +508,7 @@ int32_t YUB_MSABI isWhileDrawing(Args, int32_t*, const char*) {
     return drawingPhase == Phase ? 1 : 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow lightIntRows[] = {
     {"int setLight(int nl,vector position,vector color,float att)", setLight},
     {"int setLightAttenuation(int nl,float att)", setLightAttenuation},
     {"int setLightColor(int nl,vector color)", setLightColor},
@@ -587,7 +587,7 @@ const BuiltinIntRow intRows[] = {
     {"int isWhileDrawingDayLight()", isWhileDrawing<-666>},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow lightFloatRows[] = {
     {"float getLightAttenuation(int nl)", getLightValue<false>},
     {"float getLightRange(int nl)", getLightValue<true>},
     {"float getDynamicLightAttenuation(int n)", getDynamicLightAttenuation<0>},
@@ -598,7 +598,7 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList lightBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {lightIntRows, int32_t(std::size(lightIntRows)), lightFloatRows, int32_t(std::size(lightFloatRows))};
 }
 
 void lightBuiltinsRunStartReset() {

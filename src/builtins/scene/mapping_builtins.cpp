@@ -85,7 +85,7 @@ int32_t YUB_MSABI getMappingInfos(Args a, int32_t*, const char*) {
     return mappingInfoFromHit(o, textureSceneNow());
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow mappingIntRows[] = {
     {"int mappingPlanar(int wo)", mapWhole<meshMappingPlanar>},
     {"int mappingPlanarBounds(int wo)", mapWhole<meshMappingPlanarBounds>},
     {"int mappingPlanarBoundsOrtho(int wo)", mapWhole<meshMappingPlanarBoundsOrtho>},
@@ -137,4 +137,4 @@ int32_t mappingInfoFromHit(const MeshObject* o, const SceneContext* textures) {
     return 1;
 }
 
-BuiltinRowList mappingBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList mappingBuiltinRows() { return {mappingIntRows, int32_t(std::size(mappingIntRows)), nullptr, 0}; }

@@ -254,7 +254,7 @@ int32_t YUB_MSABI meshSetRef(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow meshEditIntRows[] = {
     {"int setVertex(int n,vector v)", setVertex},
     {"int setVertice(int n,vector v)", setVertex},
     {"int setVertexMap(int n,float u,float v)", setVertexMap},
@@ -280,4 +280,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList meshEditBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList meshEditBuiltinRows() { return {meshEditIntRows, int32_t(std::size(meshEditIntRows)), nullptr, 0}; }

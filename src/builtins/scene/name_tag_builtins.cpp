@@ -2,6 +2,7 @@
 // per-object status bits. Object numbers are checked; a refused call answers -1 and changes nothing
 // (getWOName and getWOAddedName keep their 0).
 
+#include "builtins/scene/arg_objects.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 
@@ -23,14 +24,11 @@ namespace {
 using Args = ScriptVariable*;
 
 constexpr int32_t GLASS_BIT = 4;
-constexpr int32_t NO_PROP_ENVIRONMENT = -666;
+constexpr int32_t NAME_TAG_NO_PROP_ENVIRONMENT = -666;
 
 // Shared by every name: a search for one name continues after another name's match.
 int32_t worldNameCursor = -1;
 int32_t addedNameCursor = -1;
-
-MeshObject* world(Args a, int k = 0) { return worldAt(currentScene, a[k].intValue); }
-MeshObject* added(Args a, int k = 0) { return addedAt(currentScene, a[k].intValue); }
 
 // A text argument's bytes; the empty text when it has none.
 const char* textOf(const ScriptVariable& v) { return v.text ? v.text : ""; }
@@ -50,7 +48,7 @@ Table table() {
 }
 
 template <bool Added>
-MeshObject* at(Args a, int k = 0) { return Added ? added(a, k) : world(a, k); }
+MeshObject* at(Args a, int k = 0) { return Added ? argAdded(a, k) : argWorld(a, k); }
 
 // --- names
 
@@ -109,7 +107,7 @@ int32_t YUB_MSABI getAddedTag(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI getAddedScriptTag(Args a, int32_t*, const char*) {
-    const MeshObject* o = added(a);
+    const MeshObject* o = argAdded(a);
     if (!o) return -1;
     if (!o->text || !o->text[0]) return 0;
     const char* wanted = textOf(a[1]);
@@ -125,13 +123,13 @@ int32_t YUB_MSABI getAddedScriptTag(Args a, int32_t*, const char*) {
 // --- status
 
 int32_t YUB_MSABI getWOStatus(Args a, int32_t*, const char*) {
-    const MeshObject* o = world(a);
+    const MeshObject* o = argWorld(a);
     return o ? o->renderFlags0 : -1;
 }
 
 template <bool Glass>
 int32_t YUB_MSABI setAddedKind(Args a, int32_t*, const char*) {
-    MeshObject* o = added(a);
+    MeshObject* o = argAdded(a);
     if (!o) return -1;
     o->renderFlags0 = Glass ? (o->renderFlags0 | GLASS_BIT) : (o->renderFlags0 & ~GLASS_BIT);
     o->envMapped = 0;
@@ -203,7 +201,7 @@ int32_t YUB_MSABI tagByView(Args a, int32_t*, const char*) {
 
 // The prop creation reads the shape byte; the pack saves the flag byte.
 int32_t YUB_MSABI setAddedTag(Args a, int32_t*, const char*) {
-    if (!added(a)) return -1;
+    if (!argAdded(a)) return -1;
     const auto byte = uint8_t(a[1].intValue & 0xFF);
     currentScene->addedObjectFlag[a[0].intValue] = byte;
     currentScene->propShapes[a[0].intValue] = byte;
@@ -212,7 +210,7 @@ int32_t YUB_MSABI setAddedTag(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI resetTags(Args, int32_t*, const char*) {
     std::fill(std::begin(currentScene->propEnvironments), std::end(currentScene->propEnvironments),
-              NO_PROP_ENVIRONMENT);
+              NAME_TAG_NO_PROP_ENVIRONMENT);
     return 0;
 }
 
@@ -274,7 +272,7 @@ int32_t YUB_MSABI setOcclusionAgressive(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow nameTagIntRows[] = {
     {"int nameWorld(int n,char *s)", nameOf<false>},
     {"int nameAdded(int n,char *s)", nameOf<true>},
     {"int getWOName(int wo,char * s)", getName<false>},
@@ -326,4 +324,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList nameTagBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList nameTagBuiltinRows() { return {nameTagIntRows, int32_t(std::size(nameTagIntRows)), nullptr, 0}; }

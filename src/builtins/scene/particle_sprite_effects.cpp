@@ -35,7 +35,7 @@ const char* const TEXTS[2] = {
     SPRITE_HEAD "\t\t[DIFFUSE]\n\t\t\toDiffuse = iDiffuse * med.x;\n" SPRITE_TAIL,
 };
 
-EffectBuffer* sprites[2] = {};
+EffectBuffer* particleSprites[2] = {};
 
 }  // namespace
 
@@ -43,7 +43,7 @@ const char* particleSpriteEffectText(int32_t which) { return which == 0 || which
 
 EffectBuffer* particleSpriteEffect(int32_t which) {
     if (which != 0 && which != 1) return nullptr;
-    EffectBuffer*& effect = sprites[which];
+    EffectBuffer*& effect = particleSprites[which];
     if (!effect) {
         effect = constructEffectBuffer(new EffectBuffer);
         devBufferAttach(*effect, drawDevice());
@@ -57,7 +57,7 @@ EffectBuffer* particleSpriteEffect(int32_t which) {
 }
 
 void particleSpriteEffectsRelease() {
-    for (EffectBuffer*& effect : sprites) {
+    for (EffectBuffer*& effect : particleSprites) {
         devDeferRelease(effect);
         effect = nullptr;
     }

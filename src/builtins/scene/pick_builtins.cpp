@@ -14,6 +14,7 @@
 #include "render/camera.h"
 #include "render/draw_device.h"
 #include "scene/scene_context.h"
+#include "scene/vec_ops.h"
 #include "script/script_records.h"
 
 #include <cmath>
@@ -23,9 +24,6 @@
 namespace {
 
 using Args = ScriptVariable*;
-
-Vec3 sub(const Vec3& a, const Vec3& b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 add(const Vec3& a, const Vec3& b) { return Vec3{a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 bool pickRay(float x, float y, float width, float height, Vec3& point) {
     devPickRay(drawDevice(), point, x, y, width, height);
@@ -63,7 +61,7 @@ int32_t YUB_MSABI getPickVector(Args a, int32_t*, const char*) {
     Vec3 point;
     devPickRay(drawDevice(), point, float(inputState.mouseX), float(inputState.mouseY), float(viewWidth),
                float(viewHeight));
-    Vec3 d = sub(point, viewCamera.eye);
+    Vec3 d = sv::sub(point, viewCamera.eye);
     vec3Normalize(d);
     return setArgVec3(a[0], d) ? 0 : -1;
 }
@@ -84,7 +82,7 @@ int32_t YUB_MSABI getVRHandsInfos(Args a, int32_t*, const char*) {
 }
 
 Vec3 cameraDirection() {
-    Vec3 d = sub(currentScene->cameraTarget, currentScene->cameraEye);
+    Vec3 d = sv::sub(currentScene->cameraTarget, currentScene->cameraEye);
     vec3Normalize(d);
     return d;
 }
@@ -100,10 +98,10 @@ int32_t YUB_MSABI getVRHandsPosition(Args a, int32_t*, const char*) {
         if (o == nullptr) continue;
         any = true;
         const Mat4& m = o->worldMatrix;
-        const float d = vec3Length(sub(Vec3{m.m[12], m.m[13], m.m[14]}, eye));
+        const float d = vec3Length(sv::sub(Vec3{m.m[12], m.m[13], m.m[14]}, eye));
         if (d < nearest) nearest = d;
     }
-    if (any && nearest < 2.0f) pos = add(eye, cameraDirection());
+    if (any && nearest < 2.0f) pos = sv::add(eye, cameraDirection());
     if (a[1].intValue == 3) pos = eye;
     return setArgVec3(a[2], pos) ? 0 : -1;
 }
@@ -119,7 +117,7 @@ Mat4 handMatrix() {
     const Vec3 d = cameraDirection();
     Mat4 m;
     mat4Identity(m);
-    mat4OrientZToDir(m, add(currentScene->cameraEye, d), d);
+    mat4OrientZToDir(m, sv::add(currentScene->cameraEye, d), d);
     return m;
 }
 
@@ -164,7 +162,7 @@ int32_t YUB_MSABI isBoxVisible(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI isBoxPositionVisible(Args a, int32_t*, const char*) {
     Vec3 pos, lo, hi;
     if (!argVec3(a[0], pos) || !argVec3(a[1], lo) || !argVec3(a[2], hi)) return 0;
-    return boxVisible(add(pos, lo), add(pos, hi));
+    return boxVisible(sv::add(pos, lo), sv::add(pos, hi));
 }
 
 int32_t YUB_MSABI isBoxVisiblePlane(Args a, int32_t*, const char*) {
@@ -174,8 +172,8 @@ int32_t YUB_MSABI isBoxVisiblePlane(Args a, int32_t*, const char*) {
     const std::unique_ptr<Vec3[]> frustum(devFrustumPoints(drawDevice()));
     const Vec3& eye = viewCamera.eye;
     Vec3 mean{};
-    for (int k = 1; k <= 4; ++k) mean = add(mean, frustum[k]);
-    Vec3 d = sub(Vec3{mean.x * 0.25f, mean.y * 0.25f, mean.z * 0.25f}, eye);
+    for (int k = 1; k <= 4; ++k) mean = sv::add(mean, frustum[k]);
+    Vec3 d = sv::sub(Vec3{mean.x * 0.25f, mean.y * 0.25f, mean.z * 0.25f}, eye);
     vec3Normalize(d);
     const float b = vec3Dot(d, eye);
     Vec3 corners[8];
@@ -185,7 +183,7 @@ int32_t YUB_MSABI isBoxVisiblePlane(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow pickIntRows[] = {
     {"int setPointerXY(int xm,int ym)", setPointerXY},
     {"int setPointerXYWH(int xm,int ym,int sx,int sy)", setPointerXYWH},
     {"int setPointerVector(vector u)", setPointerVector},
@@ -216,4 +214,4 @@ void pickViewHooksInstall() {
     physicsViewHooks.eyePosition = eyePosition;
 }
 
-BuiltinRowList pickBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList pickBuiltinRows() { return {pickIntRows, int32_t(std::size(pickIntRows)), nullptr, 0}; }

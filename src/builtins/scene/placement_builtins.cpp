@@ -2,6 +2,7 @@
 // the pack's placement records, note texts and the object selection. Every object number is
 // checked; a refused call answers -1 (-1.0) and writes no output.
 
+#include "builtins/scene/arg_objects.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 
@@ -18,16 +19,11 @@ namespace {
 
 using Args = ScriptVariable*;
 
-constexpr int32_t EXPLICIT_MATRIX = 512;
-
 // The orientation matrix (the world matrix without translation) is kept in matrixA.
 Mat4& orientationOf(MeshObject* o) { return o->matrixA; }
 
 char* worldNotes[SCENE_OBJECTS];
 char* addedNotes[SCENE_OBJECTS];
-
-MeshObject* world(Args a, int k = 0) { return worldAt(currentScene, a[k].intValue); }
-MeshObject* added(Args a, int k = 0) { return addedAt(currentScene, a[k].intValue); }
 
 Mat4 composed(const Vec3& rotation, const Vec3* position) {
     Mat4 m;
@@ -42,8 +38,6 @@ void placeWithMatrix(MeshObject* o) {
     o->transformMode = EXPLICIT_MATRIX;
     o->worldMatrix = composed(o->rotation, &o->position);
 }
-
-Vec3 floats3(Args a, int k) { return {a[k].floatValue, a[k + 1].floatValue, a[k + 2].floatValue}; }
 
 int32_t YUB_MSABI nbWO(Args, int32_t*, const char*) { return currentScene->worldCount; }
 int32_t YUB_MSABI nbWOADD(Args, int32_t*, const char*) { return currentScene->addedCount; }
@@ -67,13 +61,13 @@ int32_t YUB_MSABI writeFloats(Args a, int32_t*, const char*) {
     MeshObject* o = At(a, 0);
     if (!o) return -1;
     if (ClearWord) o->transformMode = 0;
-    o->*Field = floats3(a, 1);
+    o->*Field = argFloats3(a, 1);
     return 0;
 }
 
 template <Vec3 MeshObject::*Field>
 int32_t YUB_MSABI writeAddedVector(Args a, int32_t*, const char*) {
-    MeshObject* o = added(a);
+    MeshObject* o = argAdded(a);
     Vec3 v;
     if (!o || !argVec3(a[1], v)) return -1;
     o->transformMode = 0;
@@ -85,14 +79,14 @@ template <MeshObject* (*At)(Args, int), Vec3 MeshObject::*Field>
 int32_t YUB_MSABI setObjectPlacement(Args a, int32_t*, const char*) {
     MeshObject* o = At(a, 0);
     if (!o) return -1;
-    o->*Field = floats3(a, 1);
+    o->*Field = argFloats3(a, 1);
     placeWithMatrix(o);
     return 0;
 }
 
 int32_t YUB_MSABI setObjectAddedToAdded(Args a, int32_t*, const char*) {
-    MeshObject* o = added(a, 0);
-    MeshObject* from = added(a, 1);
+    MeshObject* o = argAdded(a, 0);
+    MeshObject* from = argAdded(a, 1);
     if (!o || !from) return -1;
     o->position = from->position;
     o->rotation = from->rotation;
@@ -101,7 +95,7 @@ int32_t YUB_MSABI setObjectAddedToAdded(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI setObjectAddedStartPosition(Args a, int32_t*, const char*) {
-    MeshObject* o = added(a);
+    MeshObject* o = argAdded(a);
     if (!o) return -1;
     const int32_t n = a[0].intValue;
     o->position = mainKeyframeStore.addedBasePosition[n];
@@ -112,7 +106,7 @@ int32_t YUB_MSABI setObjectAddedStartPosition(Args a, int32_t*, const char*) {
 
 // Unlike its added twin, this one leaves the world matrix and the explicit-matrix word alone.
 int32_t YUB_MSABI setObjectStartPosition(Args a, int32_t*, const char*) {
-    MeshObject* o = world(a);
+    MeshObject* o = argWorld(a);
     if (!o) return -1;
     const int32_t n = a[0].intValue;
     o->position = mainKeyframeStore.worldBasePosition[n];
@@ -130,13 +124,13 @@ int32_t YUB_MSABI getMatrix(Args a, int32_t*, const char*) {
 
 template <bool WithPosition>
 int32_t YUB_MSABI addedComposedMatrix(Args a, int32_t*, const char*) {
-    MeshObject* o = added(a);
+    MeshObject* o = argAdded(a);
     if (!o) return -1;
     return setArgScriptMatrix(a[1], composed(o->rotation, WithPosition ? &o->position : nullptr)) ? 0 : -1;
 }
 
 int32_t YUB_MSABI setAddedMatrix(Args a, int32_t*, const char*) {
-    MeshObject* o = added(a);
+    MeshObject* o = argAdded(a);
     Mat4 m;
     if (!o || !argScriptMatrix(a[1], m)) return -1;
     o->worldMatrix = m;
@@ -165,7 +159,7 @@ int32_t YUB_MSABI matrixAngles(Args a, int32_t*, const char*) {
 // Record K's position, rotation or scaling; a missing record is refused like a bad number.
 template <int K, Vec3 AddedPlacement::*Field>
 int32_t YUB_MSABI placementRecord(Args a, int32_t*, const char*) {
-    if (!added(a)) return -1;
+    if (!argAdded(a)) return -1;
     const AddedPlacement* p = currentScene->addedPlacements[a[0].intValue][K - 1];
     return p && setArgVec3(a[1], p->*Field) ? 0 : -1;
 }
@@ -183,11 +177,11 @@ int32_t setNote(char** notes, MeshObject* o, int32_t n, const ScriptVariable& te
 }
 
 int32_t YUB_MSABI setObjectText(Args a, int32_t*, const char*) {
-    return setNote(worldNotes, world(a), a[0].intValue, a[1]);
+    return setNote(worldNotes, argWorld(a), a[0].intValue, a[1]);
 }
 
 int32_t YUB_MSABI setObjectAddedText(Args a, int32_t*, const char*) {
-    return setNote(addedNotes, added(a), a[0].intValue, a[1]);
+    return setNote(addedNotes, argAdded(a), a[0].intValue, a[1]);
 }
 
 // An index in range replaces the selection even when its slot is empty (which then clears it); an
@@ -212,40 +206,40 @@ constexpr auto X = &Vec3::x;
 constexpr auto Y = &Vec3::y;
 constexpr auto Z = &Vec3::z;
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow placementIntRows[] = {
     {"int nbWO()", nbWO},
     {"int nbWOADD()", nbWOADD},
-    {"int getWorldXYZ(int n,vector v)", readVector<world, POS>},
-    {"int getWorldRXYZ(int n,vector v)", readVector<world, ROT>},
-    {"int getAddedXYZ(int n,vector v)", readVector<added, POS>},
-    {"int getAddedRXYZ(int n,vector v)", readVector<added, ROT>},
-    {"int getRotationAnimAdded(int add,vector v)", readVector<added, ROT>},
-    {"int setXYZ(int wo,float x,float y,float z)", writeFloats<world, POS, false>},
-    {"int setRXYZ(int wo,float x,float y,float z)", writeFloats<world, ROT, false>},
-    {"int setAddedXYZ(int add,float x,float y,float z)", writeFloats<added, POS, true>},
-    {"int setAddedRXYZ(int add,float x,float y,float z)", writeFloats<added, ROT, true>},
+    {"int getWorldXYZ(int n,vector v)", readVector<argWorld, POS>},
+    {"int getWorldRXYZ(int n,vector v)", readVector<argWorld, ROT>},
+    {"int getAddedXYZ(int n,vector v)", readVector<argAdded, POS>},
+    {"int getAddedRXYZ(int n,vector v)", readVector<argAdded, ROT>},
+    {"int getRotationAnimAdded(int add,vector v)", readVector<argAdded, ROT>},
+    {"int setXYZ(int wo,float x,float y,float z)", writeFloats<argWorld, POS, false>},
+    {"int setRXYZ(int wo,float x,float y,float z)", writeFloats<argWorld, ROT, false>},
+    {"int setAddedXYZ(int add,float x,float y,float z)", writeFloats<argAdded, POS, true>},
+    {"int setAddedRXYZ(int add,float x,float y,float z)", writeFloats<argAdded, ROT, true>},
     {"int setAddedVectorXYZ(int n,vector v)", writeAddedVector<POS>},
     {"int setAddedVectorRXYZ(int n,vector v)", writeAddedVector<ROT>},
-    {"int setObjectPosition(int nwo,float x,float y,float z)", setObjectPlacement<world, POS>},
-    {"int setObjectRotation(int nwo,float rx,float ry,float rz)", setObjectPlacement<world, ROT>},
-    {"int setObjectAddedPosition(int nwod,float x,float y,float z)", setObjectPlacement<added, POS>},
-    {"int setObjectAddedRotation(int nwod,float rx,float ry,float rz)", setObjectPlacement<added, ROT>},
+    {"int setObjectPosition(int nwo,float x,float y,float z)", setObjectPlacement<argWorld, POS>},
+    {"int setObjectRotation(int nwo,float rx,float ry,float rz)", setObjectPlacement<argWorld, ROT>},
+    {"int setObjectAddedPosition(int nwod,float x,float y,float z)", setObjectPlacement<argAdded, POS>},
+    {"int setObjectAddedRotation(int nwod,float rx,float ry,float rz)", setObjectPlacement<argAdded, ROT>},
     {"int setObjectAddedToAdded(int nwod,int nn)", setObjectAddedToAdded},
     {"int setObjectAddedStartPosition(int nwod)", setObjectAddedStartPosition},
     {"int setObjectStartPosition(int nwod)", setObjectStartPosition},
-    {"int getWorldMatrix(int n,matrix m)", getMatrix<world, false>},
-    {"int getWorldMatrix(int wo,matrix m)", getMatrix<world, false, 1>},
-    {"int getWorldOrientationMatrix(int n,matrix m)", getMatrix<world, true>},
-    {"int getAddedMatrix(int n,matrix m)", getMatrix<added, false>},
-    {"int getAddedMatrix(int wo,matrix m)", getMatrix<added, false, 1>},
-    {"int getAddedOrientationMatrix(int n,matrix m)", getMatrix<added, true>},
+    {"int getWorldMatrix(int n,matrix m)", getMatrix<argWorld, false>},
+    {"int getWorldMatrix(int wo,matrix m)", getMatrix<argWorld, false, 1>},
+    {"int getWorldOrientationMatrix(int n,matrix m)", getMatrix<argWorld, true>},
+    {"int getAddedMatrix(int n,matrix m)", getMatrix<argAdded, false>},
+    {"int getAddedMatrix(int wo,matrix m)", getMatrix<argAdded, false, 1>},
+    {"int getAddedOrientationMatrix(int n,matrix m)", getMatrix<argAdded, true>},
     {"int addedMatrix(int n,matrix m)", addedComposedMatrix<true>},
     {"int addedOrientationMatrix(int n,matrix m)", addedComposedMatrix<false>},
     {"int setAddedMatrix(int wo,matrix m)", setAddedMatrix},
-    {"int getWorldMatrixXYZ(int wo,vector coo)", matrixTranslation<world>},
-    {"int getAddedMatrixXYZ(int wo,vector coo)", matrixTranslation<added>},
-    {"int getWorldMatrixRXYZ(int wo,vector rot)", matrixAngles<world>},
-    {"int getAddedMatrixRXYZ(int wo,vector rot)", matrixAngles<added>},
+    {"int getWorldMatrixXYZ(int wo,vector coo)", matrixTranslation<argWorld>},
+    {"int getAddedMatrixXYZ(int wo,vector coo)", matrixTranslation<argAdded>},
+    {"int getWorldMatrixRXYZ(int wo,vector rot)", matrixAngles<argWorld>},
+    {"int getAddedMatrixRXYZ(int wo,vector rot)", matrixAngles<argAdded>},
     {"int getPositionAdded1(int nobj,vector v)", placementRecord<1, &AddedPlacement::position>},
     {"int getPositionAdded2(int nobj,vector v)", placementRecord<2, &AddedPlacement::position>},
     {"int getPositionAdded3(int nobj,vector v)", placementRecord<3, &AddedPlacement::position>},
@@ -264,23 +258,23 @@ const BuiltinIntRow intRows[] = {
     {"int selectWorldObject(int wo)", selectIn<false>},
 };
 
-const BuiltinFloatRow floatRows[] = {
-    {"float getX(int n)", coordinate<world, POS, X>},
-    {"float getY(int n)", coordinate<world, POS, Y>},
-    {"float getZ(int n)", coordinate<world, POS, Z>},
-    {"float getRX(int n)", coordinate<world, ROT, X>},
-    {"float getRY(int n)", coordinate<world, ROT, Y>},
-    {"float getRZ(int n)", coordinate<world, ROT, Z>},
-    {"float getAddX(int n)", coordinate<added, POS, X>},
-    {"float getAddY(int n)", coordinate<added, POS, Y>},
-    {"float getAddZ(int n)", coordinate<added, POS, Z>},
-    {"float getAddRX(int n)", coordinate<added, ROT, X>},
-    {"float getAddRY(int n)", coordinate<added, ROT, Y>},
-    {"float getAddRZ(int n)", coordinate<added, ROT, Z>},
+const BuiltinFloatRow placementFloatRows[] = {
+    {"float getX(int n)", coordinate<argWorld, POS, X>},
+    {"float getY(int n)", coordinate<argWorld, POS, Y>},
+    {"float getZ(int n)", coordinate<argWorld, POS, Z>},
+    {"float getRX(int n)", coordinate<argWorld, ROT, X>},
+    {"float getRY(int n)", coordinate<argWorld, ROT, Y>},
+    {"float getRZ(int n)", coordinate<argWorld, ROT, Z>},
+    {"float getAddX(int n)", coordinate<argAdded, POS, X>},
+    {"float getAddY(int n)", coordinate<argAdded, POS, Y>},
+    {"float getAddZ(int n)", coordinate<argAdded, POS, Z>},
+    {"float getAddRX(int n)", coordinate<argAdded, ROT, X>},
+    {"float getAddRY(int n)", coordinate<argAdded, ROT, Y>},
+    {"float getAddRZ(int n)", coordinate<argAdded, ROT, Z>},
 };
 
 }  // namespace
 
 BuiltinRowList placementBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {placementIntRows, int32_t(std::size(placementIntRows)), placementFloatRows, int32_t(std::size(placementFloatRows))};
 }

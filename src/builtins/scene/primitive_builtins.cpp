@@ -146,7 +146,7 @@ int32_t YUB_MSABI gen3DTextToAdded(Args a, int32_t*, const char*) {
     return n;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow primitiveIntRows[] = {
     {"int newCube(float x,float y,float z)", newCube},
     {"int newGrid(float x,float y,int def)", newGrid},
     {"int newSphere(float r,int def)", newSphere},
@@ -160,4 +160,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList primitiveBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList primitiveBuiltinRows() { return {primitiveIntRows, int32_t(std::size(primitiveIntRows)), nullptr, 0}; }

@@ -382,7 +382,7 @@ int32_t YUB_MSABI renderAddedToTexture(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow probeEnvironmentIntRows[] = {
     {"int initProbe(int basesize)", initProbe},
     {"int freeProbe()", freeProbe},
     {"int createEnvMapFromProbe(int size,char * _buffer)", createEnvMapFromProbe<false>},
@@ -411,7 +411,7 @@ const BuiltinIntRow intRows[] = {
     {"int renderAddedToTexture(int wo,vector cam,vector tgt,char * _buf,int w,int h,int bound)", renderAddedToTexture},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow probeEnvironmentFloatRows[] = {
     {"float setViewWithProbe(vector pos,char * orientation,matrix mv,vector cam,vector targ,int set)",
      setViewWithProbe},
 };
@@ -419,7 +419,7 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList probeEnvironmentBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {probeEnvironmentIntRows, int32_t(std::size(probeEnvironmentIntRows)), probeEnvironmentFloatRows, int32_t(std::size(probeEnvironmentFloatRows))};
 }
 
 void probeEnvironmentRelease() {

@@ -4,6 +4,7 @@
 
 #include "builtins/scene/scene_handlers.h"
 
+#include "builtins/scene/arg_objects.h"
 #include "device/draw_selection.h"
 #include "device/effect_params.h"
 #include "device/quad_batches.h"
@@ -87,13 +88,10 @@ int32_t drawQuad(const Family& family, int32_t nt, Queue queue) {
     return 0;
 }
 
-float I(Args a, int k) { return float(a[k].intValue); }
-float F(Args a, int k) { return a[k].floatValue; }
-
 int32_t YUB_MSABI quadPlain(Args a, int32_t*, const char*) {
     return drawQuad(QUAD, a[0].intValue, [a](RenderDevice& d) {
         const float* c = colour();
-        devQuad(d, I(a, 1), I(a, 2), I(a, 3), I(a, 4), F(a, 5), F(a, 6), F(a, 7), F(a, 8), c[0], c[1], c[2], c[3]);
+        devQuad(d, argIntAsFloat(a, 1), argIntAsFloat(a, 2), argIntAsFloat(a, 3), argIntAsFloat(a, 4), argFloat(a, 5), argFloat(a, 6), argFloat(a, 7), argFloat(a, 8), c[0], c[1], c[2], c[3]);
     });
 }
 
@@ -101,7 +99,7 @@ int32_t YUB_MSABI quadBlend(Args a, int32_t*, const char*) {
     if (renderRcasQuad(a[0].intValue, a[1].intValue, a[2].intValue, a[3].intValue, a[4].intValue)) return 0;
     return drawQuad(BLEND, a[0].intValue, [a](RenderDevice& d) {
         const float* c = colour();
-        devQuad(d, I(a, 1), I(a, 2), I(a, 3), I(a, 4), F(a, 5), F(a, 6), F(a, 7), F(a, 8), c[0], c[1], c[2], c[3]);
+        devQuad(d, argIntAsFloat(a, 1), argIntAsFloat(a, 2), argIntAsFloat(a, 3), argIntAsFloat(a, 4), argFloat(a, 5), argFloat(a, 6), argFloat(a, 7), argFloat(a, 8), c[0], c[1], c[2], c[3]);
     });
 }
 
@@ -109,14 +107,14 @@ int32_t YUB_MSABI quadNA(Args a, int32_t*, const char*) {
     if (renderRcasQuad(a[0].intValue, a[1].intValue, a[2].intValue, a[3].intValue, a[4].intValue)) return 0;
     return drawQuad(NOALPHA, a[0].intValue, [a](RenderDevice& d) {
         const float* c = colour();
-        devQuad(d, I(a, 1), I(a, 2), I(a, 3), I(a, 4), F(a, 5), F(a, 6), F(a, 7), F(a, 8), c[0], c[1], c[2], c[3]);
+        devQuad(d, argIntAsFloat(a, 1), argIntAsFloat(a, 2), argIntAsFloat(a, 3), argIntAsFloat(a, 4), argFloat(a, 5), argFloat(a, 6), argFloat(a, 7), argFloat(a, 8), c[0], c[1], c[2], c[3]);
     });
 }
 
 int32_t YUB_MSABI quadBlendColor(Args a, int32_t*, const char*) {
     if (renderRcasQuad(a[0].intValue, a[1].intValue, a[2].intValue, a[3].intValue, a[4].intValue)) return 0;
     return drawQuad(BLEND, a[0].intValue, [a](RenderDevice& d) {
-        devQuad(d, I(a, 1), I(a, 2), I(a, 3), I(a, 4), 0, 0, 1, 1, F(a, 5), F(a, 6), F(a, 7), F(a, 8));
+        devQuad(d, argIntAsFloat(a, 1), argIntAsFloat(a, 2), argIntAsFloat(a, 3), argIntAsFloat(a, 4), 0, 0, 1, 1, argFloat(a, 5), argFloat(a, 6), argFloat(a, 7), argFloat(a, 8));
     });
 }
 
@@ -124,7 +122,7 @@ int32_t YUB_MSABI quadBlendColor(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI quadZ(Args a, int32_t*, const char*) {
     return drawQuad(ZQUAD, a[0].intValue, [a](RenderDevice& d) {
         const float* c = colour();
-        devQuadDepth(d, F(a, 3), F(a, 4), I(a, 1), I(a, 2), I(a, 5), I(a, 6), F(a, 7), F(a, 8), F(a, 9), F(a, 10),
+        devQuadDepth(d, argFloat(a, 3), argFloat(a, 4), argIntAsFloat(a, 1), argIntAsFloat(a, 2), argIntAsFloat(a, 5), argIntAsFloat(a, 6), argFloat(a, 7), argFloat(a, 8), argFloat(a, 9), argFloat(a, 10),
                      c[0], c[1], c[2], c[3]);
     });
 }
@@ -132,22 +130,22 @@ int32_t YUB_MSABI quadZ(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI quadBlendZ(Args a, int32_t*, const char*) {
     return drawQuad(BLENDZ, a[0].intValue, [a](RenderDevice& d) {
         const float* c = colour();
-        devQuadDepth(d, F(a, 3), F(a, 4), I(a, 1), I(a, 2), I(a, 5), I(a, 6), F(a, 7), F(a, 8), F(a, 9), F(a, 10),
+        devQuadDepth(d, argFloat(a, 3), argFloat(a, 4), argIntAsFloat(a, 1), argIntAsFloat(a, 2), argIntAsFloat(a, 5), argIntAsFloat(a, 6), argFloat(a, 7), argFloat(a, 8), argFloat(a, 9), argFloat(a, 10),
                      c[0], c[1], c[2], c[3]);
     });
 }
 
 int32_t YUB_MSABI quadBlendColorZ(Args a, int32_t*, const char*) {
     return drawQuad(BLENDZ, a[0].intValue, [a](RenderDevice& d) {
-        devQuadDepth(d, F(a, 3), F(a, 4), I(a, 1), I(a, 2), I(a, 5), I(a, 6), 0, 0, 1, 1, F(a, 7), F(a, 8), F(a, 9),
-                     F(a, 10));
+        devQuadDepth(d, argFloat(a, 3), argFloat(a, 4), argIntAsFloat(a, 1), argIntAsFloat(a, 2), argIntAsFloat(a, 5), argIntAsFloat(a, 6), 0, 0, 1, 1, argFloat(a, 7), argFloat(a, 8), argFloat(a, 9),
+                     argFloat(a, 10));
     });
 }
 
 // No texture bound and no states: whatever stage 0 holds, at depth z.
 int32_t queueNoMapNoTex(Args a, int wArg) {
     const float* c = colour();
-    devQuadDepth(drawDevice(), F(a, 2), 1.0f, I(a, 0), I(a, 1), I(a, wArg), I(a, wArg + 1), 0, 0, 1, 1, c[0], c[1],
+    devQuadDepth(drawDevice(), argFloat(a, 2), 1.0f, argIntAsFloat(a, 0), argIntAsFloat(a, 1), argIntAsFloat(a, wArg), argIntAsFloat(a, wArg + 1), 0, 0, 1, 1, c[0], c[1],
                  c[2], c[3]);
     return 0;
 }
@@ -157,37 +155,37 @@ int32_t YUB_MSABI quadBlendZNoMapNoTex6(Args a, int32_t*, const char*) { return 
 // Rotated: (x, y) the centre, w and h half sizes.
 int32_t YUB_MSABI quadRotBlendColor(Args a, int32_t*, const char*) {
     return drawQuad(BLEND, a[0].intValue, [a](RenderDevice& d) {
-        devQuadRotated(d, I(a, 1), I(a, 2), I(a, 3), I(a, 4), F(a, 5), 0, 0, 1, 1, F(a, 6), F(a, 7), F(a, 8),
-                       F(a, 9));
+        devQuadRotated(d, argIntAsFloat(a, 1), argIntAsFloat(a, 2), argIntAsFloat(a, 3), argIntAsFloat(a, 4), argFloat(a, 5), 0, 0, 1, 1, argFloat(a, 6), argFloat(a, 7), argFloat(a, 8),
+                       argFloat(a, 9));
     });
 }
 
 int32_t YUB_MSABI quadRotBlendColorM(Args a, int32_t*, const char*) {
     return drawQuad(BLEND, a[0].intValue, [a](RenderDevice& d) {
-        devQuadRotated(d, I(a, 1), I(a, 2), I(a, 3), I(a, 4), F(a, 5), F(a, 6), F(a, 7), F(a, 8), F(a, 9),
-                       F(a, 10), F(a, 11), F(a, 12), F(a, 13));
+        devQuadRotated(d, argIntAsFloat(a, 1), argIntAsFloat(a, 2), argIntAsFloat(a, 3), argIntAsFloat(a, 4), argFloat(a, 5), argFloat(a, 6), argFloat(a, 7), argFloat(a, 8), argFloat(a, 9),
+                       argFloat(a, 10), argFloat(a, 11), argFloat(a, 12), argFloat(a, 13));
     });
 }
 
 int32_t YUB_MSABI quadRotBlendColorZ(Args a, int32_t*, const char*) {
     return drawQuad(BLENDZ, a[0].intValue, [a](RenderDevice& d) {
-        devQuadRotatedDepth(d, F(a, 3), F(a, 4), I(a, 1), I(a, 2), I(a, 5), I(a, 6), F(a, 7), 0, 0, 1, 1, F(a, 8),
-                            F(a, 9), F(a, 10), F(a, 11));
+        devQuadRotatedDepth(d, argFloat(a, 3), argFloat(a, 4), argIntAsFloat(a, 1), argIntAsFloat(a, 2), argIntAsFloat(a, 5), argIntAsFloat(a, 6), argFloat(a, 7), 0, 0, 1, 1, argFloat(a, 8),
+                            argFloat(a, 9), argFloat(a, 10), argFloat(a, 11));
     });
 }
 
 int32_t YUB_MSABI quadRotBlendColorMZ(Args a, int32_t*, const char*) {
     return drawQuad(BLENDZ, a[0].intValue, [a](RenderDevice& d) {
-        devQuadRotatedDepth(d, F(a, 3), F(a, 4), I(a, 1), I(a, 2), I(a, 5), I(a, 6), F(a, 7), F(a, 8), F(a, 9),
-                            F(a, 10), F(a, 11), F(a, 12), F(a, 13), F(a, 14), F(a, 15));
+        devQuadRotatedDepth(d, argFloat(a, 3), argFloat(a, 4), argIntAsFloat(a, 1), argIntAsFloat(a, 2), argIntAsFloat(a, 5), argIntAsFloat(a, 6), argFloat(a, 7), argFloat(a, 8), argFloat(a, 9),
+                            argFloat(a, 10), argFloat(a, 11), argFloat(a, 12), argFloat(a, 13), argFloat(a, 14), argFloat(a, 15));
     });
 }
 
 int32_t YUB_MSABI quadFour(Args a, int32_t*, const char*) {
     return drawQuad(NOALPHA, a[0].intValue, [a](RenderDevice& d) {
         const float* c = colour();
-        devQuadFour(d, I(a, 1), I(a, 2), I(a, 3), I(a, 4), F(a, 5), F(a, 6), F(a, 7), F(a, 8), F(a, 9), F(a, 10),
-                    F(a, 11), F(a, 12), c[0], c[1], c[2], c[3]);
+        devQuadFour(d, argIntAsFloat(a, 1), argIntAsFloat(a, 2), argIntAsFloat(a, 3), argIntAsFloat(a, 4), argFloat(a, 5), argFloat(a, 6), argFloat(a, 7), argFloat(a, 8), argFloat(a, 9), argFloat(a, 10),
+                    argFloat(a, 11), argFloat(a, 12), c[0], c[1], c[2], c[3]);
     });
 }
 
@@ -195,7 +193,7 @@ int32_t YUB_MSABI quadGradient(Args a, int32_t*, const char*) {
     return drawQuad(NOALPHA, a[0].intValue, [a](RenderDevice& d) {
         const float* c = colour();
         const float* s = quadColorState.second;
-        devQuadGradient(d, I(a, 1), I(a, 2), I(a, 3), I(a, 4), F(a, 5), F(a, 6), F(a, 7), F(a, 8), c[0], c[1], c[2],
+        devQuadGradient(d, argIntAsFloat(a, 1), argIntAsFloat(a, 2), argIntAsFloat(a, 3), argIntAsFloat(a, 4), argFloat(a, 5), argFloat(a, 6), argFloat(a, 7), argFloat(a, 8), c[0], c[1], c[2],
                         c[3], s[0], s[1], s[2], s[3], a[9].intValue);
     });
 }
@@ -205,7 +203,7 @@ int32_t YUB_MSABI quadBase(Args a, int32_t*, const char*) {
     RenderDevice& device = drawDevice();
     apply(device, run(BASE_BEFORE));
     const float* c = colour();
-    devQuad(device, I(a, 0), I(a, 1), I(a, 2), I(a, 3), F(a, 4), F(a, 5), F(a, 6), F(a, 7), c[0], c[1], c[2], c[3]);
+    devQuad(device, argIntAsFloat(a, 0), argIntAsFloat(a, 1), argIntAsFloat(a, 2), argIntAsFloat(a, 3), argFloat(a, 4), argFloat(a, 5), argFloat(a, 6), argFloat(a, 7), c[0], c[1], c[2], c[3]);
     renderFlush(device);
     apply(device, run(BASE_AFTER));
     return 0;
@@ -269,8 +267,8 @@ int32_t postQuad(PostEffect which, int32_t textureNumber, float x, float y, floa
 constexpr float WHITE[4] = {1, 1, 1, 1};
 
 int32_t YUB_MSABI quadExposure(Args a, int32_t*, const char*) {
-    return postQuad(POST_EXPOSURE, mapSecondaryTextureId(a[0].intValue), I(a, 1), I(a, 2), I(a, 3), I(a, 4), WHITE,
-                    [a](EffectBuffer& e) { devBufferSetVector4f(e, "PARAM", F(a, 5), F(a, 6), 0, 0); });
+    return postQuad(POST_EXPOSURE, mapSecondaryTextureId(a[0].intValue), argIntAsFloat(a, 1), argIntAsFloat(a, 2), argIntAsFloat(a, 3), argIntAsFloat(a, 4), WHITE,
+                    [a](EffectBuffer& e) { devBufferSetVector4f(e, "PARAM", argFloat(a, 5), argFloat(a, 6), 0, 0); });
 }
 
 // (nt, w, h, srcw, srch, rcas [, prm1, prm2]): the source size is not used.
@@ -279,11 +277,11 @@ void setSharpening(EffectBuffer& e, Args a) {
     const float size[4] = {float(w), float(h), float(1.0 / w), float(1.0 / h)};
     devBufferSetVector4(e, "SIZETEX", size);
     devBufferSetVector4(e, "SIZEDEST", size);
-    devBufferSetFloat(e, "RCAS", F(a, 5));
+    devBufferSetFloat(e, "RCAS", argFloat(a, 5));
 }
 
 int32_t YUB_MSABI quadFSR(Args a, int32_t*, const char*) {
-    return postQuad(POST_SHARPEN, mapSecondaryTextureId(a[0].intValue), 0, 0, I(a, 1), I(a, 2), colour(),
+    return postQuad(POST_SHARPEN, mapSecondaryTextureId(a[0].intValue), 0, 0, argIntAsFloat(a, 1), argIntAsFloat(a, 2), colour(),
                     [a](EffectBuffer& e) { setSharpening(e, a); });
 }
 
@@ -291,10 +289,10 @@ int32_t YUB_MSABI quadFSR(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI quadFSRDim(Args a, int32_t* r, const char* t) { return quadFSR(a, r, t); }
 
 int32_t YUB_MSABI quadFSRExposure(Args a, int32_t*, const char*) {
-    return postQuad(POST_SHARPEN_EXPOSURE, mapSecondaryTextureId(a[0].intValue), 0, 0, I(a, 1), I(a, 2), colour(),
+    return postQuad(POST_SHARPEN_EXPOSURE, mapSecondaryTextureId(a[0].intValue), 0, 0, argIntAsFloat(a, 1), argIntAsFloat(a, 2), colour(),
                     [a](EffectBuffer& e) {
                         setSharpening(e, a);
-                        devBufferSetVector4f(e, "PARAM", F(a, 6), F(a, 7), 0, 0);
+                        devBufferSetVector4f(e, "PARAM", argFloat(a, 6), argFloat(a, 7), 0, 0);
                     });
 }
 
@@ -303,13 +301,13 @@ int32_t YUB_MSABI quadMerge8x16y(Args a, int32_t*, const char*) {
     apply(device, run(MERGE_STATES));
     EffectBuffer& effect = *postEffect(POST_MERGE);
     devBufferSetTexture(effect, "Next", a[1].intValue);
-    devBufferSetFloat(effect, "koef", mergeKoef(F(a, 2)));
+    devBufferSetFloat(effect, "koef", mergeKoef(argFloat(a, 2)));
     drawPostEffectQuad(effect, a[0].intValue, 0, 0, float(devTargetWidth(device)), float(devTargetHeight(device)),
                        WHITE);
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow quadIntRows[] = {
     {"int Quad(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by)", quadPlain},
     {"int quad(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by)", quadPlain},
     {"int QuadBlend(int nt,int x,int y,int w,int h,float ax,float ay,float bx,float by)", quadBlend},
@@ -379,4 +377,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList quadBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList quadBuiltinRows() { return {quadIntRows, int32_t(std::size(quadIntRows)), nullptr, 0}; }

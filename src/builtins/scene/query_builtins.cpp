@@ -14,6 +14,7 @@
 #include "physics/physics_settings.h"
 #include "scene/location_queries.h"
 #include "scene/scene_context.h"
+#include "scene/vec_ops.h"
 #include "scene/visibility.h"
 #include "script/script_records.h"
 
@@ -27,11 +28,9 @@ using Args = ScriptVariable*;
 
 constexpr float NEAR_START = 100000.0f;
 constexpr float FAR_START = 1000000.0f;
-constexpr int32_t EXPLICIT_MATRIX = 512;
 constexpr float INSIDE_MARGIN = 1.0f;
 
-Vec3 minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float distance(const Vec3& a, const Vec3& b) { return vec3Length(minus(a, b)); }
+float distance(const Vec3& a, const Vec3& b) { return vec3Length(sv::sub(a, b)); }
 
 // The point an object is measured from when it may be placed by its stored matrix.
 Vec3 referencePoint(const MeshObject* o) {
@@ -192,7 +191,7 @@ int32_t YUB_MSABI reflexion(Args a, int32_t*, const char*) {
     if (!argVec3(a[0], v)) return -1;
     const Vec3& p = collisionResults.point;
     const Vec3& n = collisionResults.normal;
-    const Vec3 d = minus(p, v);
+    const Vec3 d = sv::sub(p, v);
     const float k = 2.0f * vec3Dot(d, n);
     collisionResults.result = {p.x + d.x + k * n.x, p.y + d.y + k * n.y, p.z + d.z + k * n.z};
     return 0;
@@ -203,7 +202,7 @@ int32_t YUB_MSABI setDepthEnv(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow queryIntRows[] = {
     {"int addedCloserCoo(float x,float y,float z)", addedCloserCoo},
     {"int addedCloser(vector v)", addedCloser},
     {"int addedTAGCloser(vector v)", addedTAGCloser},
@@ -227,7 +226,7 @@ const BuiltinIntRow intRows[] = {
     {"int setDepthEnv(int n)", setDepthEnv},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow queryFloatRows[] = {
     {"float distanceToAdded(int add,vector v)", distanceToAddedVec},
     {"float distanceToAdded(int wo,float x,float y,float z)", distanceToAddedXYZ},
     {"float distanceAddedToAdded(int ad1,int ad2)", distanceAddedToAdded},
@@ -237,5 +236,5 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList queryBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {queryIntRows, int32_t(std::size(queryIntRows)), queryFloatRows, int32_t(std::size(queryFloatRows))};
 }

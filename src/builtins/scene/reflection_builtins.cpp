@@ -254,7 +254,7 @@ int32_t YUB_MSABI underwaterColor(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow reflectionIntRows[] = {
     {"int renderSetReflection(vector P,vector N)", setReflectionPN<&scriptReflection>},
     {"int renderSetReflectionABCD(float a,float b,float c,float d)", setReflectionABCD<&scriptReflection>},
     {"int renderResetReflection()", resetReflection<&scriptReflection>},
@@ -296,7 +296,7 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList reflectionBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList reflectionBuiltinRows() { return {reflectionIntRows, int32_t(std::size(reflectionIntRows)), nullptr, 0}; }
 
 void reflectionRunStartReset() {
     SceneContext* s = currentScene;

@@ -106,7 +106,7 @@ int32_t YUB_MSABI globalFSR(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow renderIntRows[] = {
     {"int renderBEGIN()", renderBegin},
     {"int renderEND()", renderEnd},
     {"int clearRender()", clearRender},
@@ -128,4 +128,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList renderBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList renderBuiltinRows() { return {renderIntRows, int32_t(std::size(renderIntRows)), nullptr, 0}; }

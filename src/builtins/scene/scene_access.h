@@ -14,6 +14,9 @@ struct MeshObject;
 struct SceneContext;
 struct ScriptVariable;
 
+// MeshObject::transformMode of an object placed by its worldMatrix.
+inline constexpr int32_t EXPLICIT_MATRIX = 512;
+
 MeshObject* worldAt(SceneContext* scene, int32_t n);
 MeshObject* addedAt(SceneContext* scene, int32_t n);
 // The object whose geometry added object n shows: its impostor source when it has one (checked

@@ -29,7 +29,7 @@ namespace {
 
 using Args = ScriptVariable*;
 
-constexpr int32_t MAIN_SCENE = -1;
+constexpr int32_t TRANSFER_MAIN_SCENE = -1;
 constexpr int32_t MAIN_SCENE_ALIAS = -666;
 constexpr int32_t NO_SCENE_SLOT = 111111;
 
@@ -91,7 +91,7 @@ int32_t YUB_MSABI replaceInMainScene(Args a, int32_t*, const char*) {
 // --- scene selection
 
 int32_t YUB_MSABI sceneGet(Args, int32_t*, const char*) {
-    if (currentScene == &mainScene) return MAIN_SCENE;
+    if (currentScene == &mainScene) return TRANSFER_MAIN_SCENE;
     for (int32_t i = 0; i < SECONDARY_SCENE_SLOTS; ++i) {
         const SecondaryScene* r = secondarySceneTable[i];
         if (r != nullptr && r->scene == currentScene) return i;
@@ -99,7 +99,7 @@ int32_t YUB_MSABI sceneGet(Args, int32_t*, const char*) {
     return NO_SCENE_SLOT;
 }
 
-bool namesMainScene(int32_t scn) { return scn == MAIN_SCENE || scn == MAIN_SCENE_ALIAS; }
+bool namesMainScene(int32_t scn) { return scn == TRANSFER_MAIN_SCENE || scn == MAIN_SCENE_ALIAS; }
 
 // The record of slot scn with a scene in it; null for a number outside or an empty slot.
 SecondaryScene* sceneRecord(int32_t scn) {
@@ -222,7 +222,7 @@ int32_t YUB_MSABI SceneClean(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow sceneTransferIntRows[] = {
     {"int uploadAddedToScene(int wo)", copyBetweenScenes<true, true, false, false>},
     {"int uploadAddedToSceneAdditionnals(int wo)", copyBetweenScenes<true, true, true, false>},
     {"int uploadAddedToScenePlaced(int wo,vector p,vector r)", copyBetweenScenes<true, true, false, true>},
@@ -245,4 +245,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList sceneTransferBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList sceneTransferBuiltinRows() { return {sceneTransferIntRows, int32_t(std::size(sceneTransferIntRows)), nullptr, 0}; }

@@ -191,7 +191,7 @@ int32_t YUB_MSABI shaderSampleBumpy(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow scriptEffectIntRows[] = {
     {"int createShader(int n,char *_filename)", createFromFile<-1>},
     {"int createShaderNormal(int n,char *_filename)", createFromFile<0>},
     {"int createShaderMorph(int n,char *_filename)", createFromFile<1>},
@@ -294,4 +294,4 @@ void scriptEffectsRunStartReset() {
     vrSingleEyeDrawFunction = nullptr;
 }
 
-BuiltinRowList scriptEffectBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList scriptEffectBuiltinRows() { return {scriptEffectIntRows, int32_t(std::size(scriptEffectIntRows)), nullptr, 0}; }

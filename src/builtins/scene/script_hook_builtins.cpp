@@ -130,7 +130,7 @@ int32_t YUB_MSABI toggleWorldMethods(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow scriptHookIntRows[] = {
     {"int setPreRenderFunction(char *_function_name)", setProcessHook<&preRenderFunction>},
     {"int setPostRenderFunction(char *_function_name)", setProcessHook<&postRenderFunction>},
     {"int setVRSingleEyeDraw(char *_funcname)", setProcessHook<&vrSingleEyeDrawFunction>},
@@ -162,7 +162,7 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList scriptHookBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList scriptHookBuiltinRows() { return {scriptHookIntRows, int32_t(std::size(scriptHookIntRows)), nullptr, 0}; }
 
 CompiledFunction* scriptFunctionNamed(const ScriptVariable& name) { return named(name); }
 

@@ -179,7 +179,7 @@ int32_t YUB_MSABI secondarySceneGetMethod(Args a, int32_t*, const char*) {
     return p != nullptr ? functionIndex(p, a[1]) : -1;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow secondaryExchangeIntRows[] = {
     {"int secondarySceneSetInt(int n,int value)", secondarySceneSetInt},
     {"int secondarySceneGetInt(int n)", secondarySceneGetInt},
     {"int secondarySceneSetFloat(int n,float value)", secondarySceneSetFloat},
@@ -193,7 +193,7 @@ const BuiltinIntRow intRows[] = {
     {"int secondarySceneExecuteMethodPtr(...)", intCall<Call::Pointer>},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow secondaryExchangeFloatRows[] = {
     {"float secondarySceneGetFloat(int n)", secondarySceneGetFloat},
     {"float secondarySceneExecuteMethodFloat(...)", floatCall<Call::MethodFloat>},
     {"float secondarySceneExecuteMethodFloatPtr(...)", floatCall<Call::PointerFloat>},
@@ -202,5 +202,5 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList secondaryExchangeBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {secondaryExchangeIntRows, int32_t(std::size(secondaryExchangeIntRows)), secondaryExchangeFloatRows, int32_t(std::size(secondaryExchangeFloatRows))};
 }

@@ -216,7 +216,7 @@ int32_t YUB_MSABI secondarySceneLoadingWithBasicTextures(Args a, int32_t*, const
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow secondaryLoadIntRows[] = {
     {"int secondarySceneLoad(int scn,char * name)", loaderRow<LOAD>},
     {"int secondarySceneLoadFromString(int scn,char * fname,char * script)", loaderRow<LOAD_FROM_STRING>},
     {"int secondarySceneLoadFromScript(int scn,char * fname,int script)", loaderRow<LOAD_FROM_SCRIPT>},
@@ -238,4 +238,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList secondaryLoadBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList secondaryLoadBuiltinRows() { return {secondaryLoadIntRows, int32_t(std::size(secondaryLoadIntRows)), nullptr, 0}; }

@@ -216,7 +216,7 @@ int32_t YUB_MSABI setSecondaryFourty(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow secondaryObjectsIntRows[] = {
     {"int drawSecondaryAddedSetWO(int scn,int wo)", drawSecondarySet<Pick::Added>},
     {"int drawSecondaryAddedEdgesSetWO(int scn,int wo)", drawSecondarySet<Pick::AddedEdges>},
     {"int drawSecondaryCloneSetWO(int scn,int wo)", drawSecondarySet<Pick::Clone>},
@@ -235,4 +235,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList secondaryObjectBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList secondaryObjectBuiltinRows() { return {secondaryObjectsIntRows, int32_t(std::size(secondaryObjectsIntRows)), nullptr, 0}; }

@@ -285,9 +285,9 @@ int32_t YUB_MSABI objectJobRow(Args a, int32_t*, const char*) {
     return 0;
 }
 
-using P = ImmediateLightPass;
+using LightPass = ImmediateLightPass;
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow secondaryRunIntRows[] = {
     {"int secondarySceneOPEN(int scn)", secondarySceneOPEN},
     {"int secondarySceneLOOP(int scn)", secondarySceneLoopRow<Loop::WithCamera>},
     {"int secondarySceneLOOPNoCamera(int scn)", secondarySceneLoopRow<Loop::NoCamera>},
@@ -295,17 +295,17 @@ const BuiltinIntRow intRows[] = {
     {"int secondarySceneCLOSE(int scn)", secondarySceneCLOSE},
     {"int secondarySceneDraw(int scn)", secondarySceneDraw},
     {"int secondarySceneDrawLight(int scn,vector position,vector color,float att,int shadows)",
-     secondarySceneLightRow<P::Point, false>},
+     secondarySceneLightRow<LightPass::Point, false>},
     {"int secondarySceneDrawLightRange(int scn,vector position,vector color,float att,float range,int shadows)",
-     secondarySceneLightRow<P::Point, true>},
+     secondarySceneLightRow<LightPass::Point, true>},
     {"int secondarySceneDrawSpotLight(int scn,vector position,vector color,vector dir,float att,int shadows)",
-     secondarySceneLightRow<P::Spot, false>},
+     secondarySceneLightRow<LightPass::Spot, false>},
     {"int secondarySceneDrawSpotLightRange(int scn,vector position,vector color,vector dir,float att,float range,int shadows)",
-     secondarySceneLightRow<P::Spot, true>},
+     secondarySceneLightRow<LightPass::Spot, true>},
     {"int secondarySceneDrawSpotMap(int scn,vector position,vector color,vector dir,float att,int nt,int shadows)",
-     secondarySceneLightRow<P::SpotMap, false>},
+     secondarySceneLightRow<LightPass::SpotMap, false>},
     {"int secondarySceneDrawSpotMapRange(int scn,vector position,vector color,vector dir,float att,float range,int nt,int shadows)",
-     secondarySceneLightRow<P::SpotMap, true>},
+     secondarySceneLightRow<LightPass::SpotMap, true>},
     {"int secondarySceneDeferring(int scn)", secondarySceneDeferring},
     {"int secondarySceneDrawClones(int scn,int onoff)", sceneSwitch<&SceneContext::clonesEnabled>},
     {"int secondarySceneVirtualize(int scn,int onoff)", sceneSwitch<&SceneContext::virtualized>},
@@ -350,4 +350,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList secondaryRunBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList secondaryRunBuiltinRows() { return {secondaryRunIntRows, int32_t(std::size(secondaryRunIntRows)), nullptr, 0}; }

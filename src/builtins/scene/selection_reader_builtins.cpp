@@ -168,7 +168,7 @@ int32_t YUB_MSABI getLocal(Args a, int32_t*, const char*) {
     return 1;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow selectionReaderIntRows[] = {
     {"int getnbVertices()", getnbVertices},
     {"int getnbFaces()", getnbFaces},
     {"int getVertex(int n,vector v)", getVertexVec<&MeshVertex::position>},
@@ -199,7 +199,7 @@ const BuiltinIntRow intRows[] = {
     {"int getLocalAddedCalc(int add,float x1,float y1,float x2,float y2,vector G,vector N)", getLocal<addedAt, true>},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow selectionReaderFloatRows[] = {
     {"float getIX(int n)", getHitAxis<worldAt, &Vec3::x>},
     {"float getIY(int n)", getHitAxis<worldAt, &Vec3::y>},
     {"float getIZ(int n)", getHitAxis<worldAt, &Vec3::z>},
@@ -212,5 +212,5 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList selectionReaderBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {selectionReaderIntRows, int32_t(std::size(selectionReaderIntRows)), selectionReaderFloatRows, int32_t(std::size(selectionReaderFloatRows))};
 }

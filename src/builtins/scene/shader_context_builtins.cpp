@@ -20,7 +20,7 @@ namespace {
 
 using Args = ScriptVariable*;
 
-enum Column : int32_t { WORLD, ADDED, MATERIAL };
+enum Column : int32_t { COLUMN_WORLD, COLUMN_ADDED, COLUMN_MATERIAL };
 
 // What a light context writes into its effect's built-in effect number, in context order.
 constexpr int32_t LIGHT_CONTEXT_MARKS[9] = {1, 1, 1, 1, 3, 2, 1, 1, 1};
@@ -39,11 +39,11 @@ MeshObject* materialRecord(SceneContext* s, int32_t m, bool make) {
 
 MeshObject* objectOf(Column column, int32_t n, bool make) {
     SceneContext* s = currentScene;
-    return column == WORLD ? worldAt(s, n) : column == ADDED ? addedAt(s, n) : materialRecord(s, n, make);
+    return column == COLUMN_WORLD ? worldAt(s, n) : column == COLUMN_ADDED ? addedAt(s, n) : materialRecord(s, n, make);
 }
 
 bool objectExists(Column column, int32_t n) {
-    return column == MATERIAL ? materialInRange(n) : objectOf(column, n, false) != nullptr;
+    return column == COLUMN_MATERIAL ? materialInRange(n) : objectOf(column, n, false) != nullptr;
 }
 
 void setLight(MeshObject* o, int32_t k, EffectBuffer* effect, int16_t slot) {
@@ -129,11 +129,11 @@ int32_t YUB_MSABI objectParam(Args a, int32_t*, const char*) {
 }
 
 #define LIGHT_ROWS(name, k)                                                                             \
-    {"int setWorldShaderContext" name "(int wo,int shd)", lightContext<WORLD, k>},                      \
-        {"int setAddedShaderContext" name "(int wo,int shd)", lightContext<ADDED, k>},                  \
-        {"int setMaterialShaderContext" name "(int wo,int shd)", lightContext<MATERIAL, k>}
+    {"int setWorldShaderContext" name "(int wo,int shd)", lightContext<COLUMN_WORLD, k>},                      \
+        {"int setAddedShaderContext" name "(int wo,int shd)", lightContext<COLUMN_ADDED, k>},                  \
+        {"int setMaterialShaderContext" name "(int wo,int shd)", lightContext<COLUMN_MATERIAL, k>}
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow shaderContextIntRows[] = {
     LIGHT_ROWS("Ambient", OBJECT_EFFECT_AMBIENT),
     LIGHT_ROWS("Light", OBJECT_EFFECT_LIGHT),
     LIGHT_ROWS("LightSpotMapping", OBJECT_EFFECT_LIGHT_SPOT_MAPPING),
@@ -143,28 +143,28 @@ const BuiltinIntRow intRows[] = {
     LIGHT_ROWS("LightShadowFourty", OBJECT_EFFECT_LIGHT_SHADOW_FOURTY),
     LIGHT_ROWS("LightShadowSpotlight", OBJECT_EFFECT_LIGHT_SHADOW_SPOTLIGHT),
     LIGHT_ROWS("LightShadowSpot", OBJECT_EFFECT_LIGHT_SHADOW_SPOT),
-    {"int setWorldShaderContextAmbientNull(int wo)", ambientNull<WORLD>},
-    {"int setAddedShaderContextAmbientNull(int wo)", ambientNull<ADDED>},
-    {"int setWorldShaderContextZBuffer(int wo,int shd)", objectDepthContext<WORLD, OBJECT_EFFECT_ZBUFFER>},
-    {"int setWorldShaderContextZBufferMapping(int wo,int shd)", objectDepthContext<WORLD, OBJECT_EFFECT_ZBUFFER_MAPPING>},
-    {"int setAddedShaderContextZBuffer(int wo,int shd)", objectDepthContext<ADDED, OBJECT_EFFECT_ZBUFFER>},
-    {"int setAddedShaderContextZBufferMapping(int wo,int shd)", objectDepthContext<ADDED, OBJECT_EFFECT_ZBUFFER_MAPPING>},
-    {"int setAddedShaderContextEdgesDG(int wo,int shd)", objectDepthContext<ADDED, OBJECT_EFFECT_EDGES>},
+    {"int setWorldShaderContextAmbientNull(int wo)", ambientNull<COLUMN_WORLD>},
+    {"int setAddedShaderContextAmbientNull(int wo)", ambientNull<COLUMN_ADDED>},
+    {"int setWorldShaderContextZBuffer(int wo,int shd)", objectDepthContext<COLUMN_WORLD, OBJECT_EFFECT_ZBUFFER>},
+    {"int setWorldShaderContextZBufferMapping(int wo,int shd)", objectDepthContext<COLUMN_WORLD, OBJECT_EFFECT_ZBUFFER_MAPPING>},
+    {"int setAddedShaderContextZBuffer(int wo,int shd)", objectDepthContext<COLUMN_ADDED, OBJECT_EFFECT_ZBUFFER>},
+    {"int setAddedShaderContextZBufferMapping(int wo,int shd)", objectDepthContext<COLUMN_ADDED, OBJECT_EFFECT_ZBUFFER_MAPPING>},
+    {"int setAddedShaderContextEdgesDG(int wo,int shd)", objectDepthContext<COLUMN_ADDED, OBJECT_EFFECT_EDGES>},
     {"int setMaterialShaderContextZBuffer(int m,int shd)", materialDepthContext<OBJECT_EFFECT_ZBUFFER>},
     {"int setMaterialShaderContextZBufferMapping(int m,int shd)", materialDepthContext<OBJECT_EFFECT_ZBUFFER_MAPPING>},
     {"int setMaterialShaderContextEdgesDG(int m,int shd)", materialDepthContext<OBJECT_EFFECT_EDGES>},
-    {"int resetWorldShaderContext(int n)", resetObjectContext<WORLD>},
-    {"int resetAddedShaderContext(int n)", resetObjectContext<ADDED>},
+    {"int resetWorldShaderContext(int n)", resetObjectContext<COLUMN_WORLD>},
+    {"int resetAddedShaderContext(int n)", resetObjectContext<COLUMN_ADDED>},
     {"int resetMaterialShaderContext(int n)", resetMaterialContext},
     {"int resetMaterialShaderContext(int wo)", removeMaterialContext},
-    {"int setWorldVSParam(int wo,float x,float y,float z,float w)", objectParam<WORLD, false>},
-    {"int setWorldPSParam(int wo,float x,float y,float z,float w)", objectParam<WORLD, true>},
-    {"int setAddedVSParam(int wo,float x,float y,float z,float w)", objectParam<ADDED, false>},
-    {"int setAddedPSParam(int wo,float x,float y,float z,float w)", objectParam<ADDED, true>},
+    {"int setWorldVSParam(int wo,float x,float y,float z,float w)", objectParam<COLUMN_WORLD, false>},
+    {"int setWorldPSParam(int wo,float x,float y,float z,float w)", objectParam<COLUMN_WORLD, true>},
+    {"int setAddedVSParam(int wo,float x,float y,float z,float w)", objectParam<COLUMN_ADDED, false>},
+    {"int setAddedPSParam(int wo,float x,float y,float z,float w)", objectParam<COLUMN_ADDED, true>},
 };
 
 #undef LIGHT_ROWS
 
 }  // namespace
 
-BuiltinRowList shaderContextBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList shaderContextBuiltinRows() { return {shaderContextIntRows, int32_t(std::size(shaderContextIntRows)), nullptr, 0}; }

@@ -393,7 +393,7 @@ int32_t YUB_MSABI shadowMatrixProjection(Args a, int32_t*, const char*) {
     return setArgScriptMatrix(a[1], m) ? 0 : -1;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow shadowIntRows[] = {
     {"int setShadows(int on)", setShadows},
     {"int renderDrawSceneShadows(int on,int shd)", renderDrawSceneShadows},
     {"int setShadowsLength(float len)", setShadowsLength},
@@ -443,7 +443,7 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList shadowBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList shadowBuiltinRows() { return {shadowIntRows, int32_t(std::size(shadowIntRows)), nullptr, 0}; }
 
 void shadowBuiltinsRunStartReset() {
     shadowLengthSetting = 25.0f;

@@ -4,6 +4,7 @@
 
 #include "builtins/scene/scene_handlers.h"
 
+#include "builtins/scene/arg_objects.h"
 #include "device/line_batches.h"
 #include "device/quad_batches.h"
 #include "device/render_device.h"
@@ -90,14 +91,11 @@ namespace {
 const SpriteRecord* spriteAt(int32_t id) { return id >= 0 && id < sprites.count ? &sprites.records[id] : nullptr; }
 const SpriteRecord* spriteNamed(const ScriptVariable& arg) { return spriteAt(findSprite(readName(arg))); }
 
-float I(Args a, int k) { return float(a[k].intValue); }
-float F(Args a, int k) { return a[k].floatValue; }
-
 int32_t YUB_MSABI spriteAdd(Args a, int32_t*, const char*) {
     if (sprites.count >= SPRITE_LIMIT) return -1;
     const SpriteName n = readName(a[0]);
     SpriteRecord& r = sprites.records[sprites.count];
-    r = {F(a, 2), F(a, 3), F(a, 4), F(a, 5), a[1].intValue, {}, n.key};
+    r = {argFloat(a, 2), argFloat(a, 3), argFloat(a, 4), argFloat(a, 5), a[1].intValue, {}, n.key};
     std::memcpy(r.name, n.text, sizeof r.name);
     return sprites.count++;
 }
@@ -114,7 +112,7 @@ void drawSprite(const SpriteRecord* s, Args a) {
     if (!s) return;
     RenderDevice& device = drawDevice();
     devBindStage0(device, mapSecondaryTextureId(s->texture));
-    devQuad(device, I(a, 1), I(a, 2), I(a, 3), I(a, 4), s->u1, s->v1, s->u2, s->v2, F(a, 5), F(a, 6), F(a, 7), F(a, 8));
+    devQuad(device, argIntAsFloat(a, 1), argIntAsFloat(a, 2), argIntAsFloat(a, 3), argIntAsFloat(a, 4), s->u1, s->v1, s->u2, s->v2, argFloat(a, 5), argFloat(a, 6), argFloat(a, 7), argFloat(a, 8));
 }
 
 // (x, y, hw, hh, ang, r, g, b, a) from argument 1 on; (x, y) the centre.
@@ -122,8 +120,8 @@ void drawSpriteRotated(const SpriteRecord* s, Args a) {
     if (!s) return;
     RenderDevice& device = drawDevice();
     devBindStage0(device, mapSecondaryTextureId(s->texture));
-    devQuadRotated(device, I(a, 1), I(a, 2), I(a, 3), I(a, 4), F(a, 5), s->u1, s->v1, s->u2, s->v2, F(a, 6), F(a, 7),
-                   F(a, 8), F(a, 9));
+    devQuadRotated(device, argIntAsFloat(a, 1), argIntAsFloat(a, 2), argIntAsFloat(a, 3), argIntAsFloat(a, 4), argFloat(a, 5), s->u1, s->v1, s->u2, s->v2, argFloat(a, 6), argFloat(a, 7),
+                   argFloat(a, 8), argFloat(a, 9));
 }
 
 int32_t YUB_MSABI spriteDraw(Args a, int32_t*, const char*) {
@@ -151,12 +149,12 @@ float YUB_MSABI spriteGetWidthById(Args a, int32_t*, const char*) { return width
 float YUB_MSABI spriteGetHeightById(Args a, int32_t*, const char*) { return height(spriteAt(a[0].intValue)); }
 
 int32_t YUB_MSABI line(Args a, int32_t*, const char*) {
-    devLine2d(drawDevice(), F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 5), F(a, 6));
+    devLine2d(drawDevice(), argFloat(a, 0), argFloat(a, 1), argFloat(a, 2), argFloat(a, 3), argFloat(a, 4), argFloat(a, 5), argFloat(a, 6));
     return 0;
 }
 
 int32_t YUB_MSABI lineAlpha(Args a, int32_t*, const char*) {
-    devLine2dAlpha(drawDevice(), F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 5), F(a, 6), F(a, 7));
+    devLine2dAlpha(drawDevice(), argFloat(a, 0), argFloat(a, 1), argFloat(a, 2), argFloat(a, 3), argFloat(a, 4), argFloat(a, 5), argFloat(a, 6), argFloat(a, 7));
     return 0;
 }
 
@@ -165,13 +163,13 @@ int32_t YUB_MSABI line3d(Args a, int32_t*, const char*) {
     const float* q = a[1].floatData;
     if (!p || !q) return 0;
     const Vec3 from{p[0], p[1], p[2]}, to{q[0], q[1], q[2]};
-    devLine3d(drawDevice(), &from, &to, F(a, 2), F(a, 3), F(a, 4));
+    devLine3d(drawDevice(), &from, &to, argFloat(a, 2), argFloat(a, 3), argFloat(a, 4));
     return 0;
 }
 
 int32_t YUB_MSABI drawTriangle(Args a, int32_t*, const char*) {
-    devTriangle2d(drawDevice(), F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 5), F(a, 6), F(a, 7), F(a, 8),
-                  F(a, 9), F(a, 10), F(a, 11), F(a, 12), F(a, 13), F(a, 14), F(a, 15));
+    devTriangle2d(drawDevice(), argFloat(a, 0), argFloat(a, 1), argFloat(a, 2), argFloat(a, 3), argFloat(a, 4), argFloat(a, 5), argFloat(a, 6), argFloat(a, 7), argFloat(a, 8),
+                  argFloat(a, 9), argFloat(a, 10), argFloat(a, 11), argFloat(a, 12), argFloat(a, 13), argFloat(a, 14), argFloat(a, 15));
     return 0;
 }
 
@@ -191,12 +189,12 @@ Vec2 circlePoint(float x, float y, float R, int32_t k) {
 
 int32_t YUB_MSABI drawCircle(Args a, int32_t*, const char*) {
     RenderDevice& device = drawDevice();
-    const float x = F(a, 0), y = F(a, 1), R = F(a, 2);
+    const float x = argFloat(a, 0), y = argFloat(a, 1), R = argFloat(a, 2);
     overlayOn(device);
     devBindStage0(device, WHITE_TEXTURE);
     for (int32_t k = 0; k < CIRCLE_STEPS; ++k) {
         const Vec2 p = circlePoint(x, y, R, k), q = circlePoint(x, y, R, k + 1);
-        devLine2d(device, p.x, p.y, q.x, q.y, F(a, 3), F(a, 4), F(a, 5));
+        devLine2d(device, p.x, p.y, q.x, q.y, argFloat(a, 3), argFloat(a, 4), argFloat(a, 5));
     }
     overlayOff(device);
     return 0;
@@ -204,14 +202,14 @@ int32_t YUB_MSABI drawCircle(Args a, int32_t*, const char*) {
 
 int32_t YUB_MSABI drawCircleSolid(Args a, int32_t*, const char*) {
     RenderDevice& device = drawDevice();
-    const float x = F(a, 0), y = F(a, 1), R = F(a, 2);
+    const float x = argFloat(a, 0), y = argFloat(a, 1), R = argFloat(a, 2);
     overlayOn(device);
     devBindStage0(device, WHITE_TEXTURE);
     batchCreateTriangleBuffer();
     const Vec2 centre{x, y}, zero{0, 0};
     for (int32_t k = 0; k < CIRCLE_STEPS; ++k)
         batchAddTexturedTriangle(circlePoint(x, y, R, k), circlePoint(x, y, R, k + 1), centre, zero, zero, zero,
-                                 F(a, 3), F(a, 4), F(a, 5), F(a, 6));
+                                 argFloat(a, 3), argFloat(a, 4), argFloat(a, 5), argFloat(a, 6));
     batchFlushTriangles();
     overlayOff(device);
     return 0;
@@ -221,16 +219,16 @@ float YUB_MSABI drawCar(Args a, int32_t*, const char*) {
     const FontHooks& font = sceneFontHooks;
     if (!font.drawChar || !font.spaceAdvance || !font.spacing) return 0.0f;
     const int32_t ch = a[2].intValue;
-    const float scale = F(a, 3);
+    const float scale = argFloat(a, 3);
     if (ch == SPACE) return font.spaceAdvance() * scale;
     RenderDevice& device = drawDevice();
     overlayOn(device);
-    const float w = font.drawChar(F(a, 0), F(a, 1), ch, scale, F(a, 4), F(a, 5), F(a, 6));
+    const float w = font.drawChar(argFloat(a, 0), argFloat(a, 1), ch, scale, argFloat(a, 4), argFloat(a, 5), argFloat(a, 6));
     overlayOff(device);
     return font.spacing() * scale + w;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow spriteIntRows[] = {
     {"int spriteAdd(char * _name,int nt,float xm1,float ym1,float xm2,float ym2)", spriteAdd},
     {"int spriteId(char * _name)", spriteId},
     {"int spriteDraw(char * _name,int x,int y,int w,int h,float r,float g,float b,float a)", spriteDraw},
@@ -248,7 +246,7 @@ const BuiltinIntRow intRows[] = {
     {"int drawCircleSolid(float x,float y,float R,float r,float g,float b,float a)", drawCircleSolid},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow spriteFloatRows[] = {
     {"float spriteGetWidth(char *_name)", spriteGetWidth},
     {"float spriteGetHeight(char *_name)", spriteGetHeight},
     {"float spriteGetWidthById(int id)", spriteGetWidthById},
@@ -261,5 +259,5 @@ const BuiltinFloatRow floatRows[] = {
 void spriteTableReset() { sprites.count = 0; }
 
 BuiltinRowList spriteBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {spriteIntRows, int32_t(std::size(spriteIntRows)), spriteFloatRows, int32_t(std::size(spriteFloatRows))};
 }

@@ -233,7 +233,7 @@ int32_t YUB_MSABI setClipping(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow targetIntRows[] = {
     {"int setRenderTarget(int secondary,int scale)", setRenderTarget},
     {"int setRenderTargetNoClear(int secondary,int scale)", setRenderTargetNoClear},
     {"int restoreRenderTarget()", restoreRenderTarget},
@@ -257,4 +257,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList targetBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList targetBuiltinRows() { return {targetIntRows, int32_t(std::size(targetIntRows)), nullptr, 0}; }

@@ -535,7 +535,7 @@ int32_t YUB_MSABI unlockBuffer(Args, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow textureIntRows[] = {
     {"int setTextureScene(int scn)", setTextureScene},
     {"int isTextureUsed(int nt)", isSlotUsed<false>},
     {"int isBumpUsed(int nt)", isSlotUsed<true>},
@@ -605,7 +605,7 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList textureBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList textureBuiltinRows() { return {textureIntRows, int32_t(std::size(textureIntRows)), nullptr, 0}; }
 
 void textureBuiltinsRunStartReset() {
     textureScene = &mainScene;

@@ -13,6 +13,7 @@
 #include "mesh/mesh_bounds.h"
 #include "scene/bone_chain.h"
 #include "scene/scene_context.h"
+#include "scene/vec_ops.h"
 #include "script/script_records.h"
 
 #include <algorithm>
@@ -22,31 +23,23 @@ namespace {
 
 using Args = ScriptVariable*;
 
-ImmediateDrawState& state() { return immediateDrawState; }
-
 // The tree of the chosen object while tree mode is on; null otherwise.
 BoneTree* drawnTree() {
-    const ImmediateDrawState& st = state();
+    const ImmediateDrawState& st = immediateDrawState;
     return st.treeMode ? worldTree(currentScene, st.objectIndex) : nullptr;
-}
-
-Mat4 times(const Mat4& a, const Mat4& b) {
-    Mat4 out;
-    mat4Multiply(out, a, b);
-    return out;
 }
 
 // Each bone below the count: its matrix (times the draw's matrix unless the matrices already hold
 // it) into element i of the named array of the chosen effect; nothing without an effect.
 void uploadPalette(BoneTree* tree, const char* name, bool compute, bool withMatrix) {
-    EffectBuffer* e = scriptEffectAt(currentScene, state().effectIndex);
+    EffectBuffer* e = scriptEffectAt(currentScene, immediateDrawState.effectIndex);
     if (e == nullptr) return;
     int32_t count = 0;
     boneTreeCountNodes(tree, tree->root, &count);
     if (compute) boneTreeComputeMatrices(tree);
     const int32_t n = tree->matrices != nullptr ? std::min(count, tree->matrixCount) : 0;
     for (int32_t i = 0; i < n; ++i) {
-        const Mat4 m = withMatrix ? times(tree->matrices[i], state().matrix) : tree->matrices[i];
+        const Mat4 m = withMatrix ? sv::multiply(tree->matrices[i], immediateDrawState.matrix) : tree->matrices[i];
         devBufferSetMatrixArray(*e, name, i, m.m);
     }
 }
@@ -55,7 +48,7 @@ void uploadPalette(BoneTree* tree) { uploadPalette(tree, "PALETTE", true, true);
 
 int32_t YUB_MSABI drawTreeSetWO(Args a, int32_t*, const char*) {
     if (worldAt(currentScene, a[0].intValue) == nullptr) return -1;
-    ImmediateDrawState& st = state();
+    ImmediateDrawState& st = immediateDrawState;
     st.objectIndex = a[0].intValue;
     st.worldMode = st.diffuseMode = st.edgesMode = st.edgesSimpleMode = st.cloneMode = st.cloneEdgesMode = 0;
     st.treeMode = 1;
@@ -82,13 +75,11 @@ int32_t YUB_MSABI editBone(Args a, int32_t*, const char*) {
     return 0;
 }
 
-bool validKey(int32_t k) { return k >= 0 && k < BONE_KEY_COUNT; }
-
 // A key outside the table poses key 0 alone.
 int32_t YUB_MSABI drawTreeInterpolateKeys(Args a, int32_t*, const char*) {
     BoneTree* tree = drawnTree();
     if (tree == nullptr) return 0;
-    if (validKey(a[0].intValue) && validKey(a[1].intValue))
+    if (boneKeyValid(a[0].intValue) && boneKeyValid(a[1].intValue))
         boneTreePoseBetweenKeys(tree, a[0].intValue, a[1].intValue, a[2].floatValue);
     else
         boneTreePoseBetweenKeys(tree, 0, 0, 0.0f);
@@ -118,17 +109,17 @@ int32_t YUB_MSABI drawTreeInterpolateTwoKeys(Args a, int32_t*, const char*) {
 int32_t YUB_MSABI drawTreeOwnerMatrix(Args a, int32_t*, const char*) {
     BoneTree* tree = drawnTree();
     CompiledFunction* f = tree != nullptr ? scriptFunctionNamed(a[0]) : nullptr;
-    if (f == nullptr || boneTreeMatricesFromScript(f, tree, state().matrix) != 0) return 0;
+    if (f == nullptr || boneTreeMatricesFromScript(f, tree, immediateDrawState.matrix) != 0) return 0;
     uploadPalette(tree, "PALETTE", false, false);
     return 0;
 }
 
 // The argument is a world-object number whatever the row's name says.
 int32_t YUB_MSABI drawTreeAnimMatrix(Args a, int32_t*, const char*) {
-    if (!state().treeMode) return 0;
+    if (!immediateDrawState.treeMode) return 0;
     const MeshObject* o = worldAt(currentScene, a[0].intValue);
     if (o == nullptr) return -1;
-    meshObjectMatrix(o, state().matrix);
+    meshObjectMatrix(o, immediateDrawState.matrix);
     return 0;
 }
 
@@ -141,7 +132,7 @@ int32_t YUB_MSABI drawTreeGetPositionPivotBone(Args a, int32_t*, const char*) {
     if (tree == nullptr || a[0].intValue < 0 || !boneChainBuild(tree, a[0].intValue)) return 0;
     boneChainComputeJoints();
     const Vec3 j = boneChain().jointPositions[0];
-    const float* e = state().matrix.m;
+    const float* e = immediateDrawState.matrix.m;
     setArgVec3(a[1], {j.x * e[0] + j.y * e[4] + j.z * e[8] + e[12], j.x * e[1] + j.y * e[5] + j.z * e[9] + e[13],
                       j.x * e[2] + j.y * e[6] + j.z * e[10] + e[14]});
     return 0;
@@ -152,12 +143,12 @@ int32_t YUB_MSABI drawTreeGetRotationPivotBone(Args a, int32_t*, const char*) {
     const int32_t pivot = a[0].intValue;
     if (tree == nullptr || pivot < 0 || pivot >= tree->matrixCount || findBone(tree, pivot) == nullptr) return 0;
     Vec3 r;
-    mat4ToEulerDegVec(times(tree->matrices[pivot], state().matrix), r);
+    mat4ToEulerDegVec(sv::multiply(tree->matrices[pivot], immediateDrawState.matrix), r);
     setArgVec3(a[1], r);
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow treeDrawIntRows[] = {
     {"int drawTreeSetWO(int wo)", drawTreeSetWO},
     {"int drawAddedSetWOTree(int wo)", drawTreeSetWO},
     {"int drawWorldSetWOTree(int wo)", drawTreeSetWO},
@@ -180,4 +171,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList treeDrawBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList treeDrawBuiltinRows() { return {treeDrawIntRows, int32_t(std::size(treeDrawIntRows)), nullptr, 0}; }

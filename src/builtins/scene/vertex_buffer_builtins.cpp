@@ -38,8 +38,6 @@ constexpr int32_t SECONDARY_STATUS_BIT = 8;
 constexpr int32_t DIFFUSE_FORMAT = 2097287;
 constexpr int32_t NORMAL_FIELD_FLAG = 0x8;
 
-SceneContext* scene() { return currentScene; }
-
 void rebuild(SceneContext* s, int32_t n, int32_t mode) {
     sceneFreeAddedBuffers(s, n);
     if (s->device != nullptr) sceneBuildAddedBuffersEx(s, n, mode);
@@ -47,7 +45,7 @@ void rebuild(SceneContext* s, int32_t n, int32_t mode) {
 
 template <int32_t Mode>
 int32_t YUB_MSABI vertexBuffer(Args a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = currentScene;
     const int32_t n = a[0].intValue;
     MeshObject* o = addedAt(s, n);
     if (o == nullptr) return -1;
@@ -58,7 +56,7 @@ int32_t YUB_MSABI vertexBuffer(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI updateVertexBuffer(Args a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = currentScene;
     const int32_t n = a[0].intValue;
     MeshObject* o = addedAt(s, n);
     if (o == nullptr) return -1;
@@ -81,7 +79,7 @@ int32_t YUB_MSABI updateVertexBuffer(Args a, int32_t*, const char*) {
 // The main buffer rewritten in place (its vertices are the mesh's, in order); the edge buffer made
 // again from the object turned inside out, as the shadow volumes need it.
 int32_t YUB_MSABI updateVertexBufferBlend(Args a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = currentScene;
     const int32_t n = a[0].intValue;
     MeshObject* o = addedAt(s, n);
     if (o == nullptr) return -1;
@@ -107,7 +105,7 @@ int32_t YUB_MSABI updateVertexBufferBlend(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI createVertexBufferAdded(Args a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = currentScene;
     if (addedAt(s, a[0].intValue) == nullptr) return -1;
     rebuild(s, a[0].intValue, 0);
     return 0;
@@ -123,7 +121,7 @@ void faceNormalsToCorners(MeshObject* o) {
 }
 
 int32_t YUB_MSABI recreateAddedFaceNormals(Args a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = currentScene;
     const int32_t n = a[0].intValue;
     MeshObject* o = addedAt(s, n);
     if (o == nullptr) return 0;
@@ -134,7 +132,7 @@ int32_t YUB_MSABI recreateAddedFaceNormals(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI recreateWorldFaceNormals(Args a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = currentScene;
     const int32_t n = a[0].intValue;
     MeshObject* o = worldAt(s, n);
     if (o == nullptr) return 0;
@@ -179,7 +177,7 @@ bool narrowRange(EffectBuffer* b, int32_t n, float f, bool start) {
 
 template <bool Start>
 int32_t YUB_MSABI faceRange(Args a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = currentScene;
     const int32_t n = a[0].intValue;
     const MeshObject* o = addedAt(s, n);
     if (o == nullptr) return 0;
@@ -200,7 +198,7 @@ void restoreRange(EffectBuffer* b) {
 }
 
 int32_t YUB_MSABI limitFacesResetAll(Args, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = currentScene;
     for (int32_t i = 0; i < std::min(s->addedCount, SCENE_OBJECTS); ++i) {
         if (EffectBuffer* b = s->addedBuffers[i]) {
             restoreRange(b);
@@ -276,7 +274,7 @@ MeshObject* diffuseCardMesh(const MeshObject* source) {
 namespace {
 
 int32_t YUB_MSABI drawCreateVertexBufferDiffuse(Args a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = currentScene;
     const int32_t n = a[0].intValue;
     const MeshObject* o = addedAt(s, n);
     if (o == nullptr) return -1;
@@ -292,14 +290,14 @@ int32_t YUB_MSABI drawCreateVertexBufferDiffuse(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI drawFreeVertexBufferDiffuse(Args a, int32_t*, const char*) {
-    SceneContext* s = scene();
+    SceneContext* s = currentScene;
     const int32_t n = a[0].intValue;
     if (addedAt(s, n) == nullptr) return -1;
     sceneReleaseBuffer(s->addedDiffuseBuffers[n]);
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow vertexBufferIntRows[] = {
     {"int vertexBuffer(int wo)", vertexBuffer<0>},
     {"int vertexBufferBlend(int wo)", vertexBuffer<ADDED_BUFFERS_BLEND>},
     {"int updateVertexBuffer(int wo)", updateVertexBuffer},
@@ -316,4 +314,4 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList vertexBufferBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList vertexBufferBuiltinRows() { return {vertexBufferIntRows, int32_t(std::size(vertexBufferIntRows)), nullptr, 0}; }

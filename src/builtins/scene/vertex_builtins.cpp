@@ -111,7 +111,7 @@ int32_t YUB_MSABI setAddedMorph(Args a, int32_t*, const char*) {
 using P = What;
 constexpr bool W = false, A = true;
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow vertexIntRows[] = {
     {"int getObjectWnv(int n)", vertexCount<W>},
     {"int getWorldnv(int n)", vertexCount<W>},
     {"int getObjectWnf(int n)", faceCount<W>},
@@ -174,7 +174,7 @@ const BuiltinIntRow intRows[] = {
     {"float getObject" what table "Z(int n,int nv)", readComponent<added, P::kind, 2>}
 #define YUB_WHAT_ROWS(what, kind) YUB_COMPONENT_ROWS(what, "Wn", W, kind), YUB_COMPONENT_ROWS(what, "WAddn", A, kind)
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow vertexFloatRows[] = {
     YUB_WHAT_ROWS("", Position),
     YUB_WHAT_ROWS("Calc", WorldPosition),
     YUB_WHAT_ROWS("Normal", Normal),
@@ -189,5 +189,5 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList vertexBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {vertexIntRows, int32_t(std::size(vertexIntRows)), vertexFloatRows, int32_t(std::size(vertexFloatRows))};
 }

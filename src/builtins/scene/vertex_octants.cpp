@@ -2,6 +2,7 @@
 
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
+#include "scene/vec_ops.h"
 
 #include <cmath>
 
@@ -24,8 +25,6 @@ int32_t codeWith(const Vec3& q, float c) {
     return int32_t(uint32_t(uint64_t(code)));
 }
 
-Vec3 minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
 }  // namespace
 
 int32_t octantCode(const Vec3& q, float radius) { return codeWith(q, 0.6666667f / radius); }
@@ -35,7 +34,7 @@ void setOctantCodes(MeshObject* o, bool fromWorld) {
     const float radius = o->boundingRadius;
     for (int32_t i = 0; i < o->vertexCount; ++i) {
         const MeshVertex& v = o->vertices[i];
-        o->vertices[i].aux = octantCode(fromWorld ? minus(v.worldPosition, o->position) : v.position, radius);
+        o->vertices[i].aux = octantCode(fromWorld ? sv::sub(v.worldPosition, o->position) : v.position, radius);
     }
     o->precalcFlag = 1;
 }
@@ -47,7 +46,7 @@ int32_t nearestVertex(const MeshObject* o, const Vec3& p, bool world) {
         for (int32_t i = 0; i < o->vertexCount; ++i) {
             const MeshVertex& v = o->vertices[i];
             if (octantOnly && v.aux != code) continue;
-            const float d = vec3LengthSq(minus(world ? v.worldPosition : v.position, p));
+            const float d = vec3LengthSq(sv::sub(world ? v.worldPosition : v.position, p));
             if (d < bestSquared) {
                 bestSquared = d;
                 best = i;
@@ -55,7 +54,7 @@ int32_t nearestVertex(const MeshObject* o, const Vec3& p, bool world) {
         }
         return best;
     };
-    const Vec3 q = world ? minus(p, o->position) : p;
+    const Vec3 q = world ? sv::sub(p, o->position) : p;
     const float radius = o->boundingRadius;
     if (o->precalcFlag != 0 && vec3Length(q) < 1.5f * radius) {
         const int32_t found = scan(true, octantCode(q, radius));

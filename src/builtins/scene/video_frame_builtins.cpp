@@ -160,12 +160,12 @@ void dispatch(void (*body)(VideoFrameJob*), int32_t nv, int32_t k, SceneContext*
 }
 
 // The common checks: a loaded video and a usable texture slot of the texture scene.
-struct Target {
+struct VideoTarget {
     SceneContext* scene = nullptr;
     TextureSlot* slot = nullptr;
     int32_t frames = 0;
 };
-bool target(int32_t nv, int32_t ntex, Target& t) {
+bool target(int32_t nv, int32_t ntex, VideoTarget& t) {
     if (!videoLoaded(nv)) return false;
     t.scene = textureSceneNow();
     t.slot = frameTextureSlot(t.scene, ntex);
@@ -199,7 +199,7 @@ int32_t YUB_MSABI nbFramesVideo(Args a, int32_t*, const char*) {
 template <bool Direct>
 int32_t YUB_MSABI frameVideo(Args a, int32_t*, const char*) {
     const int32_t nv = a[0].intValue, ntex = a[1].intValue;
-    Target t;
+    VideoTarget t;
     if (!target(nv, ntex, t)) return -1;
     const int32_t k = wrapFrame(a[2].intValue, t.frames);
     const int32_t w = t.slot->width, h = t.slot->height;
@@ -282,7 +282,7 @@ template <bool Normals>
 int32_t YUB_MSABI frameVideoInterpolate(Args a, int32_t*, const char*) {
     const int32_t nv = a[0].intValue, ntex = a[1].intValue;
     const float time = a[2].floatValue;
-    Target t;
+    VideoTarget t;
     if (std::isnan(time) || !target(nv, ntex, t)) return -1;
     const double whole = std::floor(double(time));
     double m = std::fmod(whole, double(t.frames));
@@ -312,7 +312,7 @@ int32_t YUB_MSABI frameVideoInterpolate(Args a, int32_t*, const char*) {
 template <bool Fractions>
 int32_t YUB_MSABI frameVideoMap(Args a, int32_t*, const char*) {
     const int32_t nv = a[0].intValue, ntex = a[1].intValue;
-    Target t;
+    VideoTarget t;
     if (!target(nv, ntex, t)) return -1;
     int32_t xy[8];
     if (!frameCorners(a + 3, Fractions, t.slot->width, t.slot->height, xy)) return -1;
@@ -373,7 +373,7 @@ int32_t YUB_MSABI freeAllVideos(Args, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow videoFrameIntRows[] = {
     {"int loadVideo(int nv,char *fname)", loadVideo},
     {"int nbFramesVideo(int nv)", nbFramesVideo},
     {"int frameVideo(int nv,int ntex,int n)", frameVideo<false>},
@@ -390,7 +390,7 @@ const BuiltinIntRow intRows[] = {
 
 }  // namespace
 
-BuiltinRowList videoFrameBuiltinRows() { return {intRows, int32_t(std::size(intRows)), nullptr, 0}; }
+BuiltinRowList videoFrameBuiltinRows() { return {videoFrameIntRows, int32_t(std::size(videoFrameIntRows)), nullptr, 0}; }
 
 TextureSlot* frameTextureSlot(SceneContext* scene, int32_t ntex) {
     if (scene == nullptr || ntex < 0 || ntex >= SCENE_TEXTURE_SLOTS) return nullptr;

@@ -251,7 +251,7 @@ int32_t YUB_MSABI setScale(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow viewIntRows[] = {
     {"int setFov(float fov)", setFov},
     {"int setFovBase(float fov)", setFovBase},
     {"int setDistanceToScreen(float dist)", setDistanceToScreen},
@@ -283,7 +283,7 @@ const BuiltinIntRow intRows[] = {
     {"int setScale(float sc)", setScale},
 };
 
-const BuiltinFloatRow floatRows[] = {
+const BuiltinFloatRow viewFloatRows[] = {
     {"float getDistanceToScreen()", getDistanceToScreen},
     {"float near()", nearValue},
     {"float far()", farValue},
@@ -294,5 +294,5 @@ const BuiltinFloatRow floatRows[] = {
 }  // namespace
 
 BuiltinRowList viewBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), floatRows, int32_t(std::size(floatRows))};
+    return {viewIntRows, int32_t(std::size(viewIntRows)), viewFloatRows, int32_t(std::size(viewFloatRows))};
 }

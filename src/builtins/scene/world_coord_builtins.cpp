@@ -4,6 +4,7 @@
 // the voxel object as lines. Object, key and bone numbers are checked; a refused call answers -1 and
 // changes nothing.
 
+#include "builtins/scene/arg_objects.h"
 #include "builtins/scene/collision_results.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
@@ -99,11 +100,8 @@ Mat4 rotationOf(const Mat4& m) {
     return r;
 }
 
-MeshObject* world(Args a) { return worldAt(currentScene, a[0].intValue); }
-MeshObject* added(Args a) { return addedAt(currentScene, a[0].intValue); }
-
 int32_t YUB_MSABI worldCalculate(Args a, int32_t*, const char*) {
-    MeshObject* o = world(a);
+    MeshObject* o = argWorld(a);
     if (!o) return -1;
     meshWakeIfSwapped(o);
     meshUpdateWorldCoords(o);
@@ -113,7 +111,7 @@ int32_t YUB_MSABI worldCalculate(Args a, int32_t*, const char*) {
 
 // An object that shows another's geometry writes the source's world slots, placed where it stands.
 int32_t YUB_MSABI addedCalculate(Args a, int32_t*, const char*) {
-    MeshObject* o = added(a);
+    MeshObject* o = argAdded(a);
     MeshObject* shape = addedGeometry(currentScene, a[0].intValue);
     if (!o || !shape) return -1;
     meshWakeIfSwapped(shape);
@@ -193,7 +191,7 @@ bool placementOf(Args a, const MeshObject* o, Mat4& m) {
 // The morph of an impostor reads its source's keys and writes the source's slots.
 template <bool Given>
 int32_t YUB_MSABI addedTreeMorph(Args a, int32_t*, const char*) {
-    const MeshObject* o = added(a);
+    const MeshObject* o = argAdded(a);
     MeshObject* shape = addedGeometry(currentScene, a[0].intValue);
     Mat4 m;
     if (!o || !shape || !placementOf<Given>(a, o, m)) return -1;
@@ -203,7 +201,7 @@ int32_t YUB_MSABI addedTreeMorph(Args a, int32_t*, const char*) {
 
 template <bool Given>
 int32_t YUB_MSABI worldTreeMorph(Args a, int32_t*, const char*) {
-    MeshObject* o = world(a);
+    MeshObject* o = argWorld(a);
     Mat4 m;
     if (!o || !placementOf<Given>(a, o, m)) return -1;
     const int k = Given ? 3 : 1;
@@ -214,7 +212,7 @@ int32_t YUB_MSABI worldTreeMorph(Args a, int32_t*, const char*) {
 
 template <bool Added, bool FromWorld>
 int32_t YUB_MSABI precalc(Args a, int32_t*, const char*) {
-    MeshObject* o = Added ? added(a) : world(a);
+    MeshObject* o = Added ? argAdded(a) : argWorld(a);
     if (!o) return -1;
     meshWakeIfSwapped(o);
     setOctantCodes(o, FromWorld);
@@ -346,7 +344,7 @@ int32_t YUB_MSABI heightmapSceneDraw(Args a, int32_t*, const char*) {
     return 0;
 }
 
-const BuiltinIntRow intRows[] = {
+const BuiltinIntRow worldCoordIntRows[] = {
     {"int worldCalculate(int n)", worldCalculate},
     {"int addedCalculate(int n)", addedCalculate},
     {"int calculateAll()", calculateAll},
@@ -374,5 +372,5 @@ void heightmapEffectRelease() {
 }
 
 BuiltinRowList worldCoordBuiltinRows() {
-    return {intRows, int32_t(std::size(intRows)), nullptr, 0};
+    return {worldCoordIntRows, int32_t(std::size(worldCoordIntRows)), nullptr, 0};
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t FLAG_BATCH = 0x4000000;
 constexpr int32_t FLAG_DEFAULT_HEAP = FORMAT_NOT_INDEXED;  // 0x200000: drawn from default-heap memory
 
-RenderDevice* deviceOf(const EffectBuffer& buffer) {
+RenderDevice* storageDeviceOf(const EffectBuffer& buffer) {
     RenderDevice* device = buffer.device ? buffer.device : firstRenderDevice;
     return device && device->backend && device->backend->device && !device->deviceLost ? device : nullptr;
 }
@@ -109,7 +109,7 @@ EffectBufferBackend& devBufferBackend(EffectBuffer& buffer) {
 }
 
 void devBufferMakeGpu(EffectBuffer& buffer, size_t vertexBytes, size_t indexBytes, int32_t keyBuffers) {
-    RenderDevice* device = deviceOf(buffer);
+    RenderDevice* device = storageDeviceOf(buffer);
     if (!device) return;  // no device yet: the CPU copies only
     if (buffer.stride <= 0) {
         // A format code without a stride has no vertices to hold: the buffer stays unallocated.
@@ -170,7 +170,7 @@ void devBufferMap(EffectBuffer& buffer) {
         buffer.vertexCursor = buffer.cpuVertices;
         return;
     }
-    RenderDevice* device = deviceOf(buffer);
+    RenderDevice* device = storageDeviceOf(buffer);
     EffectBufferBackend* d3d = buffer.backend;
     if (!device || !d3d || !buffer.cpuVertices) return;
     // The draws recorded with the last write may still read it.
@@ -180,7 +180,7 @@ void devBufferMap(EffectBuffer& buffer) {
 
 void devBufferUnmap(EffectBuffer& buffer) {
     EffectBufferBackend* d3d = buffer.backend;
-    RenderDevice* device = deviceOf(buffer);
+    RenderDevice* device = storageDeviceOf(buffer);
     const uint32_t size = drawnVertexBytes(buffer);
     if (buffer.formatFlags & FLAG_BATCH) {
         PoolEntry entry;
@@ -205,7 +205,7 @@ void devBufferUnmap(EffectBuffer& buffer) {
 
 void devBufferMapKey(EffectBuffer& buffer, int32_t n) {
     EffectBufferBackend* d3d = buffer.backend;
-    RenderDevice* device = deviceOf(buffer);
+    RenderDevice* device = storageDeviceOf(buffer);
     if (!device || !d3d || n < 0 || n >= int32_t(d3d->keyResources.size()) || !buffer.cpuVertices) return;
     if (d3d->keyUpload) d3d->keyUpload->Release();  // an earlier map never closed: nothing reads it
     d3d->keyUpload = mappedUpload(*device, allocatedVertexBytes(buffer), buffer.cpuVertices, &buffer.vertexCursor);
@@ -214,7 +214,7 @@ void devBufferMapKey(EffectBuffer& buffer, int32_t n) {
 
 void devBufferUnmapKey(EffectBuffer& buffer) {
     EffectBufferBackend* d3d = buffer.backend;
-    RenderDevice* device = deviceOf(buffer);
+    RenderDevice* device = storageDeviceOf(buffer);
     const int32_t key = buffer.mappedKey;
     if (d3d && d3d->keyUpload && key >= 0 && key < int32_t(d3d->keyResources.size())) {
         ID3D12Resource* target = d3d->keyResources[size_t(key)];
@@ -233,7 +233,7 @@ void devBufferUnmapKey(EffectBuffer& buffer) {
 
 void devBufferMapIndices(EffectBuffer& buffer) {
     EffectBufferBackend* d3d = buffer.backend;
-    RenderDevice* device = deviceOf(buffer);
+    RenderDevice* device = storageDeviceOf(buffer);
     if (!device || !d3d || !buffer.cpuIndices || buffer.indexCapacity <= 0) return;
     if (d3d->indexUpload) d3d->indexUpload->Release();  // an earlier map never closed: nothing reads it
     uint8_t* cursor = nullptr;
@@ -243,7 +243,7 @@ void devBufferMapIndices(EffectBuffer& buffer) {
 
 void devBufferUnmapIndices(EffectBuffer& buffer) {
     EffectBufferBackend* d3d = buffer.backend;
-    RenderDevice* device = deviceOf(buffer);
+    RenderDevice* device = storageDeviceOf(buffer);
     buffer.indexCursor = nullptr;
     if (!d3d || !d3d->indexUpload) return;
     if (device) {

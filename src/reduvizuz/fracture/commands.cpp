@@ -6,19 +6,13 @@
 
 #include "mesh/mesh_record.h"
 #include "reduvizuz/fracture/driver.h"
+#include "reduvizuz/interpreter.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "scene/scene_context.h"
 
 #include <algorithm>
 
 namespace {
-
-int32_t intWord(const RzLine& line, int32_t w)
-{
-    int32_t v = 0;
-    genReadInt(line.word(w), v);
-    return v;
-}
 
 void setLevels(int32_t n) { fractureLevels = std::clamp(n, -1, FRACTURE_MAX_LEVEL); }
 
@@ -37,10 +31,10 @@ bool finish(SceneContext* s)
 bool breakOne(RzLine& line, int32_t down)
 {
     SceneContext* s = line.scene;
-    const int32_t i = intWord(line, 1);
+    const int32_t i = rzIntWord(line, 1);
     if (addedSelectionMode == 1 || !breakable(s, i))
         return false;
-    setLevels(intWord(line, 2));
+    setLevels(rzIntWord(line, 2));
     genFractureRun(s, i, down);
     return finish(s);
 }
@@ -50,7 +44,7 @@ bool breakOne(RzLine& line, int32_t down)
 bool rzBroken(RzLine& line)
 {
     SceneContext* s = line.scene;
-    setLevels(intWord(line, 1));
+    setLevels(rzIntWord(line, 1));
     if (addedSelectionMode == 1)
         return false;
     if (selectionMode != 1) {
@@ -81,14 +75,14 @@ bool rzBrokePatch(RzLine& line)
     SceneContext* s = line.scene;
     if (addedSelectionMode == 1)
         return false;
-    const int32_t i = intWord(line, 1);
+    const int32_t i = rzIntWord(line, 1);
     fracturePatchSource = i;
-    fracturePatchTarget = intWord(line, 2);
+    fracturePatchTarget = rzIntWord(line, 2);
     if (!breakable(s, i)) {
         fracturePatchSource = fracturePatchTarget = -1;
         return false;
     }
-    setLevels(intWord(line, 3));
+    setLevels(rzIntWord(line, 3));
     genFractureRun(s, i, 0);
     return finish(s);
 }

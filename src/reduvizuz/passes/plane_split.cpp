@@ -12,13 +12,9 @@
 #include "mesh/primitives/primitives.h"
 #include "mesh/topology/coplanar_simplify.h"
 #include "reduvizuz/join_split.h"
+#include "reduvizuz/rz_mesh.h"
 
 namespace {
-
-struct MeshDelete {
-    void operator()(MeshObject* m) const { meshDelete(m); }
-};
-using Owned = std::unique_ptr<MeshObject, MeshDelete>;
 
 double signedVolume(const MeshObject* m)
 {
@@ -37,14 +33,14 @@ double signedVolume(const MeshObject* m)
 MeshObject* finishPiece(const MeshObject* source, MeshObject* cap, const MeshObject* half, bool reverse,
                         const Vec3& centre, const Vec3& size)
 {
-    Owned joined;
+    RzOwnedMesh joined;
     if (half != nullptr)
         joined.reset(reverse ? meshJoinReversed(cap, half) : meshJoin(cap, half));
     else
         joined.reset(reverse ? meshCloneInverted(cap) : meshClone(cap));
     if (joined == nullptr)
         return nullptr;
-    Owned piece(meshSimplifyRepeated(joined.get()));
+    RzOwnedMesh piece(meshSimplifyRepeated(joined.get()));
     if (piece == nullptr || piece->faceCount == 0)
         return nullptr;
     // The joined piece is placed at the origin unturned, so its local positions are its placed ones.
@@ -69,7 +65,7 @@ void genSplitByPlane(const MeshObject* source, const Vec3& p, const Vec3& n, flo
 {
     *first = nullptr;
     *second = nullptr;
-    Owned w(meshClone(source));
+    RzOwnedMesh w(meshClone(source));
     Mat4 placement, turn;
     mat4InitIdentity(placement);
     mat4RotateEulerDeg(placement, source->rotation.x, source->rotation.y, source->rotation.z);
@@ -113,7 +109,7 @@ void genSplitByPlane(const MeshObject* source, const Vec3& p, const Vec3& n, flo
     mat4InitIdentity(orient);
     mat4OrientYToDir(orient, Vec3{(p.x - centre.x) / size.x, (p.y - centre.y) / size.y, (p.z - centre.z) / size.z},
                      normal);
-    Owned cutter(meshObjectInit(new MeshObject));
+    RzOwnedMesh cutter(meshObjectInit(new MeshObject));
     meshBuildTriangle(cutter.get(), 1.732f);
     meshTransformInPlace(cutter.get(), orient, orient);
     for (int32_t i = 0; i < cutter->faceCount; ++i) {
@@ -131,7 +127,7 @@ void genSplitByPlane(const MeshObject* source, const Vec3& p, const Vec3& n, flo
     BspContext context;
     bspContextInit(&context);
     context.regionMode = 1;
-    Owned cap(meshBooleanOp(&context, cutter.get(), w.get(), outward ? 2 : 1, 1.0f, -0.1f, 1));
+    RzOwnedMesh cap(meshBooleanOp(&context, cutter.get(), w.get(), outward ? 2 : 1, 1.0f, -0.1f, 1));
     bspTreeFree(&context);
     MeshObject* a = nullptr;
     MeshObject* b = nullptr;
@@ -140,7 +136,7 @@ void genSplitByPlane(const MeshObject* source, const Vec3& p, const Vec3& n, flo
         meshBooleanSplit(&context, w.get(), cutter.get(), 1, 1.0f, 0.0f, &a, &b);
         bspTreeFree(&context);
     }
-    Owned halfA(a), halfB(b);
+    RzOwnedMesh halfA(a), halfB(b);
     w.reset();
     if (cap == nullptr || context.failed != 0) {
         *first = meshClone(source);

@@ -5,16 +5,15 @@
 #include <vector>
 
 #include "mesh/mesh_object.h"
+#include "reduvizuz/rz_mesh.h"
 
 namespace {
-
-bool validFace(const MeshObject* mesh, int32_t f) { return f >= 0 && f < mesh->faceCount; }
 
 // Neighbour k of face f, or -1 when there is none (or the stored index names no face).
 int32_t neighbourOf(const MeshObject* mesh, int32_t f, int k)
 {
     const int32_t n = faceNeighbour(mesh->faces[f], k);
-    return validFace(mesh, n) ? n : -1;
+    return rzValidFace(mesh, n) ? n : -1;
 }
 
 // Passes over all faces until one changes nothing: each face of tag r gives r to every neighbour of
@@ -42,7 +41,7 @@ void spread(MeshObject* mesh, int32_t r, Joins joins)
 
 void genFloodTagRecursive(MeshObject* mesh, int32_t start, int32_t r)
 {
-    if (!validFace(mesh, start) || mesh->faces[start].tag != 0)
+    if (!rzValidFace(mesh, start) || mesh->faces[start].tag != 0)
         return;
     std::vector<int32_t> stack{start};
     mesh->faces[start].tag = r;
@@ -61,7 +60,7 @@ void genFloodTagRecursive(MeshObject* mesh, int32_t start, int32_t r)
 
 void genFloodTag(MeshObject* mesh, int32_t start, int32_t r)
 {
-    if (!validFace(mesh, start))
+    if (!rzValidFace(mesh, start))
         return;
     mesh->faces[start].tag = r;
     spread(mesh, r, [](int32_t, int32_t) { return true; });
@@ -69,7 +68,7 @@ void genFloodTag(MeshObject* mesh, int32_t start, int32_t r)
 
 void genFloodTagSmooth(MeshObject* mesh, int32_t start, int32_t r)
 {
-    if (!validFace(mesh, start))
+    if (!rzValidFace(mesh, start))
         return;
     if (mesh->faces[start].tag == 0) {
         mesh->faces[start].tag = r;
@@ -135,7 +134,7 @@ void genMarkLargeSmoothRegions(MeshObject* mesh)
 
 void genMarkVerticesNearFace(MeshObject* mesh, int32_t a, float& value)
 {
-    if (!validFace(mesh, a))
+    if (!rzValidFace(mesh, a))
         return;
     const float radius = mesh->faces[a].radius;
     const Vec3 centre = faceCentre(mesh->faces[a]);

@@ -9,16 +9,9 @@
 #include "mesh/tolerances.h"
 #include "reduvizuz/passes/pass_common.h"
 #include "reduvizuz/reduvizuz_state.h"
+#include "reduvizuz/rz_vec.h"
 
 namespace {
-
-Vec3 sub(const Vec3& a, const Vec3& b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
-
-Vec3 unit(Vec3 v)
-{
-    vec3Normalize(v);
-    return v;
-}
 
 Vec3 crossOf(const Vec3& a, const Vec3& b)
 {
@@ -65,11 +58,11 @@ bool flips(const SimplifyMesh* s, const Vec3& p, int32_t i, int32_t partner, std
             flags[size_t(k)] = 1;
             continue;
         }
-        const Vec3 d1 = unit(sub(s->vertices[a].position, p));
-        const Vec3 d2 = unit(sub(s->vertices[b].position, p));
+        const Vec3 d1 = rzUnit(rzSub(s->vertices[a].position, p));
+        const Vec3 d2 = rzUnit(rzSub(s->vertices[b].position, p));
         if (std::fabs(vec3Dot(d1, d2)) > 0.999f)
             return true;
-        const Vec3 n = unit(crossOf(d1, d2));
+        const Vec3 n = rzUnit(crossOf(d1, d2));
         flags[size_t(k)] = 0;
         if (vec3Dot(n, t.normal) < 0.1f)
             return true;
@@ -90,8 +83,8 @@ void moveTextureCoordinates(SimplifyMesh* s, const Vec3& p, int32_t i, const std
         if (t.deleted != 0 || flags[size_t(k)] != 0)
             continue;
         const Vec3& c0 = s->vertices[t.v[0]].position;
-        const Vec3 e1 = sub(s->vertices[t.v[1]].position, c0), e2 = sub(s->vertices[t.v[2]].position, c0);
-        const Vec3 q = sub(p, c0);
+        const Vec3 e1 = rzSub(s->vertices[t.v[1]].position, c0), e2 = rzSub(s->vertices[t.v[2]].position, c0);
+        const Vec3 q = rzSub(p, c0);
         const float d00 = vec3Dot(e1, e1), d01 = vec3Dot(e1, e2), d11 = vec3Dot(e2, e2);
         const float d20 = vec3Dot(q, e1), d21 = vec3Dot(q, e2);
         const float rr = 1.0f / (d11 * d00 - d01 * d01);
@@ -242,7 +235,7 @@ void genSimplifyUpdate(SimplifyMesh* s, int32_t iteration)
         for (int32_t i = 0; i < s->triangleCount; ++i) {
             SimplifyTriangle& t = s->triangles[i];
             const Vec3& c0 = s->vertices[t.v[0]].position;
-            const Vec3 n = unit(crossOf(sub(s->vertices[t.v[1]].position, c0), sub(s->vertices[t.v[2]].position, c0)));
+            const Vec3 n = rzUnit(crossOf(rzSub(s->vertices[t.v[1]].position, c0), rzSub(s->vertices[t.v[2]].position, c0)));
             t.normal = n;
             const float d = -vec3Dot(n, c0);
             const float plane[10] = {n.x * n.x, n.x * n.y, n.x * n.z, n.x * d, n.y * n.y,

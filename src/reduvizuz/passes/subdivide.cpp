@@ -13,6 +13,7 @@
 #include "mesh/topology/vertex_weld.h"
 #include "reduvizuz/passes/pass_common.h"
 #include "reduvizuz/reduvizuz_state.h"
+#include "reduvizuz/rz_mesh.h"
 #include "reduvizuz/tessellation.h"
 #include "script/run_stop.h"
 
@@ -80,14 +81,6 @@ void relax(MeshObject* mesh)
             const double scale = 1.0 / double(end - begin);
             mesh->vertices[v].position = Vec3{float(x * scale), float(y * scale), float(z * scale)};
         }
-}
-
-void clearTagsAndMarks(MeshObject* mesh)
-{
-    for (int32_t i = 0; i < mesh->faceCount; ++i) {
-        mesh->faces[i].tag = 0;
-        mesh->faces[i].mark = 0;
-    }
 }
 
 MeshObject* subdivide(MeshObject* source, bool nine)
@@ -197,9 +190,9 @@ MeshObject* subdivide(MeshObject* source, bool nine)
         meshDelete(r);
         return nullptr;
     }
-    clearTagsAndMarks(r);
+    rzClearTagsAndMarks(r);
     meshSplitVerticesByCornerUV(r);
-    clearTagsAndMarks(r);
+    rzClearTagsAndMarks(r);
     meshCarryHeader(r, source);
     meshCopyName(r, source);
     std::free(r->text);
