@@ -15,6 +15,7 @@
 #include "mesh/mesh_record.h"
 #include "render/object_status.h"
 #include "render/opaque_pass.h"
+#include "render/pass_shared.h"
 #include "render/passes/clone_passes.h"
 #include "render/passes/flat_skinned_draw.h"
 #include "render/passes/lit_draw.h"
@@ -36,25 +37,13 @@
 
 namespace {
 
-constexpr int32_t AMBIENT_POINTS = -777;
 constexpr int32_t MODE_UNSHADOWED = 2;  // the added objects' draw mode of these passes
-
-Vec3 colour(const float* c) { return {c[0], c[1], c[2]}; }
-int32_t clampCount(int32_t n) { return std::clamp(n, 0, SCENE_OBJECTS); }
-bool inTable(int32_t i) { return i >= 0 && i < SCENE_OBJECTS; }
 
 // No zone, or a zone the main scene sees.
 bool zoneVisible(const SceneContext* s, int32_t zone)
 {
-    const MeshObject* z = inTable(zone) ? s->worldObjects[zone] : nullptr;
+    const MeshObject* z = inObjectTable(zone) ? s->worldObjects[zone] : nullptr;
     return zone < 0 || (z != nullptr && z->zoneMark != 0);
-}
-
-Mat4 identity()
-{
-    Mat4 m;
-    mat4Identity(m);
-    return m;
 }
 
 // Level 0 draws its lit faces with depth bias 4, as in its shadowed passes.
@@ -95,7 +84,7 @@ struct Unshadowed {
         devSetDrawEffect(d, e);
         if (e != nullptr) {
             renderLightObjectConstants(s, *e, o);
-            devBufferSetVector(*e, "Color", colour(s->dayLightColour));
+            devBufferSetVector(*e, "Color", colourOf(s->dayLightColour));
         }
         devSetGeometry(d, s->worldBuffers[i]);
         devDrawBuffer(d);
@@ -115,7 +104,7 @@ struct Unshadowed {
     }
     void worldObjects() const
     {
-        for (int32_t i = 0; i < clampCount(s->worldCount); ++i) {
+        for (int32_t i = 0; i < clampObjectCount(s->worldCount); ++i) {
             const MeshObject* o = s->worldObjects[i];
             if (o == nullptr || o->zoneMark == 0 || !takesPart(i, o)) continue;
             if (o->renderFlags0 == 2) {
@@ -147,7 +136,7 @@ struct Unshadowed {
     void pointClouds() const
     {
         renderLightCull(s);
-        for (int32_t i = 0; i < clampCount(s->worldCount); ++i)
+        for (int32_t i = 0; i < clampObjectCount(s->worldCount); ++i)
             if (const MeshObject* o = s->worldObjects[i];
                 o != nullptr && o->faceCount == 0 && s->objectFlagsB[i] != 0 && o->zoneMark != 0)
                 sceneDrawObjectPointsLit(s, i, h, 0);
@@ -171,14 +160,14 @@ struct Unshadowed {
     {
         renderClonesLightPass(s, h, 0, s);
         devSetState(d, 11, unshadowedDepthBias(level));
-        for (int32_t i = 0; i < clampCount(s->worldCount); ++i)
+        for (int32_t i = 0; i < clampObjectCount(s->worldCount); ++i)
             if (MeshObject* o = s->worldObjects[i]; o != nullptr && o->drawnSkinned == 1) skinned(s, i, o);
         eachSecondary([&](SecondaryScene* q, SceneContext* t) {
             if (q->textureStore != nullptr) secondarySceneSelectStores(q);
             secondarySceneApplyView(q);
             renderClonesLightPass(t, h, 0, s);
             secondarySceneSaveView(q);
-            for (int32_t j = 0; j < clampCount(t->worldCount); ++j)
+            for (int32_t j = 0; j < clampObjectCount(t->worldCount); ++j)
                 if (MeshObject* o = t->worldObjects[j]; o != nullptr && o->zoneMark != 0 && t->worldBoneTrees[j] != nullptr)
                     skinned(t, j, o);
             mainStores();
@@ -208,7 +197,7 @@ struct Unshadowed {
     // One added object of `t` (this scene or a secondary one) for h.
     void addedDraw(SceneContext* t, int32_t j, MeshObject* o, bool transparentRule) const
     {
-        const Mat4 m = identity();
+        const Mat4 m = sv::identity();
         renderSetMorphKeys(t, j);
         int32_t l[3];
         renderAddedLights(s, s, o, l);
@@ -228,7 +217,7 @@ struct Unshadowed {
     {
         renderLightCull(s);
         for (int32_t g = 0; g < 4; ++g)
-            for (int32_t j = 0; j < clampCount(s->addedCount); ++j) {
+            for (int32_t j = 0; j < clampObjectCount(s->addedCount); ++j) {
                 MeshObject* o = s->addedObjects[j];
                 if (o == nullptr) continue;
                 s->lightPassMode = s->addedSpecialDraw[j] == -1 ? -1 : 1;
@@ -241,7 +230,7 @@ struct Unshadowed {
             t->cameraEye = s->cameraEye;
             t->cameraTarget = s->cameraTarget;
             if (q->textureStore != nullptr) secondarySceneSelectStores(q);
-            for (int32_t j = 0; j < clampCount(t->addedCount); ++j) {
+            for (int32_t j = 0; j < clampObjectCount(t->addedCount); ++j) {
                 MeshObject* o = t->addedObjects[j];
                 if (o == nullptr) continue;
                 s->lightPassMode = t->addedSpecialDraw[j] == -1 ? -1 : 1;
@@ -283,7 +272,7 @@ struct Unshadowed {
 void kindFourLast(SceneContext* s, SceneContext* t)
 {
     RenderDevice& d = *s->device;
-    for (int32_t j = 0; j < clampCount(t->addedCount); ++j) {
+    for (int32_t j = 0; j < clampObjectCount(t->addedCount); ++j) {
         MeshObject* o = t->addedObjects[j];
         if (o == nullptr || (o->renderFlags0 & 4) == 0 || o->zoneMark == 0 || t->objectFlagsA[j] != 1) continue;
         const bool shown = zoneVisible(s, o->worldUnder);
@@ -314,10 +303,10 @@ void renderUnshadowedLight(SceneContext* s, int32_t level, int32_t h, int32_t* l
 
 void renderReflectionPointClouds(SceneContext* s)
 {
-    for (int32_t i = 0; i < clampCount(s->worldCount); ++i)
+    for (int32_t i = 0; i < clampObjectCount(s->worldCount); ++i)
         if (const MeshObject* o = s->worldObjects[i];
             o != nullptr && o->faceCount == 0 && s->objectFlagsB[i] != 0 && o->zoneMark != 0)
-            sceneDrawObjectPointsLit(s, i, AMBIENT_POINTS, 0);
+            sceneDrawObjectPointsLit(s, i, LIGHT_CODE_AMBIENT, 0);
 }
 
 void renderReflectionViewBranch(SceneContext* s, int32_t level)
@@ -327,7 +316,7 @@ void renderReflectionViewBranch(SceneContext* s, int32_t level)
     if (level != 1) renderReflectionPointClouds(s);
     s->lightPassMode = -1;
     renderClonesPass(s, s);
-    for (int32_t i = 0; i < clampCount(s->worldCount); ++i) {
+    for (int32_t i = 0; i < clampObjectCount(s->worldCount); ++i) {
         MeshObject* o = s->worldObjects[i];
         if (o == nullptr) continue;
         o->drawnSkinned = 0;
@@ -346,7 +335,7 @@ void renderReflectionViewBranch(SceneContext* s, int32_t level)
         t->cameraEye = s->cameraEye;
         t->cameraTarget = s->cameraTarget;
         s->secondaryDrawCount = 0;
-        for (int32_t j = 0; j < clampCount(t->addedCount); ++j)
+        for (int32_t j = 0; j < clampObjectCount(t->addedCount); ++j)
             if (const MeshObject* o = t->addedObjects[j]) {
                 const Vec3 r = sv::sub(sv::translation(o->worldMatrix), s->cameraEye);
                 s->secondaryDrawList[s->secondaryDrawCount++] = {std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z), j};
@@ -372,7 +361,7 @@ void renderReflectionViewBranch(SceneContext* s, int32_t level)
         renderClonesPass(t, s);
         secondarySceneSaveView(q);
         devSetState(d, 11, 0);
-        for (int32_t i = 0; i < clampCount(t->worldCount); ++i) {
+        for (int32_t i = 0; i < clampObjectCount(t->worldCount); ++i) {
             MeshObject* o = t->worldObjects[i];
             if (o == nullptr || o->zoneMark == 0) continue;
             o->zoneMark = 0;

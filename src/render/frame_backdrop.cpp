@@ -17,7 +17,9 @@
 #include "player/project_load.h"
 #include "player/run_control.h"
 #include "render/draw_device.h"
+#include "render/pass_shared.h"
 #include "render/render_states.h"
+#include "scene/object_buffers.h"
 #include "scene/scene_context.h"
 
 #include <algorithm>
@@ -29,9 +31,7 @@ int32_t backgroundTexture = -1;
 
 namespace {
 
-constexpr int32_t WHITE_TEXTURE = 1023;
 constexpr float GRID_HALF = 128.0f;
-constexpr double PI = 3.14159265358979323846;
 
 EffectBuffer* gridBuffer = nullptr;
 

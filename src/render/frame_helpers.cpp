@@ -12,6 +12,7 @@
 #include "player/scene_objects.h"
 #include "player/view_camera.h"
 #include "render/draw_device.h"
+#include "render/pass_shared.h"
 #include "render/projected_lines.h"
 #include "render/render_states.h"
 #include "scene/bone_tree.h"
@@ -46,7 +47,6 @@ RenderLaterHooks renderLaterHooks = {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 constexpr uint32_t NO_DEFORMABLE = 0xFFFFFF;
 
 

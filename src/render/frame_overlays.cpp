@@ -27,6 +27,7 @@
 #include "render/lightning.h"
 #include "render/main_scene_tables.h"
 #include "render/overlay_gizmos.h"
+#include "render/pass_shared.h"
 #include "render/plain_display.h"
 #include "render/projected_lines.h"
 #include "render/render_states.h"
@@ -43,7 +44,6 @@ int32_t metaballResolution = 27;
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 constexpr int32_t MARKER_LIGHT_A = 666;
 constexpr int32_t MARKER_LIGHT_B = 667;
 constexpr int32_t ARROW_TEXTURES[3] = {1090, 1091, 1092};

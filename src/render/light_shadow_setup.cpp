@@ -10,6 +10,7 @@
 #include "device/texture_slots.h"
 #include "device/view_matrices.h"
 #include "render/light_settings.h"
+#include "render/pass_shared.h"
 #include "render/passes/broadcasts.h"
 #include "render/passes/light_pass_selections.h"
 #include "render/passes/light_pass_steps.h"
@@ -26,11 +27,10 @@
 
 namespace {
 
-constexpr int32_t NONE = -1;
 constexpr float PROBE_ANGLE = 120.0f, PROBE_ASPECT = 0.8f;
 
 // The slots a light re-points, and per column (sun at level 3, sun at level 2, device light with the
-// non-soft maps, device light with the soft ones) the effect each takes (NONE: emptied).
+// non-soft maps, device light with the soft ones) the effect each takes (NO_EFFECT: emptied).
 constexpr int32_t LIT_ROLES[13] = {
     ROLE_BUMP2_EFFECT,           ROLE_LIGHT_PASS_EFFECT,           ROLE_LIGHT_PASS_MORPH_EFFECT,
     ROLE_LIGHT_PASS_EFFECT_A,    ROLE_LIGHT_PASS_MORPH_EFFECT_A,   ROLE_LIGHT_PASS_EFFECT_D,
@@ -49,11 +49,11 @@ constexpr int32_t LIT_COLUMNS[4][13] = {
      EFFECT_SCRIPT_BUMPWO_D_MORPH_ONE, EFFECT_SCRIPT_BUMPWO_D_MIX_MORPH_ONE, EFFECT_SCRIPT_BUMP_ENVMAP_ONE,
      EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_ONE, EFFECT_SCRIPT_MORPH_EMPTY_ONE, EFFECT_SCRIPT_MORPH_PLAIN_ONE},
     {EFFECT_SCRIPT_BUMP2_FOURTY, EFFECT_SCRIPT_BUMPWO_FOURTY, EFFECT_SCRIPT_BUMPWO_MORPH_FOURTY,
-     EFFECT_SCRIPT_BUMPWO_A_FOURTY, EFFECT_SCRIPT_BUMPWO_A_MORPH_FOURTY, NONE, NONE, NONE, NONE,
+     EFFECT_SCRIPT_BUMPWO_A_FOURTY, EFFECT_SCRIPT_BUMPWO_A_MORPH_FOURTY, NO_EFFECT, NO_EFFECT, NO_EFFECT, NO_EFFECT,
      EFFECT_SCRIPT_BUMP_ENVMAP_FOURTY, EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_FOURTY, EFFECT_SCRIPT_MORPH_EMPTY_FOURTY,
      EFFECT_SCRIPT_MORPH_PLAIN_FOURTY},
     {EFFECT_SCRIPT_BUMP2_FOURTY_SOFT, EFFECT_SCRIPT_BUMPWO_FOURTY_SOFT, EFFECT_SCRIPT_BUMPWO_MORPH_FOURTY_SOFT,
-     EFFECT_SCRIPT_BUMPWO_A_FOURTY_SOFT, EFFECT_SCRIPT_BUMPWO_A_MORPH_FOURTY_SOFT, NONE, NONE, NONE, NONE,
+     EFFECT_SCRIPT_BUMPWO_A_FOURTY_SOFT, EFFECT_SCRIPT_BUMPWO_A_MORPH_FOURTY_SOFT, NO_EFFECT, NO_EFFECT, NO_EFFECT, NO_EFFECT,
      EFFECT_SCRIPT_BUMP_ENVMAP_FOURTY_SOFT, EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_FOURTY_SOFT,
      EFFECT_SCRIPT_MORPH_EMPTY_FOURTY_SOFT, EFFECT_SCRIPT_MORPH_PLAIN_FOURTY_SOFT},
 };
@@ -90,7 +90,7 @@ void pointColumn(SceneContext* into, const SceneContext* from, LitColumn column)
 {
     for (int32_t k = 0; k < 13; ++k) {
         const int32_t effect = LIT_COLUMNS[column][k];
-        into->builtinEffects[LIT_ROLES[k]] = effect == NONE ? nullptr : from->builtinEffects[effect];
+        into->builtinEffects[LIT_ROLES[k]] = effect == NO_EFFECT ? nullptr : from->builtinEffects[effect];
     }
     if (column == SUN_SOFT) into->builtinEffects[ROLE_WATER_DRAW_EFFECT] = from->builtinEffects[ROLE_WATER_SOFT_EFFECT];
     if (column == SUN) into->builtinEffects[ROLE_WATER_DRAW_EFFECT] = from->builtinEffects[ROLE_WATER_ONE_EFFECT];

@@ -14,21 +14,21 @@
 #include "device/texture_slots.h"
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
+#include "render/pass_shared.h"
 #include "render/passes/material_hooks.h"
 #include "render/passes/mirror_pass.h"
 #include "render/passes/water_prepass.h"
 #include "render/scene_render_setup.h"
 #include "scene/builtin_effects.h"
 #include "scene/frame_setup.h"
+#include "scene/object_buffers.h"
 #include "scene/scene_context.h"
 #include "scene/vec_ops.h"
 #include "scene/visibility.h"
 
 namespace {
 
-constexpr int32_t WHITE_TEXTURE = 1023;
 constexpr int32_t BACK_BUFFER = 13;
-constexpr int32_t MAX_BLUR_RINGS = 256;
 
 constexpr int32_t REFLECTION_LIST[] = {
     EFFECT_SCRIPT_AMBIENT,       ROLE_LIGHT_PASS_EFFECT,        ROLE_ENV_MAP_EFFECT,
@@ -51,11 +51,6 @@ constexpr int32_t WATER_LIST[] = {
 };
 constexpr int32_t WATER_AMBIENT_LIST[] = {EFFECT_SCRIPT_WATER_ONE_BASIC, EFFECT_SCRIPT_WATER_ONE_BUMP,
                                           EFFECT_SCRIPT_WATER_ONE_SOFT_BASIC, EFFECT_SCRIPT_WATER_ONE_SOFT_BUMP};
-
-void states(RenderDevice& d, std::initializer_list<std::pair<int32_t, int32_t>> list)
-{
-    for (const auto& [kind, value] : list) devSetState(d, kind, value);
-}
 
 bool inLevel(int32_t level, int32_t slot)
 {
@@ -96,7 +91,7 @@ struct Prepass {
             const MeshObject* o = i >= 0 && i < SCENE_OBJECTS ? s->worldObjects[i] : nullptr;
             if (o == nullptr || o->zoneMark == 0 || s->worldBoneTrees[i] != nullptr) continue;
             devSetWorld(d, o->worldMatrix);
-            states(d, {{4, 5}, {10, 0}, {18, 67}, {9, 19}, {12, 24}, {1, 1}, {1, 17}});
+            setDeviceStates(d, {{4, 5}, {10, 0}, {18, 67}, {9, 19}, {12, 24}, {1, 1}, {1, 17}});
             if (s->worldObjectLocked[i] == 0) {
                 drawWorld(i);
                 continue;
@@ -136,7 +131,7 @@ struct Prepass {
         devClearStencil(d);
         devSetReflectionPlane(d, identity);
         for (int32_t k = 0; k < s->mirrorPlaneCount; ++k) markPlane(s->mirrorPlanes[k]);
-        states(d, {{6, 0}, {4, 5}, {9, 21}, {12, 26}, {1, 0}});
+        setDeviceStates(d, {{6, 0}, {4, 5}, {9, 21}, {12, 26}, {1, 0}});
         devBindStage0(d, WHITE_TEXTURE);
         devQuadRgb(d, 0, 0, width, height, 0, 0, 1, 1, 0, 0, 0);
         devFlushBatches(d);
@@ -145,12 +140,12 @@ struct Prepass {
 
     void intoFrame(const MirrorPlane& m, const Mat4& r) const
     {
-        states(d, {{6, 0}, {4, 5}, {1, 1}, {9, 70}, {12, 26}, {1, 257}});
+        setDeviceStates(d, {{6, 0}, {4, 5}, {1, 1}, {9, 70}, {12, 26}, {1, 257}});
         if (level < 3) devSetState(d, 5, 0);
         devSetState(d, 27, 103);
         devBindStage0(d, WHITE_TEXTURE);
         devQuadNow(d, 0, 0, width, height, 0, 0, 1, 1, 0, 0, 0);
-        states(d, {{27, 103}, {9, 21}, {12, 26}, {4, 5}, {18, 65}, {10, 0}, {1, 0}, {1, 1}, {1, 259}, {11, 0}});
+        setDeviceStates(d, {{27, 103}, {9, 21}, {12, 26}, {4, 5}, {18, 65}, {10, 0}, {1, 0}, {1, 1}, {1, 259}, {11, 0}});
         devSetReflectionPlane(d, r);
         renderObjectsFrontOfPlane(s, m.plane, r, width, height);
     }
@@ -159,14 +154,14 @@ struct Prepass {
     {
         const int32_t t = devOption(d, OPTION_TARGET);
         sceneSetRenderTarget(s, s->waterDetailPair[1]);
-        states(d, {{1, 1}, {12, 258}});
+        setDeviceStates(d, {{1, 1}, {12, 258}});
         const bool device = s->waterScaling == 0 && t == BACK_BUFFER;
         const float sw = device ? float(d.width) : width, sh = device ? float(d.height) : height;
-        states(d, {{8, 36}, {21, 265}});
+        setDeviceStates(d, {{8, 36}, {21, 265}});
         cameraFor(devTargetWidth(d), devTargetHeight(d));
         devSetState(d, 9, 20);
         if (k == 0) devClearAll(d);
-        states(d, {{4, 5}, {18, 65}, {10, 0}, {1, 1}, {1, 259}, {11, 0}});
+        setDeviceStates(d, {{4, 5}, {18, 65}, {10, 0}, {1, 1}, {1, 259}, {11, 0}});
         devSetReflectionPlane(d, r);
         renderObjectsFrontOfPlane(s, m.plane, r, width, height);
         sceneSetRenderTarget(s, t);
@@ -177,7 +172,7 @@ struct Prepass {
             pendingCoverCount = std::max(pendingCoverCount, k + 1);
         }
         if (level < 3) devSetState(d, 27, 103);
-        states(d, {{9, 20}, {4, 5}, {18, 65}, {10, 0}, {1, 0}, {1, 1}, {1, 259}, {6, 0}});
+        setDeviceStates(d, {{9, 20}, {4, 5}, {18, 65}, {10, 0}, {1, 0}, {1, 1}, {1, 259}, {6, 0}});
     }
 
     // The reflection image laid over the frame inside the plane's marks, blurred by its rings. The
@@ -190,7 +185,7 @@ struct Prepass {
         devSetState(d, 1, 259);
         markPlane(m);
         devFlushBatches(d);
-        states(d, {{11, 0}, {6, 1}, {4, 5}, {1, level >= 3 ? 0 : 1}, {9, 21}, {12, 26}});
+        setDeviceStates(d, {{11, 0}, {6, 1}, {4, 5}, {1, level >= 3 ? 0 : 1}, {9, 21}, {12, 26}});
         if (level >= 3) {
             devSetState(d, 5, 1);
         } else {
@@ -227,7 +222,7 @@ struct Prepass {
             else intoTarget(k, m, r);
             devSetReflectionPlane(d, identity);
             if (level < 3) devSetState(d, 27, 103);
-            states(d, {{1, 1}, {11, 0}});
+            setDeviceStates(d, {{1, 1}, {11, 0}});
             renderTargetPreset(s);
         }
         devSetReflectionPlane(d, identity);
@@ -290,6 +285,6 @@ void renderMirrorCovers(SceneContext* s, int32_t level, float width, float heigh
     }
     pendingCoverCount = 0;
     if (!drew) return;
-    states(p.d, {{9, 20}, {4, 5}, {18, 65}, {10, 0}, {1, 0}, {1, 1}, {1, 259}, {6, 0}, {11, 0}});
+    setDeviceStates(p.d, {{9, 20}, {4, 5}, {18, 65}, {10, 0}, {1, 0}, {1, 1}, {1, 259}, {6, 0}, {11, 0}});
     renderTargetPreset(s);
 }

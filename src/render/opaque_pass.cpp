@@ -15,6 +15,7 @@
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "render/object_status.h"
+#include "render/pass_shared.h"
 #include "render/passes/clone_passes.h"
 #include "render/passes/flat_skinned_draw.h"
 #include "render/passes/lit_draw.h"
@@ -36,14 +37,6 @@ namespace {
 
 constexpr int32_t KIND_SKIPPED = 55;
 constexpr float SUN_ALWAYS_RADIUS = 32.0f;
-constexpr int32_t AMBIENT_POINTS = -777;
-
-void states(RenderDevice& d, std::initializer_list<std::pair<int32_t, int32_t>> list)
-{
-    for (const auto& [kind, value] : list) devSetState(d, kind, value);
-}
-
-Vec3 colour(const float* c) { return {c[0], c[1], c[2]}; }
 
 MeshObject* worldAt(const SceneContext* s, int32_t i) { return i >= 0 && i < SCENE_OBJECTS ? s->worldObjects[i] : nullptr; }
 
@@ -99,13 +92,13 @@ struct Opaque {
             if (o == nullptr) continue;
             devSetWorld(d, o->worldMatrix);
             if (o->renderFlags0 == 0 || o->renderFlags0 == KIND_SKIPPED) continue;
-            states(d, {{4, reflected() ? 5 : 4}, {18, 66}, {10, 0}, {1, 1}});
+            setDeviceStates(d, {{4, reflected() ? 5 : 4}, {18, 66}, {10, 0}, {1, 1}});
             drawBuffer(i);
         }
     }
     void lightMappedAgain() const
     {
-        states(d, {{18, shadowsOn ? 67 : 65}, {10, 0}, {1, 1}});
+        setDeviceStates(d, {{18, shadowsOn ? 67 : 65}, {10, 0}, {1, 1}});
         for (int32_t i = 0; i < worlds(); ++i) {
             const MeshObject* o = worldDrawn(i, false);
             if (o == nullptr) continue;
@@ -127,7 +120,7 @@ struct Opaque {
         devSetDrawEffect(d, e);
         devSetHookTable(d, s->drawHookTables[HOOKS_MATERIAL_ALT]);
         if (!cullFirst) devSetState(d, 4, cullWorld());
-        if (e != nullptr) renderAmbientConstants(s, *e, o, o->worldMatrix, d.reflection, colour(ambient));
+        if (e != nullptr) renderAmbientConstants(s, *e, o, o->worldMatrix, d.reflection, colourOf(ambient));
         drawBuffer(i);
         endEffect();
     }
@@ -159,9 +152,9 @@ struct Opaque {
             devSetDrawEffect(d, e);
             devSetHookTable(d, s->drawHookTables[HOOKS_MATERIAL]);
             if (e != nullptr) {
-                renderAmbientConstants(s, *e, o, o->worldMatrix, d.reflection, colour(s->sceneColour));
+                renderAmbientConstants(s, *e, o, o->worldMatrix, d.reflection, colourOf(s->sceneColour));
                 devBufferSetVector(*e, "LightDir", sv::scale(s->sunDirection, -1.0f));
-                devBufferSetVector(*e, "Color", colour(s->dayLightColour));
+                devBufferSetVector(*e, "Color", colourOf(s->dayLightColour));
             }
             drawBuffer(i);
             endEffect();
@@ -170,7 +163,7 @@ struct Opaque {
 
     void worldPasses() const
     {
-        states(d, {{10, 0}, {1, 1}, {1, 259}});
+        setDeviceStates(d, {{10, 0}, {1, 1}, {1, 259}});
         renderTargetPreset(s);
         devSetState(d, 11, 0);
         lightMappedOthers();
@@ -178,10 +171,10 @@ struct Opaque {
         perPixelLow(false);
         perPixelSunlit(false);
         lightMappedAgain();
-        states(d, {{1, 1}, {21, 264}, {21, 16}, {18, 67}});
+        setDeviceStates(d, {{1, 1}, {21, 264}, {21, 16}, {18, 67}});
         perPixelLow(true);
         perPixelSunlit(true);
-        states(d, {{6, 0}, {21, 265}});
+        setDeviceStates(d, {{6, 0}, {21, 265}});
         std::fill(std::begin(s->lightDrawn), std::end(s->lightDrawn), 0);
     }
 
@@ -268,8 +261,8 @@ struct Opaque {
             devBindStage0(d, s->waterDetailPair[0]);
             EffectBuffer* e = s->builtinEffects[ROLE_WATER_AMBIENT_EFFECT];
             devSetDrawEffect(d, e);
-            if (e != nullptr) renderAmbientConstants(s, *e, o, o->worldMatrix, d.reflection, colour(s->sceneColour));
-            if (e != nullptr) devBufferSetVector(*e, "Color", colour(s->sceneColour));
+            if (e != nullptr) renderAmbientConstants(s, *e, o, o->worldMatrix, d.reflection, colourOf(s->sceneColour));
+            if (e != nullptr) devBufferSetVector(*e, "Color", colourOf(s->sceneColour));
             drawBuffer(i);
             endEffect();
         }
@@ -277,10 +270,10 @@ struct Opaque {
 
     void addedObjects() const
     {
-        states(d, {{6, 0}, {18, 65}, {4, 5}, {11, 0}});
+        setDeviceStates(d, {{6, 0}, {18, 65}, {4, 5}, {11, 0}});
         sunShadowWish();
         if (s->renderOptionWord != 0 && !reflected()) {
-            states(d, {{4, 5}, {18, 66}});
+            setDeviceStates(d, {{4, 5}, {18, 66}});
             sunMarks();
             addedWithSun();
             devSetState(d, 18, 67);
@@ -332,7 +325,7 @@ struct Opaque {
         for (int32_t i = 0; i < worlds(); ++i)
             if (const MeshObject* o = s->worldObjects[i];
                 o != nullptr && o->faceCount == 0 && s->objectFlagsB[i] != 0 && o->zoneMark != 0)
-                sceneDrawObjectPointsLit(s, i, AMBIENT_POINTS, 0);
+                sceneDrawObjectPointsLit(s, i, LIGHT_CODE_AMBIENT, 0);
     }
 };
 
@@ -344,9 +337,9 @@ float* placedSlot(float** table, int32_t i)
     return table[i];
 }
 
-const float* placedMatrix(float* const* table, int32_t i) { return table != nullptr ? table[i] : nullptr; }
+const float* opaquePassPlacedMatrix(float* const* table, int32_t i) { return table != nullptr ? table[i] : nullptr; }
 
-Mat4 placementOf(const MeshObject* o)
+Mat4 opaquePassPlacement(const MeshObject* o)
 {
     if (o->transformMode == 512) return o->worldMatrix;
     Mat4 m;
@@ -375,7 +368,7 @@ void placeSecondaryScenes(SceneContext* s, const Vec3& eye, const Vec3& target)
         Mat4 base;
         std::memcpy(base.m, q->baseMatrix, sizeof base.m);
         auto place = [&](MeshObject* o, float** table, int32_t i, bool world) {
-            o->worldMatrix = placementOf(o);
+            o->worldMatrix = opaquePassPlacement(o);
             Mat4 a, b;
             mat4Multiply(a, o->worldMatrix, p);
             mat4Multiply(b, a, base);
@@ -406,7 +399,7 @@ void drawSecondaryScenes(SceneContext* s, const Vec3& eye)
         for (int32_t j = 0; j < std::min(t->addedCount, SCENE_OBJECTS); ++j) {
             MeshObject* o = t->addedObjects[j];
             if (o == nullptr) continue;
-            if (const float* m = placedMatrix(q->addedObjectMatrices, j)) std::memcpy(o->worldMatrix.m, m, sizeof(Mat4));
+            if (const float* m = opaquePassPlacedMatrix(q->addedObjectMatrices, j)) std::memcpy(o->worldMatrix.m, m, sizeof(Mat4));
             const Vec3 at = sv::translation(o->worldMatrix);
             const Vec3 r = sv::sub(at, eye);
             s->secondaryDrawList[s->secondaryDrawCount++] = {std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z), j};
@@ -445,7 +438,7 @@ void drawSecondaryScenes(SceneContext* s, const Vec3& eye)
             MeshObject* o = t->worldObjects[i];
             if (o == nullptr || o->zoneMark == 0) continue;
             o->zoneMark = 0;
-            const float* placed = placedMatrix(q->worldObjectMatrices, i);
+            const float* placed = opaquePassPlacedMatrix(q->worldObjectMatrices, i);
             if (t->worldBoneTrees[i] == nullptr || t->objectFlagsB[i] == 0 || placed == nullptr) continue;
             std::memcpy(o->worldMatrix.m, placed, sizeof(Mat4));
             if (!renderZonePasses(s, o->worldUnder)) continue;

@@ -6,9 +6,10 @@
 
 #include <cstdint>
 
+#include "scene/object_buffers.h"  // WHITE_TEXTURE
+
 struct MeshObject;
 
-inline constexpr int32_t WHITE_TEXTURE = 1023;
 inline constexpr int32_t SOFT_SPOT_TEXTURE = 1022;
 inline constexpr int32_t WHITE_DISC_TEXTURE = 1029;
 

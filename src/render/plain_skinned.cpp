@@ -142,7 +142,7 @@ constexpr int32_t PROCESSOR_FLAGS = 0x2087;
 EffectBuffer* paletteEffect = nullptr;
 std::string paletteError;
 
-Mat4 placementOf(const Vec3& rotation, const Vec3& position) {
+Mat4 plainSkinnedPlacement(const Vec3& rotation, const Vec3& position) {
     Mat4 m;
     mat4Identity(m);
     mat4RotateEulerDeg(m, rotation.x, rotation.y, rotation.z);
@@ -187,7 +187,7 @@ void rebuildPaletteLayoutForProcessor(RenderDevice& d, int32_t index, MeshObject
 void drawSkinned(RenderDevice& d, int32_t index, MeshObject* o, BoneTree* tree, EffectBuffer* buffer, bool tintGpu,
                  bool tintCpu) {
     const int32_t n = std::min(boneCount(tree), tree->matrixCount);
-    const Mat4 objectMatrix = placementOf(o->rotation, o->position);
+    const Mat4 objectMatrix = plainSkinnedPlacement(o->rotation, o->position);
     EffectBuffer* effect = skinnedPaletteEffect();
     if (boneCount(tree) <= PALETTE_LIMIT) {
         skinWorldObjectOnCpu(index);
@@ -273,7 +273,7 @@ void renderSkinnedWorldPlain(int32_t index) {
     }
     renderState(d, 37, 334);
     if (tree->enabled == 1) {
-        treeMatrix = placementOf(tree->extraVectorB, tree->extraVectorA);
+        treeMatrix = plainSkinnedPlacement(tree->extraVectorB, tree->extraVectorA);
         if (!skinnedSlot(index)) buildSkinnedBuffer(d, index, o, tree);
         rebuildPaletteLayoutForProcessor(d, index, o, tree);
         boneTreeComputeMatrices(tree);
@@ -303,7 +303,7 @@ void renderSkinnedClonePlain(int32_t row) {
     if (!skinnedSlot(index)) buildSkinnedBuffer(d, index, o, tree);
     mat4Identity(treeMatrix);
     if (!clone.pivots) {
-        treeMatrix = placementOf(tree->extraVectorB, tree->extraVectorA);
+        treeMatrix = plainSkinnedPlacement(tree->extraVectorB, tree->extraVectorA);
         boneTreeComputeMatrices(tree);
     }
     if (EffectBuffer* buffer = skinnedSlot(index)) drawSkinned(d, index, o, tree, buffer, false, false);

@@ -12,6 +12,7 @@
 #include "player/view_input.h"
 #include "render/draw_device.h"
 #include "render/main_scene_tables.h"
+#include "render/pass_shared.h"
 #include "render/render_states.h"
 #include "render/scene_draw.h"
 #include "render/scene_view.h"
@@ -35,8 +36,6 @@ ImageRecord probeCross;
 int32_t probeTileSize = 0;
 
 namespace {
-
-constexpr double PI = 3.14159265358979323846;
 
 int32_t firstFreeSlot(const SceneContext& s) {
     for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i)

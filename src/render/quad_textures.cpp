@@ -37,7 +37,7 @@ const EffectFromScriptFn postEffectCompileWithDevice = compileWithDevice;
 
 namespace {
 
-EffectBuffer* effects[POST_EFFECT_COUNT] = {};
+EffectBuffer* quadTextureEffects[POST_EFFECT_COUNT] = {};
 
 
 // The exposure formula, shared by two effects: a luminance raised to PARAM.y and offset by PARAM.x
@@ -62,7 +62,7 @@ EffectBuffer* effects[POST_EFFECT_COUNT] = {};
     QUAD_POSITION "[DIFFUSE]\noDiffuse = iDiffuse;\n[MAPPING0]\noTexture0.xy = iTexture0.xy;\n" \
     "[PSFUNCTIONS]\nfloat4 FSRSample(float2 m)\n{\nc = sample(0,m.xy);\nc;\n};\n"
 
-const char* const TEXTS[POST_EFFECT_COUNT] = {
+const char* const QUAD_TEXTURE_TEXTS[POST_EFFECT_COUNT] = {
     // Exposure.
     QUAD_HEAD "VECTOR ALPHA;\nPSVECTOR PARAM;\n" QUAD_POSITION
     "[MAPPING0]\noTexture0.xy = iTexture0.xy;\n"
@@ -105,23 +105,23 @@ void quadRunStartReset() {
 }
 
 const char* postEffectText(PostEffect which) {
-    return which >= 0 && which < POST_EFFECT_COUNT ? TEXTS[which] : nullptr;
+    return which >= 0 && which < POST_EFFECT_COUNT ? QUAD_TEXTURE_TEXTS[which] : nullptr;
 }
 
 EffectBuffer* postEffect(PostEffect which) {
     if (which < 0 || which >= POST_EFFECT_COUNT) return nullptr;
-    if (!effects[which]) {
+    if (!quadTextureEffects[which]) {
         EffectBuffer* buffer = constructEffectBuffer(new EffectBuffer);
         devBufferAttach(*buffer, drawDevice());
         devBufferUnitMesh(*buffer);
-        if (postEffectCompile) postEffectCompile(*buffer, TEXTS[which]);
-        effects[which] = buffer;
+        if (postEffectCompile) postEffectCompile(*buffer, QUAD_TEXTURE_TEXTS[which]);
+        quadTextureEffects[which] = buffer;
     }
-    return effects[which];
+    return quadTextureEffects[which];
 }
 
 void postEffectsRelease() {
-    for (EffectBuffer*& buffer : effects) {
+    for (EffectBuffer*& buffer : quadTextureEffects) {
         devDeferRelease(buffer);
         buffer = nullptr;
     }

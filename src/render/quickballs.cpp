@@ -19,6 +19,7 @@
 #include "player/frame_drive.h"
 #include "render/draw_device.h"
 #include "render/main_scene_tables.h"
+#include "render/pass_shared.h"
 #include "render/passes/lit_draw.h"
 #include "render/projected_lines.h"
 #include "render/render_states.h"
@@ -89,10 +90,9 @@ constexpr int32_t DENSITY_TEXTURE = -7;  // secondary surface 6
 constexpr float BOUNDS_EMPTY = 100000.0f;
 constexpr float INV_1920 = 0.00052083336f;
 constexpr float INV_1080 = 0.0009259259f;
-constexpr double PI = 3.14159265358979323846;
 
 EffectBuffer* quadBuffer = nullptr;
-EffectBuffer* effects[5] = {};  // plain, smoke, cloud, black, black morph
+EffectBuffer* quickballEffects[5] = {};  // plain, smoke, cloud, black, black morph
 uint8_t effectsPending = 1;
 int32_t queued = 0;
 int32_t mapped = 0;
@@ -123,7 +123,7 @@ void buildFalloffTexture(RenderDevice& d) {
     devTextureSet(d, QUICKBALL_FALLOFF_TEXTURE, n, n, texels.data(), n, n, 0);
 }
 
-EffectBuffer* makeEffect(RenderDevice& d, const char* text, bool black) {
+EffectBuffer* quickballMakeEffect(RenderDevice& d, const char* text, bool black) {
     EffectBuffer* e = constructEffectBuffer(new EffectBuffer);
     devBufferAttach(*e, d);
     devBufferUnitMesh(*e);
@@ -141,12 +141,12 @@ EffectBuffer* makeEffect(RenderDevice& d, const char* text, bool black) {
 // The effect of the draw mode (null for an empty script slot).
 EffectBuffer* modeEffect() {
     const int32_t mode = quickballSettings.drawMode;
-    if (mode >= 0 && mode <= 2) return effects[mode];
+    if (mode >= 0 && mode <= 2) return quickballEffects[mode];
     return scriptEffect(-1 - mode);
 }
 
 // A ball's view point (row vector times V); false when it is not beyond the near distance.
-bool inFront(const RenderDevice& d, const Mat4& V, const QuickBall& b, float* vx, float* vy, float* z) {
+bool quickballInFront(const RenderDevice& d, const Mat4& V, const QuickBall& b, float* vx, float* vy, float* z) {
     const float* m = V.m;
     const float x = b.x * m[0] + b.y * m[4] + b.z * m[8] + m[12];
     const float y = b.x * m[1] + b.y * m[5] + b.z * m[9] + m[13];
@@ -268,12 +268,12 @@ void quickballSetupAndMore(float derivate, float mapping, float param) {
 
 void quickballSetShaderBlack(int32_t shd) {
     EffectBuffer* e = shd >= 0 ? scriptEffect(shd) : nullptr;
-    quickballSettings.blackEffect = e ? e : effects[3];
+    quickballSettings.blackEffect = e ? e : quickballEffects[3];
 }
 
 void quickballSetShaderBlackMorph(int32_t shd) {
     EffectBuffer* e = shd >= 0 ? scriptEffect(shd) : nullptr;
-    quickballSettings.blackMorphEffect = e ? e : effects[4];
+    quickballSettings.blackMorphEffect = e ? e : quickballEffects[4];
 }
 
 void quickballCreateEffects() {
@@ -294,13 +294,13 @@ void quickballCreateEffects() {
         devBufferUnmapIndices(*quadBuffer);
         const char* texts[5] = {QUICKBALL_PLAIN_EFFECT, QUICKBALL_SMOKE_EFFECT, QUICKBALL_CLOUD_EFFECT,
                                 QUICKBALL_BLACK_EFFECT, QUICKBALL_BLACK_MORPH_EFFECT};
-        for (int32_t i = 0; i < 5; ++i) effects[i] = makeEffect(d, texts[i], i >= 3);
+        for (int32_t i = 0; i < 5; ++i) quickballEffects[i] = quickballMakeEffect(d, texts[i], i >= 3);
         effectsPending = 0;
     } else if (!devTextureExists(d, QUICKBALL_FALLOFF_TEXTURE)) {
         buildFalloffTexture(d);
     }
-    quickballSettings.blackEffect = effects[3];
-    quickballSettings.blackMorphEffect = effects[4];
+    quickballSettings.blackEffect = quickballEffects[3];
+    quickballSettings.blackMorphEffect = quickballEffects[4];
 }
 
 bool quickballObjectNearBalls(int32_t k) {
@@ -450,7 +450,7 @@ void renderQuickballs(int32_t nt, float alpha, const Vec3& light) {
         for (int32_t i = 0; i < balls; ++i) {
             const QuickBall& b = quickballTable[i];
             float vx, vy, z;
-            if (!inFront(d, V, b, &vx, &vy, &z)) continue;
+            if (!quickballInFront(d, V, b, &vx, &vy, &z)) continue;
             visibleIndex[visibleCount] = i;
             visibleDepth[visibleCount++] = z;
             const Vec3 s = screenOf(d, vx, vy, z);
@@ -474,7 +474,7 @@ void renderQuickballs(int32_t nt, float alpha, const Vec3& light) {
     } else {
         for (int32_t i = 0; i < balls; ++i) {
             float vx, vy, z;
-            if (!inFront(d, V, quickballTable[i], &vx, &vy, &z)) continue;
+            if (!quickballInFront(d, V, quickballTable[i], &vx, &vy, &z)) continue;
             visibleIndex[visibleCount] = i;
             visibleDepth[visibleCount++] = z;
         }
@@ -502,7 +502,7 @@ void renderQuickballs(int32_t nt, float alpha, const Vec3& light) {
     for (int32_t i = 0; i < visibleCount; ++i) {
         const QuickBall& b = quickballTable[visibleIndex[i]];
         float vx, vy, z;
-        if (!inFront(d, V, b, &vx, &vy, &z)) continue;
+        if (!quickballInFront(d, V, b, &vx, &vy, &z)) continue;
         const Vec3 s = screenOf(d, vx, vy, z);
         const float rx = b.radius * d.focal * sx / z, ry = b.radius * d.focal * sy / z;
         quickballAddQuad(light, sw, sh, Dw, Dh, s.z, s.x - rx, s.y - ry, 2 * rx, 2 * ry);
@@ -534,7 +534,7 @@ void quickballRunStart() {
 
 void quickballRelease() {
     RenderDevice* owner = quadBuffer ? quadBuffer->device : nullptr;
-    for (EffectBuffer*& e : effects) {
+    for (EffectBuffer*& e : quickballEffects) {
         if (owner && owner->drawEffect == e) owner->drawEffect = nullptr;
         devDeferRelease(e);
         e = nullptr;

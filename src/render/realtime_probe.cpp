@@ -13,6 +13,7 @@
 #include "device/state_switcher.h"
 #include "device/texture_slots.h"
 #include "render/draw_device.h"
+#include "render/pass_shared.h"
 #include "render/probe_capture.h"
 #include "render/render_states.h"
 #include "scene/scene_context.h"
@@ -53,7 +54,6 @@ const char* const FACE_WARP_EFFECT =
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 constexpr int32_t FACE_MESH_FLAGS = 0x200087;
 constexpr float FACE_MESH_DEPTH = 0.9f;
 constexpr float TETRA_FOCAL_FACTOR = 0.28867513f;  // h / (2 sqrt 3): 120 degrees

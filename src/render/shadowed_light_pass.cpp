@@ -16,6 +16,7 @@
 #include "mesh/mesh_record.h"
 #include "render/light_shadow_setup.h"
 #include "render/object_status.h"
+#include "render/pass_shared.h"
 #include "render/passes/broadcasts.h"
 #include "render/passes/clone_passes.h"
 #include "render/passes/flat_skinned_draw.h"
@@ -39,19 +40,6 @@ namespace {
 constexpr int32_t STENCIL_OUTSIDE = 25;  // draw only where the stencil holds no shadow
 constexpr int32_t STENCIL_INSIDE = 29;
 
-Vec3 colour(const float* c) { return {c[0], c[1], c[2]}; }
-
-int32_t clampCount(int32_t n) { return std::clamp(n, 0, SCENE_OBJECTS); }
-
-Mat4 identity()
-{
-    Mat4 m;
-    mat4Identity(m);
-    return m;
-}
-
-bool inTable(int32_t i) { return i >= 0 && i < SCENE_OBJECTS; }
-
 }  // namespace
 
 void renderLightCull(SceneContext* s) { devSetState(*s->device, 4, s->reflectionPlaneFlag != 0 ? 4 : 5); }
@@ -66,7 +54,7 @@ void renderLightObjectConstants(SceneContext* s, EffectBuffer& e, const MeshObje
 
 void renderWorldLightDraw(SceneContext* s, EffectBuffer* e, int32_t i, int32_t rank, int32_t light, bool markApplied)
 {
-    MeshObject* o = inTable(i) ? s->worldObjects[i] : nullptr;
+    MeshObject* o = inObjectTable(i) ? s->worldObjects[i] : nullptr;
     if (o == nullptr || e == nullptr || rank < 0 || rank > 2 || light < 0 || light >= LIGHT_SLOT_COUNT) return;
     if (o->zoneLights[rank] != light) return;
     if (markApplied) {
@@ -82,11 +70,11 @@ void renderWorldLightDraw(SceneContext* s, EffectBuffer* e, int32_t i, int32_t r
 
 void renderWorldSunDraw(SceneContext* s, EffectBuffer* e, int32_t i)
 {
-    if (e == nullptr || !inTable(i)) return;
+    if (e == nullptr || !inObjectTable(i)) return;
     RenderDevice& d = *s->device;
     devSetHookTable(d, s->drawHookTables[HOOKS_FLAG1]);
     devBufferSetVector(*e, "LightDir", sv::scale(s->sunDirection, -1.0f));
-    devBufferSetVector(*e, "Color", colour(s->dayLightColour));
+    devBufferSetVector(*e, "Color", colourOf(s->dayLightColour));
     devSetGeometry(d, s->worldBuffers[i]);
     devDrawBuffer(d);
 }
@@ -106,7 +94,7 @@ void renderAnnounceLight(SceneContext* s, int32_t light, int32_t shadowing, bool
 
 void renderAddedLights(SceneContext* s, SceneContext* zones, const MeshObject* o, int32_t lights[3])
 {
-    const MeshObject* zone = inTable(o->worldUnder) ? zones->worldObjects[o->worldUnder] : nullptr;
+    const MeshObject* zone = inObjectTable(o->worldUnder) ? zones->worldObjects[o->worldUnder] : nullptr;
     if (zones->useAssignedLights != 0) {
         const int32_t* from = o->worldUnder >= 0 && zone != nullptr ? zone->zoneLights : o->zoneLights;
         for (int32_t k = 0; k < 3; ++k) lights[k] = from[k];
@@ -149,7 +137,7 @@ struct LightPass {
     void eachListed(Fn fn) const
     {
         for (const IntListNode* n = f->objects.first; n != nullptr; n = n->next)
-            if (MeshObject* o = inTable(n->value) ? s->worldObjects[n->value] : nullptr) fn(n->value, o);
+            if (MeshObject* o = inObjectTable(n->value) ? s->worldObjects[n->value] : nullptr) fn(n->value, o);
     }
     bool water(const MeshObject* o) const { return s->waterEffect[0] != 0 && o->planeCount > 0; }
 
@@ -250,7 +238,7 @@ struct LightPass {
         devSetHookTable(d, nullptr);
         devSetDrawEffect(d, e);
         renderLightObjectConstants(s, *e, o);
-        devBufferSetVector(*e, "Ambient", colour(s->sceneColour2));
+        devBufferSetVector(*e, "Ambient", colourOf(s->sceneColour2));
         devSetState(d, 11, 2);
         devSetGeometry(d, second);
         devDrawBuffer(d);
@@ -295,7 +283,7 @@ struct LightPass {
         renderRunScriptFunction(s->afterClonesFunction);
         if (!volumes()) devSetState(d, 11, 0);
         stencil(STENCIL_OUTSIDE);
-        for (int32_t i = 0; i < clampCount(s->worldCount); ++i)
+        for (int32_t i = 0; i < clampObjectCount(s->worldCount); ++i)
             if (MeshObject* o = s->worldObjects[i]; o != nullptr && o->drawnSkinned == 1) skinned(s, i, o);
     }
     void mainStores() const { shadowpass::useFrameStores(d, s); }
@@ -315,7 +303,7 @@ struct LightPass {
             secondarySceneSaveView(q);
             devSetState(d, 11, 0);
             stencil(STENCIL_OUTSIDE);
-            for (int32_t j = 0; j < clampCount(t->worldCount); ++j)
+            for (int32_t j = 0; j < clampObjectCount(t->worldCount); ++j)
                 if (MeshObject* o = t->worldObjects[j]; o != nullptr && o->zoneMark != 0 && t->worldBoneTrees[j] != nullptr)
                     skinned(t, j, o);
             mainStores();
@@ -327,7 +315,7 @@ struct LightPass {
         renderLightCull(s);
         // Level 0 draws the point sprites under the marked-stencil test, level 1 outside it.
         stencil(volumes() ? STENCIL_INSIDE : STENCIL_OUTSIDE);
-        for (int32_t i = 0; i < clampCount(s->worldCount); ++i)
+        for (int32_t i = 0; i < clampObjectCount(s->worldCount); ++i)
             if (const MeshObject* o = s->worldObjects[i];
                 o != nullptr && o->faceCount == 0 && s->objectFlagsB[i] != 0 && o->zoneMark != 0)
                 sceneDrawObjectPointsLit(s, i, L, stenciled() ? 0 : 1);
@@ -352,11 +340,11 @@ struct LightPass {
     }
     void addedObjects() const
     {
-        const Mat4 m = identity();
+        const Mat4 m = sv::identity();
         for (int32_t g = 0; g < 4; ++g) {
             for (int32_t k = 0; k < s->addedDrawCount; ++k) {
                 const int32_t j = s->addedDrawList[k].index;
-                MeshObject* o = inTable(j) ? s->addedObjects[j] : nullptr;
+                MeshObject* o = inObjectTable(j) ? s->addedObjects[j] : nullptr;
                 if (o == nullptr || s->objectFlagsA[j] != 1 || o->zoneMark == 0 || (o->renderFlags0 & 4) != 0 ||
                     renderAddedGroup(s, j) != g)
                     continue;
@@ -395,13 +383,13 @@ struct LightPass {
             renderLightCull(s);
         else
             devSetState(d, 4, 5);
-        const Mat4 m = identity();
+        const Mat4 m = sv::identity();
         eachSecondary([&](SecondaryScene* q, SceneContext* t) {
             t->cameraEye = s->cameraEye;
             t->cameraTarget = s->cameraTarget;
             if (q->textureStore != nullptr) secondarySceneSelectStores(q);
             s->secondaryDrawCount = 0;
-            for (int32_t j = 0; j < clampCount(t->addedCount); ++j)
+            for (int32_t j = 0; j < clampObjectCount(t->addedCount); ++j)
                 if (const MeshObject* o = t->addedObjects[j]) {
                     const Vec3 r = sv::sub(sv::translation(o->worldMatrix), s->cameraEye);
                     s->secondaryDrawList[s->secondaryDrawCount++] = {std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z), j};
@@ -464,7 +452,7 @@ struct LightPass {
             devSetDrawEffect(d, e);
             if (e != nullptr) {
                 renderLightObjectConstants(s, *e, o);
-                devBufferSetVector(*e, "Color", colour(s->dayLightColour));
+                devBufferSetVector(*e, "Color", colourOf(s->dayLightColour));
             }
             devSetGeometry(d, s->worldBuffers[i]);
             devDrawBuffer(d);

@@ -59,7 +59,7 @@ constexpr float BOX_START = 1e6f;
 EffectBuffer* maskEffect = nullptr;
 EffectBuffer* colourEffect = nullptr;
 
-EffectBuffer* makeEffect(const char* text) {
+EffectBuffer* snapshotMakeEffect(const char* text) {
     EffectBuffer* e = constructEffectBuffer(new EffectBuffer);
     devBufferAttach(*e, drawDevice());
     devBufferUnitMesh(*e);
@@ -86,8 +86,8 @@ void drawWith(RenderDevice& d, EffectBuffer& effect, EffectBuffer& geometry, con
 void snapshotDrawObject(MeshObject& o, int32_t shade, float k) {
     RenderDevice& d = drawDevice();
     if (!maskEffect) {
-        maskEffect = makeEffect(SNAPSHOT_MASK_EFFECT);
-        colourEffect = makeEffect(SNAPSHOT_COLOUR_EFFECT);
+        maskEffect = snapshotMakeEffect(SNAPSHOT_MASK_EFFECT);
+        colourEffect = snapshotMakeEffect(SNAPSHOT_COLOUR_EFFECT);
     }
     meshUpdateWorldCoords(&o);
     if (shade < 0) shade = objectStatusSunLit(&o) ? 1 : 0;

@@ -8,14 +8,14 @@
 #include "device/render_device.h"
 #include "device/texture_slots.h"
 #include "render/draw_device.h"
+#include "render/pass_shared.h"
 #include "render/render_states.h"
+#include "scene/object_buffers.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int32_t WHITE_TEXTURE = 1023;
-constexpr double PI = 3.14159265358979323846;
 // Caps of more segments than this would not fit one flush with the body (2 + 2n triangles).
 constexpr int32_t MAX_CAP_SEGMENTS = TRIANGLE_BATCH_CAPACITY / 2 - 1;
 

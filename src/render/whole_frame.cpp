@@ -160,7 +160,7 @@ void constraintPivotSquare(const Vec3& pivot) {
     devQuadRgb(d, s.x - 2.5f, s.y - 2.5f, 5.0f, 5.0f, 0, 0, 1, 1, 0.0f, 0.0f, 1.0f);
 }
 
-void objectsStage(int32_t mode) {
+void wholeFrameObjectsStage(int32_t mode) {
     SceneContext& s = mainScene;
     const int32_t worlds = sceneTableCount(s.worldCount);
     for (int32_t i = 0; i < worlds; ++i)
@@ -430,7 +430,7 @@ void renderWholeFrame(int32_t mode) {
     renderState(d, 10, 0);
 
     const bool objects = s.worldCount > 0 || s.addedCount > 0 || s.secondaryScenes.count > 0;
-    if (objects && !renderSkipDraw) objectsStage(mode);
+    if (objects && !renderSkipDraw) wholeFrameObjectsStage(mode);
 
     renderState(d, 10, 0);
     renderState(d, 4, 5);

@@ -12,6 +12,7 @@
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "mesh/mesh_record.h"
+#include "render/pass_shared.h"
 #include "render/passes/frame_visibility.h"
 #include "render/passes/lit_draw.h"
 #include "render/plain_skinned.h"
@@ -113,7 +114,6 @@ int32_t renderSkinPalette(SceneContext* s, int32_t index, int32_t matrixMode, Ma
 namespace {
 
 const Vec3 SKIN_SUN_RANGE{1000.0f, 992.4f, 0.277777f};
-constexpr int32_t SKIN_NO_AMBIENT_DRAW = 666;
 
 // What one skinned call draws with.
 struct SkinCall {
@@ -179,7 +179,7 @@ void placeSun(const SkinCall& c, const Vec3& position, float attenuation)
 
 void skinAmbientPass(const SkinCall& c, const Vec3& ambient)
 {
-    if (c.object->shaderContextLights[OBJECT_EFFECT_AMBIENT] == SKIN_NO_AMBIENT_DRAW) return;
+    if (c.object->shaderContextLights[OBJECT_EFFECT_AMBIENT] == NO_AMBIENT_DRAW) return;
     EffectBuffer* a = objectEffect(c.object, OBJECT_EFFECT_AMBIENT);
     if (a == nullptr) a = sceneBuiltinEffect(c.scene, EFFECT_SCRIPT_BUMP2_AMB);
     if (a == nullptr) return;

@@ -32,7 +32,6 @@ namespace {
 
 enum class Member { PointFace, ShadowFace, Directional, Spot };
 
-constexpr const char* FACE_REFS[4] = {"REF1", "REF2", "REF3", "REF4"};
 constexpr const char* FACE_SAMPLERS[4] = {"Shd1", "Shd2", "Shd3", "Shd4"};
 
 // Class A, B, C: the target codes of map 0 of surfaces 9-12, 13-16 and 17-20.
@@ -42,26 +41,26 @@ int32_t classOfPrecision(int32_t precision) { return precision == 0 ? 0 : precis
 // The details value of the shadow pass: 0 C, 1 B, 2 A; -1 keeps the previous surfaces.
 int32_t classOfDetails(int32_t details) { return details == 0 ? 2 : details == 1 ? 1 : details == 2 ? 0 : -1; }
 
-bool lightSlot(int32_t light) { return light >= 0 && light < LIGHT_SLOT_COUNT; }
+bool lightMapsSlot(int32_t light) { return light >= 0 && light < LIGHT_SLOT_COUNT; }
 
 Vec3 sunOrigin(const SceneContext* s) { return sv::sub(s->cameraTarget, sv::scale(s->sunDirection, daylightDistance)); }
 
 // Where distances to the light are measured from: the sun's map origin, or the device slot.
-Vec3 lightPosition(const SceneContext* s, int32_t light)
+Vec3 lightMapsPosition(const SceneContext* s, int32_t light)
 {
     if (light == LIGHT_SUN) return sunOrigin(s);
-    return lightSlot(light) ? s->device->lights[light].position : Vec3{};
+    return lightMapsSlot(light) ? s->device->lights[light].position : Vec3{};
 }
 
 float slotRange(const SceneContext* s, int32_t light)
 {
     if (light == LIGHT_SUN) return 1000.0f;
-    return lightSlot(light) ? s->device->lights[light].range : 0.0f;
+    return lightMapsSlot(light) ? s->device->lights[light].range : 0.0f;
 }
 
-float distanceTo(const SceneContext* s, const MeshObject* o, int32_t light)
+float lightMapsDistanceTo(const SceneContext* s, const MeshObject* o, int32_t light)
 {
-    return vec3Length(sv::sub(position(o), lightPosition(s, light)));
+    return vec3Length(sv::sub(position(o), lightMapsPosition(s, light)));
 }
 
 // Near enough unless both d >= radius + reach and d >= reach.
@@ -121,7 +120,7 @@ struct Render {
             break;
         }
         const Vec3 p = position(o);
-        return holderPasses(o) && sphereInShadowView(s, p, o->boundingRadius) && reaches(o, distanceTo(s, o, light)) &&
+        return holderPasses(o) && sphereInShadowView(s, p, o->boundingRadius) && reaches(o, lightMapsDistanceTo(s, o, light)) &&
                sceneIsWithinDrawDistance(s, p, cameraView);
     }
 
@@ -162,7 +161,7 @@ struct Render {
                 MeshObject* o = s->worldObjects[i];
                 if (o == nullptr || !worldPresent(s, i) || waterExcluded(s, o)) continue;
                 if (!sphereInShadowView(s, position(o), o->boundingRadius)) continue;
-                if (!withinReach(0.5f * distanceTo(s, o, light), o->boundingRadius, reach)) continue;
+                if (!withinReach(0.5f * lightMapsDistanceTo(s, o, light), o->boundingRadius, reach)) continue;
                 devSetWorld(d, o->worldMatrix);
                 if (member == Member::Spot && s->worldBoneTrees[i] != nullptr)
                     renderSkinnedIntoShadowMap(s, i, 0);
@@ -179,7 +178,7 @@ struct Render {
         if (o == nullptr || !addedPresent(s, n) || o->nearView == 0 || noShadow(o)) return 0;
         const Vec3 p = position(o);
         if (!holderPasses(o) || !sphereInShadowView(s, p, o->boundingRadius)) return 0;
-        if (!reaches(o, distanceTo(s, o, light)) || !sceneIsWithinDrawDistance(s, p, cameraView)) return 0;
+        if (!reaches(o, lightMapsDistanceTo(s, o, light)) || !sceneIsWithinDrawDistance(s, p, cameraView)) return 0;
         drawAdded(s, n, o);
         return 1;
     }
@@ -196,7 +195,7 @@ struct Render {
         for (int32_t i = 0; i < s->worldCount && i < SCENE_OBJECTS; ++i) {
             MeshObject* o = s->worldObjects[i];
             if (o == nullptr || o->drawnSkinned != 1 || !worldPresent(s, i)) continue;
-            if (!reaches(o, distanceTo(s, o, light))) continue;
+            if (!reaches(o, lightMapsDistanceTo(s, o, light))) continue;
             devSetWorld(d, o->worldMatrix);
             if (!skinnedLightPasses(s, o)) continue;
             if (rangeReach())
@@ -216,7 +215,7 @@ struct Render {
                 MeshObject* o = os->worldObjects[i];
                 if (o == nullptr || o->drawnSkinned != 1) continue;
                 restoreSavedPlacement(q, i, false);
-                if (!reaches(o, distanceTo(s, o, light)) || !skinnedLightPasses(s, o)) continue;
+                if (!reaches(o, lightMapsDistanceTo(s, o, light)) || !skinnedLightPasses(s, o)) continue;
                 devSetWorld(d, o->worldMatrix);
                 if (renderSkinnedIntoShadowMap(os, i, 0) != 0) result = 1;
             }
@@ -226,7 +225,7 @@ struct Render {
                 restoreSavedPlacement(q, j, true);
                 const Vec3 p = position(o);
                 if (!holderPasses(o) || !sphereInShadowView(s, p, o->boundingRadius)) continue;
-                if (!reaches(o, distanceTo(s, o, light)) || !sceneIsWithinDrawDistance(s, p, cameraView)) continue;
+                if (!reaches(o, lightMapsDistanceTo(s, o, light)) || !sceneIsWithinDrawDistance(s, p, cameraView)) continue;
                 drawAdded(os, j, o);
                 result = 1;
             }
@@ -289,7 +288,7 @@ Vec3 faceView(SceneContext* s, int32_t light, const Vec3& direction, float* reac
         s->shadowRange = 1000.0f;
         *reach = 10.0f;
     } else {
-        origin = lightPosition(s, light);
+        origin = lightMapsPosition(s, light);
         mat4ViewFromDir(view, origin, direction, 0.0f);
         devSetFovAspect(d, s->fourtyAngle, s->fourtyAspect);
         s->shadowOrigin = origin;
@@ -351,7 +350,7 @@ void stencilMarks(SceneContext* s, int32_t light, const Mat4& cameraView, bool d
     devSetState(d, 11, 0);
     const float range = slotRange(s, light);
     auto reaches = [&](const MeshObject* o) {
-        const float distance = vec3Length(sv::sub(position(o), lightPosition(s, light)));
+        const float distance = vec3Length(sv::sub(position(o), lightMapsPosition(s, light)));
         return !(distance >= o->boundingRadius + 4.0f && distance >= range);
     };
     auto skinnedLightPasses = [&](SceneContext* os, const MeshObject* o) {
@@ -491,7 +490,7 @@ int32_t renderDirectionalShadowMap(SceneContext* s, const Mat4& cameraView, int3
     for (int32_t j = 0; j < s->addedCount && j < SCENE_OBJECTS; ++j) {
         const MeshObject* o = s->addedObjects[j];
         if (o == nullptr || !addedPresent(s, j) || o->shadowMode == 0 || noShadow(o)) continue;
-        const float distance = vec3Length(sv::sub(position(o), lightPosition(s, light)));
+        const float distance = vec3Length(sv::sub(position(o), lightMapsPosition(s, light)));
         if (distance >= o->boundingRadius + 4.0f && distance >= range) continue;
         const Vec3 r = sv::sub(position(o), s->cameraEye);
         const float e = sphereViewExtent(s, r, o->boundingRadius);
@@ -545,7 +544,7 @@ int32_t renderSpotShadowMap(SceneContext* s, const Mat4& cameraView, int32_t lig
     devSetState(d, 11, 0);
     cullBack(s);
 
-    const Vec3 origin = lightPosition(s, light);
+    const Vec3 origin = lightMapsPosition(s, light);
     Mat4 view;
     mat4ViewFromDir(view, origin, direction, 0.0f);
     devSetFov(d, fourtyFaceAngle);

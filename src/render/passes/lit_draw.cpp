@@ -19,6 +19,7 @@
 #include "mesh/mesh_record.h"
 #include "render/effects/builtin_effect_table.h"
 #include "render/object_status.h"
+#include "render/pass_shared.h"
 #include "scene/builtin_effects.h"
 #include "scene/light_assignment.h"
 #include "scene/object_effects.h"
@@ -29,11 +30,8 @@
 
 namespace {
 
-constexpr int32_t NO_AMBIENT_DRAW = 666;  // an ambient context number that switches the draw off
 const Vec3 SUN_RANGE{1000.0f, 992.4f, 0.277777f};
 const Vec3 START_RANGE{12.0f, 8.4f, 0.277777f};
-
-EffectBuffer* slotEffect(const SceneContext* s, int32_t slot) { return sceneBuiltinEffect(s, slot); }
 
 // For each built-in effect of the morph vertex format, the slot of its plain twin: the member whose
 // name lacks "_MORPH" (it differs only in the vertex stage); for the morph meshes' own members
@@ -84,7 +82,7 @@ EffectBuffer* plainTwin(const SceneContext* s, EffectBuffer* e)
 bool holds(const SceneContext* s, const EffectBuffer* e, std::initializer_list<int32_t> slots)
 {
     if (e == nullptr) return false;
-    return std::any_of(slots.begin(), slots.end(), [&](int32_t k) { return slotEffect(s, k) == e; });
+    return std::any_of(slots.begin(), slots.end(), [&](int32_t k) { return sceneBuiltinEffect(s, k) == e; });
 }
 
 // What one call draws with.
@@ -181,8 +179,8 @@ void envSunDraw(const Call& c, MeshObject* r)
     if (added != nullptr && added->cloneSource >= 0 && added->cloneSource < SCENE_OBJECTS)
         added = s->addedObjects[added->cloneSource];
     const bool morphing = added != nullptr && added->morphKeyCount > 0;
-    EffectBuffer* e = slotEffect(s, morphing ? ROLE_ENV_MAP_MORPH_EFFECT : ROLE_ENV_MAP_EFFECT);
-    if (e != nullptr && e == slotEffect(s, EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_BASIC)) {
+    EffectBuffer* e = sceneBuiltinEffect(s, morphing ? ROLE_ENV_MAP_MORPH_EFFECT : ROLE_ENV_MAP_EFFECT);
+    if (e != nullptr && e == sceneBuiltinEffect(s, EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_BASIC)) {
         if (EffectBuffer* context = objectEffect(r, OBJECT_EFFECT_LIGHT)) e = context;
     } else if (EffectBuffer* context = objectEffect(r, OBJECT_EFFECT_LIGHT_AND_AMBIENT)) {
         e = context;
@@ -210,7 +208,7 @@ void envSunDraw(const Call& c, MeshObject* r)
 bool groupPass(const Call& c, MeshObject* r, int32_t light, int32_t drawKind)
 {
     SceneContext* s = c.scene;
-    EffectBuffer* const litEffect = slotEffect(s, ROLE_LIT_EFFECT);
+    EffectBuffer* const litEffect = sceneBuiltinEffect(s, ROLE_LIT_EFFECT);
     EffectBuffer* h = litEffect;
     EffectBuffer* oneContext = objectEffect(r, OBJECT_EFFECT_LIGHT_SHADOW_ONE);
     EffectBuffer* fourtyContext = objectEffect(r, OBJECT_EFFECT_LIGHT_SHADOW_FOURTY);
@@ -227,7 +225,7 @@ bool groupPass(const Call& c, MeshObject* r, int32_t light, int32_t drawKind)
             if (EffectBuffer* e = objectEffect(r, OBJECT_EFFECT_DAYLIGHT)) h = e;
     }
     EffectBuffer* a = objectEffect(r, OBJECT_EFFECT_AMBIENT);
-    if (a == nullptr) a = slotEffect(s, EFFECT_SCRIPT_MORPH_AMB);
+    if (a == nullptr) a = sceneBuiltinEffect(s, EFFECT_SCRIPT_MORPH_AMB);
     const bool plainBuffer = (c.lit->formatFlags & FORMAT_KEYS) == 0;
     if (plainBuffer) {
         h = plainTwin(s, h);
@@ -315,16 +313,16 @@ Vec3 lightRangeVector(float r) { return {r, 0.7f * r, 1.0f / (r - 0.7f * r)}; }
 EffectBuffer* renderLightContextEffect(SceneContext* s, const MeshObject* record, bool morph, int32_t baseSlot,
                                        int32_t baseContext, int32_t shadowContext)
 {
-    EffectBuffer* p = slotEffect(s, morph ? ROLE_LIGHT_PASS_MORPH_EFFECT : ROLE_LIGHT_PASS_EFFECT);
-    const bool base = slotEffect(s, ROLE_LIGHT_PASS_EFFECT) == slotEffect(s, baseSlot);
+    EffectBuffer* p = sceneBuiltinEffect(s, morph ? ROLE_LIGHT_PASS_MORPH_EFFECT : ROLE_LIGHT_PASS_EFFECT);
+    const bool base = sceneBuiltinEffect(s, ROLE_LIGHT_PASS_EFFECT) == sceneBuiltinEffect(s, baseSlot);
     if (EffectBuffer* e = objectEffect(record, ObjectEffectSlot(base ? baseContext : shadowContext))) p = e;
     return p;
 }
 
 EffectBuffer* renderLightPassEffect(SceneContext* s, const MeshObject* record, bool morph)
 {
-    EffectBuffer* p = slotEffect(s, morph ? ROLE_LIGHT_PASS_MORPH_EFFECT : ROLE_LIGHT_PASS_EFFECT);
-    const bool basic = p != nullptr && p == slotEffect(s, morph ? EFFECT_SCRIPT_BUMPWO_MORPH_BASIC : EFFECT_SCRIPT_BUMPWO_BASIC);
+    EffectBuffer* p = sceneBuiltinEffect(s, morph ? ROLE_LIGHT_PASS_MORPH_EFFECT : ROLE_LIGHT_PASS_EFFECT);
+    const bool basic = p != nullptr && p == sceneBuiltinEffect(s, morph ? EFFECT_SCRIPT_BUMPWO_MORPH_BASIC : EFFECT_SCRIPT_BUMPWO_BASIC);
     ObjectEffectSlot context = OBJECT_EFFECT_SLOTS;
     switch (s->spotPassKind) {
     case 0: context = basic ? OBJECT_EFFECT_LIGHT : OBJECT_EFFECT_LIGHT_SHADOW_FOURTY; break;

@@ -14,6 +14,7 @@
 #include "mesh/mesh_record.h"
 #include "player/frame_drive.h"
 #include "render/object_status.h"
+#include "render/pass_shared.h"
 #include "render/passes/lit_draw.h"
 #include "scene/builtin_effects.h"
 #include "scene/daylight.h"
@@ -25,8 +26,6 @@
 #include "scene/vec_ops.h"
 
 namespace {
-
-constexpr int32_t NO_AMBIENT_DRAW = 666;
 
 struct Draw {
     SceneContext* scene;
@@ -41,10 +40,8 @@ struct Draw {
     int32_t lights[3];
 };
 
-EffectBuffer* slotEffect(const SceneContext* s, int32_t k) { return sceneBuiltinEffect(s, k); }
-
 // Always the object's parameters (or the clone's), whatever context draws the group.
-void objectParams(const Draw& c, EffectBuffer& e)
+void ownEffectObjectParams(const Draw& c, EffectBuffer& e)
 {
     const SceneContext* s = c.scene;
     const bool clone = s->currentClone >= 0;
@@ -82,12 +79,12 @@ bool lightDirection(const Draw& c, int32_t light, Vec3* direction, Vec3* colour)
     return true;
 }
 
-void ambientDraw(const Draw& c, EffectBuffer* g, const MeshObject* ctx)
+void ownEffectAmbientDraw(const Draw& c, EffectBuffer* g, const MeshObject* ctx)
 {
     if (g == nullptr || ctx->shaderContextLights[OBJECT_EFFECT_AMBIENT] == NO_AMBIENT_DRAW) return;
     devSetDrawEffect(*c.device, g);
     devBufferSetMatrix(*g, "WORLD", c.world.m);
-    objectParams(c, *g);
+    ownEffectObjectParams(c, *g);
     const float* a = c.light->sceneColour2;
     devBufferSetVector(*g, "Ambient", {a[0], a[1], a[2]});
     draw(c);
@@ -98,10 +95,10 @@ void normalGroupDraw(const Draw& c, const MeshObject* ctx)
     const SceneContext* s = c.scene;
     RenderDevice& d = *c.device;
     EffectBuffer* g = objectEffect(ctx, OBJECT_EFFECT_AMBIENT);
-    if (g == nullptr) g = slotEffect(s, c.morphing ? EFFECT_SCRIPT_AMBIENT_MORPH : EFFECT_SCRIPT_AMBIENT);
-    EffectBuffer* role = slotEffect(s, c.morphing ? ROLE_LIGHT_PASS_MORPH_EFFECT_A : ROLE_LIGHT_PASS_EFFECT_A);
+    if (g == nullptr) g = sceneBuiltinEffect(s, c.morphing ? EFFECT_SCRIPT_AMBIENT_MORPH : EFFECT_SCRIPT_AMBIENT);
+    EffectBuffer* role = sceneBuiltinEffect(s, c.morphing ? ROLE_LIGHT_PASS_MORPH_EFFECT_A : ROLE_LIGHT_PASS_EFFECT_A);
     const bool basic =
-        role != nullptr && role == slotEffect(s, c.morphing ? EFFECT_SCRIPT_BUMPWO_A_MORPH_BASIC : EFFECT_SCRIPT_BUMPWO_A_BASIC);
+        role != nullptr && role == sceneBuiltinEffect(s, c.morphing ? EFFECT_SCRIPT_BUMPWO_A_MORPH_BASIC : EFFECT_SCRIPT_BUMPWO_A_BASIC);
     EffectBuffer* p = objectEffect(ctx, basic ? OBJECT_EFFECT_LIGHT : OBJECT_EFFECT_LIGHT_SHADOW_FOURTY);
     if (p == nullptr) p = role;
     if (c.morphing)
@@ -110,12 +107,12 @@ void normalGroupDraw(const Draw& c, const MeshObject* ctx)
     devSetHookTable(d, nullptr);
     const int32_t mode = c.light->lightPassMode;
     if (mode < 0) {
-        ambientDraw(c, g, ctx);
+        ownEffectAmbientDraw(c, g, ctx);
         if (p != nullptr) {
             // The lights add to the ambient draw with the effect's own blending.
             devSetDrawEffect(d, p);
             devBufferSetMatrix(*p, "WORLD", c.world.m);
-            objectParams(c, *p);
+            ownEffectObjectParams(c, *p);
             devBufferSetMatrix(*p, "REFLEC", c.reflection.m);
             for (int32_t light : c.lights)
                 if (lightUsable(c, light)) {
@@ -124,11 +121,11 @@ void normalGroupDraw(const Draw& c, const MeshObject* ctx)
                 }
         }
     } else if (mode == 0) {
-        ambientDraw(c, g, ctx);
+        ownEffectAmbientDraw(c, g, ctx);
     } else if (p != nullptr) {
         devSetDrawEffect(d, p);
         devBufferSetMatrix(*p, "WORLD", c.world.m);
-        objectParams(c, *p);
+        ownEffectObjectParams(c, *p);
         if (mode >= 1 && mode <= 3 && lightUsable(c, c.lights[mode - 1])) {
             lightBlock(c, *p, c.lights[mode - 1]);
             if (mode == 1 && c.morphing) devSetState(d, 11, 0);
@@ -156,17 +153,17 @@ void envGroupDraw(const Draw& c, const MeshObject* ctx)
     const int32_t envMode = s->envLightMode;
     if (envMode == 0) {
         e = objectEffect(ctx, OBJECT_EFFECT_AMBIENT);
-        if (e == nullptr) e = slotEffect(s, m ? EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_AMB : EFFECT_SCRIPT_BUMP_ENVMAP_AMB);
+        if (e == nullptr) e = sceneBuiltinEffect(s, m ? EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_AMB : EFFECT_SCRIPT_BUMP_ENVMAP_AMB);
     } else if (envMode == 2) {
         e = objectEffect(ctx, OBJECT_EFFECT_LIGHT);
-        if (e == nullptr) e = slotEffect(s, m ? EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_BASIC : EFFECT_SCRIPT_BUMP_ENVMAP_BASIC);
+        if (e == nullptr) e = sceneBuiltinEffect(s, m ? EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_BASIC : EFFECT_SCRIPT_BUMP_ENVMAP_BASIC);
     } else {
-        EffectBuffer* role = slotEffect(s, m ? ROLE_ENV_MAP_MORPH_EFFECT : ROLE_ENV_MAP_EFFECT);
+        EffectBuffer* role = sceneBuiltinEffect(s, m ? ROLE_ENV_MAP_MORPH_EFFECT : ROLE_ENV_MAP_EFFECT);
         ObjectEffectSlot context = OBJECT_EFFECT_LIGHT;
         if (l->lightingLevel >= 2 && role != nullptr) {
-            if (role == slotEffect(s, m ? EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_ONE : EFFECT_SCRIPT_BUMP_ENVMAP_ONE))
+            if (role == sceneBuiltinEffect(s, m ? EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_ONE : EFFECT_SCRIPT_BUMP_ENVMAP_ONE))
                 context = OBJECT_EFFECT_LIGHT_SHADOW_ONE;
-            else if (role != slotEffect(s, m ? EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_BASIC : EFFECT_SCRIPT_BUMP_ENVMAP_BASIC))
+            else if (role != sceneBuiltinEffect(s, m ? EFFECT_SCRIPT_BUMP_ENVMAP_MORPH_BASIC : EFFECT_SCRIPT_BUMP_ENVMAP_BASIC))
                 context = OBJECT_EFFECT_LIGHT_SHADOW_FOURTY;
         }
         e = objectEffect(ctx, context);
@@ -179,7 +176,7 @@ void envGroupDraw(const Draw& c, const MeshObject* ctx)
         lightDirection(c, c.lights[0], &direction, &colour);
         devBufferSetMatrix(*e, "REFLEC", c.reflection.m);
         devBufferSetMatrix(*e, "WORLD", c.world.m);
-        objectParams(c, *e);
+        ownEffectObjectParams(c, *e);
         if (m) devBufferSetFloat(*e, "Interpolant", c.buffer->interpolant);
         devBufferSetVector(*e, "VECLIGHT", direction);
         devBufferSetVector(*e, "CAMERA", c.buffer->cameraVector);
@@ -190,7 +187,7 @@ void envGroupDraw(const Draw& c, const MeshObject* ctx)
         if (!lightDirection(c, lightOfMode, &direction, &colour) || lightOfMode == c.excluded) return;
         if (envMode == 2) devBufferSetMatrix(*e, "REFLEC", c.reflection.m);
         devBufferSetMatrix(*e, "WORLD", c.world.m);
-        objectParams(c, *e);
+        ownEffectObjectParams(c, *e);
         if (m) devBufferSetFloat(*e, "Interpolant", c.buffer->interpolant);
         devBufferSetVector(*e, "CAMERA", c.buffer->cameraVector);
         devBufferSetVector(*e, "VECLIGHT", direction);

@@ -34,7 +34,6 @@ using namespace shadowpass;
 namespace {
 
 constexpr int32_t NO_LIGHT = INT_MIN;  // an ordinal that names none of the object's lights
-constexpr const char* FACE_REFS[4] = {"REF1", "REF2", "REF3", "REF4"};
 
 enum class Holder { Visible, VisibleOrWater };
 

@@ -15,6 +15,7 @@
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "render/object_status.h"
+#include "render/pass_shared.h"
 #include "render/passes/broadcasts.h"
 #include "render/passes/lit_draw.h"
 #include "render/passes/shadow_map_draws.h"
@@ -39,19 +40,17 @@ namespace {
 constexpr int32_t DEPTH[3] = {SHADOWZBUFFER, SHADOWZBUFFER_MORPH, SHADOWZBUFFER_TREE};
 constexpr int32_t RECEIVERS[3] = {ROLE_RECEIVER_EFFECT, ROLE_RECEIVER_MORPH_EFFECT, ROLE_RECEIVER_TREE_EFFECT};
 
-bool inTable(int32_t index) { return index >= 0 && index < SCENE_OBJECTS; }
-
 }  // namespace
 
 Vec3 position(const MeshObject* o) { return sv::translation(o->worldMatrix); }
 
-MeshObject* world(const SceneContext* s, int32_t i) { return inTable(i) ? s->worldObjects[i] : nullptr; }
+MeshObject* world(const SceneContext* s, int32_t i) { return inObjectTable(i) ? s->worldObjects[i] : nullptr; }
 
-MeshObject* added(const SceneContext* s, int32_t i) { return inTable(i) ? s->addedObjects[i] : nullptr; }
+MeshObject* added(const SceneContext* s, int32_t i) { return inObjectTable(i) ? s->addedObjects[i] : nullptr; }
 
-bool worldPresent(const SceneContext* s, int32_t i) { return inTable(i) && s->objectFlagsB[i] != 0; }
+bool worldPresent(const SceneContext* s, int32_t i) { return inObjectTable(i) && s->objectFlagsB[i] != 0; }
 
-bool addedPresent(const SceneContext* s, int32_t i) { return inTable(i) && s->objectFlagsA[i] != 0; }
+bool addedPresent(const SceneContext* s, int32_t i) { return inObjectTable(i) && s->objectFlagsA[i] != 0; }
 
 bool noShadow(const MeshObject* o) { return objectStatusNoShadow(o); }
 

@@ -27,6 +27,8 @@ extern const Vec3 FACE_MAP_DIRECTIONS[4];
 namespace shadowpass {
 
 inline constexpr int32_t SURFACE_BASE_CODE = 50038;  // target code of secondary surface 0
+// The matrix names of a point light's four face maps.
+inline constexpr const char* FACE_REFS[4] = {"REF1", "REF2", "REF3", "REF4"};
 
 Vec3 position(const MeshObject* object);
 MeshObject* world(const SceneContext* scene, int32_t index);  // null outside the table

@@ -13,6 +13,7 @@
 #include "mesh/mesh_record.h"
 #include "player/frame_drive.h"
 #include "render/object_status.h"
+#include "render/pass_shared.h"
 #include "render/passes/lit_draw.h"
 #include "render/passes/own_effect_draw.h"
 #include "scene/builtin_effects.h"
@@ -24,8 +25,6 @@
 #include "scene/zone_links.h"
 
 namespace {
-
-constexpr int32_t SUNLIT_NO_AMBIENT_DRAW = 666;
 
 // What one sunlit call draws with.
 struct SunCall {
@@ -67,8 +66,6 @@ void drawBuffer(const SunCall& c)
     devDrawBuffer(*c.device);
 }
 
-Vec3 colourOf(const float* rgb) { return {rgb[0], rgb[1], rgb[2]}; }
-
 void sunConstants(const SunCall& c, EffectBuffer& e)
 {
     devBufferSetVector(e, "LightDir", c.sunDirection);
@@ -96,7 +93,7 @@ void sunAndAmbientDraw(const SunCall& c, EffectBuffer* p)
 
 void ambientOnlyDraw(const SunCall& c, EffectBuffer* o, const MeshObject* ctx)
 {
-    if (o == nullptr || ctx->shaderContextLights[OBJECT_EFFECT_AMBIENT] == SUNLIT_NO_AMBIENT_DRAW) return;
+    if (o == nullptr || ctx->shaderContextLights[OBJECT_EFFECT_AMBIENT] == NO_AMBIENT_DRAW) return;
     begin(c, *o);
     devBufferSetVector(*o, "Ambient", colourOf(c.light->sceneColour));
     drawBuffer(c);
@@ -181,7 +178,7 @@ void sunlitEnvGroupDraw(const SunCall& c, const MeshObject* ctx)
     RenderDevice& d = *c.device;
     const bool m = c.morphing;
     const int32_t level = l->lightingLevel;
-    const bool ambientOff = ctx->shaderContextLights[OBJECT_EFFECT_AMBIENT] == SUNLIT_NO_AMBIENT_DRAW;
+    const bool ambientOff = ctx->shaderContextLights[OBJECT_EFFECT_AMBIENT] == NO_AMBIENT_DRAW;
     EffectBuffer* role = slotOf(s, m ? ROLE_ENV_MAP_MORPH_EFFECT : ROLE_ENV_MAP_EFFECT);
     auto contextOr = [&](ObjectEffectSlot k, EffectBuffer* fallback) {
         EffectBuffer* e = objectEffect(ctx, k);

@@ -16,6 +16,7 @@
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "render/light_settings.h"
+#include "render/pass_shared.h"
 #include "render/passes/material_hooks.h"
 #include "render/passes/shadow_pass_support.h"
 #include "scene/builtin_effects.h"
@@ -28,18 +29,12 @@ namespace {
 
 constexpr int32_t BLUR_TARGET = 50044;     // secondary surface 6
 constexpr int32_t BLUR_TEXTURE = -7;       // its texture
-constexpr int32_t MAX_BLUR_RINGS = 256;
 constexpr int32_t BACK_BUFFER_TARGET = 13;
 constexpr int32_t OPTION_RENDER_TARGET = 74;
 
-void states(RenderDevice& d, std::initializer_list<std::pair<int32_t, int32_t>> list)
-{
-    for (const auto& [kind, value] : list) devSetState(d, kind, value);
-}
-
 bool isWaterPlane(const MeshObject* o) { return o != nullptr && o->renderFlags0 == 2 && o->planeCount > 0; }
 
-Mat4 placementOf(const MeshObject* o)
+Mat4 waterPrepassPlacement(const MeshObject* o)
 {
     Mat4 m;
     mat4Identity(m);
@@ -83,12 +78,12 @@ void markPlaneStencil(SceneContext* s, const Vec3& ambient)
     RenderDevice& d = *s->device;
     Mat4 identity;
     mat4Identity(identity);
-    states(d, {{5, 98}, {14, 98}});
+    setDeviceStates(d, {{5, 98}, {14, 98}});
     devSetAmbient(d, ambient.x, ambient.y, ambient.z);
     devSetState(d, 1, 259);
     forEachWaterPlane(s, [&](int32_t k, const MeshObject* o) {
-        devSetWorld(d, placementOf(o));
-        states(d, {{4, 4}, {10, 0}, {18, 67}, {1, 1}, {9, 19}, {12, 24}});
+        devSetWorld(d, waterPrepassPlacement(o));
+        setDeviceStates(d, {{4, 4}, {10, 0}, {18, 67}, {1, 1}, {9, 19}, {12, 24}});
         if (s->worldObjectLocked[k] != 0) {
             EffectBuffer* e = sceneBuiltinEffect(s, EFFECT_SCRIPT_AMBIENT);
             devSetDrawEffect(d, e);
@@ -96,14 +91,14 @@ void markPlaneStencil(SceneContext* s, const Vec3& ambient)
             devSetState(d, 4, 5);
             if (e != nullptr) {
                 devBufferSetViewProj(*e, "VIEWPROJ");
-                renderAmbientConstants(s, *e, o, placementOf(o), identity, ambient);
+                renderAmbientConstants(s, *e, o, waterPrepassPlacement(o), identity, ambient);
             }
         }
         drawWorldBuffer(s, k);
     });
-    states(d, {{6, 0}, {4, 5}, {1, 1}, {9, 70}, {12, 26}, {1, 257}, {5, 0}});
+    setDeviceStates(d, {{6, 0}, {4, 5}, {1, 1}, {9, 70}, {12, 26}, {1, 257}, {5, 0}});
     devQuadNow(d, 0, 0, float(devTargetWidth(d)), float(devTargetHeight(d)), 0, 0, 1, 1, 0, 0, 0);
-    states(d, {{9, 21}, {12, 26}, {4, 5}, {18, 65}, {10, 0}, {1, 1}, {1, 259}, {11, 0}});
+    setDeviceStates(d, {{9, 21}, {12, 26}, {4, 5}, {18, 65}, {10, 0}, {1, 1}, {1, 259}, {11, 0}});
 }
 
 // Drawing redirected into the water reflection surface, the target saved for the blur.
@@ -143,20 +138,20 @@ bool renderPlaneObjectsPrepass(SceneContext* s)
     const int32_t index = firstQualifyingPlane(s);
     if (index < 0) return false;
     const MeshObject* o = s->worldObjects[index];
-    devSetWorld(d, placementOf(o));
+    devSetWorld(d, waterPrepassPlacement(o));
     const Plane& p = o->planes[0];
     const Vec3 eye = s->cameraEye;
     if (p.a * eye.x + p.b * eye.y + p.c * eye.z + p.d > 0.0f) {
-        states(d, {{4, 5}, {10, 0}, {18, 67}, {1, 1}, {1, 258}, {9, 19}, {9, 70}});
+        setDeviceStates(d, {{4, 5}, {10, 0}, {18, 67}, {1, 1}, {1, 258}, {9, 19}, {9, 70}});
         Mat4 identity;
         mat4Identity(identity);
         devSetReflectionPlane(d, identity);
         devSetDrawEffect(d, nullptr);
         forEachWaterPlane(s, [&](int32_t k, const MeshObject* w) {
-            devSetWorld(d, placementOf(w));
+            devSetWorld(d, waterPrepassPlacement(w));
             drawWorldBuffer(s, k);
         });
-        states(d, {{1, 259}, {9, 20}, {12, 258}});
+        setDeviceStates(d, {{1, 259}, {9, 20}, {12, 258}});
         return false;
     }
     if (d.stencilEnabled != 0) {
@@ -192,17 +187,17 @@ void renderDepthOfFieldPass(SceneContext* s)
             sceneSetRenderTarget(s, BLUR_TARGET);
             devClearAll(d);
             const float W = float(devTargetWidth(d)), H = float(devTargetHeight(d));
-            states(d, {{9, 20}, {12, 258}, {6, 0}, {1, 0}});
+            setDeviceStates(d, {{9, 20}, {12, 258}, {6, 0}, {1, 0}});
             if (blur != nullptr)
                 devBufferSetVector4f(*blur, "PARAMS", 0.0f, o->reflectionStepSizes[0], 1.0f, 1.0f / float(rings));
-            states(d, {{11, 0}, {4, 5}});
+            setDeviceStates(d, {{11, 0}, {4, 5}});
             devBindStage0(d, s->waterDetailPair[0]);
             devSetQuadEffect(d, blur);
             devQuad(d, 0, 0, w, h, 0, 0, 1, 1, 1, 1, 1, 1);
             devFlushBatches(d);
             devSetQuadEffect(d, nullptr);
             sceneSetRenderTarget(s, s->waterDetailPair[1]);
-            states(d, {{9, 20}, {4, 5}, {12, 258}, {6, 0}, {1, 0}});
+            setDeviceStates(d, {{9, 20}, {4, 5}, {12, 258}, {6, 0}, {1, 0}});
             devBindStage0(d, BLUR_TEXTURE);
             devQuad(d, 0, 0, w, h, 0, 0, W > 0 ? w / W : 1.0f, H > 0 ? h / H : 1.0f, 1, 1, 1, 1);
             devFlushBatches(d);
@@ -210,11 +205,11 @@ void renderDepthOfFieldPass(SceneContext* s)
         }
         sceneSetRenderTarget(s, s->savedTarget);
         devSetView(d, s->sceneView);
-        states(d, {{1, 1}, {1, 259}, {9, 20}, {12, 258}});
+        setDeviceStates(d, {{1, 1}, {1, 259}, {9, 20}, {12, 258}});
     }
     renderInstallHookTables(s);
     if (s->reflectionPlaneFlag != 0 && !water) {
-        states(d, {{1, 259}, {9, 20}, {12, 258}});
+        setDeviceStates(d, {{1, 259}, {9, 20}, {12, 258}});
         devClearDepth(d);
         devClearStencil(d);
     }
