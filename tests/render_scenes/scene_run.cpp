@@ -64,7 +64,7 @@ Frame playScene(const std::string& options, std::string* log, const std::string&
         *log = "the pack was not written: " + readText(dir / "pack.txt");
     } else {
         const std::string play = "cd " + quoted + " && SDL_VIDEODRIVER=dummy XDG_DATA_HOME=" + quoted + " TMPDIR=" +
-                                 quoted + " timeout 120 " + player + " --capture-frame 10 frame.ppm > out.txt 2>&1";
+                                 quoted + " timeout 120 " + player + " --capture-frame 10 frame.ppm --quit-after 10 > out.txt 2>&1";
         const int status = std::system(play.c_str());
         f = readPpm(dir / "frame.ppm");
         if (status != 0 || f.empty())

@@ -21,8 +21,8 @@ struct Rgb {
 };
 
 // Writes the pack with these scene_matrix_pack options into a fresh folder, plays it with the player
-// program (player-d3d11-x64 unless named) and returns frame 10 (empty when the pack or the run failed;
-// *log then says why).
+// program (player-d3d11-x64 unless named) and returns frame 10, where the run ends
+// (empty when the pack or the run failed; *log then says why).
 Frame playScene(const std::string& options, std::string* log, const std::string& player = YUB_PLAYER);
 
 // The frame as a PNG beside the test's working folder when SCENE_FRAMES names a folder (for looking
