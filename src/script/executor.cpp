@@ -474,6 +474,8 @@ RunResult runFunctionEntry(CompiledFunction* function, int32_t* hostValues, cons
 
 inline RunResult runPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
 RunResult runPlanEntry(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
+inline RunResult runStepPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
+RunResult runStepPlanEntry(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
 inline RunResult runSelfPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
 
 // `evaluate` fills the argument values and gives their count. All values are read before any is
@@ -1300,7 +1302,7 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
                 p.floatValue = values[k].f;
             }
         }
-        r = runPlan(callee, quick.plan, function->callerHostValues, floatEntry);
+        r = runStepPlan(callee, quick.plan, function->callerHostValues, floatEntry);
     } else if (const ScalarBinding binding = quick.binding; binding != ScalarBinding::None) {
         r = runScalarCall<true>(function, callee, node->text, false, floatEntry, binding, nullptr,
                                 [&](ScalarValue* values) {
@@ -1887,7 +1889,7 @@ call: {
         runCodeLine(c.line);
     }
     if (!scriptStopRequested()) {
-        runPlanEntry(c.callee, c.plan, function->callerHostValues, floatEntry);
+        runStepPlanEntry(c.callee, c.plan, function->callerHostValues, floatEntry);
     }
     p = steps + p->next;
     if constexpr (!Reports) {
@@ -3356,6 +3358,43 @@ template <bool Mark = true>
         return runPlanCode(function, plan->machineCode, hostValues, floatEntry, scope.slot());
     }
     return runPlanEntryLines(function, plan, hostValues, floatEntry, scope.slot());
+}
+
+// runPlan for a call from a decoded step of a loop runner, whose function's run is under way: the
+// nesting is at least 1, so this is never an outermost run, and only the bound is tested; the run
+// then marks the function it found running again, as RunScope does for a nested run.
+[[gnu::always_inline]] inline RunResult runStepPlan(CompiledFunction* function, const CallPlan* plan,
+                                                    int32_t* hostValues, bool floatEntry)
+{
+    if (scriptStopRequested()) {
+        return RunResult{};
+    }
+    CompiledFunction** const slot = currentFunctionSlot();
+    CompiledFunction* const previous = *slot;
+    RunResult r;
+    if (++runNesting <= EXECUTOR_NESTING_LIMIT) [[likely]] {
+        const JitSinglePrecisionScope precision(JIT_PRECISION_PER_FUNCTION && plan->runsCode &&
+                                                function->codeBlock != nullptr);
+        if (plan->machineCode != nullptr) [[unlikely]] {
+            r = runPlanCode(function, plan->machineCode, hostValues, floatEntry, slot);
+        } else {
+            r = runPlanEntryLines(function, plan, hostValues, floatEntry, slot);
+        }
+    }
+    --runNesting;
+    if (previous != nullptr) [[likely]] {
+        markRunning(slot, previous);
+    } else {
+        *slot = nullptr;
+    }
+    return r;
+}
+
+// The same, kept out of the loop runner's frame.
+[[gnu::noinline]] RunResult runStepPlanEntry(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues,
+                                             bool floatEntry)
+{
+    return runStepPlan(function, plan, hostValues, floatEntry);
 }
 
 // A planned self call. Its function is the running one: its outer run set the precision scope

@@ -881,6 +881,25 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LoopShapes, ::testing::ValuesIn(LOOP_CASES),
 // A stop asked for in a mixed loop's body (a switch, helper assignments, code lines), inside a
 // helper the line before calls, ends the run before the next line in every tier: that line would
 // write outside the cells in the stop's round only, itself or in the helper it calls.
+// Runs `program` in every linked tier and expects each to give the tree tier's output and error
+// reports; returns the tree tier's run.
+TierRun expectTiersRunAsTheTreeTier(const std::string& program, const std::string& label)
+{
+    const std::vector<TierEntry>& tiers = scriptTiers();
+    const TierRun reference = runProgramInTier(program, tiers[0]);
+    EXPECT_TRUE(reference.errors.empty()) << (reference.errors.empty() ? "" : reference.errors[0]);
+    for (size_t t = 1; t < tiers.size(); ++t) {
+        if (!tierLinked(tiers[t])) {
+            continue;
+        }
+        const TierRun run = runProgramInTier(program, tiers[t]);
+        EXPECT_TRUE(run.errors.empty()) << tiers[t].name << ": " << (run.errors.empty() ? "" : run.errors[0]);
+        EXPECT_EQ(run.output, reference.output) << tiers[t].name << ", " << label;
+        EXPECT_EQ(run.errorReports, reference.errorReports) << tiers[t].name << ", " << label;
+    }
+    return reference;
+}
+
 TEST(LoopStops, AStopInAMixedLoopEndsTheRunBeforeTheNextLine)
 {
     const char* const after[] = {
@@ -941,21 +960,87 @@ void CLOSE()
 {
 }
 )";
-        const std::vector<TierEntry>& tiers = scriptTiers();
-        const TierRun reference = runProgramInTier(program, tiers[0]);
-        ASSERT_TRUE(reference.errors.empty()) << reference.errors[0];
+        const TierRun reference = expectTiersRunAsTheTreeTier(program, line);
         EXPECT_EQ(reference.errorReports, "") << line;
         ASSERT_GE(reference.output.size(), 2u);
-        for (size_t t = 1; t < tiers.size(); ++t) {
-            if (!tierLinked(tiers[t])) {
-                continue;
-            }
-            const TierRun run = runProgramInTier(program, tiers[t]);
-            ASSERT_TRUE(run.errors.empty()) << tiers[t].name << ": " << run.errors[0];
-            EXPECT_EQ(run.output, reference.output) << tiers[t].name << ", " << line;
-            EXPECT_EQ(run.errorReports, reference.errorReports) << tiers[t].name << ", " << line;
+    }
+}
+
+// A chain of calls from loop steps (a planned helper assignment, a call statement) that runs into
+// the nesting bound: the calls past it return nothing, every run marks its caller running again
+// when it ends (the error report names the function of the line), and the output is the tree
+// tier's.
+TEST(LoopCalls, AChainOfCallsFromLoopStepsMeetsTheNestingBound)
+{
+    const TierRun reference = expectTiersRunAsTheTreeTier(R"(
+int cells[2];
+int depth;
+int most;
+int leaves;
+float last;
+float leaf(int d)
+{
+    leaves = leaves + 1;
+    return d * 0.25;
+}
+void touch(int d)
+{
+    leaves = leaves + 1000;
+}
+void up(int n)
+{
+    int i;
+    depth = depth + 1;
+    if (depth > most) {
+        most = depth;
+    }
+    for (i = 0; i < 2; i++) {
+        if (i == 0) {
+            down(n + 1);
+        }
+        last = leaf(depth);
+        if (depth >= 396) {
+            cells[depth] = n;
         }
     }
+    depth = depth - 1;
+}
+void down(int n)
+{
+    int i;
+    depth = depth + 1;
+    for (i = 0; i < 1; i++) {
+        up(n + 1);
+        touch(depth);
+        if (depth >= 396) {
+            cells[depth] = n;
+        }
+    }
+    depth = depth - 1;
+}
+void OPEN()
+{
+    int i;
+    for (i = 0; i < 2; i++) {
+        down(0);
+        printInt(depth);
+        printInt(most);
+        printInt(leaves);
+        printFloat(last);
+    }
+}
+void LOOP()
+{
+}
+void CLOSE()
+{
+}
+)", "the nesting bound");
+    // Each error line once, named by its own function: the helpers it called have ended.
+    EXPECT_EQ(reference.errorReports.find("leaf"), std::string::npos) << reference.errorReports;
+    EXPECT_EQ(reference.errorReports.find("touch"), std::string::npos) << reference.errorReports;
+    EXPECT_NE(reference.errorReports.find("function up"), std::string::npos) << reference.errorReports;
+    EXPECT_NE(reference.errorReports.find("function down"), std::string::npos) << reference.errorReports;
 }
 
 }  // namespace
