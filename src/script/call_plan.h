@@ -183,7 +183,8 @@ inline const LoopMachineCode* loopCodeOf(const CompiledFunction* function)
 // A line assigning an int or float local of `function` from a call of another script function of
 // fixed parameters, the call's value stored (`v = f(..)`), added (`v = v + f(..)`, `v += f(..)`) or
 // taken away (`v = v - f(..)`, `v -= f(..)`): a callee that may run as a planned call. Only the
-// caller's own locals are targets, so no callee can change the value read before the call.
+// caller's own locals are targets; a callee that reaches the caller again still changes them, so
+// the tree form reads the target before the call and the compound form after it.
 // The tree evaluates such a line by the callee's return type: an int function's call by its int
 // entry, a float function's by its float entry. Then:
 // - a float target takes the value as a float, in single precision;

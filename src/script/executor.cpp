@@ -1271,7 +1271,8 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     }
 }
 
-// Such an assignment as its handler and the tree evaluator run it: the target read, then the call
+// Such an assignment as its handler and the tree evaluator run it: the target read (after the call
+// for `+=` and `-=`), then the call
 // with its arguments' trees and the entry of the callee's return type, the callee's plan entered
 // straight when it has one; the value then stored, added or taken away as the handler does.
 [[gnu::noinline]] void runPlannedAssignment(CompiledFunction* function, const PlannedCallAssignment& a,
@@ -1280,8 +1281,8 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     auto* node = const_cast<ExprNode*>(a.call);
     CompiledFunction* callee = a.callee;
     const bool floatEntry = !a.intCall;
-    const float floatBefore = a.floatTarget != nullptr ? *a.floatTarget : 0.0f;
-    const int32_t intBefore = a.intTarget != nullptr ? *a.intTarget : 0;
+    float floatBefore = a.floatTarget != nullptr ? *a.floatTarget : 0.0f;
+    int32_t intBefore = a.intTarget != nullptr ? *a.intTarget : 0;
     RunResult r;
     if (quick.binding != ScalarBinding::None && quick.plan != nullptr && quick.count >= 0) {
         // As runScalarCall runs a planned callee's call: every value read, then stored, then the plan.
@@ -1322,6 +1323,12 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
         });
     } else {
         r = runTreeCall(function, node, floatEntry);
+    }
+    // The compound form's handler reads its target after the call, which may have changed it
+    // (a callee that reaches this function again).
+    if (a.compound) {
+        floatBefore = a.floatTarget != nullptr ? *a.floatTarget : 0.0f;
+        intBefore = a.intTarget != nullptr ? *a.intTarget : 0;
     }
     if (a.floatTarget != nullptr) {
         const float value = a.intCall ? static_cast<float>(r.i) : r.f;

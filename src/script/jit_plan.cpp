@@ -1531,10 +1531,11 @@ constexpr int32_t LOOP_PLANS_SLOT = 36;  // whether planned callees may be run s
 constexpr int32_t LOOP_FIXED_END_SLOT = 40;
 constexpr int32_t LOOP_BODY_SLOT = 64;      // a planned callee's body (PlannedRun)
 constexpr int32_t LOOP_PREVIOUS_SLOT = 72;  // the function running before it
+constexpr int32_t LOOP_BEFORE_SLOT = 80;    // a planned assignment's target read before its call
 // Six registers pushed: a frame of 16n + 8 leaves the calls it makes 16-aligned.
 constexpr int32_t LOOP_FRAME = 88;
 static_assert(LOOP_FIXED_END_SLOT + 4 * (LOOP_CODE_NESTING + 1) <= LOOP_BODY_SLOT);
-static_assert(LOOP_PREVIOUS_SLOT + 8 <= LOOP_FRAME && LOOP_FRAME % 16 == 8);
+static_assert(LOOP_PREVIOUS_SLOT + 8 <= LOOP_BEFORE_SLOT && LOOP_BEFORE_SLOT + 8 <= LOOP_FRAME && LOOP_FRAME % 16 == 8);
 
 // The routine of one loop (LoopEntry), entered at its head or at its body: its lines as the line
 // loop and the loop runners run them. Lines of machine code are called; quick int and float tests
@@ -2312,8 +2313,9 @@ private:
     // `v -= f(..)`): the arguments computed in registers (int trees of leaves for int parameters,
     // float leaves for float ones), the callee's planned run with the entry of its return type, as
     // the tree evaluator calls it, then the arithmetic of the assignment handler on its result
-    // (plannedCallAssignment). Only the caller's own locals are targets, so no callee can change
-    // the value read after the call.
+    // (plannedCallAssignment). A callee that reaches the caller again changes its locals, so the
+    // tree form (`v = v + f(..)`) reads the target before the call, as the tree evaluator does;
+    // the compound form reads it after, as the assignment handler does.
     bool plannedAssignment(const SourceLine& line, int32_t k, PlannedCallAssignment& out) const
     {
         PlannedCallAssignment shape;
@@ -2336,9 +2338,11 @@ private:
         return true;
     }
 
-    // The planned run's result (eax for the int entry, xmm0 for the float one) into the target.
+    // The planned run's result (eax for the int entry, xmm0 for the float one) into the target;
+    // the tree form's earlier value is in LOOP_BEFORE_SLOT.
     void emitAssignmentResult(const PlannedCallAssignment& a)
     {
+        const bool before = a.sign != 0 && !a.compound;
         if (a.floatTarget != nullptr) {
             if (a.intCall) {
                 as_.cvtsi2ss(XMM0, RAX);
@@ -2347,7 +2351,7 @@ private:
             if (a.sign == 0) {
                 as_.movssStore(Mem{RCX, 0}, XMM0);
             } else {
-                as_.movssLoad(XMM1, Mem{RCX, 0});
+                as_.movssLoad(XMM1, before ? stack(LOOP_BEFORE_SLOT) : Mem{RCX, 0});
                 as_.floatOp(a.sign > 0 ? 0x58 : 0x5C, XMM1, XMM0);  // addss or subss
                 as_.movssStore(Mem{RCX, 0}, XMM1);
             }
@@ -2355,6 +2359,12 @@ private:
         }
         if (a.intCall) {
             as_.movabs(RCX, a.intTarget);
+            if (before) {
+                as_.load32(RDX, stack(LOOP_BEFORE_SLOT));
+                as_.reg(0, false, {static_cast<uint8_t>(a.sign > 0 ? 0x01 : 0x29)}, RAX, RDX);  // add or sub edx, eax
+                as_.store32(Mem{RCX, 0}, RDX);
+                return;
+            }
             const uint8_t opcode = a.sign == 0 ? 0x89 : a.sign > 0 ? 0x01 : 0x29;
             as_.mem(0, false, {opcode}, RAX, Mem{RCX, 0});  // mov, add or sub [rcx], eax
             return;
@@ -2369,7 +2379,7 @@ private:
         // Truncated as scriptFloatToInt does: out of range and NaN give 0x80000000.
         as_.movabs(RCX, a.intTarget);
         if (a.sign != 0) {
-            as_.cvtsi2ssLoad(XMM1, Mem{RCX, 0});
+            as_.cvtsi2ssLoad(XMM1, stack(LOOP_BEFORE_SLOT));
             as_.floatOp(a.sign > 0 ? 0x58 : 0x5C, XMM1, XMM0);
             as_.movaps(XMM0, XMM1);
         }
@@ -2383,6 +2393,11 @@ private:
         const int32_t after = as_.label();
         as_.cmpDwordZero(stack(LOOP_PLANS_SLOT));
         as_.jcc(CC_E, general);
+        if (a.sign != 0 && !a.compound) {
+            as_.movabs(RCX, a.floatTarget != nullptr ? static_cast<void*>(a.floatTarget) : a.intTarget);
+            as_.load32(RAX, Mem{RCX, 0});
+            as_.store32(stack(LOOP_BEFORE_SLOT), RAX);
+        }
         const PlannedRun run{f_, a.callee, a.call->index, stack(LOOP_BODY_SLOT), stack(LOOP_PREVIOUS_SLOT)};
         const auto storeArguments = [this, &a] {
             int32_t k = 0;

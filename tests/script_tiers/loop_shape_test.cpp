@@ -1044,3 +1044,79 @@ void CLOSE()
 }
 
 }  // namespace
+
+// Two functions with loops that call each other: a deeper run of `up` sets again the locals the
+// outer run of `up` shares with it, and changes the globals. A planned assignment of the tree form
+// (`v = v + f(..)`) reads its target before the call, the compound form after it, in every tier as
+// in the tree tier; the cases take each kind of target and call.
+TEST(LoopCalls, MutuallyRecursiveLoopsReadTheTargetAsTheTreeTierDoes)
+{
+    struct Case {
+        const char* downType;
+        const char* upLine;
+        const char* downLine;
+    };
+    const Case cases[] = {
+        {"float", "w = w + down(n + 1);", "last = up(n + 1);"},
+        {"int", "w = w - down(n + 1);", "last = up(n + 1);"},
+        {"int", "k = k + down(n + 1);", "last = up(n + 1);"},
+        {"float", "k = k - down(n + 1);", "last = up(n + 1);"},
+        {"float", "w += down(n + 1);", "last = up(n + 1);"},
+        {"int", "k -= down(n + 1);", "last = up(n + 1);"},
+        {"float", "w = w + down(n + 1);", "total = total + up(n + 1);"},
+    };
+    for (const Case& c : cases) {
+        const std::string program = std::string(R"(
+int depth;
+float last;
+float total;
+float leaf(int d)
+{
+    return d * 0.25;
+}
+float up(int n)
+{
+    int i;
+    int k = 3;
+    float w = 0.5;
+    depth = depth + 1;
+    total = total + 1.0;
+    for (i = 0; i < 2; i++) {
+        if (i == 0) {
+            if (depth < 6) {
+                )") + c.upLine + R"(
+            }
+        }
+        w = w + leaf(depth);
+        k = k + depth;
+    }
+    depth = depth - 1;
+    return w + k;
+}
+)" + c.downType + R"( down(int n)
+{
+    int i;
+    depth = depth + 1;
+    for (i = 0; i < 1; i++) {
+        )" + c.downLine + R"(
+    }
+    depth = depth - 1;
+    return n;
+}
+void OPEN()
+{
+    down(0);
+    printFloat(last);
+    printFloat(total);
+}
+void LOOP()
+{
+}
+void CLOSE()
+{
+}
+)";
+        const TierRun reference = expectTiersRunAsTheTreeTier(program, c.upLine);
+        EXPECT_EQ(reference.errorReports, "") << c.upLine;
+    }
+}
