@@ -16,9 +16,9 @@ namespace {
 enum class Src { Tree, Bytecode, Code, LeafInt, LeafFloat, One };
 // What a row writes.
 enum class Dst { IntVar, FloatVar, General, ElementByCode, ElementByLeaf, MemberByCode };
-enum class Op { Set, Add, Sub };
+enum class AssignHandlerOp { Set, Add, Sub };
 
-struct Value {
+struct AssignHandlerValue {
     bool isInt;
     int32_t i;
     float f;
@@ -33,7 +33,7 @@ bool isIntTarget(const ExprNode* target)
 }
 
 template <Src S, Dst D>
-Value valueOf(SourceLine* line)
+AssignHandlerValue valueOf(SourceLine* line)
 {
     CompiledFunction* function = line->ownerFunction;
     const ExprNode* tree = line->tree;
@@ -43,31 +43,31 @@ Value valueOf(SourceLine* line)
         // target so does a tree with int quotients, which a float target computes as fractions.
         if (treeIsIntValued(tree) || (isIntTarget<D>(line->tree3) && treeIsIntArithmetic(tree))) {
             const int32_t v = executorTreeInt(function, line->tree);
-            return Value{true, v, static_cast<float>(v)};
+            return AssignHandlerValue{true, v, static_cast<float>(v)};
         }
-        return Value{false, 0, executorTreeFloat(function, line->tree)};
+        return AssignHandlerValue{false, 0, executorTreeFloat(function, line->tree)};
     case Src::Bytecode:
     case Src::Code:
-        return Value{false, 0, runLineValueCode(line)};
+        return AssignHandlerValue{false, 0, runLineValueCode(line)};
     case Src::LeafInt: {
         const int32_t v = tree != nullptr && tree->intLeaf != nullptr ? *tree->intLeaf : 0;
-        return Value{true, v, static_cast<float>(v)};
+        return AssignHandlerValue{true, v, static_cast<float>(v)};
     }
     case Src::LeafFloat:
-        return Value{false, 0, tree != nullptr && tree->floatLeaf != nullptr ? *tree->floatLeaf : 0.0f};
+        return AssignHandlerValue{false, 0, tree != nullptr && tree->floatLeaf != nullptr ? *tree->floatLeaf : 0.0f};
     case Src::One:
-        return Value{true, 1, 1.0f};
+        return AssignHandlerValue{true, 1, 1.0f};
     }
-    return Value{true, 0, 0.0f};
+    return AssignHandlerValue{true, 0, 0.0f};
 }
 
-int32_t asInt(const Value& v)
+int32_t asInt(const AssignHandlerValue& v)
 {
     return v.isInt ? v.i : scriptFloatToInt(v.f);
 }
 
-template <Op O>
-void applyToPlace(const ScriptPlace& place, const Value& v)
+template <AssignHandlerOp O>
+void applyToPlace(const ScriptPlace& place, const AssignHandlerValue& v)
 {
     if (place.outside) {
         reportIndexOutOfBounds();
@@ -75,19 +75,19 @@ void applyToPlace(const ScriptPlace& place, const Value& v)
     }
     if (place.intCell != nullptr) {
         int32_t& cell = *place.intCell;
-        if (O == Op::Set) {
+        if (O == AssignHandlerOp::Set) {
             cell = asInt(v);
         } else if (v.isInt) {
-            cell = scriptWrapAdd(cell, O == Op::Add ? v.i : static_cast<int32_t>(0u - static_cast<uint32_t>(v.i)));
+            cell = scriptWrapAdd(cell, O == AssignHandlerOp::Add ? v.i : static_cast<int32_t>(0u - static_cast<uint32_t>(v.i)));
         } else {
-            cell = scriptIntAddFloat(cell, O == Op::Add ? v.f : -v.f);
+            cell = scriptIntAddFloat(cell, O == AssignHandlerOp::Add ? v.f : -v.f);
         }
     } else if (place.floatCell != nullptr) {
         float& cell = *place.floatCell;
         const float f = v.isInt ? static_cast<float>(v.i) : v.f;
-        if (O == Op::Set) {
+        if (O == AssignHandlerOp::Set) {
             cell = f;
-        } else if (O == Op::Add) {
+        } else if (O == AssignHandlerOp::Add) {
             cell = f + cell;
         } else {
             cell = cell - f;
@@ -95,34 +95,34 @@ void applyToPlace(const ScriptPlace& place, const Value& v)
     } else if (place.byte != nullptr) {
         uint8_t& cell = *place.byte;
         int32_t result;
-        if (O == Op::Set) {
+        if (O == AssignHandlerOp::Set) {
             result = asInt(v);
         } else if (v.isInt) {
-            result = scriptWrapAdd(cell, O == Op::Add ? v.i : static_cast<int32_t>(0u - static_cast<uint32_t>(v.i)));
+            result = scriptWrapAdd(cell, O == AssignHandlerOp::Add ? v.i : static_cast<int32_t>(0u - static_cast<uint32_t>(v.i)));
         } else {
-            result = scriptIntAddFloat(cell, O == Op::Add ? v.f : -v.f);
+            result = scriptIntAddFloat(cell, O == AssignHandlerOp::Add ? v.f : -v.f);
         }
         cell = static_cast<uint8_t>(result);
     }
 }
 
-template <Op O>
-void applyGeneral(CompiledFunction* function, ExprNode* target, const Value& v)
+template <AssignHandlerOp O>
+void applyGeneral(CompiledFunction* function, ExprNode* target, const AssignHandlerValue& v)
 {
-    if (O == Op::Set) {
+    if (O == AssignHandlerOp::Set) {
         if (v.isInt) {
             storeIntToTarget(function, v.i, target);
         } else {
             storeFloatToTarget(function, v.f, target);
         }
     } else if (v.isInt) {
-        if (O == Op::Add) {
+        if (O == AssignHandlerOp::Add) {
             addIntToTarget(function, v.i, target);
         } else {
             subtractIntFromTarget(function, v.i, target);
         }
     } else {
-        addFloatToTarget(function, O == Op::Add ? v.f : -v.f, target);
+        addFloatToTarget(function, O == AssignHandlerOp::Add ? v.f : -v.f, target);
     }
 }
 
@@ -144,7 +144,7 @@ int32_t indexByLeaf(SourceLine* line)
     return index != nullptr ? executorTreeInt(line->ownerFunction, line->tree3->next) : 0;
 }
 
-template <Src S, Dst D, Op O>
+template <Src S, Dst D, AssignHandlerOp O>
 void assign(SourceLine* line)
 {
     CompiledFunction* function = line->ownerFunction;
@@ -152,7 +152,7 @@ void assign(SourceLine* line)
     if (function == nullptr || target == nullptr) {
         return;
     }
-    const Value v = valueOf<S, D>(line);
+    const AssignHandlerValue v = valueOf<S, D>(line);
     ScriptPlace place;
     switch (D) {
     case Dst::IntVar:
@@ -218,114 +218,114 @@ void runWholeCode(SourceLine* line)
 
 const StatementHandler statementHandlerTable[CODE_HANDLER_ROWS + BYTECODE_HANDLER_ROWS] = {
     // Rows 0 to 16, value as tree.
-    assign<Src::Tree, Dst::IntVar, Op::Set>,
-    assign<Src::Tree, Dst::FloatVar, Op::Set>,
-    assign<Src::Tree, Dst::General, Op::Set>,
-    assign<Src::Tree, Dst::IntVar, Op::Add>,
-    assign<Src::Tree, Dst::FloatVar, Op::Add>,
-    assign<Src::Tree, Dst::General, Op::Add>,
-    assign<Src::Tree, Dst::IntVar, Op::Sub>,
-    assign<Src::Tree, Dst::FloatVar, Op::Sub>,
-    assign<Src::Tree, Dst::General, Op::Sub>,
+    assign<Src::Tree, Dst::IntVar, AssignHandlerOp::Set>,
+    assign<Src::Tree, Dst::FloatVar, AssignHandlerOp::Set>,
+    assign<Src::Tree, Dst::General, AssignHandlerOp::Set>,
+    assign<Src::Tree, Dst::IntVar, AssignHandlerOp::Add>,
+    assign<Src::Tree, Dst::FloatVar, AssignHandlerOp::Add>,
+    assign<Src::Tree, Dst::General, AssignHandlerOp::Add>,
+    assign<Src::Tree, Dst::IntVar, AssignHandlerOp::Sub>,
+    assign<Src::Tree, Dst::FloatVar, AssignHandlerOp::Sub>,
+    assign<Src::Tree, Dst::General, AssignHandlerOp::Sub>,
     assignStruct,
     assignText,
-    assign<Src::One, Dst::IntVar, Op::Add>,
-    assign<Src::One, Dst::FloatVar, Op::Add>,
-    assign<Src::One, Dst::General, Op::Add>,
-    assign<Src::One, Dst::IntVar, Op::Sub>,
-    assign<Src::One, Dst::FloatVar, Op::Sub>,
-    assign<Src::One, Dst::General, Op::Sub>,
+    assign<Src::One, Dst::IntVar, AssignHandlerOp::Add>,
+    assign<Src::One, Dst::FloatVar, AssignHandlerOp::Add>,
+    assign<Src::One, Dst::General, AssignHandlerOp::Add>,
+    assign<Src::One, Dst::IntVar, AssignHandlerOp::Sub>,
+    assign<Src::One, Dst::FloatVar, AssignHandlerOp::Sub>,
+    assign<Src::One, Dst::General, AssignHandlerOp::Sub>,
     // Rows 17 to 79, generated code present.
     runWholeCode,
     runWholeCode,
-    assign<Src::Code, Dst::General, Op::Set>,
-    assign<Src::Code, Dst::ElementByCode, Op::Set>,  // 20 byte, 21 int, 22 float: the place decides
-    assign<Src::Code, Dst::ElementByCode, Op::Set>,
-    assign<Src::Code, Dst::ElementByCode, Op::Set>,
-    assign<Src::Code, Dst::ElementByLeaf, Op::Set>,
-    assign<Src::Code, Dst::ElementByLeaf, Op::Set>,
-    assign<Src::Code, Dst::ElementByLeaf, Op::Set>,
-    assign<Src::LeafInt, Dst::ElementByCode, Op::Set>,
-    assign<Src::LeafInt, Dst::ElementByCode, Op::Set>,
-    assign<Src::LeafInt, Dst::ElementByCode, Op::Set>,
-    assign<Src::LeafFloat, Dst::ElementByCode, Op::Set>,
-    assign<Src::LeafFloat, Dst::ElementByCode, Op::Set>,
-    assign<Src::LeafFloat, Dst::ElementByCode, Op::Set>,
-    assign<Src::LeafInt, Dst::ElementByLeaf, Op::Set>,
-    assign<Src::LeafInt, Dst::ElementByLeaf, Op::Set>,
-    assign<Src::LeafInt, Dst::ElementByLeaf, Op::Set>,
-    assign<Src::LeafFloat, Dst::ElementByLeaf, Op::Set>,
-    assign<Src::LeafFloat, Dst::ElementByLeaf, Op::Set>,
-    assign<Src::LeafFloat, Dst::ElementByLeaf, Op::Set>,
-    assign<Src::Code, Dst::IntVar, Op::Add>,  // 38
-    assign<Src::Code, Dst::FloatVar, Op::Add>,
-    assign<Src::Code, Dst::General, Op::Add>,
-    assign<Src::Code, Dst::IntVar, Op::Sub>,  // 41
-    assign<Src::Code, Dst::FloatVar, Op::Sub>,
-    assign<Src::Code, Dst::General, Op::Sub>,
-    assign<Src::Code, Dst::ElementByCode, Op::Add>,  // 44
-    assign<Src::Code, Dst::ElementByCode, Op::Add>,
-    assign<Src::Code, Dst::ElementByCode, Op::Add>,
-    assign<Src::Code, Dst::ElementByCode, Op::Sub>,  // 47
-    assign<Src::Code, Dst::ElementByCode, Op::Sub>,
-    assign<Src::Code, Dst::ElementByCode, Op::Sub>,
-    assign<Src::LeafInt, Dst::ElementByCode, Op::Add>,  // 50
-    assign<Src::LeafInt, Dst::ElementByCode, Op::Add>,
-    assign<Src::LeafInt, Dst::ElementByCode, Op::Add>,
-    assign<Src::LeafInt, Dst::ElementByCode, Op::Sub>,  // 53
-    assign<Src::LeafInt, Dst::ElementByCode, Op::Sub>,
-    assign<Src::LeafInt, Dst::ElementByCode, Op::Sub>,
-    assign<Src::LeafFloat, Dst::ElementByCode, Op::Add>,  // 56
-    assign<Src::LeafFloat, Dst::ElementByCode, Op::Add>,
-    assign<Src::LeafFloat, Dst::ElementByCode, Op::Add>,
-    assign<Src::LeafFloat, Dst::ElementByCode, Op::Sub>,  // 59
-    assign<Src::LeafFloat, Dst::ElementByCode, Op::Sub>,
-    assign<Src::LeafFloat, Dst::ElementByCode, Op::Sub>,
-    assign<Src::Code, Dst::MemberByCode, Op::Set>,  // 62 int, 63 float
-    assign<Src::Code, Dst::MemberByCode, Op::Set>,
-    assign<Src::Code, Dst::MemberByCode, Op::Add>,  // 64
-    assign<Src::Code, Dst::MemberByCode, Op::Add>,
-    assign<Src::Code, Dst::MemberByCode, Op::Sub>,  // 66
-    assign<Src::Code, Dst::MemberByCode, Op::Sub>,
-    assign<Src::LeafInt, Dst::MemberByCode, Op::Set>,  // 68
-    assign<Src::LeafInt, Dst::MemberByCode, Op::Set>,
-    assign<Src::LeafInt, Dst::MemberByCode, Op::Add>,  // 70
-    assign<Src::LeafInt, Dst::MemberByCode, Op::Add>,
-    assign<Src::LeafInt, Dst::MemberByCode, Op::Sub>,  // 72
-    assign<Src::LeafInt, Dst::MemberByCode, Op::Sub>,
-    assign<Src::LeafFloat, Dst::MemberByCode, Op::Set>,  // 74
-    assign<Src::LeafFloat, Dst::MemberByCode, Op::Set>,
-    assign<Src::LeafFloat, Dst::MemberByCode, Op::Add>,  // 76
-    assign<Src::LeafFloat, Dst::MemberByCode, Op::Add>,
-    assign<Src::LeafFloat, Dst::MemberByCode, Op::Sub>,  // 78
-    assign<Src::LeafFloat, Dst::MemberByCode, Op::Sub>,
+    assign<Src::Code, Dst::General, AssignHandlerOp::Set>,
+    assign<Src::Code, Dst::ElementByCode, AssignHandlerOp::Set>,  // 20 byte, 21 int, 22 float: the place decides
+    assign<Src::Code, Dst::ElementByCode, AssignHandlerOp::Set>,
+    assign<Src::Code, Dst::ElementByCode, AssignHandlerOp::Set>,
+    assign<Src::Code, Dst::ElementByLeaf, AssignHandlerOp::Set>,
+    assign<Src::Code, Dst::ElementByLeaf, AssignHandlerOp::Set>,
+    assign<Src::Code, Dst::ElementByLeaf, AssignHandlerOp::Set>,
+    assign<Src::LeafInt, Dst::ElementByCode, AssignHandlerOp::Set>,
+    assign<Src::LeafInt, Dst::ElementByCode, AssignHandlerOp::Set>,
+    assign<Src::LeafInt, Dst::ElementByCode, AssignHandlerOp::Set>,
+    assign<Src::LeafFloat, Dst::ElementByCode, AssignHandlerOp::Set>,
+    assign<Src::LeafFloat, Dst::ElementByCode, AssignHandlerOp::Set>,
+    assign<Src::LeafFloat, Dst::ElementByCode, AssignHandlerOp::Set>,
+    assign<Src::LeafInt, Dst::ElementByLeaf, AssignHandlerOp::Set>,
+    assign<Src::LeafInt, Dst::ElementByLeaf, AssignHandlerOp::Set>,
+    assign<Src::LeafInt, Dst::ElementByLeaf, AssignHandlerOp::Set>,
+    assign<Src::LeafFloat, Dst::ElementByLeaf, AssignHandlerOp::Set>,
+    assign<Src::LeafFloat, Dst::ElementByLeaf, AssignHandlerOp::Set>,
+    assign<Src::LeafFloat, Dst::ElementByLeaf, AssignHandlerOp::Set>,
+    assign<Src::Code, Dst::IntVar, AssignHandlerOp::Add>,  // 38
+    assign<Src::Code, Dst::FloatVar, AssignHandlerOp::Add>,
+    assign<Src::Code, Dst::General, AssignHandlerOp::Add>,
+    assign<Src::Code, Dst::IntVar, AssignHandlerOp::Sub>,  // 41
+    assign<Src::Code, Dst::FloatVar, AssignHandlerOp::Sub>,
+    assign<Src::Code, Dst::General, AssignHandlerOp::Sub>,
+    assign<Src::Code, Dst::ElementByCode, AssignHandlerOp::Add>,  // 44
+    assign<Src::Code, Dst::ElementByCode, AssignHandlerOp::Add>,
+    assign<Src::Code, Dst::ElementByCode, AssignHandlerOp::Add>,
+    assign<Src::Code, Dst::ElementByCode, AssignHandlerOp::Sub>,  // 47
+    assign<Src::Code, Dst::ElementByCode, AssignHandlerOp::Sub>,
+    assign<Src::Code, Dst::ElementByCode, AssignHandlerOp::Sub>,
+    assign<Src::LeafInt, Dst::ElementByCode, AssignHandlerOp::Add>,  // 50
+    assign<Src::LeafInt, Dst::ElementByCode, AssignHandlerOp::Add>,
+    assign<Src::LeafInt, Dst::ElementByCode, AssignHandlerOp::Add>,
+    assign<Src::LeafInt, Dst::ElementByCode, AssignHandlerOp::Sub>,  // 53
+    assign<Src::LeafInt, Dst::ElementByCode, AssignHandlerOp::Sub>,
+    assign<Src::LeafInt, Dst::ElementByCode, AssignHandlerOp::Sub>,
+    assign<Src::LeafFloat, Dst::ElementByCode, AssignHandlerOp::Add>,  // 56
+    assign<Src::LeafFloat, Dst::ElementByCode, AssignHandlerOp::Add>,
+    assign<Src::LeafFloat, Dst::ElementByCode, AssignHandlerOp::Add>,
+    assign<Src::LeafFloat, Dst::ElementByCode, AssignHandlerOp::Sub>,  // 59
+    assign<Src::LeafFloat, Dst::ElementByCode, AssignHandlerOp::Sub>,
+    assign<Src::LeafFloat, Dst::ElementByCode, AssignHandlerOp::Sub>,
+    assign<Src::Code, Dst::MemberByCode, AssignHandlerOp::Set>,  // 62 int, 63 float
+    assign<Src::Code, Dst::MemberByCode, AssignHandlerOp::Set>,
+    assign<Src::Code, Dst::MemberByCode, AssignHandlerOp::Add>,  // 64
+    assign<Src::Code, Dst::MemberByCode, AssignHandlerOp::Add>,
+    assign<Src::Code, Dst::MemberByCode, AssignHandlerOp::Sub>,  // 66
+    assign<Src::Code, Dst::MemberByCode, AssignHandlerOp::Sub>,
+    assign<Src::LeafInt, Dst::MemberByCode, AssignHandlerOp::Set>,  // 68
+    assign<Src::LeafInt, Dst::MemberByCode, AssignHandlerOp::Set>,
+    assign<Src::LeafInt, Dst::MemberByCode, AssignHandlerOp::Add>,  // 70
+    assign<Src::LeafInt, Dst::MemberByCode, AssignHandlerOp::Add>,
+    assign<Src::LeafInt, Dst::MemberByCode, AssignHandlerOp::Sub>,  // 72
+    assign<Src::LeafInt, Dst::MemberByCode, AssignHandlerOp::Sub>,
+    assign<Src::LeafFloat, Dst::MemberByCode, AssignHandlerOp::Set>,  // 74
+    assign<Src::LeafFloat, Dst::MemberByCode, AssignHandlerOp::Set>,
+    assign<Src::LeafFloat, Dst::MemberByCode, AssignHandlerOp::Add>,  // 76
+    assign<Src::LeafFloat, Dst::MemberByCode, AssignHandlerOp::Add>,
+    assign<Src::LeafFloat, Dst::MemberByCode, AssignHandlerOp::Sub>,  // 78
+    assign<Src::LeafFloat, Dst::MemberByCode, AssignHandlerOp::Sub>,
     // The bytecode table: rows 0 to 16 as above, 17 to 25 with the bytecode value.
-    assign<Src::Tree, Dst::IntVar, Op::Set>,
-    assign<Src::Tree, Dst::FloatVar, Op::Set>,
-    assign<Src::Tree, Dst::General, Op::Set>,
-    assign<Src::Tree, Dst::IntVar, Op::Add>,
-    assign<Src::Tree, Dst::FloatVar, Op::Add>,
-    assign<Src::Tree, Dst::General, Op::Add>,
-    assign<Src::Tree, Dst::IntVar, Op::Sub>,
-    assign<Src::Tree, Dst::FloatVar, Op::Sub>,
-    assign<Src::Tree, Dst::General, Op::Sub>,
+    assign<Src::Tree, Dst::IntVar, AssignHandlerOp::Set>,
+    assign<Src::Tree, Dst::FloatVar, AssignHandlerOp::Set>,
+    assign<Src::Tree, Dst::General, AssignHandlerOp::Set>,
+    assign<Src::Tree, Dst::IntVar, AssignHandlerOp::Add>,
+    assign<Src::Tree, Dst::FloatVar, AssignHandlerOp::Add>,
+    assign<Src::Tree, Dst::General, AssignHandlerOp::Add>,
+    assign<Src::Tree, Dst::IntVar, AssignHandlerOp::Sub>,
+    assign<Src::Tree, Dst::FloatVar, AssignHandlerOp::Sub>,
+    assign<Src::Tree, Dst::General, AssignHandlerOp::Sub>,
     assignStruct,
     assignText,
-    assign<Src::One, Dst::IntVar, Op::Add>,
-    assign<Src::One, Dst::FloatVar, Op::Add>,
-    assign<Src::One, Dst::General, Op::Add>,
-    assign<Src::One, Dst::IntVar, Op::Sub>,
-    assign<Src::One, Dst::FloatVar, Op::Sub>,
-    assign<Src::One, Dst::General, Op::Sub>,
-    assign<Src::Bytecode, Dst::IntVar, Op::Set>,
-    assign<Src::Bytecode, Dst::FloatVar, Op::Set>,
-    assign<Src::Bytecode, Dst::General, Op::Set>,
-    assign<Src::Bytecode, Dst::IntVar, Op::Add>,
-    assign<Src::Bytecode, Dst::FloatVar, Op::Add>,
-    assign<Src::Bytecode, Dst::General, Op::Add>,
-    assign<Src::Bytecode, Dst::IntVar, Op::Sub>,
-    assign<Src::Bytecode, Dst::FloatVar, Op::Sub>,
-    assign<Src::Bytecode, Dst::General, Op::Sub>,
+    assign<Src::One, Dst::IntVar, AssignHandlerOp::Add>,
+    assign<Src::One, Dst::FloatVar, AssignHandlerOp::Add>,
+    assign<Src::One, Dst::General, AssignHandlerOp::Add>,
+    assign<Src::One, Dst::IntVar, AssignHandlerOp::Sub>,
+    assign<Src::One, Dst::FloatVar, AssignHandlerOp::Sub>,
+    assign<Src::One, Dst::General, AssignHandlerOp::Sub>,
+    assign<Src::Bytecode, Dst::IntVar, AssignHandlerOp::Set>,
+    assign<Src::Bytecode, Dst::FloatVar, AssignHandlerOp::Set>,
+    assign<Src::Bytecode, Dst::General, AssignHandlerOp::Set>,
+    assign<Src::Bytecode, Dst::IntVar, AssignHandlerOp::Add>,
+    assign<Src::Bytecode, Dst::FloatVar, AssignHandlerOp::Add>,
+    assign<Src::Bytecode, Dst::General, AssignHandlerOp::Add>,
+    assign<Src::Bytecode, Dst::IntVar, AssignHandlerOp::Sub>,
+    assign<Src::Bytecode, Dst::FloatVar, AssignHandlerOp::Sub>,
+    assign<Src::Bytecode, Dst::General, AssignHandlerOp::Sub>,
 };
 
 StatementHandler statementHandlerForRow(int32_t row)

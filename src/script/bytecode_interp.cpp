@@ -14,6 +14,7 @@
 #include "script/runtime_error.h"
 #include "script/script_records.h"
 #include "script/stores.h"
+#include "script/tree_eval.h"
 
 thread_local int32_t offsetRegisters[BYTECODE_OFFSET_REGISTERS] = {0, 0, 0, 0};
 
@@ -56,28 +57,6 @@ T* loadPointer(const void* cell)
     return p;
 }
 
-int32_t intDivide(int32_t a, int32_t b)
-{
-    if (b == 0) {
-        return INT_DIVISION_BY_ZERO;
-    }
-    if (a == INT32_MIN && b == -1) {
-        return INT32_MIN;
-    }
-    return a / b;
-}
-
-int32_t intRemainder(int32_t a, int32_t b)
-{
-    if (b == 0) {
-        return INT_DIVISION_BY_ZERO;
-    }
-    if (b == -1) {
-        return 0;
-    }
-    return a % b;
-}
-
 // An int place changed by a float, as the assignment handlers change it.
 int32_t intPlusFloat(int32_t e, float v)
 {
@@ -85,14 +64,6 @@ int32_t intPlusFloat(int32_t e, float v)
 }
 
 // ---- index tests against the accessed variable ----
-
-int64_t arrayCells(const ScriptVariable* v)
-{
-    if (v->count <= 0) {
-        return 0;
-    }
-    return static_cast<int64_t>(v->count) * (v->count2 > 0 ? v->count2 : 1);
-}
 
 bool elementInside(const ScriptVariable* v, int32_t idx)
 {
@@ -314,7 +285,7 @@ int32_t intOp(int32_t op, int32_t l, int32_t r)
     switch (op) {
     case 0: return wrapMul(l, r);
     case 1: return wrapAdd(l, r);
-    case 2: return intDivide(l, r);
+    case 2: return treeDivideInts(l, r);
     default: return wrapSub(l, r);
     }
 }
@@ -372,7 +343,7 @@ void execute(const BytecodeInstruction& in)
     case BYTECODE_SQRT: storeFloat(in.destination, std::sqrt(loadFloat(in.source))); return;
     case BYTECODE_ABS: storeFloat(in.destination, std::fabs(loadFloat(in.source))); return;
     case BYTECODE_MODULO:
-        storeInt(in.destination, intRemainder(loadInt(in.source), loadInt(in.source2)));
+        storeInt(in.destination, treeRemainderInts(loadInt(in.source), loadInt(in.source2)));
         return;
     case BYTECODE_FSTR: readElement<Elem::Str, true, false>(in); return;
     case BYTECODE_FINT: readElement<Elem::Int, true, false>(in); return;
@@ -457,7 +428,7 @@ void execute(const BytecodeInstruction& in)
     case BYTECODE_ADDLITERALFFF: storeFloat(in.destination, loadFloat(in.source) + in.literal.f); return;
     case BYTECODE_SUBLITERALFFF: storeFloat(in.destination, loadFloat(in.source) - in.literal.f); return;
     case BYTECODE_MULLITERALIII: storeInt(in.destination, wrapMul(loadInt(in.source), in.literal.i)); return;
-    case BYTECODE_DIVLITERALIII: storeInt(in.destination, intDivide(loadInt(in.source), in.literal.i)); return;
+    case BYTECODE_DIVLITERALIII: storeInt(in.destination, treeDivideInts(loadInt(in.source), in.literal.i)); return;
     case BYTECODE_ADDLITERALIII: storeInt(in.destination, wrapAdd(loadInt(in.source), in.literal.i)); return;
     case BYTECODE_SUBLITERALIII: storeInt(in.destination, wrapSub(loadInt(in.source), in.literal.i)); return;
     case BYTECODE_FNSINTZ:

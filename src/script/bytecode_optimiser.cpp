@@ -34,7 +34,7 @@ int32_t cachedOpcode(int32_t opcode, const void* index, int32_t stride)
     return opcode;
 }
 
-BytecodeNode* structAccess(BytecodeBlock* block, int32_t opcode, void* destination, void* source, void* index,
+BytecodeNode* optimiserStructAccess(BytecodeBlock* block, int32_t opcode, void* destination, void* source, void* index,
                            int32_t offset, int32_t stride, ScriptVariable* variable)
 {
     if (!fitsInt16(offset) || !fitsInt16(stride)) {
@@ -55,19 +55,19 @@ BytecodeNode* structAccess(BytecodeBlock* block, int32_t opcode, void* destinati
 BytecodeNode* emitFieldRead(BytecodeBlock* block, int32_t opcode, void* destination, void* base, int32_t offset,
                             ScriptVariable* variable)
 {
-    return structAccess(block, opcode, destination, base, nullptr, offset, 0, variable);
+    return optimiserStructAccess(block, opcode, destination, base, nullptr, offset, 0, variable);
 }
 
 BytecodeNode* emitStructRead(BytecodeBlock* block, int32_t opcode, void* destination, void* base, int32_t offset,
                              void* index, int32_t stride, ScriptVariable* variable)
 {
-    return structAccess(block, opcode, destination, base, index, offset, stride, variable);
+    return optimiserStructAccess(block, opcode, destination, base, index, offset, stride, variable);
 }
 
 BytecodeNode* emitStructWrite(BytecodeBlock* block, int32_t opcode, void* destination, void* value, void* index,
                               int32_t stride, ScriptVariable* variable)
 {
-    return structAccess(block, opcode, destination, value, index, 0, stride, variable);
+    return optimiserStructAccess(block, opcode, destination, value, index, 0, stride, variable);
 }
 
 BytecodeNode* emitOffsetRegisterLoad(BytecodeBlock* block, int32_t k, void* index, int32_t stride)

@@ -44,7 +44,7 @@ bool callsQualify(CompiledFunction* function, ExprNode* node, int32_t depth)
            callsQualify(function, node->next, depth + 1) && callsQualify(function, node->secondIndex, depth + 1);
 }
 
-bool assignmentHook(CompiledFunction* function, int32_t lineIndex, SourceLine* line, int32_t targetMode,
+bool bytecodeAssignmentHook(CompiledFunction* function, int32_t lineIndex, SourceLine* line, int32_t targetMode,
                     int32_t /*targetShallow*/)
 {
     if (function == nullptr || line == nullptr || function->fastMode < 1 ||
@@ -54,7 +54,7 @@ bool assignmentHook(CompiledFunction* function, int32_t lineIndex, SourceLine* l
     return generateBytecodeAssignment(function, lineIndex, line, targetMode) != BYTECODE_LINE_NONE;
 }
 
-bool conditionHook(CompiledFunction* function, int32_t /*lineIndex*/, SourceLine* line)
+bool bytecodeConditionHook(CompiledFunction* function, int32_t /*lineIndex*/, SourceLine* line)
 {
     if (function == nullptr || line == nullptr || !callsQualify(function, line->tree, 0)) {
         return false;
@@ -62,7 +62,7 @@ bool conditionHook(CompiledFunction* function, int32_t /*lineIndex*/, SourceLine
     return generateBytecodeCondition(function, line);
 }
 
-bool callHook(CompiledFunction* function, int32_t lineIndex, SourceLine* line)
+bool bytecodeCallHook(CompiledFunction* function, int32_t lineIndex, SourceLine* line)
 {
     ExprNode* call = line != nullptr ? line->tree : nullptr;
     if (function == nullptr || call == nullptr || call->kind != EXPR_CALL) {
@@ -94,7 +94,7 @@ bool callHook(CompiledFunction* function, int32_t lineIndex, SourceLine* line)
     return generateBytecodeCall(function, lineIndex, line, callee, call->next) != BYTECODE_LINE_NONE;
 }
 
-void finishHook(CompiledFunction* function)
+void bytecodeFinishHook(CompiledFunction* function)
 {
     finishFunctionBytecode(function);
 }
@@ -106,8 +106,8 @@ void installBytecodeTierHooks(CodeTierHooks* hooks)
     if (hooks == nullptr) {
         return;
     }
-    hooks->assignment = assignmentHook;
-    hooks->condition = conditionHook;
-    hooks->call = callHook;
-    hooks->finish = finishHook;
+    hooks->assignment = bytecodeAssignmentHook;
+    hooks->condition = bytecodeConditionHook;
+    hooks->call = bytecodeCallHook;
+    hooks->finish = bytecodeFinishHook;
 }

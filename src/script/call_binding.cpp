@@ -135,7 +135,7 @@ bool hasMemberCode(const char* code)
     return code != nullptr && (std::strchr(code, '~') != nullptr || std::strchr(code, '@') != nullptr);
 }
 
-struct Value {
+struct BindingValue {
     int32_t i;
     float f;
 };
@@ -147,10 +147,10 @@ void bindTree(CompiledFunction* caller, CompiledFunction* callee, ExprNode* argu
     }
     // All values first: a self call's parameters are the records its arguments read. Only the
     // entries of bound arguments are set and read (the array is not cleared: this runs per call).
-    Value values[SCRIPT_PARAM_COUNT];
+    BindingValue values[SCRIPT_PARAM_COUNT];
     int32_t k = 0;
     for (ExprNode* a = arguments; a != nullptr && k < SCRIPT_PARAM_COUNT; a = a->next, ++k) {
-        values[k] = Value{0, 0.0f};
+        values[k] = BindingValue{0, 0.0f};
         const int32_t kind = callee->params[k].kind;
         const ExprNode* value = a->right;
         // A variable or constant argument is read where it lives.
@@ -357,7 +357,7 @@ void bindCallArgumentsFromText(CompiledFunction* caller, CompiledFunction* calle
         p->floatValue = 0.0f;
     }
     const std::vector<std::string> parts = splitCodedArguments(text);
-    Value values[SCRIPT_PARAM_COUNT];
+    BindingValue values[SCRIPT_PARAM_COUNT];
     for (size_t k = 0; k < parts.size() && k < SCRIPT_PARAM_COUNT; ++k) {
         const int32_t kind = callee->params[k].kind;
         const int32_t length = static_cast<int32_t>(parts[k].size());

@@ -12,6 +12,7 @@
 #include "script/expr_translate.h"
 #include "script/expr_tree.h"
 #include "script/name_lookups.h"
+#include "script/owned_text.h"
 #include "script/script_records.h"
 #include "script/struct_type.h"
 #include "script/text_scanners.h"
@@ -107,7 +108,7 @@ char* translateList(CompiledFunction* function, int32_t callee, const char* argu
 
 // Splits coded argument text at the commas at depth 0 outside double quotes; the byte after a
 // "T" is never read as a comma, quote or parenthesis.
-std::vector<string> splitCodedArguments(const string& text)
+std::vector<string> translateSplitArguments(const string& text)
 {
     std::vector<string> parts;
     if (text.empty()) {
@@ -141,13 +142,6 @@ std::vector<string> splitCodedArguments(const string& text)
     }
     parts.push_back(text.substr(from));
     return parts;
-}
-
-char* copyText(const string& text)
-{
-    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
 }
 
 bool isVariableLetter(char c)
@@ -364,7 +358,7 @@ ExprNode* checkBuiltinArguments(CompiledFunction* function, CompiledFunction* ca
         reportCompileError(TEXT_TOO_LONG_MESSAGE, "");
         return nullptr;
     }
-    const std::vector<string> parts = splitCodedArguments(text);
+    const std::vector<string> parts = translateSplitArguments(text);
     ExprNode* head = nullptr;
     ExprNode* last = nullptr;
     for (size_t k = 0; k < parts.size() && k < static_cast<size_t>(SCRIPT_PARAM_COUNT); ++k) {
@@ -411,7 +405,7 @@ ExprNode* buildVariadicArguments(CompiledFunction* function, CompiledFunction* c
     if (static_cast<int32_t>(text.size()) > ARGUMENT_TEXT_LIMIT) {
         return nullptr;
     }
-    const std::vector<string> parts = splitCodedArguments(text);
+    const std::vector<string> parts = translateSplitArguments(text);
     ExprNode* head = createExprNode();
     head->argRecords = new ScriptVariable[SCRIPT_PARAM_COUNT];
     for (int32_t k = 0; k < SCRIPT_PARAM_COUNT; ++k) {

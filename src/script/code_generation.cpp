@@ -16,6 +16,7 @@
 #include "script/jit_plan.h"
 #include "script/member_calls.h"
 #include "script/name_lookups.h"
+#include "script/owned_text.h"
 #include "script/script_records.h"
 #include "script/struct_trees.h"
 #include "script/text_scanners.h"
@@ -31,15 +32,6 @@ int32_t forcedTier = -1;
 // Room for rewrites that grow a text (character literals, "(%s)*(%s)").
 constexpr int32_t REWRITE_SLACK = 512;
 
-char* copyText(const std::string& text)
-{
-    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    if (copy != nullptr) {
-        std::memcpy(copy, text.c_str(), text.size() + 1);
-    }
-    return copy;
-}
-
 // Replaces an owned line text by a copy of `text` (null leaves the slot empty).
 void setSlot(char*& slot, const char* text)
 {
@@ -53,7 +45,7 @@ bool isEmpty(const char* text)
     return text == nullptr || text[0] == '\0';
 }
 
-int32_t textLength(const char* text)
+int32_t generationTextLength(const char* text)
 {
     return text != nullptr ? static_cast<int32_t>(std::strlen(text)) : 0;
 }
@@ -63,7 +55,7 @@ void rewriteLiterals(CompiledFunction* function, char*& slot)
     if (isEmpty(slot)) {
         return;
     }
-    const int32_t capacity = textLength(slot) * 4 + REWRITE_SLACK;
+    const int32_t capacity = generationTextLength(slot) * 4 + REWRITE_SLACK;
     std::string buffer(static_cast<size_t>(capacity), '\0');
     std::memcpy(buffer.data(), slot, std::strlen(slot) + 1);
     if (replaceCharLiterals(buffer.data(), capacity)) {
@@ -77,7 +69,7 @@ ExprNode* preparedTree(CompiledFunction* function, const char* coded)
     if (isEmpty(coded)) {
         return nullptr;
     }
-    ExprNode* tree = buildExprTree(function, coded, 0, textLength(coded));
+    ExprNode* tree = buildExprTree(function, coded, 0, generationTextLength(coded));
     prepareExprTree(function, 0, tree);
     return tree;
 }
@@ -87,7 +79,7 @@ ExprNode* conditionTree(CompiledFunction* function, const char* coded)
     if (isEmpty(coded)) {
         return nullptr;
     }
-    return buildConditionTree(function, coded, 0, textLength(coded));
+    return buildConditionTree(function, coded, 0, generationTextLength(coded));
 }
 
 bool leafSide(const ExprNode* node)
@@ -95,13 +87,13 @@ bool leafSide(const ExprNode* node)
     return node != nullptr && (node->intLeaf != nullptr || node->floatLeaf != nullptr);
 }
 
-bool intLeaves(const ExprNode* root)
+bool generationIntLeaves(const ExprNode* root)
 {
     return root != nullptr && root->left != nullptr && root->right != nullptr && root->left->intLeaf != nullptr &&
            root->right->intLeaf != nullptr;
 }
 
-bool floatLeaves(const ExprNode* root)
+bool generationFloatLeaves(const ExprNode* root)
 {
     return root != nullptr && root->left != nullptr && root->right != nullptr && root->left->floatLeaf != nullptr &&
            root->right->floatLeaf != nullptr;
@@ -236,7 +228,7 @@ bool Generator::operation(int32_t i, SourceLine& line)
     } else {
         setSlot(line.value, "");
     }
-    line.tree3 = isEmpty(line.operand) ? nullptr : buildExprTree(f_, line.operand, 0, textLength(line.operand));
+    line.tree3 = isEmpty(line.operand) ? nullptr : buildExprTree(f_, line.operand, 0, generationTextLength(line.operand));
 
     f_->fastMode = -1;
     f_->shallowTree = 1;
@@ -255,7 +247,7 @@ bool Generator::operation(int32_t i, SourceLine& line)
     const int32_t targetShallow = f_->shallowTree;
 
     f_->shallowTree = 1;
-    line.tree = isEmpty(line.value) ? nullptr : buildExprTree(f_, line.value, 0, textLength(line.value));
+    line.tree = isEmpty(line.value) ? nullptr : buildExprTree(f_, line.value, 0, generationTextLength(line.value));
     if (line.tree == nullptr) {
         return true;
     }
@@ -468,13 +460,13 @@ void Generator::quickForms()
     for (int32_t i = 0; i < f_->lineCount; ++i) {
         SourceLine& line = f_->lines[i];
         if (line.type == TYPE_CONDITION) {
-            if (intLeaves(line.tree)) {
+            if (generationIntLeaves(line.tree)) {
                 line.type = TYPE_CONDITIONQ;
-            } else if (floatLeaves(line.tree)) {
+            } else if (generationFloatLeaves(line.tree)) {
                 line.type = TYPE_CONDITIONQF;
             }
-        } else if (line.type == TYPE_WHILE && (intLeaves(line.tree) || floatLeaves(line.tree))) {
-            const bool ints = intLeaves(line.tree);
+        } else if (line.type == TYPE_WHILE && (generationIntLeaves(line.tree) || generationFloatLeaves(line.tree))) {
+            const bool ints = generationIntLeaves(line.tree);
             const int32_t end = findBlockEnd(
                 f_, i + 1, [](uint8_t t) { return t == TYPE_WHILE || t == TYPE_WHILEQ || t == TYPE_WHILEQF; },
                 [](uint8_t t) { return t == TYPE_ENDWHILE || t == TYPE_ENDWHILEQ || t == TYPE_ENDWHILEQF; });

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int32_t CALL_TEXT_SIZE = 512;
 constexpr int32_t PIXEL_TEXT_SIZE = 256;
-constexpr int32_t PIXEL_ARGUMENTS = 7;
 
 thread_local int32_t evalDepth = 0;
 thread_local int32_t evalWork = 0;  // spans of the outermost evaluation on this thread so far
@@ -88,7 +87,7 @@ struct Split {
     char op = 0;
 };
 
-bool isOperatorChar(char c)
+bool codedOperatorChar(char c)
 {
     return c == '+' || c == '-' || c == '*' || c == '/' || c == '#' || c == '^' || c == '|';
 }
@@ -108,7 +107,7 @@ Split findSplit(const char* text, int32_t start, int32_t length)
         } else if (c == '*' || c == '/' || c == '#') {
             multiplicative = i;
         }
-        if (isOperatorChar(c)) {
+        if (codedOperatorChar(c)) {
             previousOperator = i;
         }
     });
@@ -118,28 +117,6 @@ Split findSplit(const char* text, int32_t start, int32_t length)
         split.op = text[split.pos];
     }
     return split;
-}
-
-int32_t intDivide(int32_t a, int32_t b)
-{
-    if (b == 0) {
-        return INT_DIVISION_BY_ZERO;
-    }
-    if (a == INT32_MIN && b == -1) {
-        return INT32_MIN;
-    }
-    return a / b;
-}
-
-int32_t intRemainder(int32_t a, int32_t b)
-{
-    if (b == 0) {
-        return INT_DIVISION_BY_ZERO;
-    }
-    if (b == -1) {
-        return 0;
-    }
-    return a % b;
 }
 
 int32_t wrapMultiply(int32_t a, int32_t b)
@@ -164,7 +141,7 @@ ScriptVariable* variableByLetter(CompiledFunction* function, char letter, int32_
     }
 }
 
-const BuiltinRow* constantRow(const CompiledFunction* function, int32_t i)
+const BuiltinRow* codedConstantRow(const CompiledFunction* function, int32_t i)
 {
     if (function->builtinRows == nullptr || i < 0) {
         return nullptr;
@@ -196,16 +173,16 @@ MathsRoutine mathsRoutineOf(char letter)
 }
 
 // A value read from a variable code: an int or a float, by the place's kind.
-struct Value {
+struct CodedValue {
     bool isFloat = false;
     int32_t i = 0;
     float f = 0.0f;
 };
 
-Value intValue(int32_t v) { return Value{false, v, 0.0f}; }
-Value floatValue(float v) { return Value{true, 0, v}; }
+CodedValue intValue(int32_t v) { return CodedValue{false, v, 0.0f}; }
+CodedValue floatValue(float v) { return CodedValue{true, 0, v}; }
 
-Value structField(CompiledFunction* function, ScriptVariable* v, int32_t e, int32_t member, int32_t j)
+CodedValue structField(CompiledFunction* function, ScriptVariable* v, int32_t e, int32_t member, int32_t j)
 {
     switch (scriptStructFieldKind(function, v, member)) {
     case FIELD_INT:
@@ -227,7 +204,7 @@ Value structField(CompiledFunction* function, ScriptVariable* v, int32_t e, int3
     }
 }
 
-Value readVariableCode(CompiledFunction* function, const char* text, int32_t start, int32_t length)
+CodedValue readVariableCode(CompiledFunction* function, const char* text, int32_t start, int32_t length)
 {
     CodedRefParts parts;
     if (!parseCodedRef(text, start, length, &parts)) {
@@ -236,7 +213,7 @@ Value readVariableCode(CompiledFunction* function, const char* text, int32_t sta
     const bool indexed = parts.indexStart >= 0;
     const int32_t e = indexed ? evalCodedText(function, text, parts.indexStart, parts.indexLength) : 0;
     if (parts.letter == 'T') {
-        const BuiltinRow* row = constantRow(function, parts.number);
+        const BuiltinRow* row = codedConstantRow(function, parts.number);
         if (row == nullptr) {
             return intValue(0);
         }
@@ -421,13 +398,13 @@ int32_t runCodedPixelRead(CompiledFunction* function, const char* text, int32_t 
     return treePixelHook != nullptr ? treePixelHook(pixel, arguments, 1) : -1;
 }
 
-bool isMathsLetter(char c)
+bool codedMathsLetter(char c)
 {
     return std::strchr("QRqrZzSsWwY", c) != nullptr && c != '\0';
 }
 
 int32_t evalIntSpan(CompiledFunction* function, const char* text, int32_t start, int32_t length);
-float evalFloatSpan(CompiledFunction* function, const char* text, int32_t start, int32_t length);
+float codedFloatSpan(CompiledFunction* function, const char* text, int32_t start, int32_t length);
 
 CompiledFunction* codedCallee(CompiledFunction* function, const char* text, int32_t n, int32_t length)
 {
@@ -469,7 +446,7 @@ bool operandIsFloat(CompiledFunction* function, const char* text, int32_t n, int
     }
     case 'T': {
         CodedRefParts parts;
-        const BuiltinRow* row = parseCodedRef(text, n, length, &parts) ? constantRow(function, parts.number) : nullptr;
+        const BuiltinRow* row = parseCodedRef(text, n, length, &parts) ? codedConstantRow(function, parts.number) : nullptr;
         return row != nullptr && row->kind != BUILTIN_INT && row->kind != BUILTIN_INT_ARRAY;
     }
     case 'C': {
@@ -487,7 +464,7 @@ bool operandIsFloat(CompiledFunction* function, const char* text, int32_t n, int
     default:
         break;
     }
-    return isMathsLetter(c) || std::memchr(text + n, '.', static_cast<size_t>(length)) != nullptr;
+    return codedMathsLetter(c) || std::memchr(text + n, '.', static_cast<size_t>(length)) != nullptr;
 }
 
 // Whether a span has float parts: its int value is then its float value truncated once.
@@ -508,7 +485,7 @@ bool spanHasFloatParts(CompiledFunction* function, const char* text, int32_t sta
            spanHasFloatParts(function, text, split.pos + 1, start + length - split.pos - 1);
 }
 
-int32_t intOperand(CompiledFunction* function, const char* text, int32_t n, int32_t length)
+int32_t codedIntOperand(CompiledFunction* function, const char* text, int32_t n, int32_t length)
 {
     const char c = text[n];
     switch (c) {
@@ -517,7 +494,7 @@ int32_t intOperand(CompiledFunction* function, const char* text, int32_t n, int3
     case 'P':
     case 'T':
     case 'C': {
-        const Value v = readVariableCode(function, text, n, length);
+        const CodedValue v = readVariableCode(function, text, n, length);
         return v.isFloat ? scriptFloatToInt(v.f) : v.i;
     }
     case 'F':
@@ -533,7 +510,7 @@ int32_t intOperand(CompiledFunction* function, const char* text, int32_t n, int3
     default:
         break;
     }
-    if (isMathsLetter(c)) {
+    if (codedMathsLetter(c)) {
         const float argument = static_cast<float>(evalIntSpan(function, text, n + 1, length - 1));
         return scriptFloatToInt(mathsRoutineOf(c)(argument));
     }
@@ -552,7 +529,7 @@ float floatOperand(CompiledFunction* function, const char* text, int32_t n, int3
     case 'P':
     case 'T':
     case 'C': {
-        const Value v = readVariableCode(function, text, n, length);
+        const CodedValue v = readVariableCode(function, text, n, length);
         return v.isFloat ? v.f : static_cast<float>(v.i);
     }
     case 'F':
@@ -567,12 +544,12 @@ float floatOperand(CompiledFunction* function, const char* text, int32_t n, int3
     case 'H':
         return static_cast<float>(runCodedPixelRead(function, text, n, length));
     case 'U':
-        return std::fabs(evalFloatSpan(function, text, n + 1, length - 1));
+        return std::fabs(codedFloatSpan(function, text, n + 1, length - 1));
     default:
         break;
     }
-    if (isMathsLetter(c)) {
-        return mathsRoutineOf(c)(evalFloatSpan(function, text, n + 1, length - 1));
+    if (codedMathsLetter(c)) {
+        return mathsRoutineOf(c)(codedFloatSpan(function, text, n + 1, length - 1));
     }
     if (std::memchr(text + n, '.', static_cast<size_t>(length)) != nullptr) {
         return parseFloatRange(text, n, length);
@@ -592,10 +569,10 @@ int32_t evalIntSpan(CompiledFunction* function, const char* text, int32_t start,
     }
     const Split split = findSplit(text, start, length);
     if (split.pos < 0) {
-        return intOperand(function, text, start, length);
+        return codedIntOperand(function, text, start, length);
     }
     if (split.op != '#' && spanHasFloatParts(function, text, start, length)) {
-        return scriptFloatToInt(evalFloatSpan(function, text, start, length));
+        return scriptFloatToInt(codedFloatSpan(function, text, start, length));
     }
     const int32_t leftLength = split.pos - start;
     const int32_t rightStart = split.pos + 1;
@@ -610,13 +587,13 @@ int32_t evalIntSpan(CompiledFunction* function, const char* text, int32_t start,
     case '*':
         return wrapMultiply(a, b);
     case '/':
-        return intDivide(a, b);
+        return treeDivideInts(a, b);
     default:
-        return intRemainder(a, b);
+        return treeRemainderInts(a, b);
     }
 }
 
-float evalFloatSpan(CompiledFunction* function, const char* text, int32_t start, int32_t length)
+float codedFloatSpan(CompiledFunction* function, const char* text, int32_t start, int32_t length)
 {
     const DepthGuard guard;
     if (!guard.ok || length <= 0) {
@@ -636,10 +613,10 @@ float evalFloatSpan(CompiledFunction* function, const char* text, int32_t start,
     if (split.op == '#') {
         const int32_t a = evalIntSpan(function, text, start, leftLength);
         const int32_t b = evalIntSpan(function, text, rightStart, rightLength);
-        return static_cast<float>(intRemainder(a, b));
+        return static_cast<float>(treeRemainderInts(a, b));
     }
-    const float a = evalFloatSpan(function, text, start, leftLength);
-    const float b = evalFloatSpan(function, text, rightStart, rightLength);
+    const float a = codedFloatSpan(function, text, start, leftLength);
+    const float b = codedFloatSpan(function, text, rightStart, rightLength);
     switch (split.op) {
     case '+':
         return a + b;
@@ -686,7 +663,7 @@ int32_t codedIndexThroughEvaluator(CompiledFunction* function, const char* text,
 
 // Index spans inside references read through the look-ups, and the argument lists the tree layer
 // evaluates, are coded text.
-[[maybe_unused]] const bool installed = [] {
+[[maybe_unused]] const bool codedEvalInstalled = [] {
     codedIndexEvaluator = codedIndexThroughEvaluator;
     codedFloatEvaluator = evalCodedTextFloat;
     return true;
@@ -796,7 +773,7 @@ float evalCodedTextFloat(CompiledFunction* function, const char* text, int32_t s
     if (function == nullptr || text == nullptr || start < 0) {
         return 0.0f;
     }
-    return evalFloatSpan(function, text, start, length);
+    return codedFloatSpan(function, text, start, length);
 }
 
 int32_t evalCodedArgumentsInt(CompiledFunction* function, const char* text, int32_t start, int32_t length,

@@ -19,6 +19,8 @@ int32_t evalCodedArgumentsInt(CompiledFunction* function, const char* text, int3
                               int32_t* out, int32_t capacity);
 int32_t evalCodedArgumentsFloat(CompiledFunction* function, const char* text, int32_t start, int32_t length,
                                 float* out, int32_t capacity);
+// The most arguments a pixel read of coded text takes.
+inline constexpr int32_t PIXEL_ARGUMENTS = 7;
 
 // The parts of one variable code in a span: letter, number (byte - 128; the raw byte for `T`),
 // optional element index span, optional member and optional member index span.

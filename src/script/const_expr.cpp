@@ -9,7 +9,9 @@
 #include <string>
 
 #include "foundation/sine_constants.h"
+#include "foundation/wrap_int.h"
 #include "script/text_scratch.h"
+#include "script/tree_eval.h"
 
 namespace {
 
@@ -133,30 +135,6 @@ int32_t operatorMask(Span& s, const char* operators, bool coded)
     return mask;
 }
 
-// Int arithmetic that wraps, as the script's int values do.
-int32_t wrapAdd(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t wrapSub(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-int32_t wrapMul(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-int32_t intDivide(int32_t a, int32_t b)
-{
-    if (b == 0) {
-        return INT_DIVISION_BY_ZERO;
-    }
-    if (a == INT_MIN && b == -1) {
-        return INT_MIN;
-    }
-    return a / b;
-}
-
 // The number reading of a span without operators: every `-` makes the sign negative.
 int32_t readIntDigits(const Span& s)
 {
@@ -256,14 +234,14 @@ int32_t evalInt(Span s, Depth depth)
     }
     if (forEachOperand(stripped, "*/", [&](int32_t from, int32_t to, char op) {
             const int32_t value = evalInt(stripped.sub(from, to - from), depth.deeper());
-            result = op == 0 ? value : op == '*' ? wrapMul(result, value) : intDivide(result, value);
+            result = op == 0 ? value : op == '*' ? wrapMul(result, value) : treeDivideInts(result, value);
         })) {
         return result;
     }
     return 0;
 }
 
-float evalFloatSpan(const TextScratch* ctx, Span s, Depth depth);
+float constEvalFloatSpan(const TextScratch* ctx, Span s, Depth depth);
 
 // One-argument function spans: a three-letter name, `(` as the fourth character and its matching
 // `)` as the last.
@@ -276,22 +254,22 @@ bool evalFloatFunction(const TextScratch* ctx, const Span& s, Depth depth, float
     const Span inside = s.sub(4, s.length - 5);
     const float factor = angleFactorOf(ctx);
     if (std::strcmp(name, "cos") == 0) {
-        *result = std::cos(evalFloatSpan(ctx, inside, depth.deeper()) * factor);
+        *result = std::cos(constEvalFloatSpan(ctx, inside, depth.deeper()) * factor);
     } else if (std::strcmp(name, "sin") == 0) {
-        *result = std::sin(evalFloatSpan(ctx, inside, depth.deeper()) * factor);
+        *result = std::sin(constEvalFloatSpan(ctx, inside, depth.deeper()) * factor);
     } else if (std::strcmp(name, "tan") == 0) {
-        *result = std::tan(evalFloatSpan(ctx, inside, depth.deeper()) * factor);
+        *result = std::tan(constEvalFloatSpan(ctx, inside, depth.deeper()) * factor);
     } else if (std::strcmp(name, "atn") == 0) {
-        *result = std::atan(evalFloatSpan(ctx, inside, depth.deeper())) / factor;
+        *result = std::atan(constEvalFloatSpan(ctx, inside, depth.deeper())) / factor;
     } else if (std::strcmp(name, "abs") == 0) {
-        *result = std::fabs(evalFloatSpan(ctx, inside, depth.deeper()));
+        *result = std::fabs(constEvalFloatSpan(ctx, inside, depth.deeper()));
     } else {
         return false;
     }
     return true;
 }
 
-float evalFloatSpan(const TextScratch* ctx, Span s, Depth depth)
+float constEvalFloatSpan(const TextScratch* ctx, Span s, Depth depth)
 {
     if (depth.tooDeep() || s.length <= 0) {
         return 0.0f;
@@ -320,13 +298,13 @@ float evalFloatSpan(const TextScratch* ctx, Span s, Depth depth)
     }
     float result = 0.0f;
     if (forEachOperand(stripped, "+-", [&](int32_t from, int32_t to, char op) {
-            const float value = evalFloatSpan(ctx, stripped.sub(from, to - from), depth.deeper());
+            const float value = constEvalFloatSpan(ctx, stripped.sub(from, to - from), depth.deeper());
             result = op == '-' ? result - value : result + value;
         })) {
         return result;
     }
     if (forEachOperand(stripped, "*/", [&](int32_t from, int32_t to, char op) {
-            const float value = evalFloatSpan(ctx, stripped.sub(from, to - from), depth.deeper());
+            const float value = constEvalFloatSpan(ctx, stripped.sub(from, to - from), depth.deeper());
             result = op == 0 ? value : op == '*' ? result * value : result / value;
         })) {
         return result;
@@ -399,7 +377,7 @@ Comparison findComparison(const Span& s, const ConditionSyntax& syntax, int32_t*
     return CMP_NONE;
 }
 
-bool evalCondition(const TextScratch* ctx, Span s, const ConditionSyntax& syntax, Depth depth)
+bool constEvalCondition(const TextScratch* ctx, Span s, const ConditionSyntax& syntax, Depth depth)
 {
     if (depth.tooDeep() || s.length <= 0 || !onlyChars(s, CONDITION_CHARS)) {
         return false;
@@ -420,11 +398,11 @@ bool evalCondition(const TextScratch* ctx, Span s, const ConditionSyntax& syntax
             continue;
         }
         const int32_t width = static_cast<int32_t>(std::strlen(op));
-        const bool left = evalCondition(ctx, stripped.before(at), syntax, depth.deeper());
+        const bool left = constEvalCondition(ctx, stripped.before(at), syntax, depth.deeper());
         if (op == syntax.orOp) {
-            return left || evalCondition(ctx, stripped.after(at, width), syntax, depth.deeper());
+            return left || constEvalCondition(ctx, stripped.after(at, width), syntax, depth.deeper());
         }
-        return left && evalCondition(ctx, stripped.after(at, width), syntax, depth.deeper());
+        return left && constEvalCondition(ctx, stripped.after(at, width), syntax, depth.deeper());
     }
     int32_t at = 0;
     int32_t width = 0;
@@ -432,8 +410,8 @@ bool evalCondition(const TextScratch* ctx, Span s, const ConditionSyntax& syntax
     if (comparison == CMP_NONE) {
         return true;
     }
-    const float left = evalFloatSpan(ctx, stripped.before(at), depth.deeper());
-    const float right = evalFloatSpan(ctx, stripped.after(at, width), depth.deeper());
+    const float left = constEvalFloatSpan(ctx, stripped.before(at), depth.deeper());
+    const float right = constEvalFloatSpan(ctx, stripped.after(at, width), depth.deeper());
     switch (comparison) {
     case CMP_LESS:
         return left < right;
@@ -482,21 +460,21 @@ int32_t evalConstIntExpr(const TextScratch*, const char* text, int32_t start, in
 float evalConstFloatExpr(const TextScratch* ctx, const char* text, int32_t start, int32_t length)
 {
     bool exceeded = false;
-    const float value = evalFloatSpan(ctx, spanOf(text, start, length), {0, &exceeded});
+    const float value = constEvalFloatSpan(ctx, spanOf(text, start, length), {0, &exceeded});
     return exceeded ? 0.0f : value;
 }
 
 bool evalConstCondition(const TextScratch* ctx, const char* text, int32_t start, int32_t length)
 {
     bool exceeded = false;
-    const bool value = evalCondition(ctx, spanOf(text, start, length), C_STYLE, {0, &exceeded});
+    const bool value = constEvalCondition(ctx, spanOf(text, start, length), C_STYLE, {0, &exceeded});
     return exceeded ? false : value;
 }
 
 bool evalConstConditionBasic(const TextScratch* ctx, const char* text, int32_t start, int32_t length)
 {
     bool exceeded = false;
-    const bool value = evalCondition(ctx, spanOf(text, start, length), BASIC_STYLE, {0, &exceeded});
+    const bool value = constEvalCondition(ctx, spanOf(text, start, length), BASIC_STYLE, {0, &exceeded});
     return exceeded ? false : value;
 }
 

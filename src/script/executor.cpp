@@ -71,7 +71,6 @@ namespace {
 
 constexpr int32_t VARIADIC_TEXT_SIZE = 1024;
 constexpr int32_t MATRIX_ARGUMENTS = 16;
-constexpr int32_t PIXEL_ARGUMENTS = 7;
 
 thread_local int32_t runNesting = 0;
 

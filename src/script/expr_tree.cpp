@@ -57,14 +57,14 @@ void stripAllParens(const char* text, int32_t& start, int32_t& length)
     }
 }
 
-struct TopLevel {
+struct TreeTopLevel {
     bool any = false;         // an operator at depth 0
     bool onlyStructOps = true;
 };
 
-TopLevel topLevelOperators(const char* text, int32_t start, int32_t length)
+TreeTopLevel topLevelOperators(const char* text, int32_t start, int32_t length)
 {
-    TopLevel result;
+    TreeTopLevel result;
     walkCoded(text, start, length, [&](int32_t i, int32_t depth) {
         const char c = text[i];
         if (depth == 0 && !srcIsTokenMarker(c) && isOperatorChar(c)) {
@@ -367,7 +367,7 @@ ExprNode* build(CompiledFunction* function, const char* text, int32_t start, int
     if (length <= 0) {
         return intConstant(0);
     }
-    const TopLevel ops = topLevelOperators(text, start, length);
+    const TreeTopLevel ops = topLevelOperators(text, start, length);
     if (!ops.any || isSignedNumberText(text, start, length)) {
         return leaf(function, text, start, length);
     }
@@ -456,7 +456,7 @@ bool clampSpan(const char* text, int32_t& start, int32_t& length)
     return true;
 }
 
-ExprNode* buildCondition(CompiledFunction* function, const char* text, int32_t start, int32_t length)
+ExprNode* buildConditionNode(CompiledFunction* function, const char* text, int32_t start, int32_t length)
 {
     const BuildGuard guard;
     if (!guard.ok) {
@@ -477,8 +477,8 @@ ExprNode* buildCondition(CompiledFunction* function, const char* text, int32_t s
         if (at >= 0) {
             ExprNode* node = createExprNode();
             node->kind = join == '|' ? EXPR_OR : EXPR_AND;
-            node->left = buildCondition(function, text, start, at - start);
-            node->right = buildCondition(function, text, at + 1, start + length - at - 1);
+            node->left = buildConditionNode(function, text, start, at - start);
+            node->right = buildConditionNode(function, text, at + 1, start + length - at - 1);
             return node;
         }
     }
@@ -666,7 +666,7 @@ ExprNode* buildConditionTree(CompiledFunction* function, const char* text, int32
     if (!clampSpan(text, start, length)) {
         return nullptr;
     }
-    return buildCondition(function, text, start, length);
+    return buildConditionNode(function, text, start, length);
 }
 
 namespace {

@@ -67,7 +67,7 @@ constexpr const char* SELF_CALL_SET_ASSIGN = "=+-/*%|^<>!\t()~ ";
 // Kind of a bare `{ }` block: it closes without a line.
 constexpr int32_t BLOCK_PLAIN = -1;
 
-struct Block {
+struct BodyBlock {
     int32_t kind = 0;         // the code of the line that closes it
     std::string text;         // loop variable or condition copy
     bool single = false;      // body without braces
@@ -77,7 +77,7 @@ struct Block {
 };
 
 // Position of the first `c` outside double-quoted and apostrophe-quoted literals, -1 when none.
-int32_t indexOutsideLiterals(const char* text, char c)
+int32_t bodyIndexOutsideLiterals(const char* text, char c)
 {
     bool inDouble = false;
     bool inApostrophe = false;
@@ -131,7 +131,7 @@ int32_t closingBraceIndex(const char* text)
 
 // Cuts the comments of a statement: a `#` or `//` outside literals up to its line end (a statement
 // that spans lines keeps the text of its later lines).
-void cutComment(char* text)
+void bodyCutComment(char* text)
 {
     bool inDouble = false;
     bool inApostrophe = false;
@@ -187,7 +187,7 @@ void replaceCharacterLiterals(char* text, int32_t capacity)
 // The text between the first `(` outside literals and its matching `)`; false when absent.
 bool textInParentheses(const char* text, std::string& inside)
 {
-    const int32_t open = indexOutsideLiterals(text, '(');
+    const int32_t open = bodyIndexOutsideLiterals(text, '(');
     if (open < 0) {
         return false;
     }
@@ -216,17 +216,12 @@ bool textInParentheses(const char* text, std::string& inside)
     return false;
 }
 
-std::string withoutBlanks(TextScratch* ctx, const std::string& text)
+std::string bodyWithoutBlanks(TextScratch* ctx, const std::string& text)
 {
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back('\0');
     srcStripBlanks(ctx, buffer.data());
     return std::string(buffer.data());
-}
-
-bool isWordChar(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 // Position of `word` as a whole word outside literals, -1 when absent.
@@ -252,7 +247,7 @@ int32_t indexOfKeyword(const char* text, const char* word)
         if (inDouble || inApostrophe || std::strncmp(text + i, word, length) != 0) {
             continue;
         }
-        if ((i == 0 || !isWordChar(text[i - 1])) && !isWordChar(text[i + static_cast<int32_t>(length)])) {
+        if ((i == 0 || !srcIsWordChar(text[i - 1])) && !srcIsWordChar(text[i + static_cast<int32_t>(length)])) {
             return i;
         }
     }
@@ -352,7 +347,7 @@ private:
     SourceStream* stream_;
     ScriptProgram* program_;
     TextScratch* ctx_;
-    std::vector<Block> blocks_{1};  // index 0 unused: blocks live at depth 1..31
+    std::vector<BodyBlock> blocks_{1};  // index 0 unused: blocks live at depth 1..31
     int32_t depth_ = 0;
     char text_[STATEMENT_SIZE] = {};
     std::string previous_;
@@ -372,7 +367,7 @@ bool BodyCompiler::push(int32_t kind, const std::string& text, bool single, bool
     if (static_cast<int32_t>(blocks_.size()) <= depth_) {
         blocks_.resize(static_cast<size_t>(depth_) + 1);
     }
-    Block& block = blocks_[static_cast<size_t>(depth_)];
+    BodyBlock& block = blocks_[static_cast<size_t>(depth_)];
     block.kind = kind;
     block.text = text;
     block.single = single;
@@ -384,7 +379,7 @@ bool BodyCompiler::push(int32_t kind, const std::string& text, bool single, bool
 
 void BodyCompiler::closeBlock()
 {
-    Block& block = blocks_[static_cast<size_t>(depth_)];
+    BodyBlock& block = blocks_[static_cast<size_t>(depth_)];
     int32_t line = -1;
     switch (block.kind) {
     case BLOCK_PLAIN:
@@ -497,7 +492,7 @@ void moveAfterClosingBrace(SourceStream* stream)
 
 bool BodyCompiler::openBody(bool isElse)
 {
-    Block& block = blocks_[static_cast<size_t>(depth_)];
+    BodyBlock& block = blocks_[static_cast<size_t>(depth_)];
     const int32_t single = isSingleStatementBody(stream_, isElse);
     if (single < 0) {
         reportCompileError(SYNTAX_ERROR, text_);
@@ -534,8 +529,8 @@ bool BodyCompiler::openPlainBlock()
     if (static_cast<int32_t>(blocks_.size()) <= depth_) {
         blocks_.resize(static_cast<size_t>(depth_) + 1);
     }
-    Block& block = blocks_[static_cast<size_t>(depth_)];
-    block = Block{};
+    BodyBlock& block = blocks_[static_cast<size_t>(depth_)];
+    block = BodyBlock{};
     block.kind = BLOCK_PLAIN;
     // The statement began at lineStartPos: go on from just after its brace.
     stream_->readPos = stream_->lineStartPos;
@@ -575,9 +570,9 @@ bool BodyCompiler::doSwitch()
         reportCompileError("bad argument...", text_);
         return true;
     }
-    const std::string expression = withoutBlanks(ctx_, inside);
+    const std::string expression = bodyWithoutBlanks(ctx_, inside);
     addSourceLine(function_, TYPE_SWITCH, nullptr, expression.c_str(), nullptr);
-    const bool braceHere = indexOutsideLiterals(text_, '{') >= 0;
+    const bool braceHere = bodyIndexOutsideLiterals(text_, '{') >= 0;
     if (!push(TYPE_ENDSWITCH, "", false)) {
         return false;
     }
@@ -601,7 +596,7 @@ bool BodyCompiler::doCase()
     }
     const char* firstColon = std::strchr(text_ + start, ':');
     std::string value(text_ + start, firstColon != nullptr ? static_cast<size_t>(firstColon - (text_ + start)) : 0);
-    value = withoutBlanks(ctx_, value);
+    value = bodyWithoutBlanks(ctx_, value);
     addSourceLine(function_, TYPE_CASE, nullptr, value.c_str(), nullptr);
     // A statement after the label on the same line is compiled next, not dropped.
     if (firstColon != nullptr && !isBlankStatement(firstColon + 1)) {
@@ -616,7 +611,7 @@ bool BodyCompiler::doBreak()
     const int32_t line = addSourceLine(function_, TYPE_BREAK, nullptr, nullptr, nullptr);
     if (line >= 0) {
         for (int32_t d = depth_; d >= 1; --d) {
-            Block& block = blocks_[static_cast<size_t>(d)];
+            BodyBlock& block = blocks_[static_cast<size_t>(d)];
             if (block.kind == TYPE_NEXT || block.kind == TYPE_ENDWHILE || block.kind == TYPE_ENDSWITCH) {
                 block.breaks.push_back(line);
                 break;
@@ -631,7 +626,7 @@ bool BodyCompiler::doFor()
 {
     std::string inside;
     ForHeader header;
-    if (!textInParentheses(text_, inside) || !splitForHeader(ctx_, withoutBlanks(ctx_, inside).c_str(), &header)) {
+    if (!textInParentheses(text_, inside) || !splitForHeader(ctx_, bodyWithoutBlanks(ctx_, inside).c_str(), &header)) {
         reportCompileError(SYNTAX_ERROR, text_);
         return false;
     }
@@ -646,7 +641,7 @@ bool BodyCompiler::doWhile()
         reportCompileError(SYNTAX_ERROR, text_);
         return false;
     }
-    const std::string condition = withoutBlanks(ctx_, inside);
+    const std::string condition = bodyWithoutBlanks(ctx_, inside);
     addSourceLine(function_, TYPE_WHILE, nullptr, condition.c_str(), nullptr);
     return push(TYPE_ENDWHILE, condition, false) && openBody(false);
 }
@@ -712,7 +707,7 @@ bool BodyCompiler::doIf()
         return false;
     }
     selfCallTest(inside.c_str(), SELF_CALL_SET);
-    const std::string condition = withoutBlanks(ctx_, inside);
+    const std::string condition = bodyWithoutBlanks(ctx_, inside);
     addSourceLine(function_, TYPE_CONDITION, nullptr, condition.c_str(), nullptr);
     return push(TYPE_FINCONDITION, "", false) && openBody(false);
 }
@@ -732,7 +727,7 @@ bool BodyCompiler::doReturn()
     const int32_t at = srcIndexOfWord(ctx_, statement.c_str(), "return");
     std::string value = at >= 0 ? statement.substr(static_cast<size_t>(at) + 6) : "";
     selfCallTest(value.c_str(), SELF_CALL_SET);
-    value = withoutBlanks(ctx_, value);
+    value = bodyWithoutBlanks(ctx_, value);
     addSourceLine(function_, TYPE_RETOUR, nullptr, nullptr, value.c_str());
     closeSingleBlocks();
     return true;
@@ -850,7 +845,7 @@ bool BodyCompiler::compileStatement()
 {
     const char* t = text_;
     if (t[std::strspn(t, " \t")] == '{') {
-        Block& top = blocks_[static_cast<size_t>(depth_)];
+        BodyBlock& top = blocks_[static_cast<size_t>(depth_)];
         if (depth_ >= 1 && top.awaitsBrace) {
             top.awaitsBrace = false;  // the switch's own brace
             return true;
@@ -890,7 +885,7 @@ bool BodyCompiler::compileStatement()
     }
     const int32_t op = srcAssignmentOperatorOutsideStrings(ctx_, t);
     // Comparisons inside a call's arguments do not make it an assignment.
-    if (indexOutsideLiterals(t, '(') >= 0 && srcAssignmentOperatorOutsideStrings(ctx_, outsideParentheses(t).c_str()) < 0) {
+    if (bodyIndexOutsideLiterals(t, '(') >= 0 && srcAssignmentOperatorOutsideStrings(ctx_, outsideParentheses(t).c_str()) < 0) {
         return doCall();
     }
     if (isDeclarationLine(t)) {
@@ -908,7 +903,7 @@ bool BodyCompiler::compileStatement()
     if (srcContainsWord(ctx_, t, "struct ")) {
         return doStructVariable();
     }
-    if (isBlankStatement(t) || indexOutsideLiterals(t, '}') >= 0 || indexOutsideLiterals(t, '{') >= 0 ||
+    if (isBlankStatement(t) || bodyIndexOutsideLiterals(t, '}') >= 0 || bodyIndexOutsideLiterals(t, '{') >= 0 ||
         std::strcmp(t, ";") == 0) {
         return true;
     }
@@ -983,7 +978,7 @@ bool BodyCompiler::run(const char* parameterText)
         line[0] = '\0';
         readSourceLine(stream_, line, STATEMENT_SIZE);
         if (srcHasOpenBrace(ctx_, line)) {
-            const int32_t open = indexOutsideLiterals(line, '{');
+            const int32_t open = bodyIndexOutsideLiterals(line, '{');
             if (open >= 0) {
                 stream_->readPos = lineStart + open + 1;
                 stream_->lineCounter = lineNumber;
@@ -1019,7 +1014,7 @@ bool BodyCompiler::run(const char* parameterText)
                 continue;
             }
         }
-        cutComment(text_);
+        bodyCutComment(text_);
         replaceCharacterLiterals(text_, STATEMENT_SIZE);
         previous_ = text_;
         if (text_[0] != '\0') {

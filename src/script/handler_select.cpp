@@ -213,7 +213,7 @@ bool isSlowMathsLetter(char c)
 constexpr int32_t SCAN_DEPTH_LIMIT = 512;
 
 // Tree preparation asks this test for the calls it may put on the fast path.
-[[maybe_unused]] const bool installed = [] {
+[[maybe_unused]] const bool handlerSelectInstalled = [] {
     exprFastCallTest = argumentsAllowFastCall;
     return true;
 }();

@@ -84,11 +84,6 @@ bool push(JitEmitter& e)
 // ---------------------------------------------------------------------------------------------
 // Elements and members
 
-char letterOf(uint8_t kind, uint8_t local, uint8_t global)
-{
-    return kind == local ? 'V' : kind == global ? 'G' : 'P';
-}
-
 enum ElementFamily { ELEMENT_NONE, ELEMENT_INT, ELEMENT_FLOAT, ELEMENT_CHAR, ELEMENT_MEMBER };
 
 // What an element node reads: the variable record and the cells the checked templates need.
@@ -121,8 +116,8 @@ ElementAccess elementAccess(CompiledFunction* function, const ExprNode* node)
     case EXPR_FLOAT_ELEMENT_GLOBAL:
     case EXPR_FLOAT_ELEMENT_PARAM: {
         const bool isInt = node->kind <= EXPR_INT_ELEMENT_PARAM;
-        const char letter = isInt ? letterOf(node->kind, EXPR_INT_ELEMENT_LOCAL, EXPR_INT_ELEMENT_GLOBAL)
-                                  : letterOf(node->kind, EXPR_FLOAT_ELEMENT_LOCAL, EXPR_FLOAT_ELEMENT_GLOBAL);
+        const char letter = isInt ? jitVariableLetter(node->kind, EXPR_INT_ELEMENT_LOCAL, EXPR_INT_ELEMENT_GLOBAL)
+                                  : jitVariableLetter(node->kind, EXPR_FLOAT_ELEMENT_LOCAL, EXPR_FLOAT_ELEMENT_GLOBAL);
         ScriptVariable* v = operandVariable(function, letter, node->index);
         if (v == nullptr) {
             return a;
@@ -144,7 +139,7 @@ ElementAccess elementAccess(CompiledFunction* function, const ExprNode* node)
     }
     case EXPR_CHAR_LOCAL:
     case EXPR_CHAR_GLOBAL: {
-        ScriptVariable* v = operandVariable(function, letterOf(node->kind, EXPR_CHAR_LOCAL, EXPR_CHAR_GLOBAL), node->index);
+        ScriptVariable* v = operandVariable(function, jitVariableLetter(node->kind, EXPR_CHAR_LOCAL, EXPR_CHAR_GLOBAL), node->index);
         if (v == nullptr || v->text == nullptr || v->count <= 0) {
             return a;
         }

@@ -80,6 +80,13 @@ struct JitConstantDivisor {
 };
 JitConstantDivisor jitConstantDivisor(const ExprNode* divisor);
 
+// The variable letter of an element or char node: 'V' for its local kind, 'G' for its global kind,
+// 'P' (a parameter) otherwise.
+inline char jitVariableLetter(uint8_t kind, uint8_t local, uint8_t global)
+{
+    return kind == local ? 'V' : kind == global ? 'G' : 'P';
+}
+
 // Qualification: whether the form has code for the whole tree (emits into a scratch buffer).
 bool jitFloatTreeQualifies(CompiledFunction* function, const ExprNode* node);
 bool jitStackTreeQualifies(CompiledFunction* function, const ExprNode* node);

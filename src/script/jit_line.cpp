@@ -16,7 +16,7 @@
 
 namespace {
 
-int32_t put(JitEmitter& e, int32_t pos, JitTemplateId id, std::initializer_list<uint64_t> operands)
+int32_t jitLinePut(JitEmitter& e, int32_t pos, JitTemplateId id, std::initializer_list<uint64_t> operands)
 {
     if (e.failed) {
         return pos;
@@ -52,11 +52,6 @@ struct StoreTarget {
     uint64_t pointerCell;   // the cell holding the data pointer, read when the code runs
 };
 
-char letterOf(uint8_t kind, uint8_t local, uint8_t global)
-{
-    return kind == local ? 'V' : kind == global ? 'G' : 'P';
-}
-
 StoreTarget storeTarget(CompiledFunction* function, const ExprNode* target)
 {
     StoreTarget t{STORE_NONE, nullptr, 0};
@@ -71,8 +66,8 @@ StoreTarget storeTarget(CompiledFunction* function, const ExprNode* target)
     case EXPR_FLOAT_ELEMENT_GLOBAL:
     case EXPR_FLOAT_ELEMENT_PARAM: {
         const bool isInt = target->kind <= EXPR_INT_ELEMENT_PARAM;
-        const char letter = isInt ? letterOf(target->kind, EXPR_INT_ELEMENT_LOCAL, EXPR_INT_ELEMENT_GLOBAL)
-                                  : letterOf(target->kind, EXPR_FLOAT_ELEMENT_LOCAL, EXPR_FLOAT_ELEMENT_GLOBAL);
+        const char letter = isInt ? jitVariableLetter(target->kind, EXPR_INT_ELEMENT_LOCAL, EXPR_INT_ELEMENT_GLOBAL)
+                                  : jitVariableLetter(target->kind, EXPR_FLOAT_ELEMENT_LOCAL, EXPR_FLOAT_ELEMENT_GLOBAL);
         ScriptVariable* v = operandVariable(function, letter, target->index);
         if (v == nullptr) {
             return t;
@@ -89,7 +84,7 @@ StoreTarget storeTarget(CompiledFunction* function, const ExprNode* target)
     }
     case EXPR_CHAR_LOCAL:
     case EXPR_CHAR_GLOBAL: {
-        ScriptVariable* v = operandVariable(function, letterOf(target->kind, EXPR_CHAR_LOCAL, EXPR_CHAR_GLOBAL), target->index);
+        ScriptVariable* v = operandVariable(function, jitVariableLetter(target->kind, EXPR_CHAR_LOCAL, EXPR_CHAR_GLOBAL), target->index);
         if (v == nullptr || v->text == nullptr || v->count <= 0) {
             return t;
         }
@@ -138,11 +133,11 @@ int32_t indexIntoRax(JitEmitter& e, int32_t pos, const ExprNode* index)
     CompiledFunction* f = e.function;
     resetTemps(f);
     if (jitIsIntLeaf(index)) {
-        return put(e, pos, JIT_INDEX_TAIL, {jitAddress(index->intLeaf)});
+        return jitLinePut(e, pos, JIT_INDEX_TAIL, {jitAddress(index->intLeaf)});
     }
     int32_t* slot = nullptr;
     pos = emitIntTree(e, pos, index, nullptr, &slot);
-    return put(e, pos, JIT_INDEX_TAIL, {jitAddress(slot)});
+    return jitLinePut(e, pos, JIT_INDEX_TAIL, {jitAddress(slot)});
 }
 
 // Float member of an element of a local or global struct array.
@@ -175,11 +170,11 @@ int32_t memberStore(JitEmitter& e, int32_t pos, const ExprNode* target, int32_t 
     const uint64_t n = static_cast<uint32_t>(words);
     switch (op) {
     case JIT_ASSIGN_SET:
-        return put(e, pos, JIT_STORE_SET_FLOAT_MEMBER_CHECKED, {N, n, V, M, reportRoutine()});
+        return jitLinePut(e, pos, JIT_STORE_SET_FLOAT_MEMBER_CHECKED, {N, n, V, M, reportRoutine()});
     case JIT_ASSIGN_ADD:
-        return put(e, pos, JIT_STORE_ADD_FLOAT_MEMBER_CHECKED, {N, n, V, M, reportRoutine()});
+        return jitLinePut(e, pos, JIT_STORE_ADD_FLOAT_MEMBER_CHECKED, {N, n, V, M, reportRoutine()});
     default:
-        return put(e, pos, JIT_STORE_SUB_FLOAT_MEMBER_CHECKED, {N, n, M, V, reportRoutine()});
+        return jitLinePut(e, pos, JIT_STORE_SUB_FLOAT_MEMBER_CHECKED, {N, n, M, V, reportRoutine()});
     }
 }
 
@@ -194,7 +189,7 @@ int32_t compoundAssignment(JitEmitter& e, int32_t pos, const ExprNode* target, i
         // Int targets in wrapping int arithmetic: the variable plus or minus the value's int value.
         const uint64_t t = jitAddress(target->intLeaf);
         if (jitIsIntLeaf(value)) {
-            return put(e, pos, add ? JIT_INT_ADD_II : JIT_INT_SUB, {t, jitAddress(value->intLeaf), t});
+            return jitLinePut(e, pos, add ? JIT_INT_ADD_II : JIT_INT_SUB, {t, jitAddress(value->intLeaf), t});
         }
         if (!treeIsIntArithmetic(value)) {
             // The trees add a float value in float and truncate the sum (x += 0.6 moves -3 to -2);
@@ -204,30 +199,30 @@ int32_t compoundAssignment(JitEmitter& e, int32_t pos, const ExprNode* target, i
         }
         int32_t* slot = nullptr;
         pos = emitIntValue(e, pos, value, &slot);
-        return put(e, pos, add ? JIT_INT_ADD_II : JIT_INT_SUB, {t, jitAddress(slot), t});
+        return jitLinePut(e, pos, add ? JIT_INT_ADD_II : JIT_INT_SUB, {t, jitAddress(slot), t});
     }
     const uint64_t t = jitAddress(target->floatLeaf);
     if (jitIsIntLeaf(value)) {
-        return put(e, pos, add ? JIT_MEM_ADD_FI : JIT_MEM_SUB_I, {t, jitAddress(value->intLeaf), t});
+        return jitLinePut(e, pos, add ? JIT_MEM_ADD_FI : JIT_MEM_SUB_I, {t, jitAddress(value->intLeaf), t});
     }
     if (jitIsFloatLeaf(value)) {
-        return put(e, pos, add ? JIT_MEM_ADD_FF : JIT_MEM_SUB_F, {t, jitAddress(value->floatLeaf), t});
+        return jitLinePut(e, pos, add ? JIT_MEM_ADD_FF : JIT_MEM_SUB_F, {t, jitAddress(value->floatLeaf), t});
     }
     if (treeIsIntValued(value)) {
         // The exact int value, converted once as the trees add it.
         int32_t* slot = nullptr;
         pos = emitIntTree(e, pos, value, nullptr, &slot);
-        return put(e, pos, add ? JIT_MEM_ADD_FI : JIT_MEM_SUB_I, {t, jitAddress(slot), t});
+        return jitLinePut(e, pos, add ? JIT_MEM_ADD_FI : JIT_MEM_SUB_I, {t, jitAddress(slot), t});
     }
     if (shallow && jitStackTreeQualifies(f, value)) {
         pos = emitStackTree(e, pos, value);
-        pos = put(e, pos, add ? JIT_ADD_FLOAT_VAR : JIT_SUB_FLOAT_VAR, {t});
+        pos = jitLinePut(e, pos, add ? JIT_ADD_FLOAT_VAR : JIT_SUB_FLOAT_VAR, {t});
         --e.stackDepth;
         return pos;
     }
     float* slot = nullptr;
     pos = emitFloatTree(e, pos, value, nullptr, &slot);
-    return put(e, pos, add ? JIT_MEM_ADD_FF : JIT_MEM_SUB_F, {t, jitAddress(slot), t});
+    return jitLinePut(e, pos, add ? JIT_MEM_ADD_FF : JIT_MEM_SUB_F, {t, jitAddress(slot), t});
 }
 
 bool giveToLine(CompiledFunction* function, SourceLine* line, const uint8_t* code, int32_t size)
@@ -290,7 +285,7 @@ int32_t generateElementStoreCode(CompiledFunction* function, const ExprNode* tar
         resetTemps(function);
         int32_t* slot = nullptr;
         pos = emitIntValue(e, pos, value, &slot);
-        pos = put(e, pos, JIT_INT_COPY, {jitAddress(slot), jitAddress(&function->intConvertCell)});
+        pos = jitLinePut(e, pos, JIT_INT_COPY, {jitAddress(slot), jitAddress(&function->intConvertCell)});
         intSource = true;
         source = jitAddress(&function->intConvertCell);
     }
@@ -306,12 +301,12 @@ int32_t generateElementStoreCode(CompiledFunction* function, const ExprNode* tar
     const uint64_t T = jitAddress(&function->intConvertCell);
     const bool converts = t.element != STORE_FLOAT && !intSource;
     if (inRax) {
-        pos = converts ? put(e, pos, id, {N, t.pointerCell, source, T, reportRoutine()})
-                       : put(e, pos, id, {N, t.pointerCell, source, reportRoutine()});
+        pos = converts ? jitLinePut(e, pos, id, {N, t.pointerCell, source, T, reportRoutine()})
+                       : jitLinePut(e, pos, id, {N, t.pointerCell, source, reportRoutine()});
     } else {
         const uint64_t I = jitAddress(index->intLeaf);
-        pos = converts ? put(e, pos, id, {I, N, t.pointerCell, source, T, reportRoutine()})
-                       : put(e, pos, id, {I, N, t.pointerCell, source, reportRoutine()});
+        pos = converts ? jitLinePut(e, pos, id, {I, N, t.pointerCell, source, T, reportRoutine()})
+                       : jitLinePut(e, pos, id, {I, N, t.pointerCell, source, reportRoutine()});
     }
     return e.failed || e.stackDepth != 0 ? 0 : pos;
 }
@@ -396,7 +391,7 @@ int32_t jitCallCode(CompiledFunction* function, CompiledFunction* callee, const 
     } else if (callee->nativeMode == NATIVE_FLOAT && callee->floatHandler != nullptr) {
         // The result is not used: pop it.
         pos = emitFloatHandlerCall(e, pos, reinterpret_cast<const void*>(callee->floatHandler), records);
-        pos = put(e, pos, JIT_FLOAT_POP, {jitAddress(&function->floatReturnCell)});
+        pos = jitLinePut(e, pos, JIT_FLOAT_POP, {jitAddress(&function->floatReturnCell)});
     } else {
         return 0;
     }

@@ -36,7 +36,7 @@ int32_t operationNumber(const char* const (&table)[N], const string& name)
     return -1;
 }
 
-int32_t closingParen(const string& t, size_t open)
+int32_t memberClosingParen(const string& t, size_t open)
 {
     int32_t depth = 0;
     bool inDouble = false;
@@ -55,7 +55,7 @@ int32_t closingParen(const string& t, size_t open)
 
 string withoutParens(string t)
 {
-    while (t.size() >= 2 && t[0] == '(' && closingParen(t, 0) == static_cast<int32_t>(t.size()) - 1) {
+    while (t.size() >= 2 && t[0] == '(' && memberClosingParen(t, 0) == static_cast<int32_t>(t.size()) - 1) {
         t = t.substr(1, t.size() - 2);
     }
     return t;
@@ -258,7 +258,7 @@ const char* translateMemberCall(CompiledFunction* function, const char* statemen
     if (codeLetter == 0) {
         return nullptr;
     }
-    const int32_t close = closingParen(text, paren);
+    const int32_t close = memberClosingParen(text, paren);
     const string arguments =
         close < 0 ? text.substr(paren + 1) : text.substr(paren + 1, static_cast<size_t>(close) - paren - 1);
     const char* list = translateArgumentList(function, -1, arguments.c_str());

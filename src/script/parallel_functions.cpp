@@ -32,7 +32,7 @@ void logLine(const std::string& line)
     }
 }
 
-const char* nameOf(const CompiledFunction* function)
+const char* parallelFunctionName(const CompiledFunction* function)
 {
     return function->name != nullptr ? function->name : "";
 }
@@ -49,7 +49,7 @@ public:
     {
         if (!logged_ && Clock::now() - start_ >= std::chrono::milliseconds(PARALLEL_WAIT_LOG_MS)) {
             logged_ = true;
-            logLine(std::string(head_) + (function_ != nullptr ? nameOf(function_) : "") + tail_);
+            logLine(std::string(head_) + (function_ != nullptr ? parallelFunctionName(function_) : "") + tail_);
         }
     }
 
@@ -113,7 +113,7 @@ int32_t runParallel(CompiledFunction* function)
         return 0;
     }
     if (function == parallelRunHere) {
-        logLine(std::string("The parallel function ") + nameOf(function) +
+        logLine(std::string("The parallel function ") + parallelFunctionName(function) +
                 " started itself while running: that start was skipped.");
         return 0;
     }
@@ -143,7 +143,7 @@ int32_t runParallel(CompiledFunction* function)
     }
     const int32_t slot = start->slot;
     if (!parallelThreadStarter.load()(start)) {
-        logLine(std::string("No thread could be started for the parallel function ") + nameOf(function) + ".");
+        logLine(std::string("No thread could be started for the parallel function ") + parallelFunctionName(function) + ".");
         delete start;
         runFlag(function).store(0);
         program->parallelSlots[slot].store(0);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "script/compile_errors.h"
+#include "script/owned_text.h"
 #include "script/parameter_lists.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
@@ -19,17 +20,6 @@ constexpr const char* CONSTANT_CONFLICT_MESSAGE = "redefinition of variable (con
 
 // Bytes a single variable may take; keeps every size far inside int32.
 constexpr int64_t MAX_VARIABLE_BYTES = int64_t(1) << 28;
-
-char* copyText(const char* text)
-{
-    if (text == nullptr) {
-        return nullptr;
-    }
-    const size_t length = std::strlen(text);
-    char* copy = static_cast<char*>(std::malloc(length + 1));
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
 
 // Line texts get room for the in-place rewrites of later passes.
 char* copyLineText(const char* text)

@@ -9,6 +9,7 @@
 #include "script/call_records.h"
 #include "script/code_memory.h"
 #include "script/expr_node.h"
+#include "script/owned_text.h"
 #include "script/script_program.h"
 #include "script/struct_type.h"
 
@@ -35,20 +36,6 @@ void createCompiledFunction(CompiledFunction* function)
 }
 
 namespace {
-
-char* copyText(const char* text)
-{
-    const size_t length = std::strlen(text);
-    char* copy = static_cast<char*>(std::malloc(length + 1));
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
-void freeText(char*& text)
-{
-    std::free(text);
-    text = nullptr;
-}
 
 void releaseLineCode(SourceLine* line)
 {

@@ -63,7 +63,7 @@ KindInfo kindInfo(int32_t kind)
     }
 }
 
-ScriptVariable* variableByLetter(CompiledFunction* function, char letter, int32_t i)
+ScriptVariable* storeVariableByLetter(CompiledFunction* function, char letter, int32_t i)
 {
     if (function == nullptr || i < 0) {
         return nullptr;
@@ -97,7 +97,7 @@ float* hostFloatCell(CompiledFunction* function, int32_t i)
 }
 
 // Built-in constant row i, when it lies before the end of the constant rows.
-BuiltinRow* constantRow(CompiledFunction* function, int32_t i)
+BuiltinRow* storeConstantRow(CompiledFunction* function, int32_t i)
 {
     if (function->builtinRows == nullptr || i < 0) {
         return nullptr;
@@ -111,7 +111,7 @@ BuiltinRow* constantRow(CompiledFunction* function, int32_t i)
 }
 
 // Rows carry no length: the host says how many elements stand behind a row's cell pointer.
-bool rowHasElement(const BuiltinRow* row, int32_t e)
+bool storeRowHasElement(const BuiltinRow* row, int32_t e)
 {
     const int32_t elements = builtinRowElements != nullptr ? builtinRowElements(row) : 1;
     return e >= 0 && e < elements;
@@ -123,7 +123,7 @@ int32_t treeInt(CompiledFunction* function, ExprNode* node)
 }
 
 // One resolved place: an int cell, a float cell or a byte, or nothing.
-struct Target {
+struct StoreCellTarget {
     int32_t* intCell = nullptr;
     float* floatCell = nullptr;
     uint8_t* byte = nullptr;
@@ -131,9 +131,9 @@ struct Target {
     bool outside = false;      // an index fell outside the storage
 };
 
-Target resolveTarget(CompiledFunction* function, ExprNode* node)
+StoreCellTarget resolveTarget(CompiledFunction* function, ExprNode* node)
 {
-    Target t;
+    StoreCellTarget t;
     if (node->intLeaf != nullptr) {
         t.intCell = node->intLeaf;
         return t;
@@ -152,11 +152,11 @@ Target resolveTarget(CompiledFunction* function, ExprNode* node)
     case 22:
     case 40: {
         const int32_t e = treeInt(function, node->next);
-        BuiltinRow* row = constantRow(function, node->index);
+        BuiltinRow* row = storeConstantRow(function, node->index);
         if (row == nullptr) {
             return t;
         }
-        if (!rowHasElement(row, e)) {
+        if (!storeRowHasElement(row, e)) {
             t.outside = true;
         } else if (node->kind == 22 && row->intVar != nullptr) {
             t.intCell = row->intVar + e;
@@ -169,7 +169,7 @@ Target resolveTarget(CompiledFunction* function, ExprNode* node)
         break;
     }
     const KindInfo info = kindInfo(node->kind);
-    ScriptVariable* v = variableByLetter(function, info.letter, node->index);
+    ScriptVariable* v = storeVariableByLetter(function, info.letter, node->index);
     if (v == nullptr) {
         return t;
     }
@@ -213,7 +213,7 @@ Target resolveTarget(CompiledFunction* function, ExprNode* node)
     return t;
 }
 
-void reportOutside(const Target& t)
+void reportOutside(const StoreCellTarget& t)
 {
     if (t.outside) {
         reportIndexOutOfBounds();
@@ -234,18 +234,6 @@ int32_t scriptIntAddFloat(int32_t value, float delta)
     }
     return static_cast<int32_t>(sum);
 }
-
-namespace {
-
-int64_t arrayCells(const ScriptVariable* v)
-{
-    if (v->count <= 0) {
-        return 0;
-    }
-    return static_cast<int64_t>(v->count) * (v->count2 > 0 ? v->count2 : 1);
-}
-
-}  // namespace
 
 int32_t* scriptIntElement(ScriptVariable* v, int32_t element)
 {
@@ -387,7 +375,7 @@ ScriptVariable* scriptNodeVariable(CompiledFunction* function, const ExprNode* n
     if (node == nullptr) {
         return nullptr;
     }
-    return variableByLetter(function, kindInfo(node->kind).letter, node->index);
+    return storeVariableByLetter(function, kindInfo(node->kind).letter, node->index);
 }
 
 ScriptPlace scriptElementPlace(CompiledFunction* function, ExprNode* node, int32_t element)
@@ -397,11 +385,11 @@ ScriptPlace scriptElementPlace(CompiledFunction* function, ExprNode* node, int32
         return place;
     }
     if (node->kind == 22 || node->kind == 40) {
-        BuiltinRow* row = constantRow(function, node->index);
+        BuiltinRow* row = storeConstantRow(function, node->index);
         if (row == nullptr) {
             return place;
         }
-        if (!rowHasElement(row, element)) {
+        if (!storeRowHasElement(row, element)) {
             place.outside = true;
         } else if (node->kind == 22 && row->intVar != nullptr) {
             place.intCell = row->intVar + element;
@@ -411,7 +399,7 @@ ScriptPlace scriptElementPlace(CompiledFunction* function, ExprNode* node, int32
         return place;
     }
     const KindInfo info = kindInfo(node->kind);
-    ScriptVariable* v = variableByLetter(function, info.letter, node->index);
+    ScriptVariable* v = storeVariableByLetter(function, info.letter, node->index);
     if (v == nullptr) {
         return place;
     }
@@ -443,7 +431,7 @@ void storeFloatToTarget(CompiledFunction* function, float value, ExprNode* node)
     if (function == nullptr || node == nullptr) {
         return;
     }
-    const Target t = resolveTarget(function, node);
+    const StoreCellTarget t = resolveTarget(function, node);
     if (t.intCell != nullptr) {
         *t.intCell = scriptFloatToInt(value);
     } else if (t.floatCell != nullptr) {
@@ -459,7 +447,7 @@ void storeIntToTarget(CompiledFunction* function, int32_t value, ExprNode* node)
     if (function == nullptr || node == nullptr) {
         return;
     }
-    const Target t = resolveTarget(function, node);
+    const StoreCellTarget t = resolveTarget(function, node);
     if (t.intCell != nullptr) {
         *t.intCell = value;
     } else if (t.floatCell != nullptr) {
@@ -489,7 +477,7 @@ void addToTarget(CompiledFunction* function, Delta delta, ExprNode* node)
     if (function == nullptr || node == nullptr) {
         return;
     }
-    const Target t = resolveTarget(function, node);
+    const StoreCellTarget t = resolveTarget(function, node);
     if (t.intCell != nullptr) {
         *t.intCell = intPlusDelta(*t.intCell, delta);
     } else if (t.floatCell != nullptr) {
@@ -534,7 +522,7 @@ void applyOpToTarget(CompiledFunction* function, bool isInt, int32_t i, float f,
     if (op != '=' && op != '+' && op != '-') {
         return;
     }
-    const Target t = resolveTarget(function, node);
+    const StoreCellTarget t = resolveTarget(function, node);
     if (t.byte == nullptr) {
         if (t.outside) {
             reportOutside(t);
@@ -587,7 +575,7 @@ struct CodedPlace {
     bool outside = false;
 };
 
-int32_t codedIndex(CompiledFunction* function, const char* code, int32_t start, int32_t length)
+int32_t storeCodedIndex(CompiledFunction* function, const char* code, int32_t start, int32_t length)
 {
     return start >= 0 ? evalCodedText(function, code, start, length) : 0;
 }
@@ -612,7 +600,7 @@ CodedPlace resolveCodedPlace(CompiledFunction* function, const char* code)
         return place;
     }
     if (parts.letter == 'T') {
-        BuiltinRow* row = constantRow(function, parts.number);
+        BuiltinRow* row = storeConstantRow(function, parts.number);
         if (row == nullptr) {
             return place;
         }
@@ -624,8 +612,8 @@ CodedPlace resolveCodedPlace(CompiledFunction* function, const char* code)
             }
             return place;
         }
-        const int32_t e = codedIndex(function, code, parts.indexStart, parts.indexLength);
-        if (!rowHasElement(row, e)) {
+        const int32_t e = storeCodedIndex(function, code, parts.indexStart, parts.indexLength);
+        if (!storeRowHasElement(row, e)) {
             place.outside = true;
         } else if (row->kind == BUILTIN_INT_ARRAY) {
             place.intCell = row->intVar != nullptr ? row->intVar + e : nullptr;
@@ -634,15 +622,15 @@ CodedPlace resolveCodedPlace(CompiledFunction* function, const char* code)
         }
         return place;
     }
-    ScriptVariable* v = variableByLetter(function, parts.letter, parts.number);
+    ScriptVariable* v = storeVariableByLetter(function, parts.letter, parts.number);
     if (v == nullptr) {
         return place;
     }
     const bool indexed = parts.indexStart >= 0;
-    const int32_t e = indexed ? codedIndex(function, code, parts.indexStart, parts.indexLength) : 0;
+    const int32_t e = indexed ? storeCodedIndex(function, code, parts.indexStart, parts.indexLength) : 0;
     if (v->kind == VAR_STRUCT) {
         const int32_t member = parts.member >= 0 ? parts.member : 0;
-        const int32_t j = codedIndex(function, code, parts.subStart, parts.subLength);
+        const int32_t j = storeCodedIndex(function, code, parts.subStart, parts.subLength);
         switch (scriptStructFieldKind(function, v, member)) {
         case FIELD_INT:
         case FIELD_INT_ARRAY:
@@ -731,13 +719,13 @@ void copyWordsToCodedRef(CompiledFunction* function, const char* code, const voi
     if (!parseCodedRef(code, 0, static_cast<int32_t>(std::strlen(code)), &parts)) {
         return;
     }
-    ScriptVariable* v = variableByLetter(function, parts.letter, parts.number);
+    ScriptVariable* v = storeVariableByLetter(function, parts.letter, parts.number);
     if (v == nullptr || v->kind != VAR_STRUCT) {
         return;
     }
-    const int32_t e = codedIndex(function, code, parts.indexStart, parts.indexLength);
+    const int32_t e = storeCodedIndex(function, code, parts.indexStart, parts.indexLength);
     const int32_t member = parts.member >= 0 ? parts.member : 0;
-    const int32_t j = codedIndex(function, code, parts.subStart, parts.subLength);
+    const int32_t j = storeCodedIndex(function, code, parts.subStart, parts.subLength);
     const StructType* type = nullptr;
     const int64_t base = fieldBase(function, v, e, member, &type);
     const int64_t first = base + static_cast<int64_t>(j) * 4;
@@ -757,7 +745,7 @@ void setStringBufferOfCode(CompiledFunction* function, const char* code, char* b
     if (number < 128) {
         return;
     }
-    ScriptVariable* v = variableByLetter(function, code[0], number - 128);
+    ScriptVariable* v = storeVariableByLetter(function, code[0], number - 128);
     if (v == nullptr) {
         return;
     }
@@ -779,7 +767,7 @@ char* textOfCodedRef(CompiledFunction* function, const char* code)
     if (!parseCodedRef(code, 0, static_cast<int32_t>(std::strlen(code)), &parts)) {
         return nullptr;
     }
-    ScriptVariable* v = variableByLetter(function, parts.letter, parts.number);
+    ScriptVariable* v = storeVariableByLetter(function, parts.letter, parts.number);
     if (v == nullptr) {
         return nullptr;
     }
@@ -789,8 +777,8 @@ char* textOfCodedRef(CompiledFunction* function, const char* code)
     if (v->kind != VAR_STRUCT) {
         return nullptr;
     }
-    const int32_t e = codedIndex(function, code, parts.indexStart, parts.indexLength);
+    const int32_t e = storeCodedIndex(function, code, parts.indexStart, parts.indexLength);
     const int32_t member = parts.member >= 0 ? parts.member : 0;
-    const int32_t j = codedIndex(function, code, parts.subStart, parts.subLength);
+    const int32_t j = storeCodedIndex(function, code, parts.subStart, parts.subLength);
     return reinterpret_cast<char*>(scriptStructByte(function, v, e, member, j));
 }

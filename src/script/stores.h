@@ -24,6 +24,16 @@ inline int32_t scriptWrapAdd(int32_t a, int32_t b)
 // (no precision lost to a float), a fractional one truncates the exact sum.
 int32_t scriptIntAddFloat(int32_t value, float delta);
 
+// Cells of an array variable: count x count2 (count2 0 or less counts as 1), none when count is 0
+// or less.
+inline int64_t arrayCells(const ScriptVariable* v)
+{
+    if (v->count <= 0) {
+        return 0;
+    }
+    return static_cast<int64_t>(v->count) * (v->count2 > 0 ? v->count2 : 1);
+}
+
 // Addresses inside a variable's storage, null outside it (or for a variable of another kind).
 // Arrays hold count x count2 cells; a text holds `count` bytes (a borrowed text of count -1 its
 // characters, plus the terminator when reading); a struct value holds `count` bytes.

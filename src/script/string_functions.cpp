@@ -149,7 +149,7 @@ bool splitArguments(const char* text, std::vector<std::string>& args)
     return true;
 }
 
-struct Target {
+struct TextTarget {
     char* text = nullptr;
     int32_t capacity = 0;
     bool outside = false;  // names a char field of an element outside its array
@@ -180,9 +180,9 @@ private:
     const StringFunctionServices& s() const { return stringFunctionServices; }
     const char* arg(int32_t i) const { return args_[static_cast<size_t>(i)].c_str(); }
 
-    Target target(int32_t i)
+    TextTarget target(int32_t i)
     {
-        Target t;
+        TextTarget t;
         if (!args_[static_cast<size_t>(i)].empty() && s().textOfRef != nullptr) {
             t.text = s().textOfRef(function_, arg(i), &t.capacity, &t.readOnly);
         }
@@ -196,7 +196,7 @@ private:
     // A text argument: the buffer it names, or its own text without the first and last characters.
     std::string text(int32_t i)
     {
-        const Target t = target(i);
+        const TextTarget t = target(i);
         if (t.text != nullptr) {
             return std::string(t.text, strnlen(t.text, static_cast<size_t>(t.capacity)));
         }
@@ -218,7 +218,7 @@ private:
     }
 
     // Writes the text and its terminator, cut to the target's size.
-    static void write(const Target& t, const std::string& value)
+    static void write(const TextTarget& t, const std::string& value)
     {
         if (!t.writable()) {
             return;
@@ -367,7 +367,7 @@ void StringCall::scan(const std::string& text, const std::string& format)
             while (end < length && sourceText[end] != ' ' && sourceText[end] != '\t' && sourceText[end] != '\n') {
                 ++end;
             }
-            const Target t = this->target(target);
+            const TextTarget t = this->target(target);
             if (t.text != nullptr) {
                 write(t, std::string(sourceText + at, end - at));
             }
@@ -407,7 +407,7 @@ int32_t StringCall::run(int32_t code)
     }
     case STRFN_SSCANF: {
         // The source: a text buffer, or a literal's own text.
-        const Target source = target(0);
+        const TextTarget source = target(0);
         if (source.text != nullptr) {
             scan(std::string(source.text, strnlen(source.text, static_cast<size_t>(source.capacity))), text(1));
         } else if (!args_[0].empty() && args_[0][0] == '"') {
@@ -423,7 +423,7 @@ int32_t StringCall::run(int32_t code)
     default:
         break;
     }
-    const Target t = target(0);
+    const TextTarget t = target(0);
     if (t.text == nullptr) {
         if (t.outside) {
             reportIndexOutOfBounds();  // a store into a char field of an element outside its array

@@ -27,7 +27,7 @@ constexpr int32_t MAX_STRUCT_BUILD_NESTING = 600;
 
 // The first "+" or "-" at depth 0 in [from, end) that is an operator, not a sign (a sign stands at
 // `from` or right after another operator). -1 when none.
-int32_t firstAdditive(const char* text, int32_t from, int32_t end)
+int32_t structFirstAdditive(const char* text, int32_t from, int32_t end)
 {
     int32_t found = -1;
     bool afterOperator = true;
@@ -48,7 +48,7 @@ int32_t firstAdditive(const char* text, int32_t from, int32_t end)
 }
 
 // The last of "*", "/", "#", "^", "|" at depth 0 (operators of one level group from the left), or -1.
-int32_t lastProduct(const char* text, int32_t start, int32_t end)
+int32_t structLastProduct(const char* text, int32_t start, int32_t end)
 {
     int32_t found = -1;
     walkCoded(text, start, end - start, [&](int32_t i, int32_t depth) {
@@ -134,8 +134,8 @@ ExprNode* TreeBuilder::build(int32_t start, int32_t length)
     }
     ExprNode* result = nullptr;
     const int32_t end = start + length;
-    const int32_t additive = length > 0 ? firstAdditive(text_, start, end) : -1;
-    const int32_t product = additive < 0 && length > 0 ? lastProduct(text_, start, end) : -1;
+    const int32_t additive = length > 0 ? structFirstAdditive(text_, start, end) : -1;
+    const int32_t product = additive < 0 && length > 0 ? structLastProduct(text_, start, end) : -1;
     if (length <= 0) {
         result = fail(start, 0);
     } else if (additive >= 0 && text_[additive] == '-') {
@@ -174,7 +174,7 @@ ExprNode* TreeBuilder::chain(int32_t start, int32_t minus, int32_t end)
     ExprNode* link = head;
     int32_t segment = minus + 1;
     while (ok_) {
-        const int32_t next = firstAdditive(text_, segment, end);
+        const int32_t next = structFirstAdditive(text_, segment, end);
         if (next < 0) {
             link->right = build(segment, end - segment);
             break;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "script/compile_errors.h"
+#include "script/owned_text.h"
 #include "script/script_program.h"
 #include "script/source_stream.h"
 #include "script/text_scanners.h"
@@ -23,15 +24,7 @@ constexpr const char* ARRAY_SUBCLASS_ERROR = "arrays can not be subclassed...";
 // The largest value a struct type may take; keeps every offset and size far inside int32.
 constexpr int32_t MAX_STRUCT_BYTES = 1 << 24;
 
-char* copyText(const char* text)
-{
-    const size_t length = std::strlen(text);
-    char* copy = static_cast<char*>(std::malloc(length + 1));
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
-std::string withoutBlanks(const std::string& text)
+std::string structTypeWithoutBlanks(const std::string& text)
 {
     std::string out;
     for (char c : text) {
@@ -79,7 +72,7 @@ public:
         size_t from = 0;
         while (true) {
             const size_t comma = list.find(',', from);
-            std::string name = withoutBlanks(list.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+            std::string name = structTypeWithoutBlanks(list.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
             if (name.empty()) {
                 error_ = FIELD_SYNTAX_ERROR;
                 return false;
@@ -96,7 +89,7 @@ public:
     bool arrayDeclaration(const std::string& declaration, std::string& name, int32_t& n)
     {
         const size_t open = declaration.find('[');
-        name = withoutBlanks(declaration.substr(0, open));
+        name = structTypeWithoutBlanks(declaration.substr(0, open));
         if (name.empty()) {
             error_ = FIELD_SYNTAX_ERROR;
             return false;
@@ -274,7 +267,7 @@ private:
 
 // Ends the line at a comment: the first `#` outside quotes, then the first `/` outside quotes
 // that another `/` follows.
-void cutComment(char* line)
+void structTypeCutComment(char* line)
 {
     const int32_t hash = srcIndexOutsideQuotes(nullptr, line, '#');
     if (hash >= 0) {
@@ -325,7 +318,7 @@ bool compileStructType(StructType* type, const char* name, SourceStream* stream,
     if (const char* open = std::strchr(last, '{')) {
         char first[SCRIPT_SOURCE_LINE_SIZE + 1];
         std::snprintf(first, sizeof first, "%s", open + 1);
-        cutComment(first);
+        structTypeCutComment(first);
         char* close = std::strchr(first, '}');
         if (close != nullptr) {
             *close = '\0';
@@ -345,7 +338,7 @@ bool compileStructType(StructType* type, const char* name, SourceStream* stream,
         line[0] = '\0';
         const bool cut = readCompilerLine(stream, line);
         setCompileErrorLine(stream->lineCounter - 1);
-        cutComment(line);
+        structTypeCutComment(line);
         std::memcpy(last, line, sizeof line);
         if (!compiler.compileLine(line)) {
             // What a cut field line lacks is its end: the line limit is named, not a syntax error.

@@ -20,14 +20,9 @@ int32_t textLength(const char* text)
     return static_cast<int32_t>(std::strlen(text));
 }
 
-bool isWordChar(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 // Copies [from, from + length) of text into a buffer of `capacity` characters; a part that does
 // not fit is refused with a compile error.
-char* storeResult(const char* text, int32_t from, int32_t length, char* buffer, int32_t capacity)
+char* scannerStoreResult(const char* text, int32_t from, int32_t length, char* buffer, int32_t capacity)
 {
     if (buffer == nullptr) {
         return nullptr;
@@ -43,7 +38,7 @@ char* storeResult(const char* text, int32_t from, int32_t length, char* buffer, 
 
 char* storeString(const std::string& text, char* buffer, int32_t capacity)
 {
-    return storeResult(text.c_str(), 0, static_cast<int32_t>(text.size()), buffer, capacity);
+    return scannerStoreResult(text.c_str(), 0, static_cast<int32_t>(text.size()), buffer, capacity);
 }
 
 // A new malloc'd text of SCRATCH_TEXT_SIZE characters holding text cut to fit.
@@ -212,7 +207,7 @@ float readFloatPart(TextScratch* ctx, const char* from, const char* to)
         return 0.0f;
     }
     const int32_t length = static_cast<int32_t>(to - from);
-    if (scratchBuffers(ctx)->textB == nullptr || storeResult(from, 0, length, scratchBuffers(ctx)->textB, SCRATCH_TEXT_B_SIZE) == nullptr) {
+    if (scratchBuffers(ctx)->textB == nullptr || scannerStoreResult(from, 0, length, scratchBuffers(ctx)->textB, SCRATCH_TEXT_B_SIZE) == nullptr) {
         return 0.0f;
     }
     return std::strtof(scratchBuffers(ctx)->textB, nullptr);
@@ -231,7 +226,7 @@ float* parseFloats(TextScratch* ctx, const char* text, int32_t wanted)
     return ctx->parsedFloats;
 }
 
-int32_t firstComparisonChar(const char* text)
+int32_t scannerFirstComparisonChar(const char* text)
 {
     bool inDouble = false;
     bool inApostrophe = false;
@@ -863,11 +858,11 @@ int32_t srcIndexOfWord(TextScratch*, const char* text, const char* word)
     if (wordLength == 0) {
         return 0;
     }
-    const bool checkLeft = isWordChar(word[0]);
-    const bool checkRight = isWordChar(word[wordLength - 1]);
+    const bool checkLeft = srcIsWordChar(word[0]);
+    const bool checkRight = srcIsWordChar(word[wordLength - 1]);
     for (const char* at = std::strstr(text, word); at != nullptr; at = std::strstr(at + 1, word)) {
-        const bool leftFree = !checkLeft || at == text || !isWordChar(at[-1]);
-        const bool rightFree = !checkRight || !isWordChar(at[wordLength]);
+        const bool leftFree = !checkLeft || at == text || !srcIsWordChar(at[-1]);
+        const bool rightFree = !checkRight || !srcIsWordChar(at[wordLength]);
         if (leftFree && rightFree) {
             return static_cast<int32_t>(at - text);
         }
@@ -886,8 +881,8 @@ bool srcContainsWordOutsideQuotes(TextScratch*, const char* text, const char* wo
     if (wordLength == 0) {
         return true;
     }
-    const bool checkLeft = isWordChar(word[0]);
-    const bool checkRight = isWordChar(word[wordLength - 1]);
+    const bool checkLeft = srcIsWordChar(word[0]);
+    const bool checkRight = srcIsWordChar(word[wordLength - 1]);
     bool inDouble = false;
     bool inApostrophe = false;
     for (int32_t i = 0; text[i] != '\0'; ++i) {
@@ -907,8 +902,8 @@ bool srcContainsWordOutsideQuotes(TextScratch*, const char* text, const char* wo
         if (inDouble || inApostrophe || std::strncmp(text + i, word, wordLength) != 0) {
             continue;
         }
-        const bool leftFree = !checkLeft || i == 0 || !isWordChar(text[i - 1]);
-        const bool rightFree = !checkRight || !isWordChar(text[i + wordLength]);
+        const bool leftFree = !checkLeft || i == 0 || !srcIsWordChar(text[i - 1]);
+        const bool rightFree = !checkRight || !srcIsWordChar(text[i + wordLength]);
         if (leftFree && rightFree) {
             return true;
         }
@@ -928,7 +923,7 @@ char* srcInsideParentheses(TextScratch* ctx, const char* text)
     if (close < 0) {
         return nullptr;
     }
-    return storeResult(text, open + 1, close - open - 1, scratchBuffers(ctx)->textA, SCRATCH_TEXT_A_SIZE);
+    return scannerStoreResult(text, open + 1, close - open - 1, scratchBuffers(ctx)->textA, SCRATCH_TEXT_A_SIZE);
 }
 
 char* srcHeaderParameters(TextScratch* ctx, const char* text)
@@ -946,7 +941,7 @@ char* srcHeaderParameters(TextScratch* ctx, const char* text)
             return nullptr;
         }
     }
-    return storeResult(text, open + 1, close - open - 1, scratchBuffers(ctx)->textA, SCRATCH_TEXT_A_SIZE);
+    return scannerStoreResult(text, open + 1, close - open - 1, scratchBuffers(ctx)->textA, SCRATCH_TEXT_A_SIZE);
 }
 
 char* srcCallArguments(TextScratch* ctx, const char* text)
@@ -975,7 +970,7 @@ char* srcCallArguments(TextScratch* ctx, const char* text)
     if (close < 0) {
         return nullptr;
     }
-    return storeResult(text, open + 1, close - open - 1, scratchBuffers(ctx)->work1, SCRATCH_WORK_SIZE);
+    return scannerStoreResult(text, open + 1, close - open - 1, scratchBuffers(ctx)->work1, SCRATCH_WORK_SIZE);
 }
 
 char* srcInsideBrackets(TextScratch* ctx, const char* text)
@@ -985,7 +980,7 @@ char* srcInsideBrackets(TextScratch* ctx, const char* text)
     if (close < 0) {
         return nullptr;
     }
-    return storeResult(text, open + 1, close - open - 1, scratchBuffers(ctx)->work1, SCRATCH_WORK_SIZE);
+    return scannerStoreResult(text, open + 1, close - open - 1, scratchBuffers(ctx)->work1, SCRATCH_WORK_SIZE);
 }
 
 char* srcInsideSecondBrackets(TextScratch* ctx, const char* text)
@@ -1004,7 +999,7 @@ char* srcInsideSecondBrackets(TextScratch* ctx, const char* text)
     if (close < 0) {
         return nullptr;
     }
-    return storeResult(text, open + 1, close - open - 1, scratchBuffers(ctx)->work2, SCRATCH_WORK_SIZE);
+    return scannerStoreResult(text, open + 1, close - open - 1, scratchBuffers(ctx)->work2, SCRATCH_WORK_SIZE);
 }
 
 char* srcInsideApostrophes(TextScratch* ctx, const char* text)
@@ -1014,7 +1009,7 @@ char* srcInsideApostrophes(TextScratch* ctx, const char* text)
     if (close == nullptr) {
         return nullptr;
     }
-    return storeResult(text, static_cast<int32_t>(open - text) + 1, static_cast<int32_t>(close - open) - 1, scratchBuffers(ctx)->work1,
+    return scannerStoreResult(text, static_cast<int32_t>(open - text) + 1, static_cast<int32_t>(close - open) - 1, scratchBuffers(ctx)->work1,
                        SCRATCH_WORK_SIZE);
 }
 
@@ -1099,7 +1094,7 @@ int32_t srcComparisonCode(TextScratch*, const char* text)
 
 char* srcLeftOfComparison(TextScratch*, const char* text)
 {
-    const int32_t at = firstComparisonChar(text);
+    const int32_t at = scannerFirstComparisonChar(text);
     const int32_t length = at >= 0 ? at : 0;
     char* result = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
     std::memcpy(result, text, static_cast<size_t>(length));
@@ -1109,7 +1104,7 @@ char* srcLeftOfComparison(TextScratch*, const char* text)
 
 char* srcRightOfComparison(TextScratch*, const char* text)
 {
-    return rightOfOperatorChar(text, firstComparisonChar(text));
+    return rightOfOperatorChar(text, scannerFirstComparisonChar(text));
 }
 
 int32_t srcAssignmentOperator(TextScratch*, const char* statement)

@@ -55,6 +55,11 @@ void srcSplitMember(TextScratch* ctx, const char* text, int32_t* bracket, int32_
 
 // Coded-text searches within [start, start + length); the byte after a `T` is never examined.
 bool srcIsTokenMarker(char c);
+// A letter, digit or underscore.
+inline bool srcIsWordChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 int32_t srcFindCharSkippingTokens(TextScratch* ctx, const char* text, int32_t start, int32_t length, char c);
 int32_t srcFindOutsideParensInRange(TextScratch* ctx, const char* text, int32_t start, int32_t length, char c);
 // The position of b, or the position of c minus 10000.

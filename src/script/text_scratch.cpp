@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "script/owned_text.h"
+
 namespace {
 
 thread_local const TextScratch* threadBuffers = nullptr;
@@ -10,12 +12,6 @@ thread_local const TextScratch* threadBuffers = nullptr;
 char* allocText(int32_t size)
 {
     return static_cast<char*>(std::calloc(static_cast<size_t>(size), 1));
-}
-
-void freeText(char*& text)
-{
-    std::free(text);
-    text = nullptr;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "script/declarations.h"
 #include "script/dollars_to_quotes.h"
 #include "script/function_body.h"
+#include "script/owned_text.h"
 #include "script/program_completion.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
@@ -41,14 +42,6 @@ constexpr const char* TOO_MANY_DEFINES = "too many defines...";
 bool isBlankOrTab(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-char* copyText(const char* text)
-{
-    const size_t length = std::strlen(text);
-    char* copy = static_cast<char*>(std::malloc(length + 1));
-    std::memcpy(copy, text, length + 1);
-    return copy;
 }
 
 // An include file's text as the stream holds text: a leading line end, every line end (LF, CR LF

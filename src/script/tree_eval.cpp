@@ -149,7 +149,7 @@ int32_t absInt(int32_t a)
     return a < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(a)) : a;
 }
 
-int32_t pixelRead(CompiledFunction* function, const ExprNode* node)
+int32_t treePixelRead(CompiledFunction* function, const ExprNode* node)
 {
     char buffer[PIXEL_READ_BUFFER];
     const size_t size = std::strlen(node->text);
@@ -389,7 +389,7 @@ namespace {
     if (node->kind == EXPR_MATHS) {
         if (node->mathsRoutine == nullptr && node->text != nullptr) {
             if (node->text[0] == 'H') {
-                return pixelRead(function, node);
+                return treePixelRead(function, node);
             }
             if (node->text[0] == 'U') {
                 return absInt(evalTreeInt(function, node->next));
@@ -459,7 +459,7 @@ namespace {
     if (node->kind == EXPR_MATHS) {
         if (node->mathsRoutine == nullptr && node->text != nullptr) {
             if (node->text[0] == 'H') {
-                return static_cast<float>(pixelRead(function, node));
+                return static_cast<float>(treePixelRead(function, node));
             }
             if (node->text[0] == 'U') {
                 return std::fabs(evalTreeFloat(function, node->next));
