@@ -287,7 +287,8 @@ RunResult runNative(CompiledFunction* function, int32_t* hostValues, const char*
 
 [[gnu::always_inline]] inline void copyHostValuesBack(CompiledFunction* function, int32_t* hostValues)
 {
-    if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0) {
+    if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0 &&
+        hostValues != function->hostInts) {
         std::memmove(hostValues, function->hostInts, static_cast<size_t>(function->hostValueCount) * sizeof(int32_t));
     }
 }
@@ -473,8 +474,18 @@ RunResult runFunctionEntry(CompiledFunction* function, int32_t* hostValues, cons
 
 inline RunResult runPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
 RunResult runPlanEntry(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
-inline RunResult runStepPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
-RunResult runStepPlanEntry(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
+
+// A planned callee of a loop runner's step, as the body's tables find it: the callee's declaration,
+// plan and code do not change during the caller's run, so whether its run needs the precision scope,
+// its plan's machine code or a reset of locals is known from then on. `direct`: none of them.
+struct StepCallee {
+    CompiledFunction* callee;
+    const CallPlan* plan;
+    bool direct;
+};
+StepCallee stepCalleeOf(CompiledFunction* callee, const CallPlan* plan);
+inline RunResult runStepPlan(const StepCallee& c, int32_t* hostValues, bool floatEntry);
+RunResult runStepPlanEntry(const StepCallee& c, int32_t* hostValues, bool floatEntry);
 inline RunResult runSelfPlan(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues, bool floatEntry);
 
 // `evaluate` fills the argument values and gives their count. All values are read before any is
@@ -1205,7 +1216,10 @@ struct QuickArguments {
     // How the call binds and the callee's plan, found with the table (the declaration, the plan
     // and the installed services do not change during a run).
     ScalarBinding binding;
-    const CallPlan* plan;
+    StepCallee target;  // its plan null when it has none
+    // The values go straight into the callee's parameters as they are read: it is another
+    // function, and no argument walks a tree (which could call it).
+    bool straight;
 };
 struct BodyAssignments {
     int32_t count = -1;  // -1: not looked for yet
@@ -1246,7 +1260,7 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
             quick.count = 0;
             quick.intMask = 0;
             quick.binding = scalarBinding(const_cast<ExprNode*>(shape.call), shape.callee, false);
-            quick.plan = callPlanOf(shape.callee);
+            quick.target = stepCalleeOf(shape.callee, callPlanOf(shape.callee));
             for (const ExprNode* a = shape.call->next; a != nullptr; a = a->next) {
                 const int32_t n = quick.count;
                 const int32_t kind = n < SCRIPT_PARAM_COUNT ? shape.callee->params[n].kind : VAR_NONE;
@@ -1264,6 +1278,11 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
                     }
                 }
                 ++quick.count;
+            }
+            quick.straight = quick.count >= 0 && shape.callee != function;
+            for (int32_t n = 0; n < quick.count; ++n) {
+                quick.straight = quick.straight && ((quick.intMask >> n & 1u) != 0 ? quick.ints[n].kind != EXPR_KIND_UNSET
+                                                                                   : quick.floats[n] != nullptr);
             }
             out.lines[out.count++] = k;
         }
@@ -1283,26 +1302,36 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     float floatBefore = a.floatTarget != nullptr ? *a.floatTarget : 0.0f;
     int32_t intBefore = a.intTarget != nullptr ? *a.intTarget : 0;
     RunResult r;
-    if (quick.binding != ScalarBinding::None && quick.plan != nullptr && quick.count >= 0) {
-        // As runScalarCall runs a planned callee's call: every value read, then stored, then the plan.
-        ScalarValue values[MIXED_QUICK_ARGUMENTS];
-        for (int32_t k = 0; k < quick.count; ++k) {
-            if ((quick.intMask >> k & 1u) != 0) {
-                values[k].i = quick.ints[k].value(function);
-            } else {
-                values[k].f =
-                    quick.floats[k] != nullptr ? *quick.floats[k] : executorTreeFloat(function, quick.ints[k].node);
+    if (quick.binding != ScalarBinding::None && quick.target.plan != nullptr && quick.count >= 0) {
+        ScriptVariable* const params = callee->params;
+        if (quick.straight) {
+            for (int32_t k = 0; k < quick.count; ++k) {
+                if ((quick.intMask >> k & 1u) != 0) {
+                    params[k].intValue = quick.ints[k].value(function);
+                } else {
+                    params[k].floatValue = *quick.floats[k];
+                }
+            }
+        } else {
+            // As runScalarCall runs a planned callee's call: every value read, then stored, then the plan.
+            ScalarValue values[MIXED_QUICK_ARGUMENTS];
+            for (int32_t k = 0; k < quick.count; ++k) {
+                if ((quick.intMask >> k & 1u) != 0) {
+                    values[k].i = quick.ints[k].value(function);
+                } else {
+                    values[k].f =
+                        quick.floats[k] != nullptr ? *quick.floats[k] : executorTreeFloat(function, quick.ints[k].node);
+                }
+            }
+            for (int32_t k = 0; k < quick.count; ++k) {
+                if ((quick.intMask >> k & 1u) != 0) {
+                    params[k].intValue = values[k].i;
+                } else {
+                    params[k].floatValue = values[k].f;
+                }
             }
         }
-        for (int32_t k = 0; k < quick.count; ++k) {
-            ScriptVariable& p = callee->params[k];
-            if ((quick.intMask >> k & 1u) != 0) {
-                p.intValue = values[k].i;
-            } else {
-                p.floatValue = values[k].f;
-            }
-        }
-        r = runStepPlan(callee, quick.plan, function->callerHostValues, floatEntry);
+        r = runStepPlan(quick.target, function->callerHostValues, floatEntry);
     } else if (const ScalarBinding binding = quick.binding; binding != ScalarBinding::None) {
         r = runScalarCall<true>(function, callee, node->text, false, floatEntry, binding, nullptr,
                                 [&](ScalarValue* values) {
@@ -1454,8 +1483,7 @@ struct BodyCall {
     SourceLine* line;  // the line, whose code stores the arguments (TYPE_ACTIONCODE), or null
     const BytecodeInstruction* run;  // that code's instructions for the installed interpreter, or null
     int32_t count;
-    CompiledFunction* callee;
-    const CallPlan* plan;
+    StepCallee target;
 };
 
 // `next` counts from the body's first line.
@@ -1634,7 +1662,7 @@ void decodeBodySteps(const CompiledFunction* function, SourceLine* lines, int32_
             if (plan == nullptr || plan->machineCode != nullptr) {
                 break;
             }
-            BodyCall call{line.type == TYPE_ACTIONCODE ? &line : nullptr, nullptr, 0, callee, plan};
+            BodyCall call{line.type == TYPE_ACTIONCODE ? &line : nullptr, nullptr, 0, stepCalleeOf(callee, plan)};
             if (call.line != nullptr && !machineLine && interpreter && line.bytecode != nullptr) {
                 // runCodeLine's way for the installed interpreter; a block that cannot run runs nothing.
                 call.line = nullptr;
@@ -1894,9 +1922,7 @@ call: {
     } else if (c.line != nullptr) {
         runCodeLine(c.line);
     }
-    if (!scriptStopRequested()) {
-        runStepPlanEntry(c.callee, c.plan, function->callerHostValues, floatEntry);
-    }
+    runStepPlanEntry(c.target, function->callerHostValues, floatEntry);
     p = steps + p->next;
     if constexpr (!Reports) {
         if (function->progressHook != nullptr) [[unlikely]] {
@@ -2655,16 +2681,19 @@ inline int32_t lineCode(SourceLine* line)
 }
 
 // The start of every run: the host values taken in, the scalars set to their initial values.
-template <bool Mark = true>
+// Locals false: a function known to have none (stepCalleeOf). The values of a run of a function
+// of the caller's program are its own (the same cells), so they are not copied onto themselves.
+template <bool Mark = true, bool Locals = true>
 [[gnu::always_inline]] inline void beginRun(CompiledFunction* function, int32_t* hostValues, CompiledFunction** running)
 {
-    if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0) {
+    if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0 &&
+        hostValues != function->hostInts) {
         std::memmove(function->hostInts, hostValues, static_cast<size_t>(function->hostValueCount) * sizeof(int32_t));
     }
     function->callerHostValues = hostValues;
     // The count first: most called functions have no locals.
     const int32_t localCount = function->localCount < SCRIPT_VARIABLE_LIMIT ? function->localCount : SCRIPT_VARIABLE_LIMIT;
-    if (localCount > 0 && function->locals != nullptr) {
+    if (Locals && localCount > 0 && function->locals != nullptr) {
         ScriptVariable* const locals = function->locals;
         for (int32_t k = 0; k < localCount; ++k) {
             locals[k].intValue = locals[k].intInit;
@@ -3204,27 +3233,30 @@ using PlanValue = std::conditional_t<FloatEntry, float, int32_t>;
 // stop check before every line that follows one which could have asked for a stop (a quick test or
 // an else jump runs nothing that could, so the line after it is not checked again).
 // ShortSelf: a short self call (planSelfCall), whose function has no locals and whose host values
-// pointer is its own caller's, so its start only takes the host values in.
-template <bool FloatEntry, bool Mark = true, bool ShortSelf = false>
+// pointer is its own caller's, so its start only takes the host values in. Started: the caller
+// made the start (runStepPlan) just after it tested the stop request.
+template <bool FloatEntry, bool Mark = true, bool ShortSelf = false, bool Started = false>
 [[gnu::always_inline]] inline PlanValue<FloatEntry> runPlanLines(CompiledFunction* function, const CallPlan* plan,
                                                                  int32_t* hostValues, CompiledFunction** running)
 {
     PlanValue<FloatEntry> result{};
     if constexpr (ShortSelf) {
-        if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0) {
+        if (hostValues != nullptr && function->hostInts != nullptr && function->hostValueCount > 0 &&
+            hostValues != function->hostInts) {
             std::memmove(function->hostInts, hostValues,
                          static_cast<size_t>(function->hostValueCount) * sizeof(int32_t));
         }
         function->progressHook = nullptr;
-    } else {
+    } else if constexpr (!Started) {
         beginRun<Mark>(function, hostValues, running);
     }
     const PlanLine* lines = plan->planLines;
     const int32_t lineCount = plan->lineCount;
     int32_t* const runningLine = currentSourceLineSlot();
     int32_t i = 0;
-    // The short self call looked at the request just before: its first line keeps the watch only.
-    if constexpr (ShortSelf) {
+    // The short self call and a started run looked at the request just before: the first line
+    // keeps the watch only.
+    if constexpr (ShortSelf || Started) {
         if (watchMustStop()) {
             endRun(function, hostValues);
             return result;
@@ -3366,25 +3398,44 @@ template <bool Mark = true>
     return runPlanEntryLines(function, plan, hostValues, floatEntry, scope.slot());
 }
 
+StepCallee stepCalleeOf(CompiledFunction* callee, const CallPlan* plan)
+{
+    const bool precision =
+        JIT_PRECISION_PER_FUNCTION && plan != nullptr && plan->runsCode && callee->codeBlock != nullptr;
+    const bool locals = callee->localCount > 0 && callee->locals != nullptr;
+    return {callee, plan, plan != nullptr && !precision && plan->machineCode == nullptr && !locals};
+}
+
 // runPlan for a call from a decoded step of a loop runner, whose function's run is under way: the
 // nesting is at least 1, so this is never an outermost run, and only the bound is tested; the run
-// then marks the function it found running again, as RunScope does for a nested run.
-[[gnu::always_inline]] inline RunResult runStepPlan(CompiledFunction* function, const CallPlan* plan,
-                                                    int32_t* hostValues, bool floatEntry)
+// then marks the function the slot held running again, as RunScope does for a nested run. A direct
+// callee starts as beginRun starts it (it has no locals), and its first line keeps the watch only.
+[[gnu::always_inline]] inline RunResult runStepPlan(const StepCallee& c, int32_t* hostValues, bool floatEntry)
 {
     if (scriptStopRequested()) {
         return RunResult{};
     }
+    CompiledFunction* const function = c.callee;
+    const CallPlan* const plan = c.plan;
     CompiledFunction** const slot = currentFunctionSlot();
     CompiledFunction* const previous = *slot;
     RunResult r;
     if (++runNesting <= EXECUTOR_NESTING_LIMIT) [[likely]] {
-        const JitSinglePrecisionScope precision(JIT_PRECISION_PER_FUNCTION && plan->runsCode &&
-                                                function->codeBlock != nullptr);
-        if (plan->machineCode != nullptr) [[unlikely]] {
-            r = runPlanCode(function, plan->machineCode, hostValues, floatEntry, slot);
+        if (c.direct) [[likely]] {
+            beginRun<true, false>(function, hostValues, slot);
+            if (floatEntry) {
+                r.f = runPlanLines<true, false, false, true>(function, plan, hostValues, nullptr);
+            } else {
+                r.i = runPlanLines<false, false, false, true>(function, plan, hostValues, nullptr);
+            }
         } else {
-            r = runPlanEntryLines(function, plan, hostValues, floatEntry, slot);
+            const JitSinglePrecisionScope precision(JIT_PRECISION_PER_FUNCTION && plan->runsCode &&
+                                                    function->codeBlock != nullptr);
+            if (plan->machineCode != nullptr) {
+                r = runPlanCode(function, plan->machineCode, hostValues, floatEntry, slot);
+            } else {
+                r = runPlanEntryLines(function, plan, hostValues, floatEntry, slot);
+            }
         }
     }
     --runNesting;
@@ -3397,10 +3448,9 @@ template <bool Mark = true>
 }
 
 // The same, kept out of the loop runner's frame.
-[[gnu::noinline]] RunResult runStepPlanEntry(CompiledFunction* function, const CallPlan* plan, int32_t* hostValues,
-                                             bool floatEntry)
+[[gnu::noinline]] RunResult runStepPlanEntry(const StepCallee& c, int32_t* hostValues, bool floatEntry)
 {
-    return runStepPlan(function, plan, hostValues, floatEntry);
+    return runStepPlan(c, hostValues, floatEntry);
 }
 
 // A planned self call. Its function is the running one: its outer run set the precision scope
