@@ -3263,15 +3263,18 @@ template <bool FloatEntry, bool Mark = true, bool ShortSelf = false, bool Starte
         }
         goto checked;
     }
+    // One unsigned compare: a jump target below 0 ends the run as one past the end does. The end
+    // is no line, so a run that reaches it ends without the check (as in the line loop).
     for (;;) {
-        if (runMustStop()) {
+        if (static_cast<uint32_t>(i) >= static_cast<uint32_t>(lineCount) || runMustStop()) {
             break;
         }
+        goto run;
     checked:
-        // One unsigned compare: a jump target below 0 ends the run as one past the end does.
         if (static_cast<uint32_t>(i) >= static_cast<uint32_t>(lineCount)) {
             break;
         }
+    run:
         const PlanLine& line = lines[i];
         *runningLine = line.sourceLine;
         switch (line.kind) {
