@@ -1217,9 +1217,10 @@ struct QuickArguments {
     // and the installed services do not change during a run).
     ScalarBinding binding;
     StepCallee target;  // its plan null when it has none
-    // The values go straight into the callee's parameters as they are read: it is another
-    // function, and no argument walks a tree (which could call it).
-    bool straight;
+    // Planned: the callee's plan runs, its arguments read from the table; Straight: so, and the
+    // values go into its parameters as they are read (it is another function, and no argument
+    // walks a tree, which could call it).
+    enum class Way : uint8_t { General, Planned, Straight } way;
 };
 struct BodyAssignments {
     int32_t count = -1;  // -1: not looked for yet
@@ -1279,14 +1280,45 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
                 }
                 ++quick.count;
             }
-            quick.straight = quick.count >= 0 && shape.callee != function;
+            bool straight = shape.callee != function;
             for (int32_t n = 0; n < quick.count; ++n) {
-                quick.straight = quick.straight && ((quick.intMask >> n & 1u) != 0 ? quick.ints[n].kind != EXPR_KIND_UNSET
-                                                                                   : quick.floats[n] != nullptr);
+                straight = straight && ((quick.intMask >> n & 1u) != 0 ? quick.ints[n].kind != EXPR_KIND_UNSET
+                                                                       : quick.floats[n] != nullptr);
             }
+            const bool planned = quick.binding != ScalarBinding::None && quick.target.plan != nullptr && quick.count >= 0;
+            quick.way = !planned ? QuickArguments::Way::General
+                                 : straight ? QuickArguments::Way::Straight : QuickArguments::Way::Planned;
             out.lines[out.count++] = k;
         }
     }
+}
+
+// The call of such an assignment whose callee has no plan or whose arguments are not in the table:
+// as runScalarCall or the tree call runs it. Kept out of the planned way's frame.
+[[gnu::noinline]] RunResult runAssignmentCall(CompiledFunction* function, const PlannedCallAssignment& a,
+                                              const QuickArguments& quick, bool floatEntry)
+{
+    auto* node = const_cast<ExprNode*>(a.call);
+    CompiledFunction* callee = a.callee;
+    if (const ScalarBinding binding = quick.binding; binding != ScalarBinding::None) {
+        return runScalarCall<true>(function, callee, node->text, false, floatEntry, binding, nullptr,
+                                   [&](ScalarValue* values) {
+            if (quick.count < 0) {
+                return treeArgumentValues(function, callee, node->next, values);
+            }
+            // As treeArgumentValues reads them.
+            for (int32_t k = 0; k < quick.count; ++k) {
+                if ((quick.intMask >> k & 1u) != 0) {
+                    values[k].i = quick.ints[k].value(function);
+                } else {
+                    values[k].f = quick.floats[k] != nullptr ? *quick.floats[k]
+                                                             : executorTreeFloat(function, quick.ints[k].node);
+                }
+            }
+            return quick.count;
+        });
+    }
+    return runTreeCall(function, node, floatEntry);
 }
 
 // Such an assignment as its handler and the tree evaluator run it: the target read (after the call
@@ -1296,15 +1328,14 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
 [[gnu::noinline]] void runPlannedAssignment(CompiledFunction* function, const PlannedCallAssignment& a,
                                             const QuickArguments& quick)
 {
-    auto* node = const_cast<ExprNode*>(a.call);
     CompiledFunction* callee = a.callee;
     const bool floatEntry = !a.intCall;
     float floatBefore = a.floatTarget != nullptr ? *a.floatTarget : 0.0f;
     int32_t intBefore = a.intTarget != nullptr ? *a.intTarget : 0;
     RunResult r;
-    if (quick.binding != ScalarBinding::None && quick.target.plan != nullptr && quick.count >= 0) {
+    if (quick.way != QuickArguments::Way::General) {
         ScriptVariable* const params = callee->params;
-        if (quick.straight) {
+        if (quick.way == QuickArguments::Way::Straight) {
             for (int32_t k = 0; k < quick.count; ++k) {
                 if ((quick.intMask >> k & 1u) != 0) {
                     params[k].intValue = quick.ints[k].value(function);
@@ -1332,25 +1363,8 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
             }
         }
         r = runStepPlan(quick.target, function->callerHostValues, floatEntry);
-    } else if (const ScalarBinding binding = quick.binding; binding != ScalarBinding::None) {
-        r = runScalarCall<true>(function, callee, node->text, false, floatEntry, binding, nullptr,
-                                [&](ScalarValue* values) {
-            if (quick.count < 0) {
-                return treeArgumentValues(function, callee, node->next, values);
-            }
-            // As treeArgumentValues reads them.
-            for (int32_t k = 0; k < quick.count; ++k) {
-                if ((quick.intMask >> k & 1u) != 0) {
-                    values[k].i = quick.ints[k].value(function);
-                } else {
-                    values[k].f = quick.floats[k] != nullptr ? *quick.floats[k]
-                                                             : executorTreeFloat(function, quick.ints[k].node);
-                }
-            }
-            return quick.count;
-        });
     } else {
-        r = runTreeCall(function, node, floatEntry);
+        r = runAssignmentCall(function, a, quick, floatEntry);
     }
     // The compound form's handler reads its target after the call, which may have changed it
     // (a callee that reaches this function again).
