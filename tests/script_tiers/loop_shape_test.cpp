@@ -805,6 +805,36 @@ void OPEN()
 }
 )",
      1},
+    // A helper's argument that calls the helper again: its parameters are stored only once every
+    // argument has been read, or the inner call's values would stand in for the first argument's.
+    {"helper_argument_calls_the_helper",
+     R"(
+int cells[4];
+float blend(float x, int k)
+{
+    if (k > 2) {
+        return x * 0.5 + 1.0;
+    }
+    return x - k;
+}
+int again(int k)
+{
+    blend(8.0, 1);
+    return k + 1;
+}
+void OPEN()
+{
+    float s = 0.0;
+    float x = 0.25;
+    int i;
+    for (i = 0; i < 300; i++) {
+        s = s + blend(x, again(i % 5));
+@stop@
+    }
+    printFloat(s);
+}
+)",
+     1},
 };
 
 void PrintTo(const LoopCase& c, std::ostream* out)
