@@ -117,7 +117,7 @@ bool watchLongRun()
 // The check of a line that a loop runner or a plan runs after another line of the same run: the
 // request only. The watch's countdown is kept where a run can go on for long: at each loop end
 // (every round passes one), at each run's first line and on every line of the line loop.
-inline bool lineMustStop()
+[[gnu::always_inline]] inline bool lineMustStop()
 {
     if (scriptStopRequest.load(std::memory_order_relaxed) != 0) [[unlikely]] {
         if (scriptQuitRequested()) {
@@ -129,7 +129,7 @@ inline bool lineMustStop()
 }
 
 // The per-line check without the request itself, for a line whose run checked it a moment before.
-inline bool watchMustStop()
+[[gnu::always_inline]] inline bool watchMustStop()
 {
     if (--watchCountdown <= 0 && watchLongRun()) [[unlikely]] {
         if (scriptQuitRequested()) {
@@ -180,7 +180,7 @@ struct RunState {
 };
 
 // Marks `function` as the running one, on this thread and in its program.
-inline void markRunning(CompiledFunction** slot, CompiledFunction* function)
+[[gnu::always_inline]] inline void markRunning(CompiledFunction** slot, CompiledFunction* function)
 {
     *slot = function;
     if (function->program != nullptr) {
@@ -299,7 +299,7 @@ bool lineTest(CompiledFunction* function, const SourceLine& line)
 }
 
 template <typename T>
-inline bool compareLeaves(uint8_t kind, T l, T r)
+[[gnu::always_inline]] inline bool compareLeaves(uint8_t kind, T l, T r)
 {
     switch (kind) {
     case COND_EQUAL: return l == r;
@@ -542,7 +542,7 @@ template <bool FromPlan = false, typename Evaluate>
     return r;
 }
 
-inline RunResult runTreeScalarCall(CompiledFunction* function, CompiledFunction* callee, const ExprNode* arguments,
+[[gnu::always_inline]] inline RunResult runTreeScalarCall(CompiledFunction* function, CompiledFunction* callee, const ExprNode* arguments,
                                    const char* callText, bool self, bool floatEntry, ScalarBinding binding)
 {
     return runScalarCall(function, callee, callText, self, floatEntry, binding, nullptr, [&](ScalarValue* values) {
@@ -1031,7 +1031,7 @@ inline QuickForEnd quickForEndOf(ForEntry& top, const SourceLine* lines, int32_t
     return {top.counter, fixed ? &top.fixedEnd : top.end, top.step, lines[nextLine].sourceLine};
 }
 
-inline LoopExit quickForLoopEnd(RunState& s, const QuickForEnd& loop, int32_t* runningLine, int32_t nextLine,
+[[gnu::always_inline]] inline LoopExit quickForLoopEnd(RunState& s, const QuickForEnd& loop, int32_t* runningLine, int32_t nextLine,
                                 int32_t& i)
 {
     if (runMustStop()) {
@@ -1753,7 +1753,7 @@ void decodeBodySteps(const CompiledFunction* function, SourceLine* lines, int32_
 }
 
 // A loop's end line: a quick for loop's (NEXT lines of every form close one) or a while loop's.
-inline bool isLoopEnd(uint8_t type, bool isWhile)
+[[gnu::always_inline]] inline bool isLoopEnd(uint8_t type, bool isWhile)
 {
     return isWhile ? type == TYPE_ENDWHILE || type == TYPE_ENDWHILEQ || type == TYPE_ENDWHILEQF
                    : type == TYPE_NEXT || type == TYPE_NEXTFAST || type == TYPE_NEXTFASTFIXED;
@@ -1770,7 +1770,7 @@ LoopExit runRounds(CompiledFunction* function, RunState& s, SourceLine* lines, i
                    BodyTables* tables = nullptr);
 bool runLoopFromHead(CompiledFunction* function, const RunState& s, const SourceLine* lines, int32_t* runningLine,
                      int32_t head, bool floatEntry, int32_t& i, LoopExit& exit);
-inline bool quickForEntered(const RunState& s, const SourceLine* lines);
+[[gnu::always_inline]] inline bool quickForEntered(const RunState& s, const SourceLine* lines);
 
 // The rounds of a loop whose block is the innermost open one, entered at its body (after its head
 // let it in, or after its end went round again), with lines of any kinds in its body: generated
@@ -2675,7 +2675,7 @@ LoopExit runRounds(CompiledFunction* function, RunState& s, SourceLine* lines, i
 
 // A quick for loop entered by its head: whether its runners can take its rounds (its counter and
 // end found, its end line one of a quick loop).
-inline bool quickForEntered(const RunState& s, const SourceLine* lines)
+[[gnu::always_inline]] inline bool quickForEntered(const RunState& s, const SourceLine* lines)
 {
     const ForEntry& top = s.fors[s.forDepth - 1];
     return top.counter != nullptr && top.end != nullptr && lines[top.forLine].type != TYPE_FOR &&
