@@ -232,8 +232,11 @@ bool tierLinked(const TierEntry& entry)
 TierRun runProgramInTier(const std::string& source, const TierEntry& tier, int32_t frames)
 {
     TierRun run;
-    // The program record is large: cleared with one memset rather than element by element.
-    auto storage = std::make_unique_for_overwrite<unsigned char[]>(sizeof(ScriptProgram));
+    // The program record is large: cleared with one memset rather than element by element, in storage
+    // each thread keeps from run to run (a fresh 2 MB block each run costs more in page faults than
+    // the whole compile of a small program).
+    thread_local const std::unique_ptr<unsigned char[]> storage =
+        std::make_unique_for_overwrite<unsigned char[]>(sizeof(ScriptProgram));
     std::memset(storage.get(), 0, sizeof(ScriptProgram));
     ScriptProgram* program = createScriptProgram(reinterpret_cast<ScriptProgram*>(storage.get()));
     setCompileTierForTest(tier.tier);
