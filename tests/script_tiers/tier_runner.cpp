@@ -291,7 +291,7 @@ TierRun runProgramInTier(const std::string& source, const TierEntry& tier, int32
         run.runtimeError = message;
     }
     clearRuntimeError();
-    clearScriptProgram(program);
+    // The destroy clears the program first.
     destroyScriptProgram(program);
     setCompileTierForTest(-1);
     bytecodeTier.store(0);
