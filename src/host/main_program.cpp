@@ -82,8 +82,7 @@ void freeCompiledProgram(ScriptProgram* program)
     if (program == nullptr) {
         return;
     }
-    clearScriptProgram(program);
-    destroyScriptProgram(program);
+    destroyScriptProgram(program);  // which clears it first
     ::operator delete(program);
 }
 

@@ -236,8 +236,7 @@ void secondarySceneDropProgram(SecondaryScene* r)
         if (!secondarySceneWaitProgram(&probe))
             return;  // the thread still writes it: left behind
     }
-    clearScriptProgram(program);
-    destroyScriptProgram(program);
+    destroyScriptProgram(program);  // which clears it first
     ::operator delete(program);
 }
 
