@@ -291,9 +291,13 @@ void releaseStructType(StructType* type)
     std::free(type->name);
     type->name = nullptr;
     type->owner = nullptr;
+    // Most of the slots are empty: skipping them keeps a program's release cheap where free() itself
+    // is costly (a checked build records a stack for every call, null or not).
     for (char*& fieldName : type->fieldName) {
-        std::free(fieldName);
-        fieldName = nullptr;
+        if (fieldName != nullptr) {
+            std::free(fieldName);
+            fieldName = nullptr;
+        }
     }
     // Without names the fields are gone; a reused record starts empty.
     type->count = 0;
