@@ -104,7 +104,7 @@ void finishBytecodeBlock(BytecodeBlock* block)
         return;
     }
     if (block->run == nullptr && block->nodeCount > 0) {
-        block->run = new (std::nothrow) BytecodeInstruction[static_cast<size_t>(block->nodeCount)];
+        block->run = new (std::nothrow) BytecodeInstruction[static_cast<size_t>(block->nodeCount) + 1];
         if (block->run == nullptr) {
             block->incomplete = 1;
         } else {
@@ -119,6 +119,8 @@ void finishBytecodeBlock(BytecodeBlock* block)
                 }
             }
             block->runCount = i;
+            block->run[i] = unfilledInstruction();
+            block->run[i].opcode = BYTECODE_RUN_END;
         }
     }
     clearBytecodeList(block);
@@ -158,4 +160,14 @@ BytecodeNode* emitLiteralInstruction(BytecodeBlock* block, int32_t opcode, void*
     in.source = source;
     in.literal = literal;
     return node;
+}
+
+const BytecodeInstruction* bytecodeRunOf(const BytecodeBlock* block)
+{
+    static const BytecodeInstruction EMPTY_RUN = [] {
+        BytecodeInstruction in = unfilledInstruction();
+        in.opcode = BYTECODE_RUN_END;
+        return in;
+    }();
+    return block != nullptr && block->run != nullptr ? block->run : &EMPTY_RUN;
 }

@@ -46,8 +46,8 @@ struct BytecodeBlock {
     BytecodeNode* last;
     BytecodeNode* cursor;
     int32_t nodeCount;
-    BytecodeInstruction* run;  // none until finished
-    int32_t runCount;
+    BytecodeInstruction* run;  // none until finished (and none for an empty block); the runCount
+    int32_t runCount;          // instructions are followed by a BYTECODE_RUN_END mark
     CompiledFunction* owner;   // whose temporaries the instructions use
     uint8_t incomplete;        // a tree had a node the builder has no rule for: do not run it
 };
@@ -63,8 +63,13 @@ BytecodeNode* appendInstruction(BytecodeBlock* block);
 void clearBytecodeList(BytecodeBlock* block);
 // Appends copies of every node of `other`, in order (and its incomplete mark).
 void appendBlockCopy(BytecodeBlock* block, const BytecodeBlock* other);
-// Makes the run array from the nodes when there is none yet, then frees the nodes.
+// Makes the run array from the nodes when there is none yet (their instructions and the end mark),
+// then frees the nodes.
 void finishBytecodeBlock(BytecodeBlock* block);
+
+// The run array of a finished block for a runner that runs up to the end mark: for a block without
+// instructions (or none), a shared array holding the mark alone.
+const BytecodeInstruction* bytecodeRunOf(const BytecodeBlock* block);
 
 // Fills a new node: opcode, destination, source, second source and the variable accessed. For
 // the direct element stores (BYTECODE_STOREINTDII to BYTECODE_SUBFLOATDIF) `destination` is the

@@ -1,10 +1,9 @@
 #include "script/bytecode_interp.h"
 
-#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <utility>
+#include <iterator>
 
 #include "foundation/wrap_int.h"
 #include "script/builtin_row.h"
@@ -105,7 +104,7 @@ bool wordInside(const ScriptVariable* v, const void* base, int64_t word)
 enum class Elem { Str, Int, Float };
 
 template <Elem E, bool FLOAT_RESULT, bool THROUGH_CELL>
-void readElement(const BytecodeInstruction& in)
+[[gnu::always_inline]] inline void readElement(const BytecodeInstruction& in)
 {
     const int32_t idx = loadInt(in.source2);
     const void* base = THROUGH_CELL ? loadPointer<const void>(in.source) : in.source;
@@ -141,7 +140,7 @@ void readElement(const BytecodeInstruction& in)
 enum class Op { Store, Add, Sub };
 
 template <Elem E, Op O, bool FLOAT_VALUE, bool THROUGH_CELL>
-void storeElement(const BytecodeInstruction& in)
+[[gnu::always_inline]] inline void storeElement(const BytecodeInstruction& in)
 {
     const int32_t idx = loadInt(in.source);
     void* base = THROUGH_CELL ? loadPointer<void>(in.destination) : in.destination;
@@ -192,7 +191,7 @@ void storeElement(const BytecodeInstruction& in)
 
 // Reads the field at word `word` of the struct at `base`.
 template <bool FLOAT_RESULT, bool INT_FIELD>
-void readField(const BytecodeInstruction& in, const void* base, int64_t word)
+[[gnu::always_inline]] inline void readField(const BytecodeInstruction& in, const void* base, int64_t word)
 {
     float f = 0.0f;
     int32_t i = 0;
@@ -215,7 +214,7 @@ void readField(const BytecodeInstruction& in, const void* base, int64_t word)
 
 // The eight read forms in name order: FNSINT, FNSFLOAT, INSINT, INSFLOAT, then the PTR four.
 // `word` is the word index before the field offset is added (0 for the Z forms).
-void readFieldForm(const BytecodeInstruction& in, int32_t form, int64_t word)
+[[gnu::always_inline]] inline void readFieldForm(const BytecodeInstruction& in, int32_t form, int64_t word)
 {
     const bool throughCell = form >= 4;
     const void* base = throughCell ? loadPointer<const void>(in.source) : in.source;
@@ -229,7 +228,7 @@ void readFieldForm(const BytecodeInstruction& in, int32_t form, int64_t word)
 }
 
 // The six write forms in name order: STOREINT, STOREFLOAT, ADDINT, ADDFLOAT, SUBINT, SUBFLOAT.
-void writeFieldForm(const BytecodeInstruction& in, int32_t form, int64_t word)
+[[gnu::always_inline]] inline void writeFieldForm(const BytecodeInstruction& in, int32_t form, int64_t word)
 {
     if (!wordInside(in.variable, in.destination, word)) {
         reportIndexOutOfBounds();
@@ -251,7 +250,7 @@ void writeFieldForm(const BytecodeInstruction& in, int32_t form, int64_t word)
 // Opcodes 138 to 207: the fourteen struct accesses with a run-time index, plain or through an
 // offset register. REL counts from BYTECODE_STOREINTSTRUCTF.
 template <int32_t REL>
-void structAccess(const BytecodeInstruction& in)
+[[gnu::always_inline]] inline void structAccess(const BytecodeInstruction& in)
 {
     constexpr int32_t group = REL / 14;  // 0: stride x index, 1 to 4: offset register 0 to 3
     constexpr int32_t form = REL % 14;
@@ -292,7 +291,7 @@ int32_t intOp(int32_t op, int32_t l, int32_t r)
 
 // REL counts from BYTECODE_MULIII: operation REL / 8, type suffix REL % 8.
 template <int32_t REL>
-void arithmetic(const BytecodeInstruction& in)
+[[gnu::always_inline]] inline void arithmetic(const BytecodeInstruction& in)
 {
     constexpr int32_t op = REL / 8;
     constexpr int32_t types = REL % 8;  // bit 2: D float, bit 1: L float, bit 0: R float
@@ -318,7 +317,7 @@ void setByte(const BytecodeInstruction& in, bool value)
 // One instruction of opcode OP (each opcode gets its own routine, the switch folds away).
 // CONDITION: the condition runner (comparisons run, offset loads skipped).
 template <int32_t OP, bool CONDITION>
-void execute(const BytecodeInstruction& in)
+[[gnu::always_inline]] inline void execute(const BytecodeInstruction& in)
 {
     constexpr int32_t op = OP;
     switch (op) {
@@ -497,36 +496,80 @@ void execute(const BytecodeInstruction& in)
     }
 }
 
-using Routine = BytecodeRoutine;
-
-template <bool CONDITION, int32_t... OPS>
-constexpr std::array<Routine, sizeof...(OPS)> routineTable(std::integer_sequence<int32_t, OPS...>)
+// The opcodes whose routine may call a function (a library maths routine, strlen, a handler, the
+// out-of-bounds report, the int-plus-float change): they run out of line, so the threaded runner
+// makes no call of its own and keeps its one register (the next instruction) without saving it.
+constexpr bool callsOut(int32_t op)
 {
-    return {&execute<OPS, CONDITION>...};
+    const int32_t structForm = (op - BYTECODE_STOREINTSTRUCTF) % 14;
+    return (op >= BYTECODE_SIN && op <= BYTECODE_SQRT) || op == BYTECODE_FSTR || op == BYTECODE_ISTR ||
+           op == BYTECODE_FSTRP || op == BYTECODE_ISTRP ||
+           (op >= BYTECODE_STOREINTDII && op <= BYTECODE_SUBFLOATDIFPTR) ||
+           (op >= BYTECODE_INTFUNCTIONINT && op <= BYTECODE_VOIDFUNCTIONFLOAT) ||
+           (op >= BYTECODE_STOREINTSTRUCTF && op <= BYTECODE_INSFLOATPTROFS3 && structForm < 6);
 }
 
-// Indexed by the opcode's low byte: a finished block holds only known numbers and unfilled ones
-// (finishBytecodeBlock), and every number past the last opcode runs as nothing, so an instruction
-// needs no range test.
-constexpr int32_t ROUTINE_TABLE_SIZE = BYTECODE_ROUTINE_TABLE_SIZE;
-static_assert(BYTECODE_UNFILLED < ROUTINE_TABLE_SIZE);
-
-template <bool CONDITION>
-constexpr std::array<Routine, ROUTINE_TABLE_SIZE> ROUTINES =
-    routineTable<CONDITION>(std::make_integer_sequence<int32_t, ROUTINE_TABLE_SIZE>{});
-
-template <bool CONDITION>
-inline void runInstruction(const BytecodeInstruction& in)
+template <int32_t OP, bool CONDITION>
+[[gnu::noinline]] const BytecodeInstruction* runOutOfLine(const BytecodeInstruction* in)
 {
-    ROUTINES<CONDITION>[static_cast<uint32_t>(in.opcode) & (ROUTINE_TABLE_SIZE - 1)](in);
+    execute<OP, CONDITION>(*in);
+    return in + 1;
 }
 
-template <bool CONDITION>
-void runInstructions(const BytecodeBlock* block)
+// Runs the instruction at `in` and gives the next one.
+template <int32_t OP, bool CONDITION>
+[[gnu::always_inline]] inline const BytecodeInstruction* step(const BytecodeInstruction* in)
 {
-    // No instruction writes its own block: the count is read once.
-    runBytecodeRoutines(ROUTINES<CONDITION>, block->run, block->run + block->runCount);
+    if constexpr (callsOut(OP)) {
+        return runOutOfLine<OP, CONDITION>(in);
+    } else {
+        execute<OP, CONDITION>(*in);
+        return in + 1;
+    }
 }
+
+// Every low byte of an opcode but the end mark's, as X(hundreds, tens, units): the threaded runner
+// has a label for each, so an instruction needs no range test (numbers past the last opcode run as
+// nothing; a finished block holds only known numbers and unfilled ones, finishBytecodeBlock).
+#define BYTECODE_TEN(X, a, b) \
+    X(a, b, 0) X(a, b, 1) X(a, b, 2) X(a, b, 3) X(a, b, 4) X(a, b, 5) X(a, b, 6) X(a, b, 7) X(a, b, 8) X(a, b, 9)
+#define BYTECODE_HUNDRED(X, a)                                                                          \
+    BYTECODE_TEN(X, a, 0) BYTECODE_TEN(X, a, 1) BYTECODE_TEN(X, a, 2) BYTECODE_TEN(X, a, 3)             \
+    BYTECODE_TEN(X, a, 4) BYTECODE_TEN(X, a, 5) BYTECODE_TEN(X, a, 6) BYTECODE_TEN(X, a, 7)             \
+    BYTECODE_TEN(X, a, 8) BYTECODE_TEN(X, a, 9)
+#define BYTECODE_EVERY_OPCODE(X)                                                                        \
+    BYTECODE_HUNDRED(X, 0) BYTECODE_HUNDRED(X, 1) BYTECODE_TEN(X, 2, 0) BYTECODE_TEN(X, 2, 1)           \
+    BYTECODE_TEN(X, 2, 2) BYTECODE_TEN(X, 2, 3) BYTECODE_TEN(X, 2, 4) X(2, 5, 0) X(2, 5, 1) X(2, 5, 2) \
+    X(2, 5, 3) X(2, 5, 4)
+
+static_assert(BYTECODE_UNFILLED < BYTECODE_RUN_END && BYTECODE_RUN_END == 255);
+
+// The instructions from `in` up to the block's end mark, each opcode's routine at a label of its own
+// and every routine jumping straight to the next instruction's label (direct threading: one
+// indirect jump an instruction, each predicted on its own).
+template <bool CONDITION>
+[[gnu::hot]] void runThreaded(const BytecodeInstruction* in)
+{
+#define BYTECODE_LABEL_ADDRESS(a, b, c) &&op##a##b##c,
+    static const void* const LABELS[] = {BYTECODE_EVERY_OPCODE(BYTECODE_LABEL_ADDRESS) &&end};
+#undef BYTECODE_LABEL_ADDRESS
+    static_assert(std::size(LABELS) == 256);
+#define BYTECODE_NEXT() goto* LABELS[static_cast<uint8_t>(in->opcode)]
+    BYTECODE_NEXT();
+#define BYTECODE_ROUTINE(a, b, c)                  \
+    op##a##b##c:                                   \
+    in = step<a * 100 + b * 10 + c, CONDITION>(in); \
+    BYTECODE_NEXT();
+    BYTECODE_EVERY_OPCODE(BYTECODE_ROUTINE)
+#undef BYTECODE_ROUTINE
+#undef BYTECODE_NEXT
+end:
+    return;
+}
+
+#undef BYTECODE_EVERY_OPCODE
+#undef BYTECODE_HUNDRED
+#undef BYTECODE_TEN
 
 template <bool CONDITION>
 bool runAll(const BytecodeBlock* block)
@@ -534,14 +577,21 @@ bool runAll(const BytecodeBlock* block)
     if (!bytecodeStatementRunnable(block)) {
         return false;
     }
-    runInstructions<CONDITION>(block);
+    runThreaded<CONDITION>(bytecodeRunOf(block));
     return true;
 }
 
 }  // namespace
 
-const std::array<BytecodeRoutine, BYTECODE_ROUTINE_TABLE_SIZE> bytecodeStatementRoutines = ROUTINES<false>;
-const std::array<BytecodeRoutine, BYTECODE_ROUTINE_TABLE_SIZE> bytecodeConditionRoutines = ROUTINES<true>;
+void runBytecodeInstructions(const BytecodeInstruction* run)
+{
+    runThreaded<false>(run);
+}
+
+void runBytecodeConditionInstructions(const BytecodeInstruction* run)
+{
+    runThreaded<true>(run);
+}
 
 float runBytecode(BytecodeBlock* block)
 {
@@ -553,15 +603,7 @@ float runBytecode(BytecodeBlock* block)
 
 void runBytecodeStatement(BytecodeBlock* block)
 {
-    if (!bytecodeStatementRunnable(block)) {
-        return;
-    }
-    // Many statement lines are one instruction: it runs without the loop.
-    if (block->runCount == 1) {
-        runInstruction<false>(*block->run);
-        return;
-    }
-    runInstructions<false>(block);
+    runAll<false>(block);
 }
 
 uint8_t runBytecodeCondition(BytecodeBlock* block)

@@ -8,7 +8,6 @@
 // element reads carry the row's element count instead): a read outside gives 0, a store outside
 // is skipped and recorded in the run-time error record.
 
-#include <array>
 #include <cstdint>
 
 #include "script/bytecode.h"
@@ -26,41 +25,25 @@ float runBytecode(BytecodeBlock* block);
 // Runs a finished block as runBytecode does, for a statement: no value is read back.
 void runBytecodeStatement(BytecodeBlock* block);
 
-// The routines runBytecodeStatement runs instructions with, by the opcode's low byte.
-using BytecodeRoutine = void (*)(const BytecodeInstruction&);
-inline constexpr int32_t BYTECODE_ROUTINE_TABLE_SIZE = 256;
-extern const std::array<BytecodeRoutine, BYTECODE_ROUTINE_TABLE_SIZE> bytecodeStatementRoutines;
-
 // A block runBytecodeStatement runs: built whole, with the owner whose temporaries it uses.
 inline bool bytecodeStatementRunnable(const BytecodeBlock* block)
 {
     return block != nullptr && block->incomplete == 0 && block->owner != nullptr;
 }
 
-// The same for runBytecodeCondition.
-extern const std::array<BytecodeRoutine, BYTECODE_ROUTINE_TABLE_SIZE> bytecodeConditionRoutines;
+// The instructions of a runnable block from `run` (its bytecodeRunOf) up to its end mark, as
+// runBytecodeStatement runs them, for a loop runner that checked the block once: dispatched from
+// one instruction straight to the next.
+void runBytecodeInstructions(const BytecodeInstruction* run);
 
-// The instructions run..end of a runnable block, each by its routine in `routines`.
-inline void runBytecodeRoutines(const std::array<BytecodeRoutine, BYTECODE_ROUTINE_TABLE_SIZE>& routines,
-                                const BytecodeInstruction* run, const BytecodeInstruction* end)
-{
-    for (; run != end; ++run) {
-        routines[static_cast<uint32_t>(run->opcode) & (BYTECODE_ROUTINE_TABLE_SIZE - 1)](*run);
-    }
-}
-
-// The same as runBytecodeStatement runs them, for a loop runner that checked the block once (in
-// the runner, a call costs it its registers).
-inline void runBytecodeInstructions(const BytecodeInstruction* run, const BytecodeInstruction* end)
-{
-    runBytecodeRoutines(bytecodeStatementRoutines, run, end);
-}
+// The same as runBytecodeCondition runs them (comparisons run, offset-register loads skipped).
+void runBytecodeConditionInstructions(const BytecodeInstruction* run);
 
 // runBytecodeStatement of a block, run in place (for a loop runner's line).
 inline void runBytecodeStatementInPlace(BytecodeBlock* block)
 {
     if (bytecodeStatementRunnable(block)) {
-        runBytecodeInstructions(block->run, block->run + block->runCount);
+        runBytecodeInstructions(bytecodeRunOf(block));
     }
 }
 

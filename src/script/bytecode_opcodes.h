@@ -220,6 +220,7 @@ enum BytecodeOpcode : int32_t {
     BYTECODE_OFFSET3 = 211,
     BYTECODE_MARKLINE = 212,  // the source line of a joined line (literal) into the thread's slot
     BYTECODE_UNFILLED = 213,  // a node not yet given an instruction; skipped when run
+    BYTECODE_RUN_END = 255,   // the mark after a finished block's last instruction (never built)
 };
 
 inline constexpr int32_t BYTECODE_OPCODE_COUNT = 213;

@@ -910,7 +910,7 @@ inline uint8_t runBytecodeConditionInPlace(BytecodeBlock* block)
     if (!bytecodeStatementRunnable(block) || block->owner->conditionTemps == nullptr) {
         return 0;
     }
-    runBytecodeRoutines(bytecodeConditionRoutines, block->run, block->run + block->runCount);
+    runBytecodeConditionInstructions(bytecodeRunOf(block));
     return block->owner->conditionTemps[0];
 }
 
@@ -1472,8 +1472,7 @@ struct QuickLeafTest {
 enum BodyStepKind : uint8_t {
     BODY_STEP_LINE,               // the general switch
     BODY_STEP_MACHINE,            // machine code, on at `next`
-    BODY_STEP_BYTECODE,           // the `count` instructions at `run`, on at `next`
-    BODY_STEP_BYTECODE_ONE,       // the one instruction at `run` by its `routine`, on at `next`
+    BODY_STEP_BYTECODE,           // the instructions at `run`, on at `next`
     BODY_STEP_CODE,               // runCodeLine, on at `next`
     BODY_STEP_CONDITION_MACHINE,  // a code condition: its machine code, else a jump to `next`
     BODY_STEP_CONDITION_BYTECODE, // its instructions and the condition byte
@@ -1496,7 +1495,6 @@ enum BodyStepKind : uint8_t {
 struct BodyCall {
     SourceLine* line;  // the line, whose code stores the arguments (TYPE_ACTIONCODE), or null
     const BytecodeInstruction* run;  // that code's instructions for the installed interpreter, or null
-    int32_t count;
     StepCallee target;
 };
 
@@ -1512,10 +1510,7 @@ struct BodyStep {
         const SwitchCases* cases;
         SourceLine* line;
     };
-    union {
-        const uint8_t* conditionByte;
-        BytecodeRoutine routine;
-    };
+    const uint8_t* conditionByte;
 };
 static_assert(sizeof(void*) != 8 || sizeof(BodyStep) == 32, "a step is a shift away from the next");
 
@@ -1597,15 +1592,8 @@ void decodeBodySteps(const CompiledFunction* function, SourceLine* lines, int32_
                 step.code = reinterpret_cast<LineCode>(line.jitCode);
             } else if (block != nullptr) {
                 // A block that cannot run runs nothing.
-                const bool runs = bytecodeStatementRunnable(block);
                 step.kind = BODY_STEP_BYTECODE;
-                step.run = runs ? block->run : nullptr;
-                step.count = runs ? block->runCount : 0;
-                if (step.count == 1) {
-                    step.kind = BODY_STEP_BYTECODE_ONE;
-                    step.routine = bytecodeStatementRoutines[static_cast<uint32_t>(step.run->opcode) &
-                                                             (BYTECODE_ROUTINE_TABLE_SIZE - 1)];
-                }
+                step.run = bytecodeRunOf(bytecodeStatementRunnable(block) ? block : nullptr);
             } else {
                 step.kind = BODY_STEP_CODE;
                 step.line = &line;
@@ -1622,8 +1610,7 @@ void decodeBodySteps(const CompiledFunction* function, SourceLine* lines, int32_
                 // A block that cannot run gives 0: the condition never passes.
                 if (bytecodeStatementRunnable(block) && block->owner->conditionTemps != nullptr) {
                     step.kind = BODY_STEP_CONDITION_BYTECODE;
-                    step.run = block->run;
-                    step.count = block->runCount;
+                    step.run = bytecodeRunOf(block);
                     step.conditionByte = block->owner->conditionTemps;
                 } else {
                     step.kind = BODY_STEP_JUMP;
@@ -1676,13 +1663,12 @@ void decodeBodySteps(const CompiledFunction* function, SourceLine* lines, int32_
             if (plan == nullptr || plan->machineCode != nullptr) {
                 break;
             }
-            BodyCall call{line.type == TYPE_ACTIONCODE ? &line : nullptr, nullptr, 0, stepCalleeOf(callee, plan)};
+            BodyCall call{line.type == TYPE_ACTIONCODE ? &line : nullptr, nullptr, stepCalleeOf(callee, plan)};
             if (call.line != nullptr && !machineLine && interpreter && line.bytecode != nullptr) {
                 // runCodeLine's way for the installed interpreter; a block that cannot run runs nothing.
                 call.line = nullptr;
                 if (bytecodeStatementRunnable(line.bytecode)) {
-                    call.run = line.bytecode->run;
-                    call.count = line.bytecode->runCount;
+                    call.run = bytecodeRunOf(line.bytecode);
                 }
             }
             step.kind = BODY_STEP_CALL;
@@ -1818,7 +1804,7 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
     // loop's check and mark before it runs (the run must stop: `i` at its line), and its progress
     // report after.
     static const void* const LABELS[] = {
-        &&line,          &&machine,       &&bytecode,      &&bytecodeOne,   &&code,          &&conditionMachine,
+        &&line,          &&machine,       &&bytecode,      &&code,          &&conditionMachine,
         &&conditionBytecode, &&conditionCode, &&quick,     &&jump,          &&pass,
         &&switchCases,   &&endSwitch,     &&breakSwitch,   &&planned,       &&call,
         &&loopEnd,
@@ -1844,12 +1830,7 @@ machine:
     BODY_STEP_NEXT();
 bytecode:
     BODY_STEP_CHECK();
-    runBytecodeInstructions(p->run, p->run + p->count);
-    p = steps + p->next;
-    BODY_STEP_NEXT();
-bytecodeOne:
-    BODY_STEP_CHECK();
-    p->routine(*p->run);
+    runBytecodeInstructions(p->run);
     p = steps + p->next;
     BODY_STEP_NEXT();
 code:
@@ -1863,7 +1844,7 @@ conditionMachine:
     BODY_STEP_NEXT();
 conditionBytecode:
     BODY_STEP_CHECK();
-    runBytecodeRoutines(bytecodeConditionRoutines, p->run, p->run + p->count);
+    runBytecodeConditionInstructions(p->run);
     p = *p->conditionByte != 0 ? p + 1 : steps + p->next;
     BODY_STEP_NEXT();
 conditionCode:
@@ -1932,7 +1913,7 @@ call: {
     BODY_STEP_CHECK();
     const BodyCall& c = calls[p->count];
     if (c.run != nullptr) {
-        runBytecodeInstructions(c.run, c.run + c.count);
+        runBytecodeInstructions(c.run);
     } else if (c.line != nullptr) {
         runCodeLine(c.line);
     }
@@ -2274,7 +2255,6 @@ struct BodyLine {
     BytecodeBlock* block;   // the bytecode of a line the installed interpreter runs, or null
     // The instructions of `block` when it is runnable (checked once at load), run in the runner.
     const BytecodeInstruction* run;
-    const BytecodeInstruction* runEnd;
     SourceLine* line;
     int32_t sourceLine;
     int32_t index;
@@ -2299,8 +2279,7 @@ inline void loadCodeBody(SourceLine* lines, int32_t start, int32_t end, LoadedBo
         const bool inPlace = bytecodeStatementRunnable(block);
         body.lines[n++] = {reinterpret_cast<LineCode>(line.jitCode),
                            block,
-                           inPlace ? block->run : nullptr,
-                           inPlace ? block->run + block->runCount : nullptr,
+                           inPlace ? bytecodeRunOf(block) : nullptr,
                            &line,
                            line.sourceLine,
                            k,
@@ -2323,7 +2302,7 @@ inline bool runLoadedBody(CompiledFunction* function, const BodyLine* first, con
         if constexpr (Machine) {
             jitRunCode(b->code);
         } else if (b->run != nullptr) {
-            runBytecodeInstructions(b->run, b->runEnd);
+            runBytecodeInstructions(b->run);
         } else if (b->block != nullptr) {
             runBytecodeStatement(b->block);
         } else {
