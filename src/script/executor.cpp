@@ -1387,25 +1387,42 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     }
 }
 
-// compareLeaves of two floats as a mask of the outcomes it passes on (floatOutcome's bits: less,
-// equal, greater, unordered): an unordered pair passes only `!=` and a kind that compares nothing.
-inline uint8_t floatCompareMask(uint8_t kind)
+// compareLeaves of two floats by the comparison's kind, each a single comparison: an unordered pair
+// passes only `!=` and a kind that compares nothing.
+enum FloatTest : uint8_t {
+    FLOAT_TEST_LESS,
+    FLOAT_TEST_LESS_EQUAL,
+    FLOAT_TEST_EQUAL,
+    FLOAT_TEST_GREATER_EQUAL,
+    FLOAT_TEST_GREATER,
+    FLOAT_TEST_NOT_EQUAL,
+    FLOAT_TEST_ALWAYS,
+};
+
+inline uint8_t floatTestOf(uint8_t kind)
 {
     switch (kind) {
-    case COND_LESS: return 1;
-    case COND_LESS_EQUAL: return 3;
-    case COND_EQUAL: return 2;
-    case COND_GREATER_EQUAL: return 6;
-    case COND_GREATER: return 4;
-    case COND_NOT_EQUAL: return 13;
-    default: return 15;
+    case COND_LESS: return FLOAT_TEST_LESS;
+    case COND_LESS_EQUAL: return FLOAT_TEST_LESS_EQUAL;
+    case COND_EQUAL: return FLOAT_TEST_EQUAL;
+    case COND_GREATER_EQUAL: return FLOAT_TEST_GREATER_EQUAL;
+    case COND_GREATER: return FLOAT_TEST_GREATER;
+    case COND_NOT_EQUAL: return FLOAT_TEST_NOT_EQUAL;
+    default: return FLOAT_TEST_ALWAYS;
     }
 }
 
-inline uint32_t floatOutcome(float l, float r)
+[[gnu::always_inline]] inline bool floatTestPasses(uint8_t test, float l, float r)
 {
-    return static_cast<uint32_t>(l < r) | static_cast<uint32_t>(l == r) << 1 | static_cast<uint32_t>(l > r) << 2 |
-           static_cast<uint32_t>(l != l || r != r) << 3;
+    switch (test) {
+    case FLOAT_TEST_LESS: return l < r;
+    case FLOAT_TEST_LESS_EQUAL: return l <= r;
+    case FLOAT_TEST_EQUAL: return l == r;
+    case FLOAT_TEST_GREATER_EQUAL: return l >= r;
+    case FLOAT_TEST_GREATER: return l > r;
+    case FLOAT_TEST_NOT_EQUAL: return l != r;
+    default: return true;
+    }
 }
 
 // A quick test of two leaves (a quick condition line or a quick while's test), its operands found
@@ -1414,7 +1431,7 @@ struct QuickLeafTest {
     ExprNode* node = nullptr;
     const void* left = nullptr;
     const void* right = nullptr;
-    uint8_t compare = 0;  // the comparison's intCompareMask or floatCompareMask
+    uint8_t compare = 0;  // the comparison's intCompareMask or floatTestOf
     uint8_t form = 0;  // 0: quickTest of the tree, 1: two int leaves, 2: two float leaves, 3: the condition
 
     void find(ExprNode* tree, bool floatLeaves)
@@ -1430,7 +1447,7 @@ struct QuickLeafTest {
         if (floatLeaves && l->floatLeaf != nullptr && r->floatLeaf != nullptr) {
             left = l->floatLeaf;
             right = r->floatLeaf;
-            compare = floatCompareMask(tree->kind);
+            compare = floatTestOf(tree->kind);
             form = 2;
         } else if (!floatLeaves && l->intLeaf != nullptr && r->intLeaf != nullptr) {
             left = l->intLeaf;
@@ -1446,7 +1463,7 @@ struct QuickLeafTest {
             return (compare & intOutcome(*static_cast<const int32_t*>(left), *static_cast<const int32_t*>(right))) != 0;
         }
         if (form == 2) {
-            return (compare & floatOutcome(*static_cast<const float*>(left), *static_cast<const float*>(right))) != 0;
+            return floatTestPasses(compare, *static_cast<const float*>(left), *static_cast<const float*>(right));
         }
         return form == 3 ? executorCondition(function, node) : quickTest(function, node, floats);
     }

@@ -675,6 +675,58 @@ void OPEN()
 }
 )",
      1},
+    // Each float comparison of two locals in a loop body, with NaN on either side: false but `!=`.
+    {"float_tests_with_nan_in_loops",
+     R"(
+int cells[4];
+int passed[7];
+void OPEN()
+{
+    int i;
+    int n;
+    float z = 0.0;
+    float a = 0.0;
+    float b = 0.0;
+    for (i = 0; i < 7; i++) {
+        n = 0;
+        a = i % 3;
+        b = 1.0;
+        if (i >= 3) {
+            b = z / z;
+        }
+        if (i >= 5) {
+            a = z / z;
+        }
+        if (i == 6) {
+            b = 2.0;
+        }
+        if (a < b) {
+            n = n + 1;
+        }
+        if (a <= b) {
+            n = n + 10;
+        }
+        if (a > b) {
+            n = n + 100;
+        }
+        if (a >= b) {
+            n = n + 1000;
+        }
+        if (a == b) {
+            n = n + 10000;
+        }
+        if (a != b) {
+            n = n + 100000;
+        }
+        passed[i] = n;
+@stop@
+    }
+    for (i = 0; i < 7; i++) {
+        printInt(passed[i]);
+    }
+}
+)",
+     0},
     {"float_helpers_in_assignments",
      R"(
 int cells[4];
