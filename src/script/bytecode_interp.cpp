@@ -546,7 +546,9 @@ static_assert(BYTECODE_UNFILLED < BYTECODE_RUN_END && BYTECODE_RUN_END == 255);
 
 // The instructions from `in` up to the block's end mark, each opcode's routine at a label of its own
 // and every routine jumping straight to the next instruction's label (direct threading: one
-// indirect jump an instruction, each predicted on its own).
+// indirect jump an instruction, each predicted on its own). Each routine starts a 64-byte line of
+// its own: packed routines put several of those jumps in one line, and the branch predictor then
+// mixes them up (a float loop of a dozen instructions ran twice as long).
 template <bool CONDITION>
 [[gnu::hot]] void runThreaded(const BytecodeInstruction* in)
 {
@@ -556,8 +558,9 @@ template <bool CONDITION>
     static_assert(std::size(LABELS) == 256);
 #define BYTECODE_NEXT() goto* LABELS[static_cast<uint8_t>(in->opcode)]
     BYTECODE_NEXT();
-#define BYTECODE_ROUTINE(a, b, c)                  \
-    op##a##b##c:                                   \
+#define BYTECODE_ROUTINE(a, b, c)                   \
+    op##a##b##c:                                    \
+    asm volatile(".p2align 6");                     \
     in = step<a * 100 + b * 10 + c, CONDITION>(in); \
     BYTECODE_NEXT();
     BYTECODE_EVERY_OPCODE(BYTECODE_ROUTINE)
