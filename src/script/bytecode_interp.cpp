@@ -544,13 +544,21 @@ template <int32_t OP, bool CONDITION>
 
 static_assert(BYTECODE_UNFILLED < BYTECODE_RUN_END && BYTECODE_RUN_END == 255);
 
+// GCC aligns the runner's labels to 64 bytes (see runThreaded).
+#if defined(__GNUC__) && !defined(__clang__)
+#define BYTECODE_ROUTINES_ALIGNED __attribute__((optimize("align-labels=64")))
+#else
+#define BYTECODE_ROUTINES_ALIGNED
+#endif
+
 // The instructions from `in` up to the block's end mark, each opcode's routine at a label of its own
 // and every routine jumping straight to the next instruction's label (direct threading: one
 // indirect jump an instruction, each predicted on its own). Each routine starts a 64-byte line of
 // its own: packed routines put several of those jumps in one line, and the branch predictor then
-// mixes them up (a float loop of a dozen instructions ran twice as long).
+// mixes them up (a float loop of a dozen instructions ran twice as long). The alignment pads
+// inside a routine too, where a branch joins again; those few no-ops cost less than the mix-up.
 template <bool CONDITION>
-[[gnu::hot]] void runThreaded(const BytecodeInstruction* in)
+[[gnu::hot]] BYTECODE_ROUTINES_ALIGNED void runThreaded(const BytecodeInstruction* in)
 {
 #define BYTECODE_LABEL_ADDRESS(a, b, c) &&op##a##b##c,
     static const void* const LABELS[] = {BYTECODE_EVERY_OPCODE(BYTECODE_LABEL_ADDRESS) &&end};
@@ -560,7 +568,6 @@ template <bool CONDITION>
     BYTECODE_NEXT();
 #define BYTECODE_ROUTINE(a, b, c)                   \
     op##a##b##c:                                    \
-    asm volatile(".p2align 6");                     \
     in = step<a * 100 + b * 10 + c, CONDITION>(in); \
     BYTECODE_NEXT();
     BYTECODE_EVERY_OPCODE(BYTECODE_ROUTINE)
@@ -570,6 +577,7 @@ end:
     return;
 }
 
+#undef BYTECODE_ROUTINES_ALIGNED
 #undef BYTECODE_EVERY_OPCODE
 #undef BYTECODE_HUNDRED
 #undef BYTECODE_TEN
