@@ -2080,45 +2080,48 @@ private:
         }
     }
 
-    // Trees the loop code computes in registers: int leaves and constants with the wrapping + - *
-    // and the / and % of the int trees, at most a few levels deep (no calls, no element reads, so
-    // nothing in them writes or reports).
-    static bool registerInt(const ExprNode* n, int32_t depth)
+    // Trees the loop code computes in registers, at most a few levels deep (no calls, no element
+    // reads, so nothing in them writes or reports): int leaves and constants with the wrapping
+    // + - * and the / and % of the int trees, or (asFloat) float and int leaves with + - * / and
+    // every node in float, as the tree evaluates a float tree (a node at depth d uses xmm d, so the
+    // tree stays within the six scratch registers). A - chain as the trees take it: the left side
+    // less each link's left, then the last link's right added or taken off.
+    static bool registerTree(const ExprNode* n, int32_t depth, bool asFloat)
     {
-        if (n == nullptr || depth > 6) {
+        if (n == nullptr || depth > (asFloat ? 5 : 6)) {
             return false;
         }
-        if (jitIsIntLeaf(n)) {
+        if (jitIsIntLeaf(n) || (asFloat && jitIsFloatLeaf(n))) {
             return true;
         }
-        if (n->valueKind == EXPR_VALUE_FLOAT_PARTS) {
+        if (!asFloat && n->valueKind == EXPR_VALUE_FLOAT_PARTS) {
             return false;
         }
         switch (n->kind) {
+        case EXPR_REM:
+            return !asFloat && registerTree(n->left, depth + 1, asFloat) && registerTree(n->right, depth + 1, asFloat);
         case EXPR_ADD:
         case EXPR_MUL:
         case EXPR_DIV:
-        case EXPR_REM:
-            return registerInt(n->left, depth + 1) && registerInt(n->right, depth + 1);
+            return registerTree(n->left, depth + 1, asFloat) && registerTree(n->right, depth + 1, asFloat);
         case EXPR_SUB: {
-            // A chain as the int form takes it: the left side less each link's left, then the last
-            // link's right added or taken off.
             const ExprNode* last = n;
-            if (!registerInt(n->left, depth + 1)) {
+            if (!registerTree(n->left, depth + 1, asFloat)) {
                 return false;
             }
             for (const ExprNode* link = n->next; link != nullptr; link = link->next) {
-                if (!registerInt(link->left, depth + 1)) {
+                if (!registerTree(link->left, depth + 1, asFloat)) {
                     return false;
                 }
                 last = link;
             }
-            return registerInt(last->right, depth + 1);
+            return registerTree(last->right, depth + 1, asFloat);
         }
         default:
             return false;
         }
     }
+    static bool registerInt(const ExprNode* n, int32_t depth) { return registerTree(n, depth, false); }
 
     // An int leaf into `r`: a constant's own value as an immediate, else its cell.
     void loadIntLeaf(uint8_t r, const ExprNode* n)
@@ -2198,18 +2201,107 @@ private:
                line.tree->kind != EXPR_CALL && registerInt(line.tree, 0);
     }
 
+    // A plain `=` of such a tree (float-valued: an int-valued one is computed in ints) to a float
+    // variable.
+    static bool floatAssignmentShape(const SourceLine& line)
+    {
+        const ExprNode* target = line.tree3;
+        const ExprNode* value = line.tree;
+        return jitAssignOperator(line.expression) == JIT_ASSIGN_SET && jitIsFloatLeaf(target) &&
+               target->floatLeaf != &target->floatConst && value != nullptr && !jitIsIntLeaf(value) &&
+               !jitIsFloatLeaf(value) && !treeIsIntValued(value) && registerTree(value, 0, true);
+    }
+
+    // A leaf's value into xmm x: an int converted as the tree converts it (the register cleared
+    // first, so the conversion waits on nothing before it).
+    void loadFloatLeaf(uint8_t x, const ExprNode* n)
+    {
+        if (jitIsIntLeaf(n)) {
+            as_.movabs(RCX, n->intLeaf);
+            as_.reg(0, false, {0x0F, 0x57}, x, x);  // xorps
+            as_.cvtsi2ssLoad(x, Mem{RCX, 0});
+        } else {
+            as_.movabs(RCX, n->floatLeaf);
+            as_.movssLoad(x, Mem{RCX, 0});
+        }
+    }
+
+    // xmm x op= the value of `r` (a float leaf straight from its cell, else through xmm x + 1).
+    void applyFloat(uint8_t op, uint8_t x, const ExprNode* r)
+    {
+        if (jitIsFloatLeaf(r)) {
+            as_.movabs(RCX, r->floatLeaf);
+            as_.mem(0xF3, false, {0x0F, op}, x, Mem{RCX, 0});
+            return;
+        }
+        emitRegisterFloat(static_cast<uint8_t>(x + 1), r);
+        as_.floatOp(op, x, static_cast<uint8_t>(x + 1));
+    }
+
+    // A float registerTree tree's value into xmm x (rcx changed).
+    void emitRegisterFloat(uint8_t x, const ExprNode* n)
+    {
+        if (jitIsIntLeaf(n) || jitIsFloatLeaf(n)) {
+            loadFloatLeaf(x, n);
+            return;
+        }
+        emitRegisterFloat(x, n->left);
+        switch (n->kind) {
+        case EXPR_ADD:
+            applyFloat(SSE_ADD, x, n->right);
+            return;
+        case EXPR_MUL:
+            applyFloat(SSE_MUL, x, n->right);
+            return;
+        case EXPR_DIV:
+            applyFloat(SSE_DIV, x, n->right);
+            return;
+        default: {
+            const ExprNode* last = n;
+            for (const ExprNode* link = n->next; link != nullptr; link = link->next) {
+                applyFloat(SSE_SUB, x, link->left);
+                last = link;
+            }
+            applyFloat(last->kind == EXPR_ADD ? SSE_ADD : SSE_SUB, x, last->right);
+            return;
+        }
+        }
+    }
+
+    void emitFloatAssignment(const SourceLine& line)
+    {
+        emitRegisterFloat(XMM0, line.tree);
+        as_.movabs(RCX, line.tree3->floatLeaf);
+        as_.movssStore(Mem{RCX, 0}, XMM0);
+    }
+
+    // One line of a register run: an int or a float assignment.
+    static bool runLineShape(const SourceLine& line)
+    {
+        int32_t op = -1;
+        return registerAssignmentShape(line, op) || floatAssignmentShape(line);
+    }
+
+    void emitRunLine(const SourceLine& line)
+    {
+        int32_t op = -1;
+        if (registerAssignmentShape(line, op)) {
+            emitRegisterAssignment(line, op);
+        } else {
+            emitFloatAssignment(line);
+        }
+    }
+
     // A run of code lines joined into its head's code (the head, then lines of TYPE_MERGED up to
     // its jump target) whose every line is such an assignment: each runs in registers, the joined
     // lines marked as the joined code marks them.
     bool registerRun(const SourceLine& line, int32_t k) const
     {
-        int32_t op = -1;
-        if (!machineLine(line) || line.jumpTarget <= k + 1 || !registerAssignmentShape(line, op)) {
+        if (!machineLine(line) || line.jumpTarget <= k + 1 || !runLineShape(line)) {
             return false;
         }
         for (int32_t j = k + 1; j < line.jumpTarget; ++j) {
-            if (lines_[j].type != TYPE_MERGED || lines_[j].jumpTarget != j + 1 ||
-                !registerAssignmentShape(lines_[j], op)) {
+            if (lines_[j].type != TYPE_MERGED || lines_[j].jumpTarget != j + 1 || !runLineShape(lines_[j])) {
                 return false;
             }
         }
@@ -2218,13 +2310,10 @@ private:
 
     void emitRegisterRun(const SourceLine& line, int32_t k)
     {
-        int32_t op = -1;
-        registerAssignmentShape(line, op);
-        emitRegisterAssignment(line, op);
+        emitRunLine(line);
         for (int32_t j = k + 1; j < line.jumpTarget; ++j) {
             as_.storeImm32(Mem{R14, 0}, lines_[j].sourceLine);
-            registerAssignmentShape(lines_[j], op);
-            emitRegisterAssignment(lines_[j], op);
+            emitRunLine(lines_[j]);
         }
     }
 
@@ -2510,6 +2599,8 @@ private:
                 int32_t op = -1;
                 if (registerAssignment(line, k, op)) {
                     emitRegisterAssignment(line, op);
+                } else if (machineLine(line) && line.jumpTarget == k + 1 && floatAssignmentShape(line)) {
+                    emitFloatAssignment(line);
                 } else if (registerRun(line, k)) {
                     emitRegisterRun(line, k);
                 } else {

@@ -47,6 +47,33 @@ void OPEN()
 }
 )",
      2},
+    // Float assignments the loop code computes in registers, alone and in joined runs with int
+    // ones: - chains, quotients, int leaves beyond 2^24 (converted as the tree converts them),
+    // each step rounded to float as the tree tier computes it.
+    {"float_register_assignments",
+     R"(
+int cells[4];
+void OPEN()
+{
+    int i;
+    int k = 16777217;
+    float x = 0.0;
+    float y = 1.0;
+    float w = 0.0;
+    for (i = 0; i < 40; i++) {
+        x = x * 0.999 + i * 0.001;
+        y = y - x - i * 0.25 + 1.5 / (i + 1);
+        k = k + 3;
+        w = k - x * 2.0;
+@stop@
+    }
+    printFloat(x);
+    printFloat(y);
+    printFloat(w);
+    printInt(k);
+}
+)",
+     1},
     {"three_nested_for_with_int_work",
      R"(
 int cells[4];
