@@ -84,24 +84,12 @@ bool push(JitEmitter& e)
 // ---------------------------------------------------------------------------------------------
 // Elements and members
 
-enum ElementFamily { ELEMENT_NONE, ELEMENT_INT, ELEMENT_FLOAT, ELEMENT_CHAR, ELEMENT_MEMBER };
-
-// What an element node reads: the variable record and the cells the checked templates need.
-struct ElementAccess {
-    ElementFamily family;
-    bool parameter;          // data pointer read through its cell when the code runs
-    ScriptVariable* variable;
-    const int32_t* count;    // the int32 the index is tested against
-    uint64_t base;           // data address (locals, globals) or pointer cell (parameters, texts)
-    bool floatMember;        // members: float field
-    int32_t recordBytes;     // members: bytes per record
-    uint64_t memberAddress;  // members: the field in record 0
-};
-
 // Element access of a node, or family ELEMENT_NONE when generated code has no checked form for it:
 // built-in rows and two-dimensional arrays have no count cell, borrowed texts (count -1) end at their
 // terminator, parameter structs and nested fields have no fixed layout here.
-ElementAccess elementAccess(CompiledFunction* function, const ExprNode* node)
+}  // namespace
+
+ElementAccess jitElementAccess(CompiledFunction* function, const ExprNode* node)
 {
     ElementAccess a{};
     a.family = ELEMENT_NONE;
@@ -180,6 +168,8 @@ ElementAccess elementAccess(CompiledFunction* function, const ExprNode* node)
         return a;
     }
 }
+
+namespace {
 
 // The address of an int holding the index: the index node's int leaf, or an int slot the integer
 // form computes it into (released with `release`).
@@ -515,7 +505,7 @@ int32_t emitFloatTree(JitEmitter& e, int32_t pos, const ExprNode* node, float* d
             pos = maths(e, pos, node, D);
             break;
         default: {
-            const ElementAccess a = elementAccess(f, node);
+            const ElementAccess a = jitElementAccess(f, node);
             if (a.family == ELEMENT_NONE) {
                 return fail(e, pos);
             }
@@ -731,7 +721,7 @@ int32_t emitStackTree(JitEmitter& e, int32_t pos, const ExprNode* node)
         break;
     }
     default: {
-        const ElementAccess a = elementAccess(f, node);
+        const ElementAccess a = jitElementAccess(f, node);
         if (a.family == ELEMENT_NONE) {
             return fail(e, pos);
         }
@@ -903,7 +893,7 @@ int32_t emitIntTree(JitEmitter& e, int32_t pos, const ExprNode* node, int32_t* d
             break;
         }
         default: {
-            const ElementAccess a = elementAccess(f, node);
+            const ElementAccess a = jitElementAccess(f, node);
             if (a.family == ELEMENT_NONE) {
                 return fail(e, pos);
             }

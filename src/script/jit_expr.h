@@ -17,7 +17,27 @@
 
 struct CompiledFunction;
 struct ExprNode;
+struct ScriptVariable;
 struct SourceLine;
+
+enum ElementFamily { ELEMENT_NONE, ELEMENT_INT, ELEMENT_FLOAT, ELEMENT_CHAR, ELEMENT_MEMBER };
+
+// What an element node reads: the variable record and the cells the checked templates need.
+struct ElementAccess {
+    ElementFamily family;
+    bool parameter;          // data pointer read through its cell when the code runs
+    ScriptVariable* variable;
+    const int32_t* count;    // the int32 the index is tested against
+    uint64_t base;           // data address (locals, globals) or pointer cell (parameters, texts)
+    bool floatMember;        // members: float field
+    int32_t recordBytes;     // members: bytes per record
+    uint64_t memberAddress;  // members: the field in record 0
+};
+
+// Element access of a node, or family ELEMENT_NONE when generated code has no checked form for it:
+// built-in rows and two-dimensional arrays have no count cell, borrowed texts (count -1) end at their
+// terminator, parameter structs and nested fields have no fixed layout here.
+ElementAccess jitElementAccess(CompiledFunction* function, const ExprNode* node);
 
 // Where code goes while one line is generated.
 struct JitEmitter {

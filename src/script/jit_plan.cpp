@@ -2080,13 +2080,13 @@ private:
         }
     }
 
-    // Trees the loop code computes in registers, at most a few levels deep (no calls, no element
-    // reads, so nothing in them writes or reports): int leaves and constants with the wrapping
-    // + - * and the / and % of the int trees, or (asFloat) float and int leaves with + - * / and
+    // Trees the loop code computes in registers, at most a few levels deep (no calls, so nothing
+    // in them writes or reports): int leaves and constants, character and int element reads with
+    // the wrapping + - * and the / and % of the int trees, or (asFloat) float and int leaves with + - * / and
     // every node in float, as the tree evaluates a float tree (a node at depth d uses xmm d, so the
     // tree stays within the six scratch registers). A - chain as the trees take it: the left side
     // less each link's left, then the last link's right added or taken off.
-    static bool registerTree(const ExprNode* n, int32_t depth, bool asFloat)
+    bool registerTree(const ExprNode* n, int32_t depth, bool asFloat) const
     {
         if (n == nullptr || depth > (asFloat ? 5 : 6)) {
             return false;
@@ -2096,6 +2096,9 @@ private:
         }
         if (!asFloat && n->valueKind == EXPR_VALUE_FLOAT_PARTS) {
             return false;
+        }
+        if (!asFloat && registerElement(n)) {
+            return registerTree(n->next, depth + 1, false);
         }
         switch (n->kind) {
         case EXPR_REM:
@@ -2121,7 +2124,48 @@ private:
             return false;
         }
     }
-    static bool registerInt(const ExprNode* n, int32_t depth) { return registerTree(n, depth, false); }
+    bool registerInt(const ExprNode* n, int32_t depth) const { return registerTree(n, depth, false); }
+
+    // An int read of a character of a text or an element of a one-dimensional int array of fixed
+    // place (not a parameter), tested against the count as the line code tests it: outside, 0.
+    bool registerElement(const ExprNode* n) const
+    {
+        if (n->kind != EXPR_CHAR_LOCAL && n->kind != EXPR_CHAR_GLOBAL && n->kind != EXPR_INT_ELEMENT_LOCAL &&
+            n->kind != EXPR_INT_ELEMENT_GLOBAL) {
+            return false;
+        }
+        const ElementAccess a = jitElementAccess(f_, n);
+        return a.family == ELEMENT_CHAR || (a.family == ELEMENT_INT && !a.parameter);
+    }
+
+    // The element's value into eax (its index computed first; rcx, rdx changed).
+    void emitRegisterElement(const ExprNode* n)
+    {
+        const ElementAccess a = jitElementAccess(f_, n);
+        emitRegisterInt(n->next);
+        as_.mov32(RAX, RAX);  // the index zero-extended
+        const int32_t outside = as_.label();
+        const int32_t done = as_.label();
+        as_.movabs(RCX, a.count);
+        as_.mem(0, false, {0x3B}, RAX, Mem{RCX, 0});  // cmp eax, [count]
+        as_.jcc(CC_AE, outside);
+        if (a.family == ELEMENT_CHAR) {
+            as_.movabs(RCX, reinterpret_cast<const void*>(static_cast<uintptr_t>(a.base)));
+            as_.load64(RCX, Mem{RCX, 0});  // the text pointer
+            as_.add64(RCX, RAX);
+            as_.mem(0, false, {0x0F, 0xB6}, RAX, Mem{RCX, 0});  // movzx eax, byte [rcx]
+        } else {
+            as_.reg(0, true, {0xC1}, 4, RAX);  // shl rax, 2
+            as_.b(2);
+            as_.movabs(RCX, reinterpret_cast<const void*>(static_cast<uintptr_t>(a.base)));
+            as_.add64(RCX, RAX);
+            as_.load32(RAX, Mem{RCX, 0});
+        }
+        as_.jmp(done);
+        as_.bind(outside);
+        as_.reg(0, false, {0x33}, RAX, RAX);  // xor eax, eax
+        as_.bind(done);
+    }
 
     // An int leaf into `r`: a constant's own value as an immediate, else its cell.
     void loadIntLeaf(uint8_t r, const ExprNode* n)
@@ -2139,6 +2183,10 @@ private:
     {
         if (jitIsIntLeaf(n)) {
             loadIntLeaf(RAX, n);
+            return;
+        }
+        if (registerElement(n)) {
+            emitRegisterElement(n);
             return;
         }
         auto right = [this](const ExprNode* r) {  // into ecx, eax kept
@@ -2193,7 +2241,7 @@ private:
         return machineLine(line) && line.jumpTarget == k + 1 && registerAssignmentShape(line, op);
     }
 
-    static bool registerAssignmentShape(const SourceLine& line, int32_t& op)
+    bool registerAssignmentShape(const SourceLine& line, int32_t& op) const
     {
         const ExprNode* target = line.tree3;
         op = jitAssignOperator(line.expression);
@@ -2203,7 +2251,7 @@ private:
 
     // A plain `=` of such a tree (float-valued: an int-valued one is computed in ints) to a float
     // variable.
-    static bool floatAssignmentShape(const SourceLine& line)
+    bool floatAssignmentShape(const SourceLine& line) const
     {
         const ExprNode* target = line.tree3;
         const ExprNode* value = line.tree;
@@ -2276,7 +2324,7 @@ private:
     }
 
     // One line of a register run: an int or a float assignment.
-    static bool runLineShape(const SourceLine& line)
+    bool runLineShape(const SourceLine& line) const
     {
         int32_t op = -1;
         return registerAssignmentShape(line, op) || floatAssignmentShape(line);

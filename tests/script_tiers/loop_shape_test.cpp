@@ -74,6 +74,34 @@ void OPEN()
 }
 )",
      1},
+    // Int trees with character and element reads that the loop code computes in registers, inside
+    // the bounds and outside them on both sides (reads 0), in assignments and in a test.
+    {"element_reads_in_registers",
+     R"(
+int cells[4];
+char tx[8];
+int vals[5];
+void OPEN()
+{
+    int i;
+    int sum = 0;
+    int odd = 0;
+    for (i = 0; i < 8; i++) {
+        tx[i] = 65 + i * 7;
+        vals[i % 5] = i * i - 3;
+    }
+    for (i = -3; i < 12; i++) {
+        sum = (sum * 3 + tx[i] * (i + 1) + vals[i - 2]) % 1000003;
+        if (tx[i + 1] - vals[i % 5] > 70) {
+            odd = odd + 1;
+        }
+@stop@
+    }
+    printInt(sum);
+    printInt(odd);
+}
+)",
+     2},
     {"three_nested_for_with_int_work",
      R"(
 int cells[4];
