@@ -179,6 +179,19 @@ function(yub_test_support name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} GTest::gtest)
 endfunction()
 
+# yub_test_objects(<name> SOURCES <files>... LIBS <targets>...)
+# Test sources that several test programs run, compiled once: an object library of the calling
+# folder's SOURCES, each program linking all its objects (a static library would lose the tests'
+# registrations, which nothing refers to). Each file compiles on its own, so its file-local names
+# may be those of the programs' other files.
+function(yub_test_objects name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} OBJECT ${ARG_SOURCES})
+  yub_test_settings(${name})
+  yub_pch(${name} test)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} GTest::gtest)
+endfunction()
+
 # yub_bench(<name> <source> LIBS <targets>...)
 function(yub_bench name source)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
