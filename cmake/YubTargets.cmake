@@ -203,6 +203,20 @@ function(yub_bench name source)
   yub_pch(${name} bench)
 endfunction()
 
+# yub_bench_support(<name> SOURCES <files>... LIBS <targets>...)
+# Helpers several benchmarks share, compiled once with the benchmarks' settings: a static library.
+function(yub_bench_support name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${YUB_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+  # For the precompiled header, whose compile settings are the benchmarks'.
+  target_link_libraries(${name} PRIVATE benchmark::benchmark)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  yub_pch(${name} bench)
+endfunction()
+
 # yub_fuzz(<name> <source> LIBS <targets>...)
 # With clang and YUB_LIBFUZZER a libFuzzer program; otherwise a replay program that feeds every file
 # of fuzz/corpus/<name>/ (or of the folders and files on its command line) to the target once. The
