@@ -18,9 +18,11 @@
 #include "scene/embedded_files.h"
 #include "scene_fixtures.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace fixtures;
@@ -351,7 +353,16 @@ TEST_F(SoundBuiltins, TheMusicPlayerStartsOnceAndTakesRequests) {
     EXPECT_EQ(call("int initMusicPlayer()"), 0);
     call("int setMusicVolume(float vol)", BuiltinArgs().f(0, 0.25f));
     EXPECT_FLOAT_EQ(musicPlayer.volumeCap.load(), 0.25f);
-    EXPECT_EQ(musicPlayer.fadeCommand.load(), 4);
+    // The command asks for full level (4). The player's thread may take it at once: it clears the
+    // command and then holds the level at the cap, so either the command still waits or, a moment
+    // after it is cleared, the level stands at the cap.
+    if (const int32_t fade = musicPlayer.fadeCommand.load(); fade != 4) {
+        EXPECT_EQ(fade, -1);
+        for (int32_t k = 0; k < 2000 && musicPlayer.musicLevel.load() != 0.25f; ++k) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FLOAT_EQ(musicPlayer.musicLevel.load(), 0.25f);
+    }
     callN("int playMusic(int n)", 5);
     EXPECT_EQ(musicPlayer.requestedIndex.load(), 1);
     EXPECT_EQ(call("int killMusicPlayer()"), 0);
