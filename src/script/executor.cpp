@@ -1293,6 +1293,19 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     }
 }
 
+// The table's argument values of such an assignment, in order, as treeArgumentValues reads them.
+[[gnu::always_inline]] inline void readQuickArguments(CompiledFunction* function, const QuickArguments& quick,
+                                                      ScalarValue* values)
+{
+    for (int32_t k = 0; k < quick.count; ++k) {
+        if ((quick.intMask >> k & 1u) != 0) {
+            values[k].i = quick.ints[k].value(function);
+        } else {
+            values[k].f = quick.floats[k] != nullptr ? *quick.floats[k] : executorTreeFloat(function, quick.ints[k].node);
+        }
+    }
+}
+
 // The call of such an assignment whose callee has no plan or whose arguments are not in the table:
 // as runScalarCall or the tree call runs it. Kept out of the planned way's frame.
 [[gnu::noinline]] RunResult runAssignmentCall(CompiledFunction* function, const PlannedCallAssignment& a,
@@ -1306,15 +1319,7 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
             if (quick.count < 0) {
                 return treeArgumentValues(function, callee, node->next, values);
             }
-            // As treeArgumentValues reads them.
-            for (int32_t k = 0; k < quick.count; ++k) {
-                if ((quick.intMask >> k & 1u) != 0) {
-                    values[k].i = quick.ints[k].value(function);
-                } else {
-                    values[k].f = quick.floats[k] != nullptr ? *quick.floats[k]
-                                                             : executorTreeFloat(function, quick.ints[k].node);
-                }
-            }
+            readQuickArguments(function, quick, values);
             return quick.count;
         });
     }
@@ -1346,14 +1351,7 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
         } else {
             // As runScalarCall runs a planned callee's call: every value read, then stored, then the plan.
             ScalarValue values[MIXED_QUICK_ARGUMENTS];
-            for (int32_t k = 0; k < quick.count; ++k) {
-                if ((quick.intMask >> k & 1u) != 0) {
-                    values[k].i = quick.ints[k].value(function);
-                } else {
-                    values[k].f =
-                        quick.floats[k] != nullptr ? *quick.floats[k] : executorTreeFloat(function, quick.ints[k].node);
-                }
-            }
+            readQuickArguments(function, quick, values);
             for (int32_t k = 0; k < quick.count; ++k) {
                 if ((quick.intMask >> k & 1u) != 0) {
                     params[k].intValue = values[k].i;
