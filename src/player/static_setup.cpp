@@ -4,6 +4,8 @@
 #include "device/effect_compile.h"
 #include "device/effect_storage.h"
 #include "device/render_device.h"
+#include "host/builtin_constant_rows.h"
+#include "host/builtin_table.h"
 #include "mesh/mesh_hooks.h"
 #include "mesh/tolerances.h"
 #include "player/frame_hooks.h"
@@ -38,6 +40,7 @@ void triangulationEpsilonsRow() {
 void hooksRow() {
     frameHooks = frameHooksNone();
     frameHooks.bufferSetEffect = devBufferSetEffect;  // the dome's script, compiled by the device
+    frameHooks.scriptHighlight = [] { return *builtinIntCell(BUILTIN_CONST_HIGHLIGHT); };  // the glow focus
     meshHooks.devBufferDelete = devBufferDelete;
     meshHooks.workMustStop = scriptWorkMustStop;
 }

@@ -35,7 +35,6 @@ RenderLaterHooks renderLaterHooks = {
     [](SceneContext*, int32_t, bool, const Vec3&, const Vec3&) {},
     [](int32_t, SceneContext*, int32_t) {},
     [] { return int32_t(0); },
-    [](SceneContext*) {},
     [](SceneContext*, void (*)(const Vec3&)) {},
     [](int32_t) { return int32_t(-1); },
     [](int32_t, float, float, const Vec3&, float) {},

@@ -29,8 +29,6 @@ struct RenderLaterHooks {
     void (*deformableComputeMatrices)(int32_t deformable, SceneContext* scene, int32_t worldIndex);
     // The script's shadow setting.
     int32_t (*shadowSetting)();
-    // The environment physics' key phase of every world object back to 0.
-    void (*physicsResetKeyPhases)(SceneContext* scene);
     // Every constraint pivot of the scene's physics worlds, in world space.
     void (*forEachConstraintPivot)(SceneContext* scene, void (*visit)(const Vec3& pivot));
     // Particle system k (0..127): -1 when it is not drawn (draw toggle off, absent or not live), else

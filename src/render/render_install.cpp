@@ -12,6 +12,7 @@
 #include "render/passes/flat_skinned_draw.h"
 #include "render/passes/frame_visibility.h"
 #include "render/passes/light_shadow_pass.h"
+#include "render/passes/material_hooks.h"
 #include "render/passes/own_effect_draw.h"
 #include "render/passes/point_light_pass.h"
 #include "render/passes/spot_passes.h"
@@ -48,6 +49,8 @@ void renderInstall() {
     frameHooks.renderBackdrop = drawFrameBackdrop;
     frameHooks.renderGrid = drawEditorGrid;
     frameHooks.renderWholeFrame = renderWholeFrame;
+    // The scene's current texture shift: the offset the material hooks add to a face's texture.
+    frameHooks.sceneSetTextureShift = [](int32_t shift) { hookTextureBase = shift; };
     secondarySceneHooks.cameraComputeDirection = cameraComputeDirection;
     secondarySceneHooks.cameraFollowTarget = cameraFollowTarget;
     secondarySceneHooks.lightningClearCurrent = lightningClearCurrent;

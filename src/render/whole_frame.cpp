@@ -116,8 +116,9 @@ void prepareAddedObjects(SceneContext& s) {
     // (in OPEN, say) would otherwise never be moved by their steps again.
     for (int32_t i = 0; i < SCENE_OBJECTS; ++i)
         if (s.propBodies[i] == nullptr) s.addedPhysicsEnv[i] = -666;
-    std::fill(std::begin(s.physicsLink), std::end(s.physicsLink), -1);
-    renderLaterHooks.physicsResetKeyPhases(&s);
+    // The environments' key-frame links and key phases, which the environment step reads.
+    std::fill(std::begin(s.envFollowObject), std::end(s.envFollowObject), -1);
+    std::fill(std::begin(s.envKeyTime), std::end(s.envKeyTime), 0.0f);
 }
 
 // Keys |eye - position| + radius of every object of a table, sorted largest first.

@@ -297,6 +297,7 @@ SceneContext* sceneConstruct(SceneContext* scene)
     const float water[12] = {0.05f, 0.01f, 0.03f, 0.015f, 8.0f, 1.0f, 5.0f, 5.0f, 3.0f, 2.0f, 1.0f, 10.0f};
     std::copy(water, water + 12, s->waterValues);
     s->dayLightEnabled = 1;
+    s->glow = 0;
     s->staticLightingLevel = -1;
     resetLightTables(s);
     s->currentClone = -1;

@@ -574,6 +574,9 @@ struct SceneContext {
     int32_t shadowMapSurfaceBase;
     // 1 while the glow textures (device textures 2048 + i of the used slots) exist.
     uint8_t glowTexturesMade;
+    // The glow field: the script's GLOW names the main scene's; the frame's glow takes it while
+    // setGlow's value is negative.
+    int32_t glow;
 
     // The reflection and water built-ins' values the reflection and water passes read: the last
     // reflection plane (a, b, c, d normalised), the world object whose reflection is drawn, the bounds

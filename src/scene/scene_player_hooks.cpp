@@ -7,6 +7,7 @@
 #include "device/texture_store.h"
 #include "player/frame_hooks.h"
 #include "scene/clone_slots.h"
+#include "scene/daylight.h"
 #include "scene/detail_streaming.h"
 #include "scene/object_jobs.h"
 #include "scene/property_text.h"
@@ -192,6 +193,20 @@ void sceneInstallPlayerHooks()
     frameHooks.sceneProjectLoad = projectLoadSteps;
     frameHooks.sceneRestartObjects = restartObjects;
     frameHooks.textureSlotMakeWhite = [](int32_t slot, int32_t size) { sceneMakeWhiteSlot(currentScene, slot, size); };
+    // The frame's own steps on the main scene: object radii kept before the refresh, the sun disc
+    // after the scene while the daylight pass is on, the default glow, the bump-slot setting whose
+    // change rebinds the samplers, and start-up's far distance with mode command 18.
+    frameHooks.sceneSaveObjectRadii = [] { sceneSaveObjectRadii(&mainScene); };
+    frameHooks.sceneDrawDaylight = [] {
+        if (mainScene.dayLightEnabled != 0)
+            sceneDrawDaylight(&mainScene);
+    };
+    frameHooks.sceneDefaultGlow = [] { return mainScene.glow; };
+    frameHooks.sceneBumpSlotSetting = [] { return mainScene.bumpSamplerMode; };
+    frameHooks.sceneFarDistanceReset = [](float farDistance) {
+        mainScene.zfarDistance = farDistance;
+        sceneApplyModeCommand(&mainScene, 18);
+    };
     sceneInstallRunHooks();
     sceneTextureHooks.secondaryScene = secondaryTextureScene;
     sceneInstallKeyframeObjects();

@@ -1,6 +1,8 @@
 #include "scene/scene_static_setup.h"
 
 #include "device/draw_selection.h"
+#include "host/builtin_constant_rows.h"
+#include "host/builtin_table.h"
 #include "player/frame_hooks.h"
 #include "player/high_quality_steps.h"
 #include "scene/emittance.h"
@@ -31,9 +33,10 @@ void builtinSlotsClear(SceneContext* scene) {
 void sceneStaticSetup() {
     sceneHooks.devHookTablesInit = hookTablesInit;
     sceneHooks.effectsClearSlots = builtinSlotsClear;
-    frameHooks.sceneSaveObjectRadii = [] { sceneSaveObjectRadii(&mainScene); };
     highQualityHooks.buildMergedGeometry = [] { sceneBuildMergedGeometry(&mainScene); };
     highQualityHooks.buildEmittance = [] { sceneBuildEmittance(&mainScene); };
     sceneConstruct(&mainScene);
+    // GLOW names the main scene's glow field whatever scene is current later.
+    bindBuiltinIntCell(BUILTIN_CONST_GLOW, &mainScene.glow);
     sceneInstallPlayerObjects();
 }

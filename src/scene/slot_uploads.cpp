@@ -261,9 +261,11 @@ void markUnderwater(SceneContext* s)
 
 void refreshRequests(SceneContext* s)
 {
+    bool refreshed[SCENE_TEXTURE_SLOTS] = {};
     for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) {
         if (s->slotPendingRequests[i][0] == 1) {
             imgRefreshTexture(s, i);
+            refreshed[i] = true;
         }
         if (s->slotPendingRequests[i][1] == 1) {
             TextureSlot& bump = s->bumpSlots[i];
@@ -272,6 +274,13 @@ void refreshRequests(SceneContext* s)
         }
         s->slotPendingRequests[i][0] = s->slotPendingRequests[i][1] = 0;
     }
+    // A main-scene slot that has just received new pixels takes the place of every other slot that
+    // holds the same picture; after the uploads, as a merge frees slots and uploads again.
+    if (s != &mainScene || sceneTextureHooks.mergeDuplicates == nullptr)
+        return;
+    for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i)
+        if (refreshed[i] && s->textureSlots[i].inUse != 0)
+            sceneTextureHooks.mergeDuplicates(s, i);
 }
 
 // Runs fn with the device switched to a secondary scene's stores, then back to the main ones.

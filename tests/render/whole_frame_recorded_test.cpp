@@ -112,7 +112,8 @@ protected:
         std::copy_n(s.worldNodeCount, 8, kept->nodes);
         std::copy_n(s.worldBoneTrees, 8, kept->trees);
         std::copy_n(s.addedPhysicsEnv, SCENE_OBJECTS, kept->env);
-        std::copy_n(s.physicsLink, SCENE_OBJECTS, kept->link2);
+        std::copy_n(s.envFollowObject, SCENE_OBJECTS, kept->follow);
+        std::copy_n(s.envKeyTime, SCENE_OBJECTS, kept->keyTime);
         for (int32_t i = 0; i < SCENE_CLONE_SLOTS; ++i) {
             kept->cloneSources[i] = s.cloneSlots[i].source;
             s.cloneSlots[i].source = -1;
@@ -166,7 +167,8 @@ protected:
         std::copy_n(kept->nodes, 8, s.worldNodeCount);
         std::copy_n(kept->trees, 8, s.worldBoneTrees);
         std::copy_n(kept->env, SCENE_OBJECTS, s.addedPhysicsEnv);
-        std::copy_n(kept->link2, SCENE_OBJECTS, s.physicsLink);
+        std::copy_n(kept->follow, SCENE_OBJECTS, s.envFollowObject);
+        std::copy_n(kept->keyTime, SCENE_OBJECTS, s.envKeyTime);
         for (int32_t i = 0; i < SCENE_CLONE_SLOTS; ++i) s.cloneSlots[i].source = kept->cloneSources[i];
         guard.reset();
         drawDeviceUse(nullptr);
@@ -185,7 +187,8 @@ protected:
         uint8_t flagsA[8], flagsB[8];
         int16_t nodes[8];
         BoneTree* trees[8];
-        int32_t env[SCENE_OBJECTS], link2[SCENE_OBJECTS];
+        int32_t env[SCENE_OBJECTS], follow[SCENE_OBJECTS];
+        float keyTime[SCENE_OBJECTS];
         int16_t cloneSources[SCENE_CLONE_SLOTS];
     };
     std::unique_ptr<SceneCameraGuard> guard;
@@ -269,7 +272,7 @@ TEST_F(WholeFrame, FogBackgroundWritesDepthOnlyInModeOne) {
 
 // A change of the added count: every added object shown, "TAG" and "NAV" names on the white texture
 // and rebuilt, navigation numbers and placement refreshed, the physics links of every world object
-// reset. The same count again changes nothing.
+// reset: the environments' key-frame links and key phases. The same count again changes nothing.
 TEST_F(WholeFrame, AddedCountChangePreparesAddedObjects) {
     MeshPtr tag = faced({0, 0, 0}, "TAG");
     MeshPtr tagx = faced({0, 0, 0}, "TAGX");
@@ -277,13 +280,10 @@ TEST_F(WholeFrame, AddedCountChangePreparesAddedObjects) {
     MeshPtr target = faced({0, 0, 0}, "NAVADD1");
     setAddedObjects({tag.get(), tagx.get(), nav.get(), target.get()});
     for (MeshObject* o : {tag.get(), tagx.get(), nav.get(), target.get()}) o->transformMode = 512;
-    int32_t phasesReset = 0;
-    static int32_t* counter;
-    counter = &phasesReset;
-    renderLaterHooks.physicsResetKeyPhases = [](SceneContext*) { ++*counter; };
     mainScene.objectFlagsA[1] = 0;
     mainScene.addedPhysicsEnv[8000] = 3;
-    mainScene.physicsLink[8000] = 4;
+    mainScene.envFollowObject[8000] = 4;
+    mainScene.envKeyTime[8000] = 2.5f;
     // Object 2 is a prop a script made before this frame: it keeps its environment.
     alignas(16) static unsigned char body[16];
     mainScene.propBodies[2] = reinterpret_cast<PhysicsBody*>(body);
@@ -308,14 +308,15 @@ TEST_F(WholeFrame, AddedCountChangePreparesAddedObjects) {
     }
     EXPECT_EQ(mainScene.objectFlagsA[1], 1);
     EXPECT_EQ(mainScene.addedPhysicsEnv[8000], -666);
-    EXPECT_EQ(mainScene.physicsLink[8000], -1);
-    EXPECT_EQ(phasesReset, 1);
+    EXPECT_EQ(mainScene.envFollowObject[8000], -1);
+    EXPECT_EQ(mainScene.envKeyTime[8000], 0.0f);
     EXPECT_EQ(lastAddedCount, 4);
 
-    mainScene.physicsLink[8000] = 4;
+    mainScene.envFollowObject[8000] = 4;
+    mainScene.envKeyTime[8000] = 2.5f;
     renderPlainDisplay();
-    EXPECT_EQ(mainScene.physicsLink[8000], 4);
-    EXPECT_EQ(phasesReset, 1);
+    EXPECT_EQ(mainScene.envFollowObject[8000], 4);
+    EXPECT_EQ(mainScene.envKeyTime[8000], 2.5f);
 }
 
 // Node records or morph keys hide a world object from the later passes, and an added object standing

@@ -16,6 +16,15 @@ group, not once per file); a file whose group reports errors in it is parsed aga
 results of each group are cached under the build folder, keyed by the contents of its files and of
 every header it read.
 
+The same walk checks the hook tables and the request words one level up:
+- a hook table is a struct whose name ends in "Hooks" (in any header under src/ but the platform
+  layer's); each of its function-pointer members that some code calls must be *installed* somewhere:
+  given a function that does something. nullptr, an empty {} and a function whose body is empty or
+  only returns a constant are the table's "nothing" entries and install nothing;
+- a request word is a global or record field whose name ends in "Request" or "Requests": one side
+  asks (stores a value other than the one it rests at, its initialiser or 0), the other answers and
+  resets it. A word that is used but never asked for is reported.
+
 Each reported field is mended or listed in allowed.txt beside this file ("Record::field  reason").
 The exit status is 1 when a field is reported that the list does not name, or the list names a field
 that is no longer reported; 2 when the tool cannot run.
@@ -32,7 +41,7 @@ import shlex
 import sys
 
 RECORD_FOLDERS = ("scene", "device", "render", "mesh", "physics", "gui", "audio", "net", "builtins")
-TOOL_VERSION = "5"
+TOOL_VERSION = "6"
 GROUP_SIZE = 48
 
 
@@ -74,6 +83,9 @@ def flags_of(entry):
 
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+HOOKS_OR_REQUEST = re.compile(r'\bstruct\s+\w+Hooks\b|\w+Requests?\b\s*[\[;{=]')
+HOOK_TABLE = re.compile(r'\w+Hooks$')
+REQUEST_WORD = re.compile(r'\w+Requests?$')
 
 
 class IncludeScan:
@@ -83,7 +95,23 @@ class IncludeScan:
     def __init__(self, source_root):
         self.src = os.path.join(source_root, "src")
         self.roots = tuple(os.path.join(self.src, f) + os.sep for f in RECORD_FOLDERS)
+        self.platform = os.path.join(self.src, "platform") + os.sep
         self.memo = {}
+        self.declares = {}
+
+    def checked_header(self, path):
+        """A header of the record folders, or one that declares a hook table or a request word."""
+        if not path.endswith(".h") or path.startswith(self.platform):
+            return False
+        if path.startswith(self.roots):
+            return True
+        if path not in self.declares:
+            try:
+                with open(path, errors="replace") as f:
+                    self.declares[path] = bool(HOOKS_OR_REQUEST.search(f.read()))
+            except OSError:
+                self.declares[path] = False
+        return self.declares[path]
 
     def reaches(self, path):
         if path in self.memo:
@@ -99,7 +127,7 @@ class IncludeScan:
             for base in (os.path.dirname(path), self.src):
                 target = os.path.normpath(os.path.join(base, name))
                 if os.path.exists(target):
-                    if (target.endswith(".h") and target.startswith(self.roots)) or self.reaches(target):
+                    if self.checked_header(target) or self.reaches(target):
                         result = True
                     break
             if result:
@@ -147,15 +175,32 @@ class Facts:
         self.writes = set()
         self.error_files = set()
         self.files = set()
+        self.hooks = {}  # usr -> "Table::member" of the hook tables' function pointers
+        self.calls = set()
+        self.installs = set()
+        self.requests = {}  # usr -> name of a request word
+        self.rests = {}  # usr -> the value a request word rests at, as written where it is defined
+        self.asks = set()  # (usr, the value stored: an integer's text, or "*" for anything else)
+        self.request_uses = set()
 
     def merge(self, other):
         self.fields.update(other.fields)
         self.reads |= other.reads
         self.writes |= other.writes
+        self.hooks.update(other.hooks)
+        self.calls |= other.calls
+        self.installs |= other.installs
+        self.requests.update(other.requests)
+        self.rests.update(other.rests)
+        self.asks |= other.asks
+        self.request_uses |= other.request_uses
 
     def to_json(self):
         return {"fields": self.fields, "reads": sorted(self.reads), "writes": sorted(self.writes),
-                "error_files": sorted(self.error_files), "files": sorted(self.files)}
+                "error_files": sorted(self.error_files), "files": sorted(self.files),
+                "hooks": self.hooks, "calls": sorted(self.calls), "installs": sorted(self.installs),
+                "requests": self.requests, "rests": self.rests, "asks": sorted(list(a) for a in self.asks),
+                "request_uses": sorted(self.request_uses)}
 
     @staticmethod
     def from_json(data):
@@ -165,6 +210,13 @@ class Facts:
         f.writes = set(data["writes"])
         f.error_files = set(data["error_files"])
         f.files = set(data["files"])
+        f.hooks = dict(data["hooks"])
+        f.calls = set(data["calls"])
+        f.installs = set(data["installs"])
+        f.requests = dict(data["requests"])
+        f.rests = dict(data["rests"])
+        f.asks = set(tuple(a) for a in data["asks"])
+        f.request_uses = set(data["request_uses"])
         return f
 
 
@@ -240,6 +292,10 @@ class Walker:
     def visit(self, cursor, stack):
         K = self.K
         kind = cursor.kind
+        if kind in (K.MEMBER_REF_EXPR, K.DECL_REF_EXPR, K.MEMBER_REF):
+            self.hook_or_request(cursor, kind, stack)
+        elif kind in (K.FIELD_DECL, K.VAR_DECL):
+            self.declared(cursor)
         if kind == K.MEMBER_REF_EXPR or kind == K.DECL_REF_EXPR or kind == K.MEMBER_REF:
             usr = self.target(cursor.referenced)
             if usr is not None:
@@ -263,6 +319,7 @@ class Walker:
                 self.facts.writes.add(usr)  # a default member initialiser
         elif kind == K.INIT_LIST_EXPR:
             self.aggregate(cursor)
+            self.hook_aggregate(cursor)
         elif kind == K.CALL_EXPR:
             self.byte_copies(cursor)
         elif kind in (K.CXX_UNARY_EXPR,) and self.unevaluated(cursor):
@@ -315,6 +372,210 @@ class Walker:
         for usr, template in self.pending:
             self.apply(usr, self.template_uses.get(template) or {"r", "w"})
         self.pending = []
+
+    # ---- hook tables and request words
+
+    def hook_target(self, field):
+        """The usr of a function-pointer member of a hook table, else None."""
+        if field is None or field.kind != self.K.FIELD_DECL:
+            return None
+        usr = field.get_usr()
+        key = "hook:" + usr
+        known = self.field_cache.get(key)
+        if known is not None:
+            return known or None
+        parent = field.semantic_parent
+        t = field.type.get_canonical()
+        T = self.ci.TypeKind
+        if t.kind == T.CONSTANTARRAY:
+            t = t.get_array_element_type().get_canonical()
+        ok = (self.in_sources(field) and parent is not None and parent.kind in self.records and
+              HOOK_TABLE.match(parent.spelling or "") and t.kind == T.POINTER and
+              t.get_pointee().kind in (T.FUNCTIONPROTO, T.FUNCTIONNOPROTO))
+        if ok:
+            self.facts.hooks[usr] = "%s::%s" % (self.record_name(parent), field.spelling)
+        self.field_cache[key] = usr if ok else ""
+        return usr if ok else None
+
+    def request_target(self, decl):
+        """The usr of a request word: a global or a field named ...Request(s), else None."""
+        if decl is None or decl.kind not in (self.K.FIELD_DECL, self.K.VAR_DECL):
+            return None
+        if not REQUEST_WORD.match(decl.spelling or "") or not self.in_sources(decl):
+            return None
+        parent = decl.semantic_parent
+        if decl.kind == self.K.VAR_DECL and (parent is None or parent.kind not in (
+                self.K.TRANSLATION_UNIT, self.K.NAMESPACE)):
+            return None
+        usr = decl.get_usr()
+        if usr not in self.facts.requests:
+            name = decl.spelling
+            if decl.kind == self.K.FIELD_DECL:
+                name = "%s::%s" % (self.record_name(parent), decl.spelling)
+            self.facts.requests[usr] = name
+        return usr
+
+    def declared(self, decl):
+        """A default member initialiser of a hook, or the value a request word rests at."""
+        hook = self.hook_target(decl) if decl.kind == self.K.FIELD_DECL else None
+        if hook is not None:
+            value = next((c for c in decl.get_children() if c.kind.is_expression()), None)
+            if value is not None and self.does_something(value):
+                self.facts.installs.add(hook)
+        usr = self.request_target(decl)
+        if usr is not None and (decl.kind == self.K.FIELD_DECL or decl.is_definition()):
+            value = next((c for c in decl.get_children() if c.kind.is_expression()), None)
+            self.facts.rests[usr] = self.literal(value) if value is not None else "0"
+
+    def literal(self, expr):
+        """An integer constant's text ("-1"), else "*"."""
+        K = self.K
+        while True:  # a construction or a conversion of one value: that value
+            kids = [c for c in expr.get_children() if c.kind.is_expression()]
+            ref = expr.referenced if expr.kind == K.CALL_EXPR else None
+            if len(kids) == 1 and (expr.kind in self.wrappers or (ref is not None and ref.kind == K.CONSTRUCTOR)
+                                   or expr.kind in (K.CSTYLE_CAST_EXPR, K.CXX_STATIC_CAST_EXPR,
+                                                    K.CXX_FUNCTIONAL_CAST_EXPR)):
+                expr = kids[0]
+            else:
+                break
+        text = "".join(t.spelling for t in expr.get_tokens())
+        text = text.strip("{}()")
+        m = re.match(r"^(?:\w+\()?([-+]?\d+)[uUlL]*\)?$", text)
+        return str(int(m.group(1))) if m else "*"
+
+    def does_something(self, value):
+        """Whether a value given to a hook is a function that does something."""
+        K = self.K
+        e = value
+        casts = self.wrappers | {K.CSTYLE_CAST_EXPR, K.CXX_STATIC_CAST_EXPR, K.CXX_REINTERPRET_CAST_EXPR,
+                                 K.CXX_FUNCTIONAL_CAST_EXPR}
+        while True:
+            kids = [c for c in e.get_children() if c.kind != K.TYPE_REF]
+            if e.kind in casts and len(kids) == 1:
+                e = kids[0]
+            elif e.kind == K.UNARY_OPERATOR and len(kids) == 1 and self.unary_operator(e) == "&":
+                e = kids[0]
+            else:
+                break
+        if e.kind in (K.CXX_NULL_PTR_LITERAL_EXPR, K.INTEGER_LITERAL, K.GNU_NULL_EXPR):
+            return False
+        if e.kind == K.INIT_LIST_EXPR:
+            return any(True for _ in e.get_children())
+        if e.kind == K.LAMBDA_EXPR:
+            return not self.trivial_body(e)
+        if e.kind == K.DECL_REF_EXPR and e.referenced is not None and e.referenced.kind == K.FUNCTION_DECL:
+            definition = e.referenced.get_definition()
+            return definition is None or not self.trivial_body(definition)
+        return True
+
+    def trivial_body(self, fn):
+        """An empty body, or one that only returns a constant."""
+        K = self.K
+        body = next((c for c in fn.get_children() if c.kind == K.COMPOUND_STMT), None)
+        if body is None:
+            return False
+        statements = list(body.get_children())
+        if not statements:
+            return True
+        if len(statements) != 1 or statements[0].kind != K.RETURN_STMT:
+            return False
+
+        def constant(c):
+            if c.kind in (K.DECL_REF_EXPR, K.MEMBER_REF_EXPR, K.CALL_EXPR, K.LAMBDA_EXPR):
+                return False
+            return all(constant(k) for k in c.get_children())
+        return constant(statements[0])
+
+    def climb(self, node, stack):
+        """The outermost expression that still names the same thing as node (through wrappers and
+        element look-ups) and the index of its parent in stack."""
+        cur = node
+        i = len(stack) - 1
+        while i >= 0:
+            p = stack[i]
+            kids = list(p.get_children())
+            if p.kind in self.wrappers or (p.kind == self.K.ARRAY_SUBSCRIPT_EXPR and kids and kids[0] == cur):
+                cur = p
+                i -= 1
+                continue
+            break
+        return cur, i
+
+    def hook_or_request(self, node, kind, stack):
+        K = self.K
+        hook = self.hook_target(node.referenced)
+        request = None if hook is not None else self.request_target(node.referenced)
+        if hook is None and request is None:
+            return
+        if kind == K.MEMBER_REF:  # a designated or member initialiser: the value follows the name
+            parent = stack[-1] if stack else None
+            kids = list(parent.get_children()) if parent is not None else []
+            at = next((k for k, c in enumerate(kids) if self.same(c, node)), None)
+            value = kids[at + 1] if at is not None and at + 1 < len(kids) else None
+            if hook is not None and value is not None and self.does_something(value):
+                self.facts.installs.add(hook)
+            if request is not None and value is not None:
+                self.facts.asks.add((request, self.literal(value)))
+            return
+        cur, i = self.climb(node, stack)
+        p = stack[i] if i >= 0 else None
+        kids = list(p.get_children()) if p is not None else []
+        stored = None  # the value stored into it, when this is a store
+        if p is not None and p.kind == K.BINARY_OPERATOR and len(kids) == 2 and kids[0] == cur and \
+                self.operator_after(p, kids[0]) == "=":
+            stored = kids[1]
+        elif p is not None and p.kind == K.CALL_EXPR and p.referenced is not None and \
+                p.referenced.spelling == "operator=":
+            args = list(p.get_arguments())
+            if len(args) == 2 and self.same(args[0], cur):
+                stored = args[1]
+        if hook is not None:
+            if stored is not None:
+                if self.does_something(stored):
+                    self.facts.installs.add(hook)
+            elif p is not None and p.kind == K.CALL_EXPR and kids and self.same(kids[0], cur):
+                self.facts.calls.add(hook)
+            elif "w" in self.classify(node, kind, stack):
+                self.facts.installs.add(hook)  # given away to be filled: counted as installed
+            return
+        self.facts.request_uses.add(request)
+        if stored is not None:
+            self.facts.asks.add((request, self.literal(stored)))
+            return
+        if p is not None and p.kind == K.MEMBER_REF_EXPR and kids and kids[0] == cur:
+            # An atomic's store, exchange or read-modify-write: what it stores is its last argument
+            # (the desired value of a compare-exchange is its second).
+            call = stack[i - 1] if i >= 1 else None
+            method = p.spelling
+            if call is not None and call.kind == K.CALL_EXPR and method in (
+                    "store", "exchange", "compare_exchange_strong", "compare_exchange_weak"):
+                args = list(call.get_arguments())
+                value = args[1] if method.startswith("compare") and len(args) > 1 else (args[0] if args else None)
+                self.facts.asks.add((request, self.literal(value) if value is not None else "*"))
+            elif method.startswith("fetch_") or method.startswith("operator"):
+                self.facts.asks.add((request, "*"))
+            return
+        uses = self.classify(node, kind, stack)
+        if "w" in uses and not (p is not None and p.kind == K.CALL_EXPR and p.referenced is not None and
+                                p.referenced.spelling == "memset"):
+            self.facts.asks.add((request, "*"))
+
+    def hook_aggregate(self, init):
+        """Positional initialisers of a hook table."""
+        t = init.type
+        decl = t.get_canonical().get_declaration() if t is not None else None
+        if decl is None or decl.kind not in self.records:
+            return
+        items = list(init.get_children())
+        if any(i.kind == self.K.UNEXPOSED_EXPR and any(c.kind == self.K.MEMBER_REF for c in i.get_children())
+               for i in items):
+            return  # designated: each name is met on its own
+        fields = [c for c in decl.get_children() if c.kind == self.K.FIELD_DECL]
+        for field, value in zip(fields, items):
+            hook = self.hook_target(field)
+            if hook is not None and self.does_something(value):
+                self.facts.installs.add(hook)
 
     def record_fields(self, t):
         """The checked fields of the record type t, in declaration order (none for other types)."""
@@ -773,6 +1034,14 @@ def main():
             findings[name] = "written, never read"
         elif r and not w:
             findings[name] = "read, never written"
+    for usr, name in facts.hooks.items():
+        if usr in facts.calls and usr not in facts.installs:
+            findings[name] = "called, never installed"
+    for usr, name in facts.requests.items():
+        rest = facts.rests.get(usr, "0")
+        asked = any(u == usr and (v == "*" or v != rest) for u, v in facts.asks)
+        if usr in facts.request_uses and not asked:
+            findings[name] = "used, never requested"
     allowed, problems = read_allowed(opts.allowed)
     status = 0
     for p in problems:
@@ -787,8 +1056,9 @@ def main():
         if name not in findings:
             print("%s: listed in allowed.txt but no longer reported" % name)
             status = 1
-    print("fieldcheck: %d fields of %d checked reported, %d listed, %d files read" %
-          (len(findings), len(facts.fields), len(allowed), len(files)), file=sys.stderr)
+    print("fieldcheck: %d of %d fields, %d hooks and %d request words reported, %d listed, %d files read" %
+          (len(findings), len(facts.fields), len(facts.hooks), len(facts.requests), len(allowed), len(files)),
+          file=sys.stderr)
     return status
 
 

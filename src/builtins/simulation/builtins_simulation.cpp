@@ -9,10 +9,34 @@
 #include "builtins/scene/immediate_draw.h"
 #include "builtins/scene/script_effects.h"
 #include "modelling/brush.h"
+#include "physics/physics_constraints.h"
 #include "physics/physics_deformables.h"
+#include "physics/physics_math.h"
+#include "physics/physics_motion.h"
+#include "physics/physics_world.h"
 #include "player/frame_hooks.h"
 #include "player/run_start.h"
 #include "render/frame_helpers.h"
+#include "scene/scene_context.h"
+
+namespace {
+
+// Every constraint of every physics world of the scene: its body-local pivot through its body's
+// composed matrix, for the plain display's pivot marks.
+void simulationConstraintPivots(SceneContext* scene, void (*visit)(const Vec3& pivot)) {
+    if (scene == nullptr) return;
+    for (PhysicsWorld* world : scene->physicsWorlds) {
+        if (world == nullptr) continue;
+        for (int32_t c = 0; c < world->constraintChainCount; ++c)
+            for (const PhysicsConstraint* r = world->constraintChains[c]; r != nullptr; r = r->next) {
+                if (r->bodyA == nullptr) continue;
+                Mat4 m;
+                visit(transformPoint(r->anchorA, physicsComposeBodyMatrix(r->bodyA, m)));
+            }
+    }
+}
+
+}  // namespace
 
 bool builtinsSimulationRegister() {
     static bool done = false;
@@ -35,6 +59,7 @@ bool builtinsSimulationRegister() {
     renderLaterHooks.deformableComputeMatrices = deformablePoseForRender;
     renderLaterHooks.particleSystemKind = petalsRenderPass;
     renderLaterHooks.particleRenderSystem = petalsRenderSlot;
+    renderLaterHooks.forEachConstraintPivot = simulationConstraintPivots;
     frameHooks.particleReset = particleReset;
     ruleWordsShareTables();
     // RedUvizuz lines make, replace and free the scene's objects: the main thread's only.

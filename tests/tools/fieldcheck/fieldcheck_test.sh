@@ -1,27 +1,33 @@
 #!/usr/bin/env bash
-# The field checker on a fixture tree: what each kind of use counts as, the allow-list's two
-# failures (an unlisted field, a listed one no longer reported), and a listed field passing.
+# The field checker on a fixture tree: what each kind of use counts as, a hook that is called and
+# never installed, a request word that is never asked for, the allow-list's two failures (an unlisted
+# field, a listed one no longer reported), and a listed field passing.
 set -euo pipefail
 python=$1
 tool=$2
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf '[{"directory": "%s", "file": "%s/src/scene/uses.cpp", "command": "c++ -I%s/src -std=c++20 -c %s/src/scene/uses.cpp"}]\n' \
-  "$work" "$here" "$here" "$here" > "$work/compile_commands.json"
+entry() { printf '{"directory": "%s", "file": "%s/src/%s", "command": "c++ -I%s/src -std=c++20 -c %s/src/%s"}' \
+  "$work" "$here" "$1" "$here" "$here" "$1"; }
+echo "[$(entry scene/uses.cpp), $(entry player/hooks.cpp)]" > "$work/compile_commands.json"
 run() { "$python" "$tool" --build "$work" --source "$here" --no-cache --jobs 1 --allowed "$1" 2>/dev/null; }
 
 : > "$work/none.txt"
 status=0
 run "$work/none.txt" > "$work/out.txt" || status=$?
-expected='Pair::second: read, never written (not in allowed.txt)
+expected='FixtureHooks::neverInstalled: called, never installed (not in allowed.txt)
+FixtureHooks::nullDefault: called, never installed (not in allowed.txt)
+FixtureSlots::idleRequest: used, never requested (not in allowed.txt)
+Pair::second: read, never written (not in allowed.txt)
 Record::constRefArg: read, never written (not in allowed.txt)
 Record::pointee: read, never written (not in allowed.txt)
 Record::readByPointer: read, never written (not in allowed.txt)
 Record::readOnly: read, never written (not in allowed.txt)
 Record::switchByPointer: written, never read (not in allowed.txt)
 Record::vectorAssigned: written, never read (not in allowed.txt)
-Record::writtenOnly: written, never read (not in allowed.txt)'
+Record::writtenOnly: written, never read (not in allowed.txt)
+fixtureResetOnlyRequest: used, never requested (not in allowed.txt)'
 if [[ $status -ne 1 || "$(cat "$work/out.txt")" != "$expected" ]]; then
   echo "unlisted fields: status $status, got:"; cat "$work/out.txt"; exit 1
 fi
