@@ -62,4 +62,7 @@ void staticSetup(const StaticSetupRows& above) {
     hooksRow();
 }
 
-void staticRelease() { freeProgramScratch(&globalTextScratch); }
+void staticRelease() {
+    freeProgramScratch(&globalTextScratch);
+    devOptionsClear(renderDevice());  // the device record itself lives on to the end of the process
+}

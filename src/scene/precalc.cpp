@@ -1,5 +1,6 @@
 #include "scene/precalc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -351,6 +352,19 @@ void sceneBuildOccluders(SceneContext* scene)
         if (occludes(s, k) && o->worldUnder != 0 && (o->renderFlags0 == 0 || o->renderFlags0 == 1))
             appendCopy(b, o, o->renderFlags0 == 1);
     }
+    // The plants' meshes, placed where the plant stands (they keep that placement).
+    if (s->plantShadowMode == 0 && scenePlantHooks.sunOccluderMeshes != nullptr)
+        for (int32_t p = 0; p < std::min(s->plantCount, SCENE_OBJECTS); ++p) {
+            MeshObject* meshes[PLANT_LEVELS];
+            Vec3 at{};
+            const int32_t count = scenePlantHooks.sunOccluderMeshes(s, p, meshes, &at);
+            for (int32_t m = 0; m < count; ++m) {
+                meshes[m]->rotation = Vec3{0, 0, 0};
+                meshes[m]->position = at;
+                meshUpdateWorldCoords(meshes[m]);
+                meshBuilderAppendWorld(b, meshes[m]);
+            }
+        }
     // The faces turned away from the sun become the caps.
     meshBuilderRelinkFaceVertices(b);
     for (int32_t f = 0; f < b->faceCount; ++f)

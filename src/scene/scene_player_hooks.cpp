@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "device/render_device.h"
+#include "device/state_switcher.h"
 #include "device/texture_store.h"
 #include "player/frame_hooks.h"
 #include "scene/clone_slots.h"
@@ -194,12 +195,15 @@ void sceneInstallPlayerHooks()
     frameHooks.sceneRestartObjects = restartObjects;
     frameHooks.textureSlotMakeWhite = [](int32_t slot, int32_t size) { sceneMakeWhiteSlot(currentScene, slot, size); };
     // The frame's own steps on the main scene: object radii kept before the refresh, the sun disc
-    // after the scene while the daylight pass is on, the default glow, the bump-slot setting whose
+    // after the scene while the daylight spot is on, the default glow, the bump-slot setting whose
     // change rebinds the samplers, and start-up's far distance with mode command 18.
     frameHooks.sceneSaveObjectRadii = [] { sceneSaveObjectRadii(&mainScene); };
     frameHooks.sceneDrawDaylight = [] {
-        if (mainScene.dayLightEnabled != 0)
-            sceneDrawDaylight(&mainScene);
+        if (mainScene.dayLightSpot == 0 || mainScene.device == nullptr)
+            return;
+        sceneDrawDaylight(&mainScene);
+        // The disc blends additively; what the script draws next starts unblended.
+        devSetState(*mainScene.device, 6, 0);
     };
     frameHooks.sceneDefaultGlow = [] { return mainScene.glow; };
     frameHooks.sceneBumpSlotSetting = [] { return mainScene.bumpSamplerMode; };

@@ -45,6 +45,9 @@ struct ScenePlantHooks {
     bool (*describe)(SceneContext* scene, int32_t plant, PlantView* out) = nullptr;
     // Moves both models of plant p (those it has).
     void (*setPosition)(SceneContext* scene, int32_t plant, const Vec3& position) = nullptr;
+    // The meshes plant p casts into the sun's volumes: its second model's levels below the leaf
+    // level, with the first model's position; 0 when its build word is not 0 or it has none.
+    int32_t (*sunOccluderMeshes)(SceneContext* scene, int32_t plant, MeshObject** out, Vec3* position) = nullptr;
 };
 extern ScenePlantHooks scenePlantHooks;
 

@@ -3,6 +3,7 @@
 
 #include "modelling/plants/vegetal_scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "mesh/mesh_object.h"
@@ -90,6 +91,18 @@ bool describe(SceneContext* scene, int32_t plant, PlantView* out) {
     return true;
 }
 
+int32_t sunOccluderMeshes(SceneContext* scene, int32_t plant, MeshObject** out, Vec3* at) {
+    const VegetalModel* first = firstModel(scene, plant);
+    const VegetalModel* second = first != nullptr ? scene->plantModels[plant][1] : nullptr;
+    if (second == nullptr || first->buildValue != 0 || second->description == nullptr) return 0;
+    const int32_t count = std::min(second->description->lastLevel - 1, int32_t(VEGETAL_LEVELS));  // levels 0 .. n - 2
+    int32_t n = 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (second->levelMeshes[i] != nullptr) out[n++] = second->levelMeshes[i];
+    *at = first->position;
+    return n;
+}
+
 void drawPlant(SceneContext* scene, int32_t k, bool farModel, const Vec3& eye, const Vec3& sun) {
     if (scene == nullptr || k < 0 || k >= scene->plantCount || k >= SCENE_OBJECTS) return;
     vegetalDrawDefault(scene->plantModels[k][farModel ? 1 : 0], eye, sun);
@@ -123,6 +136,7 @@ void vegetalInstall() {
     };
     scenePlantHooks.position = position;
     scenePlantHooks.describe = describe;
+    scenePlantHooks.sunOccluderMeshes = sunOccluderMeshes;
     scenePlantHooks.setPosition = [](SceneContext* scene, int32_t plant, const Vec3& at) {
         if (firstModel(scene, plant) == nullptr) return;
         for (VegetalModel* model : scene->plantModels[plant])

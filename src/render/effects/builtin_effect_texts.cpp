@@ -769,6 +769,11 @@ constexpr const char CLOUD_P[] = R"(			map = coord(Tex0);
 			if (col.a < 0.5) discard;
 )";
 
+// The per-object parameters every script but the plain cloud declares.
+constexpr const char CLOUD_PARAMS_D[] = R"(	VECTOR VSParams;
+	PSVECTOR PSParams;
+)";
+
 constexpr const char CLOUD_SHADOW_D[] = R"(	VECTOR LIGHTPOS;
 	VECTOR MULTI;
 )";
@@ -1727,6 +1732,8 @@ std::string pointCloud(Cloud kind)
         text += CLOUD_SHADOW_D;
     if (kind == CLOUD_SM1 || kind == CLOUD_SM4)
         text += std::string(CLOUD_LIGHT_D) + CLOUD_SM_D + (kind == CLOUD_SM1 ? CLOUD_SM1_D : CLOUD_SM4_D);
+    if (kind != CLOUD_PLAIN)
+        text += CLOUD_PARAMS_D;
     text += technique() + CLOUD_V;
     switch (kind) {
     case CLOUD_PLAIN: return text + SHADER_SECTION + CLOUD_P + CLOUD_PLAIN_OUT + END;

@@ -229,7 +229,8 @@ void renderCloneAddedForLight(SceneContext* s, int32_t index, const Mat4& matrix
     devSetState(d, 21, 264);
     devSetState(d, 21, 16);
     devSetState(d, 21, 257);
-    if ((o->renderFlags0 & 7) != 4 && o->envMapped == 0 && light >= 0 && light < LIGHT_SLOT_COUNT) {
+    if ((o->renderFlags0 & 7) != 4 && (o->envMapped == 0 || s->envMappingInLight != 0) && light >= 0 &&
+        light < LIGHT_SLOT_COUNT) {
         const bool morph = countObjectMorphKeys(s, index) > 0;
         const Vec3 range = lightRangeVector(d.lights[light].range);
         const EffectGroupNumbers groups(s, buffer);
