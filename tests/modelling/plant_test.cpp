@@ -29,11 +29,13 @@
 #include "foundation/chunk_stream.h"
 #include "foundation/mat4.h"
 #include "foundation/table_random.h"
+#include "mesh/bsp/bsp_list.h"
 #include "mesh/mesh_builder.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_serialize.h"
 #include "mesh/primitives/primitives.h"
 #include "modelling/metaball_field.h"
+#include "scene/precalc.h"
 #include "modelling/plants/vegetal_generate.h"
 #include "modelling/plants/vegetal_model.h"
 #include "modelling/plants/vegetal_scene.h"
@@ -432,6 +434,45 @@ TEST_F(PlantOnRecordingDevice, SharedModelShowsTheSourceAndFreesNothing) {
     EXPECT_EQ(src->levelMeshes[0], nullptr);
     EXPECT_EQ(src->extraMesh, nullptr);
     EXPECT_NE(src->levelBuffers[0], nullptr);
+}
+
+// With plantShadowMode 0 a plant's trunk and branches (its second model's levels below the leaves)
+// join the sun's volumes: a point on the trunk's far side from the sun is shadowed; with mode 666,
+// the control, the plant casts nothing and the same point is lit.
+TEST_F(PlantOnRecordingDevice, PlantsEnterTheSunsVolumesInMode0) {
+    vegetalInstall();
+    for (const int32_t mode : {0, 666}) {
+        SCOPED_TRACE(mode);
+        SceneContext* scene = sceneConstruct(sceneAllocate());
+        scene->device = device.get();
+        scene->sunDirection = Vec3{0, -1, 0};  // along the trunk, from its base to its top
+        scene->plantShadowMode = mode;
+        PackPlant record;
+        record.kind = 2;
+        const float shape[9] = {0.0f, 0.6f, 0.2f, 0.4f, 0.0f, 8.0f, 10.0f, 0.5f, 4.0f};
+        std::copy(shape, shape + 9, record.parameters);
+        record.parameter10 = 2;
+        scene->plantRecords = new PackPlant[1]{record};
+        scene->plantRecordCount = scene->plantCount = 1;
+        for (int32_t k = 0; k < 2; ++k) {
+            scene->plantModels[0][k] = scenePlantBuildHooks.create(scene, record, false);
+            scenePlantBuildHooks.generate(scene->plantModels[0][k], record, 0, k);
+        }
+        ASSERT_NE(scene->plantModels[0][1]->levelMeshes[0], nullptr);
+        sceneBuildOccluders(scene);
+        ASSERT_NE(scene->sunOccluders, nullptr);
+        // Beyond the trunk's top (it grows four units towards -y, its faces within a unit or two of
+        // the axis), and as far beside the plant.
+        EXPECT_EQ(bspListContainsPoint(scene->sunOccluders, {1.0f, -6.0f, 0.2f}), mode != 0);
+        EXPECT_TRUE(bspListContainsPoint(scene->sunOccluders, {50.0f, -6.0f, 0.0f}));
+        sceneClear(scene);
+        sceneFreeObjects(scene, 1);
+        sceneDestroyExtras(scene);
+        delete scene;
+    }
+    scenePlantBuildHooks = ScenePlantBuildHooks{};
+    scenePlantHooks = ScenePlantHooks{};
+    sceneHooks.vegetalModelFree = nullptr;
 }
 
 // The scene's plants as the pack loader builds them through the hooks: records with equal shapes
