@@ -16,6 +16,7 @@
 #include "host/main_program.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
+#include "player/frame_drive.h"
 #include "render/draw_device.h"
 #include "render/passes/dynamic_lights.h"
 #include "render/passes/point_light_pass.h"
@@ -388,6 +389,21 @@ TEST_F(Wiring, OnlyShadowsObjectsAreNotLit)
         script("toggleAddedOnlyShadows(0, " + std::to_string(mark) + ");\n" + drawLight(0));
         EXPECT_EQ(draws(), lit);
     }
+}
+
+// GLOW names the main scene's glow field: a script that stores 4 in it and leaves setGlow at -1 gives
+// the frame a glow of 4 and the factor (1 / divisor) / 4; storing 0, the control, switches it off.
+TEST_F(Wiring, TheGlowVariableIsTheFramesDefaultGlow)
+{
+    for (const int32_t glow : {4, 0}) {
+        SCOPED_TRACE(glow);
+        script("GLOW = " + std::to_string(glow) + ";\nsetGlow(-1, -1);\n");
+        EXPECT_EQ(glowValue(), glow);
+        EXPECT_FLOAT_EQ(glowFactor(glowValue()), glow > 0 ? (1.0f / glowSettings.divisor) / float(glow) : 0.0f);
+    }
+    script("GLOW = 0;\nsetGlow(4, -1);\n");  // the script's own glow wins over the field
+    EXPECT_EQ(glowValue(), 4);
+    script("setGlow(-1, -1);\n");
 }
 
 }  // namespace
