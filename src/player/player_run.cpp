@@ -181,7 +181,14 @@ int playerRun() {
     executablePath(exePath);
     char programPath[PLAYER_CONF_LINE_SIZE];
     std::snprintf(programPath, sizeof(programPath), "%s", playerConfig.programPath);
-    dataFoldersFromProgramPath(programPath, exePath);
+    // The project's folders are the pack's own, however line 1 names it; a path that gives none is
+    // refused before anything is made.
+    char absoluteProgramPath[FOLDER_TEXT_SIZE];
+    if (!programPathAbsolute(programPath, absoluteProgramPath, &error)) {
+        report((error + " (line 1 of \"" + PLAYER_CONF_PATH + "\")").c_str());
+        return 1;
+    }
+    dataFoldersFromProgramPath(absoluteProgramPath, exePath);
     startImageLoaderThread(1024, 128, &loaderImagePixels, &loaderDarkPixels);
     startupTraceStep("configuration");
     // A device that cannot be made has been reported; nothing else was made.
