@@ -10,6 +10,7 @@
 #include "player/builtin_textures.h"
 #include "player/data_folders.h"
 #include "player/frame_hooks.h"
+#include "player/frame_refresh.h"
 #include "player/selection_state.h"
 #include "player/startup_device.h"
 #include "player/display_state.h"
@@ -259,6 +260,7 @@ int playerRun() {
             if (inputState.keys[KEY_F5]) {
                 inputState.keys[KEY_F5] = 0;
                 shadowMode = (shadowMode + 1) % 3;
+                sceneObjectsShadowedAll();
             }
         } while (runControl.running && !stop);
     }
