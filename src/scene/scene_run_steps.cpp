@@ -331,6 +331,7 @@ void sceneInstallRunHooks()
     h.takePlacementRestoreMark = [] { return sceneRunTakePlacementRestoreMark(&mainScene); };
     h.frameStepBegin = [] { sceneRunFrameStepBegin(&mainScene); };
     h.reloadFreeBuffers = [] {
+        secondaryScenesReleaseSharingMain();
         sceneFreeVegetationBuffers(&mainScene);
         sceneFreeMergedBuffers(&mainScene);
     };

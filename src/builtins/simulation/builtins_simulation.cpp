@@ -13,6 +13,7 @@
 #include "player/frame_hooks.h"
 #include "player/run_start.h"
 #include "render/frame_helpers.h"
+#include "scene/secondary_build.h"
 
 bool builtinsSimulationRegister() {
     static bool done = false;
@@ -26,6 +27,7 @@ bool builtinsSimulationRegister() {
     runTeardownAddRelease(petalsDisposeAll);
     scriptEffectReleasedHook = petalsForgetEffect;
     runStartAddReset(sphRunReset);
+    secondarySceneHooks.interactionsOn = sphRunReset;
     runStartAddReset(brushResetSettings);
     runTeardownAddRelease(sphRunReset);
     runTeardownAddRelease(fxKindsRelease);
