@@ -107,6 +107,18 @@ void executablePath(char (&out)[FOLDER_TEXT_SIZE]) {
     folderTextSet(out, error ? "" : path.c_str());
 }
 
+bool dataFoldersForScriptRun(const char* scriptPath, std::string* error) {
+    char absolute[FOLDER_TEXT_SIZE];
+    if (!programPathAbsolute(scriptPath, absolute, error)) return false;
+    char exe[FOLDER_TEXT_SIZE];
+    executablePath(exe);
+    dataFoldersFromProgramPath(absolute, exe);
+    dataFoldersForProjectLoad(absolute, true);
+    folderTextSet(dataFolders.savedCurrentFolder, dataFolders.currentFolder);
+    userFoldersFromEnvironment();
+    return true;
+}
+
 void dataFoldersReset() {
     dataFolders = DataFolders{};
     baseProgram = 0;

@@ -46,6 +46,11 @@ void dataFoldersFromProgramPath(const char* absoluteProgramPath, const char* exe
 // also makes dataFolder programFilesFolder + "/".
 void dataFoldersForProjectLoad(const char* path, bool firstLoad);
 
+// A tool that runs a script file outside the player: the folders the player gives a pack, taken
+// from the script's path (project, data, current and program-files folder its folder, programName
+// its name), and the user folders. False, with the reason, for a path programPathAbsolute refuses.
+bool dataFoldersForScriptRun(const char* scriptPath, std::string* error);
+
 // The path of the running executable; empty when the system does not say.
 void executablePath(char (&out)[FOLDER_TEXT_SIZE]);
 
