@@ -51,7 +51,7 @@ struct Fixture {
         char pattern[] = "/tmp/forms_bench_XXXXXX";
         if (mkdtemp(pattern) == nullptr) std::abort();
         folder = pattern;
-        folderTextSet(dataFolders.executableFolder, pattern);
+        folderTextSet(dataFolders.projectFolder, pattern);
         FormSet* set = formsAddSet();
         for (int32_t k = 0; k < FORMS; ++k) {
             Form* f = formSetAddEmpty(set);

@@ -1,8 +1,12 @@
 #include "device/device_log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string>
+#include <system_error>
 
 std::atomic<bool> deviceLogEnabled{true};
 
@@ -11,6 +15,7 @@ namespace {
 // Script threads log too: one line at a time, the first-write flag with it.
 std::mutex logMutex;
 bool firstWrite = true;
+bool unwritableSaid = false;
 std::string logPath = DEVICE_LOG_PATH;
 DeviceLogEcho logEcho = nullptr;
 
@@ -24,6 +29,14 @@ void devLog(const char* text) {
     if (file) {
         std::fprintf(file, "%s\n", text ? text : "");
         std::fclose(file);
+    } else if (!unwritableSaid) {
+        // Once per file: the run goes on, its lines only lost.
+        unwritableSaid = true;
+        const char* why = std::strerror(errno);
+        std::error_code error;
+        const std::filesystem::path where = std::filesystem::absolute(logPath, error);
+        std::fprintf(stderr, "The log \"%s\" cannot be written: %s; the run goes on without it.\n",
+                     error ? logPath.c_str() : where.c_str(), why);
     }
     if (logEcho) logEcho(text ? text : "");
 }
@@ -32,6 +45,7 @@ void devLogSetPath(const char* path) {
     std::lock_guard<std::mutex> lock(logMutex);
     logPath = path && *path ? path : DEVICE_LOG_PATH;
     firstWrite = true;
+    unwritableSaid = false;
 }
 
 void devLogSetEcho(DeviceLogEcho echo) {

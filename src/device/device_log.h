@@ -1,7 +1,8 @@
 #pragma once
 
 // The engine log file "red3a_log.txt" in the working folder: the log built-ins and the player write
-// lines to it. The first line of a run replaces the previous run's file.
+// lines to it. The first line of a run replaces the previous run's file. A file that cannot be
+// written is said once on standard error, with its path; the lines are then lost.
 
 #include <atomic>
 

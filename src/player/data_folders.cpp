@@ -38,27 +38,61 @@ void folderTextSet(char (&field)[FOLDER_TEXT_SIZE], const char* text) {
     std::snprintf(field, FOLDER_TEXT_SIZE, "%s", text ? text : "");
 }
 
-void dataFoldersFromProgramPath(const char* programPath, const char* exePath) {
+bool programPathAbsolute(const char* path, char (&out)[FOLDER_TEXT_SIZE], std::string* error) {
+    out[0] = '\0';
+    if (path == nullptr || path[0] == '\0') {
+        *error = "The program path is empty: it must name the project's program file";
+        return false;
+    }
+    std::filesystem::path absolute;
+    if (path[0] == '/' || path[1] == ':') {
+        absolute = path;
+    } else {
+        std::error_code failed;
+        absolute = std::filesystem::current_path(failed) / path;
+        if (failed) {
+            *error = std::string("The program path \"") + path + "\" cannot be made absolute: " + failed.message();
+            return false;
+        }
+    }
+    // "." segments go lexically; ".." goes through the links on the way, as the system's own open
+    // resolves it, so the folders are those of the file that is read.
+    bool climbs = false;
+    for (const std::filesystem::path& segment : absolute) climbs = climbs || segment == "..";
+    std::error_code failed;
+    std::filesystem::path clean = climbs ? std::filesystem::weakly_canonical(absolute, failed) : absolute.lexically_normal();
+    if (failed) clean = absolute.lexically_normal();
+    const std::string text = clean.string();
+    if (text.size() >= size_t(FOLDER_TEXT_SIZE)) {
+        *error = std::string("The program path \"") + path + "\" is longer than " +
+                 std::to_string(FOLDER_TEXT_SIZE - 1) + " characters once made absolute (" + text.substr(0, 64) + "...)";
+        return false;
+    }
+    folderTextSet(out, text.c_str());
+    return true;
+}
+
+void dataFoldersFromProgramPath(const char* absoluteProgramPath, const char* exePath) {
     const int32_t exeCut = lastSeparator(exePath, true);
     setPrefix(dataFolders.executableFolder, exePath, exeCut < 0 ? 0 : exeCut);
-    // Only '/' separates here: a program path with backslashes only gives the executable's folder.
-    const int32_t cut = lastSeparator(programPath, false);
+    const int32_t cut = lastSeparator(absoluteProgramPath, false);
     if (cut >= 0)
-        setPrefix(dataFolders.projectFolder, programPath, cut);
+        setPrefix(dataFolders.projectFolder, absoluteProgramPath, cut);
     else
-        folderTextSet(dataFolders.projectFolder, dataFolders.executableFolder);
+        folderTextSet(dataFolders.projectFolder, "/");  // a pack in the root folder
     std::snprintf(dataFolders.dataFolder, FOLDER_TEXT_SIZE, "%.1022s/", dataFolders.projectFolder);
     folderTextSet(dataFolders.currentFolder, dataFolders.projectFolder);
 }
 
 void dataFoldersForProjectLoad(const char* path, bool firstLoad) {
     char absolute[FOLDER_TEXT_SIZE];
-    if (path[0] != '\0' && (path[1] == ':' || path[0] == '/')) {
-        folderTextSet(absolute, path);
-    } else {
+    std::string unused;
+    // A path the run function did not check first (a reload's) is cut to fit.
+    if (!programPathAbsolute(path, absolute, &unused)) {
         std::error_code error;
         const std::string here = std::filesystem::current_path(error).string();
         std::snprintf(absolute, FOLDER_TEXT_SIZE, "%s/%s", here.c_str(), path);
+        if (path[0] != '\0' && (path[1] == ':' || path[0] == '/')) folderTextSet(absolute, path);
     }
     const int32_t cut = lastSeparator(absolute, true);
     setPrefix(dataFolders.programFilesFolder, absolute, cut < 0 ? 0 : cut);
@@ -71,6 +105,18 @@ void executablePath(char (&out)[FOLDER_TEXT_SIZE]) {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
     folderTextSet(out, error ? "" : path.c_str());
+}
+
+bool dataFoldersForScriptRun(const char* scriptPath, std::string* error) {
+    char absolute[FOLDER_TEXT_SIZE];
+    if (!programPathAbsolute(scriptPath, absolute, error)) return false;
+    char exe[FOLDER_TEXT_SIZE];
+    executablePath(exe);
+    dataFoldersFromProgramPath(absolute, exe);
+    dataFoldersForProjectLoad(absolute, true);
+    folderTextSet(dataFolders.savedCurrentFolder, dataFolders.currentFolder);
+    userFoldersFromEnvironment();
+    return true;
 }
 
 void dataFoldersReset() {

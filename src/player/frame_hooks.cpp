@@ -53,7 +53,7 @@ FrameHooks frameHooksNone() {
     h.sceneFarDistanceReset = nothingFloat;
     h.sceneSetLoadProgress = nothingProgress;
     h.sceneClearAll = frameHooksNothing;
-    h.sceneProjectLoad = frameHooksNothing;
+    h.sceneProjectLoad = frameHooksNothingInt;
     h.sceneRestartObjects = frameHooksNothing;
     h.genRandomRewind = frameHooksNothing;
     h.metaballsPrepareGrid = frameHooksNothing;

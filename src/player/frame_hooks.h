@@ -57,9 +57,10 @@ struct FrameHooks {
     void (*sceneSetLoadProgress)(LoadProgressFn callback);
     // Start-up's last scene step: every clear-selection flag set, then the main scene cleared.
     void (*sceneClearAll)();
-    // Project load's scene steps: every secondary scene released, the main scene's property texts,
-    // saved placements, key extents and texture use, and every object woken.
-    void (*sceneProjectLoad)();
+    // Project load's scene steps (mode 0 a first load, 1 a reload): on a first load every secondary
+    // scene released; the main scene's property texts, saved placements, key extents and texture
+    // use, and every object woken.
+    void (*sceneProjectLoad)(int32_t mode);
     // The restart's: the object workers waited for, every object woken, waited for again.
     void (*sceneRestartObjects)();
     // Other subsystems' start-up steps: the random sequence rewound, the metaball grid.

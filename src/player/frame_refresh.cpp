@@ -266,6 +266,15 @@ void sceneObjectNamesCheck() {
         if (MeshObject* o = sceneObjects.addedObjects[i]) objectNameCheck(o, "ADDED");
 }
 
+void sceneObjectsShadowedAll() {
+    const int32_t worlds = slots(sceneObjects.worldCount);
+    for (int32_t i = 0; i < worlds && sceneObjects.worldObjects; ++i)
+        if (MeshObject* o = sceneObjects.worldObjects[i]) o->shadowMode = 1;
+    const int32_t addeds = slots(sceneObjects.addedCount);
+    for (int32_t i = 0; i < addeds && sceneObjects.addedObjects; ++i)
+        if (MeshObject* o = sceneObjects.addedObjects[i]) o->shadowMode = 1;
+}
+
 void frameRefreshObjects() { frameRefreshObjectsOn(renderDevice()); }
 
 void frameRefreshObjectsOn(RenderDevice& device) {

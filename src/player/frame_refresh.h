@@ -31,6 +31,8 @@ inline uint8_t& faceGroupNumber(MeshFace& f) { return f.faceByte2; }
 bool objectNameCheck(MeshObject* object, const char* replacement);
 // objectNameCheck over every world object ("WORLD") and every added object ("ADDED").
 void sceneObjectNamesCheck();
+// Every world and added object of the main scene casts shadows (F5).
+void sceneObjectsShadowedAll();
 
 // Object counts seen at the end of the last refresh.
 extern int32_t refreshLastAddedCount;

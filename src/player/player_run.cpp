@@ -10,6 +10,7 @@
 #include "player/builtin_textures.h"
 #include "player/data_folders.h"
 #include "player/frame_hooks.h"
+#include "player/frame_refresh.h"
 #include "player/selection_state.h"
 #include "player/startup_device.h"
 #include "player/display_state.h"
@@ -181,7 +182,14 @@ int playerRun() {
     executablePath(exePath);
     char programPath[PLAYER_CONF_LINE_SIZE];
     std::snprintf(programPath, sizeof(programPath), "%s", playerConfig.programPath);
-    dataFoldersFromProgramPath(programPath, exePath);
+    // The project's folders are the pack's own, however line 1 names it; a path that gives none is
+    // refused before anything is made.
+    char absoluteProgramPath[FOLDER_TEXT_SIZE];
+    if (!programPathAbsolute(programPath, absoluteProgramPath, &error)) {
+        report((error + " (line 1 of \"" + PLAYER_CONF_PATH + "\")").c_str());
+        return 1;
+    }
+    dataFoldersFromProgramPath(absoluteProgramPath, exePath);
     startImageLoaderThread(1024, 128, &loaderImagePixels, &loaderDarkPixels);
     startupTraceStep("configuration");
     // A device that cannot be made has been reported; nothing else was made.
@@ -252,6 +260,7 @@ int playerRun() {
             if (inputState.keys[KEY_F5]) {
                 inputState.keys[KEY_F5] = 0;
                 shadowMode = (shadowMode + 1) % 3;
+                sceneObjectsShadowedAll();
             }
         } while (runControl.running && !stop);
     }

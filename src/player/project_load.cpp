@@ -155,7 +155,7 @@ bool projectLoadTexts(const char* path, int32_t mode, MainSceneTexts* read) {
         return false;
     }
     mainSceneTexts = std::move(texts);
-    frameHooks.sceneProjectLoad();
+    frameHooks.sceneProjectLoad(mode);
     if (projectFilesTaker) projectFilesTaker(&mainSceneTexts.embeddedFiles);
     mainSceneTexts.embeddedFiles.clear();
     // Dropped rather than forgotten, so a program left from an earlier load is not leaked.

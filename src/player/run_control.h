@@ -45,7 +45,7 @@ int32_t playerParam(int32_t n);
 void playerParamSet(int32_t n, int32_t value);
 
 extern int32_t restartEnabled;       // the restart key works while non-zero (restartEnable)
-extern int32_t shadowMode;           // 0, 1 or 2: F5 and setShadows
+extern int32_t shadowMode;           // F5 cycles it 0, 1, 2, setShadows sets it; nonzero: the frame renders draw shadows
 extern float playbackTime;           // key-frame playback position, in keys (getDT, setDT)
 extern float syncClock;              // grows by TIME_DT at each scripted frame step
 extern int32_t threadWorkerCount;    // set once by the first run start; -1 before

@@ -32,7 +32,8 @@ struct SceneRunHooks {
     // The frame step before LOOP(): the visibility refreshed and every added object's morph-applied
     // byte cleared.
     void (*frameStepBegin)();
-    // A reload's release of the vegetation and merged-geometry buffers.
+    // A reload's release of the vegetation and merged-geometry buffers, and of the secondary scenes
+    // that share the main scene's objects (the others stay).
     void (*reloadFreeBuffers)();
     // After the main loop: the scene cleared, its built-in effects deleted.
     void (*cleanup)();

@@ -1,6 +1,5 @@
 #include "render/light_settings.h"
 
-int32_t frameShadowSwitch = 0;
 float shadowMapWidthBound = 768.0f;
 float fourtyFaceAngle = FOURTY_ANGLE_START;
 int32_t softShadowsInGlow = 0;

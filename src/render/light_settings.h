@@ -11,7 +11,6 @@
 
 struct SceneContext;
 
-extern int32_t frameShadowSwitch;    // nonzero: the frame render draws shadows (0)
 extern float shadowMapWidthBound;    // the one-map pass's extent at most this (768)
 inline constexpr float FOURTY_ANGLE_START = 135.0f;
 extern float fourtyFaceAngle;        // field of view of the four-map shadow views, in degrees

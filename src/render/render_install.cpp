@@ -37,6 +37,13 @@ void renderRunStartReset() {
     c.focusObject = -1;
 }
 
+// A script restart (left Shift + Tab, a stop, a reload) lets the camera go: the restarted program
+// starts without the orbit of cameraPosition or the point of focusXYZ.
+void renderRestartReset() {
+    cameraPositionMode = 0;
+    cameraPlacement.focusPointSet = 0;
+}
+
 void renderRunTeardownReset() {
     backgroundTexture = -1;
     cameraPlacement.cameraMode = 0;
@@ -54,6 +61,7 @@ void renderInstall() {
     secondarySceneHooks.cameraComputeDirection = cameraComputeDirection;
     secondarySceneHooks.cameraFollowTarget = cameraFollowTarget;
     secondarySceneHooks.lightningClearCurrent = lightningClearCurrent;
+    secondarySceneHooks.backgroundNone = [] { backgroundTexture = -1; };
     secondarySceneHooks.renderUpdateVisibility = renderUpdateVisibility;
     sceneRenderHooks.effectsUpdateMulti = effectsUpdateMulti;
     sceneRenderHooks.renderSceneLevel[0] = renderSceneLevel0;
@@ -87,5 +95,6 @@ void renderInstall() {
         renderObjectFlat(scene, index, flag);
     };
     runStartAddReset(renderRunStartReset);
+    runRestartAddReset(renderRestartReset);
     runTeardownAddRelease(renderRunTeardownReset);
 }

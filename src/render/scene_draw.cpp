@@ -99,7 +99,7 @@ void objectsStage(SceneContext& s, RenderDevice& d, uint8_t full, float w, float
     for (int32_t i = 0; i < worlds; ++i)
         if (MeshObject* r = s.worldObjects[i]) r->zoneMark = s.worldNodeCount[i] <= 0 && r->morphKeyCount <= 0;
     setSceneViewMatrices(&s, viewCamera.eye, viewCamera.target);
-    const int32_t shadows = frameShadowSwitch;
+    const int32_t shadows = shadowMode;
     if (full == 1 && reflectionPlaneActive) {
         setReflectionPlaneFlag(&s, 1);
         renderState(d, 4, 5);

@@ -210,7 +210,7 @@ void prepareScene(SceneContext& s, bool mirrors, bool shadows, bool reflections,
 // The main pass: the lit scene, the morphing world objects' sun draw, plants, the frame's dynamic
 // lights and the objects flagged to be drawn last.
 void mainScenePass(SceneContext& s) {
-    const int32_t shadows = frameShadowSwitch;
+    const int32_t shadows = shadowMode;
     prepareScene(s, true, shadows != 0, true, shadows != 0 ? shadows : 0, shadowMapDegrade);
     renderWorldMorphSunPass(&s);
     plantsDrawMain();

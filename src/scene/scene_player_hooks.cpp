@@ -84,10 +84,12 @@ void mainObjectSteps()
     wakeMainObjects();
 }
 
-void projectLoadSteps()
+void projectLoadSteps(int32_t mode)
 {
-    for (int32_t i = 0; i < SECONDARY_SCENE_SLOTS; ++i)
-        secondarySceneRelease(i);
+    // A reload (executeYUB) keeps what the program before it loaded.
+    if (mode == 0)
+        for (int32_t i = 0; i < SECONDARY_SCENE_SLOTS; ++i)
+            secondarySceneRelease(i);
     mainObjectSteps();
 }
 

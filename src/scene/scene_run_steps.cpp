@@ -182,11 +182,13 @@ void sceneRunStart(SceneContext* scene)
     fillSlots(s->objectFlagsD, 0);
     eachWorld(s, [&](int32_t i, MeshObject* o) {
         o->navObject = sceneFindNavObject(i);
+        o->shadowMode = 1;  // every object casts shadows again at each run start
         s->objectFlagsB[i] = 1;
         o->boundingRadius = meshGetRadius(o);
     });
     eachAdded(s, [&](int32_t i, MeshObject* o) {
         o->navObject = sceneFindNavAddedObject(i);
+        o->shadowMode = 1;
         parseAddedObjectProperties(s, i);
         s->objectFlagsA[i] = 1;
         o->boundingRadius = meshGetRadius(o);
@@ -329,6 +331,7 @@ void sceneInstallRunHooks()
     h.takePlacementRestoreMark = [] { return sceneRunTakePlacementRestoreMark(&mainScene); };
     h.frameStepBegin = [] { sceneRunFrameStepBegin(&mainScene); };
     h.reloadFreeBuffers = [] {
+        secondaryScenesReleaseSharingMain();
         sceneFreeVegetationBuffers(&mainScene);
         sceneFreeMergedBuffers(&mainScene);
     };

@@ -15,6 +15,7 @@
 #include "player/data_folders.h"
 #include "player/frame_timer.h"
 #include "player/keyframe_store.h"
+#include "player/view_input.h"
 #include "scene/bone_tree.h"
 #include "scene/clone_slots.h"
 #include "scene/embedded_files.h"
@@ -318,6 +319,8 @@ void secondarySceneResetObjectTables(SceneContext* s)
     for (int32_t i = 0; i < SCENE_OBJECTS; ++i) {
         s->worldTags[i] = s->addedTags[i] = -666;
         s->physicsLink[i] = -1;
+        s->envKeyTime[i] = 0.0f;
+        s->textureCollides[i] = 1;
     }
 }
 
@@ -403,6 +406,35 @@ void secondarySceneRelease(int32_t number)
     emptySlot(r);
 }
 
+namespace {
+
+bool sharesMainObjects(const SecondaryScene* r)
+{
+    if (!r || !r->scene || r->scene == &mainScene)
+        return false;
+    const SceneContext* s = r->scene;
+    for (int32_t i = 0; i < SCENE_OBJECTS; ++i)
+        if ((s->worldObjects[i] && s->worldObjects[i] == mainScene.worldObjects[i]) ||
+            (s->addedObjects[i] && s->addedObjects[i] == mainScene.addedObjects[i]))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void secondaryScenesReleaseSharingMain()
+{
+    // Releasing a scene can hand it to a duplicate in a lower slot: look again until none is left.
+    for (bool released = true; released;) {
+        released = false;
+        for (int32_t i = 0; i < SECONDARY_SCENE_SLOTS; ++i)
+            if (sharesMainObjects(secondarySceneTable[i])) {
+                secondarySceneRelease(i);
+                released = true;
+            }
+    }
+}
+
 void sceneResetRunState(SceneContext* s)
 {
     if (!s)
@@ -425,6 +457,12 @@ void sceneResetRunState(SceneContext* s)
             tree->lastKeyA = -1;
     if (secondarySceneHooks.lightningClearCurrent)
         secondarySceneHooks.lightningClearCurrent();
+    // A secondary load leaves the camera upright, as a run start does.
+    cameraPlacement.cameraRoll = 0.0f;
+    if (secondarySceneHooks.backgroundNone)
+        secondarySceneHooks.backgroundNone();
+    if (secondarySceneHooks.interactionsOn)
+        secondarySceneHooks.interactionsOn();
 }
 
 void sceneClearObjectEffects(SceneContext* s, bool keepSpotMapping)

@@ -34,6 +34,10 @@ struct SecondarySceneHooks {
     // Render: a buffer whose effect a script replaced gets back the effect it was built with and its
     // saved technique; any other buffer is left as it is.
     void (*restoreBufferEffect)(EffectBuffer* buffer);
+    // The per-run settings sceneResetRunState puts back that live outside the scene: the background
+    // texture to none (render) and the interactions switch to 1 (simulation).
+    void (*backgroundNone)();
+    void (*interactionsOn)();
 };
 extern SecondarySceneHooks secondarySceneHooks;
 
@@ -62,7 +66,8 @@ struct SecondaryProgramSource {
     bool synchronous;
 };
 void secondarySceneFinishLoad(SecondaryScene* record, const SecondaryProgramSource& source);
-// The per-object tables a load resets: tags -666, physics links -1.
+// The per-object tables a load resets: tags -666, physics links -1 with their parameter 0, every
+// texture number's collision switch 1.
 void secondarySceneResetObjectTables(SceneContext* scene);
 // The program compiled, then the scene's run state reset, the main stores and the frame timer.
 void secondarySceneFinishProgram(SecondaryScene* record, const SecondaryProgramSource& source);
@@ -75,7 +80,14 @@ std::string secondaryScenePackPath(const char* name);
 bool secondarySceneDuplicate(int32_t number, int32_t of);
 // Also takes the record out of every registered list (the main scene's and every secondary scene's).
 void secondarySceneRelease(int32_t number);
+// Releases every secondary scene whose objects are the main scene's own (a scene made on the main
+// scene with shared objects, and its duplicates): a reload keeps the other secondary scenes, but
+// frees the main scene's objects, which these would still point at.
+void secondaryScenesReleaseSharingMain();
 
+// The per-scene part of a run start: objects shown and not shadows-only, placements rebuilt, mode
+// commands 33 and 31, bone keys and lightning cleared; the background none, the camera roll 0 and the
+// interactions switch 1.
 void sceneResetRunState(SceneContext* scene);
 // The nine light contexts of every world and added object cleared (slot numbers -1); run start keeps
 // LightSpotMapping.

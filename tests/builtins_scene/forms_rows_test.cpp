@@ -70,11 +70,11 @@ protected:
         inputState = InputState{};
         inputState.mouseX = 512;  // the centre: form space (pan (zoom - 1)) is (0, 0) without a pan
         inputState.mouseY = 384;
-        std::memcpy(keptFolder, dataFolders.executableFolder, sizeof keptFolder);
+        std::memcpy(keptFolder, dataFolders.projectFolder, sizeof keptFolder);
         char pattern[] = "/tmp/forms_rows_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
-        folderTextSet(dataFolders.executableFolder, pattern);
+        folderTextSet(dataFolders.projectFolder, pattern);
         formsResetEditor();
         formsEditor = FormsEditorState();
         emptyMainScene();
@@ -84,7 +84,7 @@ protected:
         formsEditor = FormsEditorState();
         emptyMainScene();
         std::filesystem::remove_all(folder);
-        std::memcpy(dataFolders.executableFolder, keptFolder, sizeof keptFolder);
+        std::memcpy(dataFolders.projectFolder, keptFolder, sizeof keptFolder);
         inputState = InputState{};
         viewWidth = keptWidth;
         viewHeight = keptHeight;

@@ -147,7 +147,7 @@ protected:
         lightPassHooks = keptLightHooks;
         for (LightSlot& s : dev->lights) lightSlotReset(s);
         dev->lightCounter = 0;
-        frameShadowSwitch = 0;
+        shadowMode = 0;
         drawDeviceUse(nullptr);
         SceneObjects::TearDown();
     }
@@ -190,9 +190,9 @@ TEST(LightShadowRegistration, EveryLightShadowFogGlowReflectionAndProbeRowIsTake
     }
     EXPECT_EQ(rows, 120 + 18 + 37 + 27);
     // The frame's shadow switch is what the render's shadow setting answers.
-    frameShadowSwitch = 3;
+    shadowMode = 3;
     EXPECT_EQ(renderLaterHooks.shadowSetting(), 3);
-    frameShadowSwitch = 0;
+    shadowMode = 0;
 }
 
 // setLight keeps the integer part of att and range 100; the attenuation setter the whole float; a
@@ -572,14 +572,14 @@ TEST_F(LightsShadows, SceneShadowsDrawKeepsTheFrameSwitch) {
     static int32_t seen = -1;
     static bool full = false;
     lightPassHooks.renderCurrentScene = [](bool f) {
-        seen = frameShadowSwitch;
+        seen = shadowMode;
         full = f;
     };
     callInt("int setShadows(int on)", Args().i(0, 2));
     callInt("int renderDrawSceneShadows(int on,int shd)", Args().i(0, 1).i(1, 0));
     EXPECT_EQ(seen, 0);
     EXPECT_TRUE(full);
-    EXPECT_EQ(frameShadowSwitch, 2);
+    EXPECT_EQ(shadowMode, 2);
     callInt("int renderDrawSceneShadows(int on,int shd)", Args().i(0, 2).i(1, 1));
     EXPECT_FALSE(full);
 }

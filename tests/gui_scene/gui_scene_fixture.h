@@ -144,12 +144,11 @@ protected:
         char* argv[] = {name, nullptr};
         PlayerProgramHooks hooks;
         hooks.install = [] {
-            // After the audio's own hook, which stays first.
+            // After the audio's own hook, which stays first; a later run of the same test finds the
+            // hook in place.
+            if (frameHooks.soundFramePresented == afterPresented) return;
             previousPresented() = frameHooks.soundFramePresented;
-            frameHooks.soundFramePresented = [] {
-                if (previousPresented()) previousPresented()();
-                if (afterFrame()) afterFrame()(frameCapture.presented);
-            };
+            frameHooks.soundFramePresented = afterPresented;
         };
         const int status = playerMain(1, argv, hooks);
         frameCapture = FrameCapture{};
@@ -198,6 +197,10 @@ private:
     static std::function<void(int32_t)>& afterFrame() {
         static std::function<void(int32_t)> f;
         return f;
+    }
+    static void afterPresented() {
+        if (previousPresented()) previousPresented()();
+        if (afterFrame()) afterFrame()(frameCapture.presented);
     }
     static void (*&previousPresented())() {
         static void (*f)() = nullptr;

@@ -5,28 +5,54 @@
 #include <cstring>
 #include <filesystem>
 
-TEST(DataFolders, ProjectFolderFromTheProgramPath) {
+// Every spelling of the pack's place gives the folders of its real place, against the working
+// folder; the executable's folder is kept apart.
+TEST(DataFolders, ProjectFolderIsThePacksRealFolder) {
+    const std::string here = std::filesystem::current_path().string();
+    const std::string parent = std::filesystem::current_path().parent_path().string();
     struct Case {
         const char* program;
-        const char* exe;
-        const char* project;
-        const char* executable;
+        std::string project;
     } cases[] = {
-        {"games/p/main.yub", "/opt/yub/player", "games/p", "/opt/yub"},
-        {"main.yub", "/opt/yub/player", "/opt/yub", "/opt/yub"},
-        {"games\\p\\main.yub", "/opt/yub/player", "/opt/yub", "/opt/yub"},  // only '/' separates
-        {"/main.yub", "/opt/yub/player", "/opt/yub", "/opt/yub"},           // not before index 1
-        {"x/main.yub", "player", "x", ""},
+        {"main.yub", here},
+        {"./main.yub", here},
+        {"games/p/main.yub", here + "/games/p"},
+        {"games/./p//main.yub", here + "/games/p"},
+        {"../main.yub", parent},
+        {"games\\p\\main.yub", here},  // a backslash is part of the name here
+        {"/abs/dir/main.yub", "/abs/dir"},
+        {"/main.yub", "/"},
     };
     for (const Case& c : cases) {
         dataFoldersReset();
-        dataFoldersFromProgramPath(c.program, c.exe);
-        EXPECT_STREQ(dataFolders.projectFolder, c.project) << c.program;
-        EXPECT_STREQ(dataFolders.executableFolder, c.executable) << c.program;
-        EXPECT_EQ(std::string(dataFolders.dataFolder), std::string(c.project) + "/");
-        EXPECT_STREQ(dataFolders.currentFolder, c.project);
+        char absolute[FOLDER_TEXT_SIZE];
+        std::string error;
+        ASSERT_TRUE(programPathAbsolute(c.program, absolute, &error)) << c.program << ": " << error;
+        dataFoldersFromProgramPath(absolute, "/opt/yub/player");
+        EXPECT_EQ(std::string(dataFolders.projectFolder), c.project) << c.program;
+        EXPECT_STREQ(dataFolders.executableFolder, "/opt/yub") << c.program;
+        EXPECT_EQ(std::string(dataFolders.dataFolder), c.project + "/") << c.program;
+        EXPECT_EQ(std::string(dataFolders.currentFolder), c.project) << c.program;
     }
     dataFoldersReset();
+}
+
+TEST(DataFolders, ProgramPathsThatGiveNoFolderAreRefusedNamingThem) {
+    const std::string deep = std::string(600, 'd') + "/" + std::string(600, 'e') + "/main.yub";
+    struct Case {
+        std::string program;
+        const char* expect;
+    } cases[] = {
+        {"", "is empty"},
+        {deep, "longer than 1023 characters"},
+    };
+    for (const Case& c : cases) {
+        char absolute[FOLDER_TEXT_SIZE];
+        std::string error;
+        EXPECT_FALSE(programPathAbsolute(c.program.c_str(), absolute, &error)) << c.program;
+        EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+        EXPECT_NE(error.find(c.program.substr(0, 20)), std::string::npos) << error;
+    }
 }
 
 TEST(DataFolders, ProjectLoadNamesTheProgram) {

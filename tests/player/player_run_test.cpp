@@ -19,7 +19,7 @@ TEST_F(PlayerRun, OpenOnceLoopUntilStopCloseOnce) {
     EXPECT_EQ(foldedEvents(), (Events{"compile main", "globals", "OPEN main", "LOOP x10", "CLOSE main", "drop main"}));
     EXPECT_STREQ(dataFolders.programName, "main.yub");
     EXPECT_EQ(std::string(dataFolders.dataFolder), (folder / "game").string() + "/");
-    EXPECT_STREQ(dataFolders.currentFolder, "game");
+    EXPECT_EQ(std::string(dataFolders.currentFolder), (folder / "game").string());
     EXPECT_EQ(runControl.running, 0);
     EXPECT_EQ(runControl.errorCode, 0);
 }

@@ -146,7 +146,7 @@ protected:
         std::copy_n(s.sceneColour, 4, kept.ambient);
         kept.aspect = s.aspectVector;
         kept.viewMatrix = viewMatrix;
-        kept.shadows = frameShadowSwitch;
+        kept.shadows = shadowMode;
         kept.fog = fogMode;
         kept.viewHeight = viewHeight;
         kept.sun = s.sunDirection;
@@ -177,7 +177,7 @@ protected:
         std::copy_n(kept.ambient, 4, s.sceneColour);
         s.aspectVector = kept.aspect;
         viewMatrix = kept.viewMatrix;
-        frameShadowSwitch = kept.shadows;
+        shadowMode = kept.shadows;
         fogMode = kept.fog;
         viewHeight = kept.viewHeight;
         s.sunDirection = kept.sun;
@@ -214,7 +214,7 @@ TEST_F(CaptureGl, SceneDrawCases) {
     s.zfarDistance = 500.0f;
     glowDistance = 40.0f;
     s.sceneColour[0] = 0.8f;
-    frameShadowSwitch = 2;
+    shadowMode = 2;
 
     s.highQualityMode = 0;
     renderCurrentScene(1);

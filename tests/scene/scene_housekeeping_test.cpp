@@ -312,7 +312,10 @@ TEST_F(Housekeeping, PlayerStartupStepsOnTheMainScene)
     EXPECT_FALSE(sceneTextureHooks.secondaryScene(41, &entry));
     EXPECT_FALSE(sceneTextureHooks.secondaryScene(42, &entry));
     EXPECT_FALSE(sceneTextureHooks.secondaryScene(-1, &entry));
-    frameHooks.sceneProjectLoad();  // project load releases every secondary scene
+    frameHooks.sceneProjectLoad(1);  // a reload keeps them
+    EXPECT_EQ(secondarySceneTable[40], own);
+    EXPECT_EQ(secondarySceneTable[41], shared);
+    frameHooks.sceneProjectLoad(0);  // a first load releases every secondary scene
     EXPECT_EQ(secondarySceneTable[40], nullptr);
     EXPECT_EQ(secondarySceneTable[41], nullptr);
     MeshObject* sleeper = meshObjectInit(new MeshObject);

@@ -696,4 +696,28 @@ TEST_F(SecondaryScenes, ReleaseFreesPhysicsAndLeavesSharedObjectsAlone)
     meshHooks = keptMeshHooks;
 }
 
+// Before a reload frees the main scene's objects, the scenes that share them go, duplicates too;
+// a scene of its own, and one that shares none of them, stay.
+TEST_F(SecondaryScenes, AReloadReleasesOnlyTheScenesSharingTheMainObjects)
+{
+    MeshObject* shared = namedCube("SHARED");
+    mainScene.addedObjects[0] = shared;
+    mainScene.addedCount = 1;
+    auto* sharing = secondarySceneBuild(21, false, true);
+    ASSERT_NE(sharing, nullptr);
+    secondarySceneShareObjects(sharing);
+    ASSERT_TRUE(secondarySceneDuplicate(20, 21));
+    auto* own = secondarySceneBuild(22, true, false);
+    ASSERT_NE(own, nullptr);
+    secondaryScenesReleaseSharingMain();
+    EXPECT_EQ(secondarySceneTable[20], nullptr);
+    EXPECT_EQ(secondarySceneTable[21], nullptr);
+    EXPECT_EQ(secondarySceneTable[22], own);
+    EXPECT_EQ(mainScene.addedObjects[0], shared);
+    secondarySceneRelease(22);
+    mainScene.addedObjects[0] = nullptr;
+    mainScene.addedCount = 0;
+    meshDelete(shared);
+}
+
 } // namespace

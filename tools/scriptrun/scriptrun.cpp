@@ -28,6 +28,7 @@
 #include "host/include_reader.h"
 #include "host/main_program.h"
 #include "host/script_threads.h"
+#include "player/data_folders.h"
 #include "player/frame_drive.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "render/draw_device.h"
@@ -120,6 +121,8 @@ const char* const USAGE =
     "Compiles the script program FILE and runs OPEN(), LOOP() N times (1 unless told) and CLOSE().\n"
     "--list-builtins prints the declaration of every built-in function and constant whose name holds\n"
     "PATTERN (any case; all of them without one), one a line, in table order.\n"
+    "The files the program names (saved data, forms, patterns, secondary packs) are read and written in\n"
+    "FILE's folder, as a pack's program works in the pack's folder.\n"
     "Each --pack loads a scene pack into the main scene first. The lines the program logs go to\n"
     "red3a_log.txt and, as they are written, to standard output (--quiet: to the file only).\n"
     "--stats prints to standard error, once the program has run, how many loop entries ran in generated\n"
@@ -239,6 +242,9 @@ int main(int argc, char** argv)
         return args.refuse(std::string("\"") + file + "\" is larger than a program may be, or could not be read");
     }
     includeFolderName = std::filesystem::path(file).parent_path().string();
+    // The files the script names are its project's, beside it, as a pack's are beside the pack.
+    std::string folderError;
+    if (!dataFoldersForScriptRun(file, &folderError)) return args.refuse(folderError);
     if (!args.has("--quiet")) {
         devLogSetEcho(echoLogLine);
     }

@@ -389,6 +389,6 @@ bool formsFileRead(const uint8_t* bytes, size_t size) {
     return true;
 }
 
-void formsFilePath(char* out, size_t size) { std::snprintf(out, size, "%s/forms.dat", dataFolders.executableFolder); }
+void formsFilePath(char* out, size_t size) { std::snprintf(out, size, "%s/forms.dat", dataFolders.projectFolder); }
 
 BuiltinRowList formsStateRows() { return {formsStateIntRows, int32_t(std::size(formsStateIntRows)), nullptr, 0}; }

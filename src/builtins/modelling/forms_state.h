@@ -45,7 +45,7 @@ std::vector<uint8_t> formsFileBytes();
 // bad file changes nothing and answers false. Otherwise the image file name is replaced and the
 // file's sets are appended after those in memory.
 bool formsFileRead(const uint8_t* bytes, size_t size);
-// "<program folder>/forms.dat".
+// "<project folder>/forms.dat": the folder of the project's pack.
 void formsFilePath(char* out, size_t size);
 
 BuiltinRowList formsStateRows();

@@ -10,6 +10,7 @@
 #include "builtins/scene/texture_scene.h"
 #include "player/frame_drive.h"
 #include "player/frame_hooks.h"
+#include "player/run_control.h"
 #include "player/run_start.h"
 #include "render/frame_helpers.h"
 #include "render/light_settings.h"
@@ -46,7 +47,7 @@ bool builtinsSceneRegister() {
         reflectionRunStartReset();
     });
     runRestartAddReset(sceneBuiltinsRestartReset);
-    renderLaterHooks.shadowSetting = [] { return frameShadowSwitch; };
+    renderLaterHooks.shadowSetting = [] { return shadowMode; };
     cardTexelSampler = imageSlotTexel;
     runTeardownAddRelease([] {
         renderControlsRunStartReset();

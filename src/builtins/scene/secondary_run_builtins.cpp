@@ -12,6 +12,7 @@
 #include "foundation/linked_list.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
+#include "player/run_control.h"
 #include "player/view_camera.h"
 #include "render/draw_device.h"
 #include "render/light_settings.h"
@@ -65,7 +66,7 @@ int32_t YUB_MSABI secondarySceneDraw(Args a, int32_t*, const char*) {
     SceneContext* s = r->scene;
     setReflectionPlaneFlag(s, 0);
     const RenderDevice& d = drawDevice();
-    const int32_t shadows = frameShadowSwitch;
+    const int32_t shadows = shadowMode;
     scenePrepareFrame(s, viewCamera.eye, viewCamera.target, float(devTargetWidth(d)), float(devTargetHeight(d)), 0, 0, 1,
                       shadows != 0 ? 1 : 0, 1, shadows != 0 ? shadows : 0, 0);
     return 0;

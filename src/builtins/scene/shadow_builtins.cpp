@@ -19,6 +19,7 @@
 #include "foundation/plane.h"
 #include "mesh/mesh_record.h"
 #include "player/frame_drive.h"
+#include "player/run_control.h"
 #include "render/draw_device.h"
 #include "render/editing_state.h"
 #include "render/effects/effect_creation.h"
@@ -52,16 +53,16 @@ constexpr int32_t NO_SHADOW_TAG = 8;
 // --- switches and settings
 
 int32_t YUB_MSABI setShadows(Args a, int32_t*, const char*) {
-    frameShadowSwitch = a[0].intValue;
+    shadowMode = a[0].intValue;
     return 0;
 }
 
 // The switch is shd for one scene draw, then put back.
 int32_t YUB_MSABI renderDrawSceneShadows(Args a, int32_t*, const char*) {
-    const int32_t kept = frameShadowSwitch;
-    frameShadowSwitch = a[1].intValue;
+    const int32_t kept = shadowMode;
+    shadowMode = a[1].intValue;
     if (lightPassHooks.renderCurrentScene) lightPassHooks.renderCurrentScene(a[0].intValue == 1);
-    frameShadowSwitch = kept;
+    shadowMode = kept;
     return 0;
 }
 

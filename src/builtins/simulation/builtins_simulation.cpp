@@ -18,6 +18,7 @@
 #include "player/run_start.h"
 #include "render/frame_helpers.h"
 #include "scene/scene_context.h"
+#include "scene/secondary_build.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ bool builtinsSimulationRegister() {
     runTeardownAddRelease(petalsDisposeAll);
     scriptEffectReleasedHook = petalsForgetEffect;
     runStartAddReset(sphRunReset);
+    secondarySceneHooks.interactionsOn = sphRunReset;
     runStartAddReset(brushResetSettings);
     runTeardownAddRelease(sphRunReset);
     runTeardownAddRelease(fxKindsRelease);

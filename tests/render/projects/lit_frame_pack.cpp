@@ -1,18 +1,11 @@
-// Writes the lit frame pack: precalculated geometry (so the load puts the scene in high-quality mode
-// and the frame is drawn by the lighting-level render), lighting level 2 (or LEVEL), the second ambient colour
-// (0.5, 0.25, 0.75), which per-pixel objects are drawn in without lights, a per-pixel world object on
-// a raw white texture (an 80 x 1 x 80 slab whose top is y = 0, y pointing down, with a thin pole in a
-// far corner), an 8 x 8 x 8 box as
-// added object 0 standing on it at the origin, and one shadow-casting light above and beside the box,
-// at (16, -16, 0), with a program text read from a file. With --sun there is no light: the slab is
-// lit by the sun (render kind 2, the sun its first light), shining along (-1, 2, 0) with the colour
-// (0.5, 0.5, 0.5). Given a frame size W x H it then prints where two points of the slab's top lie on
-// the frame seen from (0, -40, -40) looking at the origin (the camera the program sets): first one in
-// the box's shadow, (-12, 0, 0) from the light or (-6, 0, 0) from the sun, then one outside it,
-// (-12, 0, 16) or (-6, 0, 12):
+// Writes the lit frame pack (lit_frame_record.h) at lighting level 2 (or LEVEL), with a program text
+// read from a file; --sun lights it by the sun in place of the light. Given a frame size W x H it
+// then prints where two points of the slab's top lie on the frame seen from (0, -40, -40) looking at
+// the origin (the camera the program sets): first one in the box's shadow, (-12, 0, 0) from the
+// light or (-6, 0, 0) from the sun, then one outside it, (-12, 0, 16) or (-6, 0, 12):
 //   lit_frame_pack [--sun] OUT.yub SCRIPT.txt [LEVEL [W H]]
 
-#include "frame_pack_parts.h"
+#include "lit_frame_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,20 +18,9 @@
 
 namespace {
 
-constexpr Vec3 LIGHT{16.0f, -16.0f, 0.0f};
 constexpr Vec3 EYE{0.0f, -40.0f, -40.0f};
 constexpr Vec3 IN_SHADOW{-12.0f, 0.0f, 0.0f}, OUTSIDE{-12.0f, 0.0f, 16.0f};
 constexpr Vec3 IN_SUN_SHADOW{-6.0f, 0.0f, 0.0f}, OUTSIDE_SUN{-6.0f, 0.0f, 12.0f};
-
-// The slab, with a thin pole in its far corner that makes its bounds hold the box and the light: the
-// box is the slab's added object and lit by the slab's lights.
-PackMesh ground(const char* name) {
-    PackMesh m = framePackCube(name, 80, 1, {0, 0.5f, 0});
-    PackMesh pole = framePackCube("", 1, 30, {39, -15, 39});
-    meshAppend(m.get(), pole.get());
-    for (int32_t f = 0; f < m->faceCount; ++f) m->faces[f].texture = 0;
-    return m;
-}
 
 }  // namespace
 
@@ -59,42 +41,9 @@ int main(int argc, char** argv) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    ScenePackRecord r = scenePackProgramRecord(text.str());
-    r.project.header.lightingLevel = argc >= 4 ? std::atoi(argv[3]) : 2;
-    const float second[4] = {0.5f, 0.25f, 0.75f, 1.0f};
-    std::copy(second, second + 4, r.sun.sceneColour2);
-    r.worldObjects.resize(1);
-    r.worldObjects[0].mesh = ground("ground");
-    r.worldObjects[0].kind = sun ? 2 : 0;
-    if (sun) {
-        const float colour[3] = {0.5f, 0.5f, 0.5f}, direction[3] = {-0.4472136f, 0.8944272f, 0};
-        std::copy(colour, colour + 3, r.sun.dayLightColour);
-        std::copy(second, second + 4, r.sun.sceneColour);  // a kind-2 object's ambient
-        std::copy(direction, direction + 3, r.sun.sunDirection);
-    }
-    r.geometry.push_back(ground(""));  // its precalculated copy, which its buffer is built from
-    r.geometryCount = 1;
-    r.addedObjects.resize(1);
-    r.addedObjects[0].mesh = framePackCube("box", 8, 8, {0, -4, 0});
-    r.addedObjects[0].objectStatus = 0;
-    r.addedFlags.assign(8192, 0);
-    r.worldObjectLocked.assign(8192, 0);
-    r.worldObjectLocked[0] = 1;  // lit per pixel, not light-mapped
-    PackLight light;
-    const float slot[8] = {LIGHT.x, LIGHT.y, LIGHT.z, 0.5f, 0.5f, 0.5f, 0.05f, 200};  // colour, attenuation, range
-    std::copy(slot, slot + 8, light.slot);
-    if (!sun) r.lights.push_back(light);
-    PackTexture white;
-    white.slot = 0;
-    white.width = white.height = 4;
-    white.form = PackImageForm::Raw;
-    white.data.assign(4 * 4 * 4, 255);
-    r.textures.push_back(std::move(white));
+    const ScenePackRecord r = litFrameRecord(text.str(), argc >= 4 ? std::atoi(argv[3]) : 2, sun);
     std::string error;
-    ScenePackSaveOptions options;
-    options.geometry = true;
-    options.flags = SCENE_PACK_SAVE_NO_LIGHTMAPS;
-    if (!scenePackWriteRecord(r, argv[1], options, &error)) {
+    if (!scenePackWriteRecord(r, argv[1], litFrameSaveOptions(), &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
