@@ -1,6 +1,7 @@
 #include "apps/player_entry.h"
 
 #include "apps/player_setup.h"
+#include "device/render_device.h"
 #include "platform/hlsl/hlsl_cache.h"
 #include "platform/timer/startup_trace.h"
 #include "platform/window/window_system.h"
@@ -99,6 +100,10 @@ int playerMain(int argc, char** argv, const PlayerProgramHooks& hooks) {
     int status = 0;
     if (!readCommandLine(argc, argv, &status)) return status;
     playerStaticSetup();
+    // The device record lives to the end of the process, which clears its option cells last; a run
+    // that ends leaves them to the next run of the same process.
+    static const bool optionsClearedAtExit = std::atexit([] { devOptionsClear(renderDevice()); }) == 0;
+    (void)optionsClearedAtExit;
     // Compiled effect programs are kept between starts unless YUB_SHADER_CACHE=0.
     hlslCacheSetFolder(hlslCacheFolderFromEnvironment(std::getenv("YUB_SHADER_CACHE"), std::getenv("XDG_CACHE_HOME"),
                                                       std::getenv("HOME")));

@@ -62,7 +62,4 @@ void staticSetup(const StaticSetupRows& above) {
     hooksRow();
 }
 
-void staticRelease() {
-    freeProgramScratch(&globalTextScratch);
-    devOptionsClear(renderDevice());  // the device record itself lives on to the end of the process
-}
+void staticRelease() { freeProgramScratch(&globalTextScratch); }
