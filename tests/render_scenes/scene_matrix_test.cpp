@@ -657,3 +657,52 @@ TEST_P(SceneScripted, TheScriptMadeFloorAndSphereAreSunLit) {
 INSTANTIATE_TEST_SUITE_P(Levels, SceneScripted, ::testing::Values(0, 1, 2, 3, 10, 11, 12, 13), [](const auto& info) {
     return "level" + std::to_string(info.param % 10) + (info.param >= 10 ? "_shadows" : "");
 });
+
+// The lighting renders switched on in OPEN draw the script's scene as when the switch comes on the
+// second frame: the frames agree within 2 per channel at every level, and the cube keeps the texture
+// the script painted in OPEN (its faces the painted hue, not white).
+namespace {
+
+class SceneScriptedSwitch : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(SceneScriptedSwitch, TheLightingRendersSwitchedOnInOpenDrawAsFromTheSecondFrame) {
+    const int level = GetParam();
+    const std::string options = "--scripted --painted --shadows 1 --level " + std::to_string(level);
+    std::string log;
+    const Frame open = playScene(options, &log);
+    ASSERT_FALSE(open.empty()) << log;
+    const Frame later = playScene(options + " --toggle-later", &log);
+    ASSERT_FALSE(later.empty()) << log;
+    keepFrame(open, "S_scripted_painted_level" + std::to_string(level));
+    keepFrame(later, "S_scripted_painted_later_level" + std::to_string(level));
+    ASSERT_EQ(open.rgb.size(), later.rgb.size());
+    int differ = 0;
+    for (size_t k = 0; k < open.rgb.size(); ++k) differ += std::abs(int(open.rgb[k]) - int(later.rgb[k])) > 2;
+    EXPECT_EQ(differ, 0) << options << ": channels that differ by more than 2";
+    // The cube's face towards the eye (-z), its centre.
+    const Pixel at = project(camera(S_EYE, S_TARGET), {PAINTED_CUBE.x, PAINTED_CUBE.y, PAINTED_CUBE.z - PAINTED_SIDE / 2});
+    for (const Frame* f : {&open, &later}) {
+        const Rgb p = pixel(*f, at.x, at.y);
+        EXPECT_TRUE(p.r > 20 && p.r >= 3 * p.b && p.r > p.g + 10)
+            << options << ": the painted cube shows (" << p.r << ", " << p.g << ", " << p.b << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SceneScriptedSwitch, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
+
+// A program-only pack whose script never sets its ambient carries a new scene's colours (0.1): the
+// sphere's side turned from the sun shows that colour, not white, once the lighting renders are on.
+TEST(SceneMatrixItems, AProgramOnlyPackShowsANewScenesColourWhereNoLightFalls) {
+    std::string log;
+    const Frame f = playScene("--scripted --no-ambient --shadows 1 --level 2", &log);
+    ASSERT_FALSE(f.empty()) << log;
+    keepFrame(f, "S_scripted_no_ambient");
+    const Vec3 away = normalised({0.6f, 0.5f, -0.62f});
+    const Vec3 onAway{SCRIPTED_SPHERE.x + away.x * SPHERE_R, SCRIPTED_SPHERE.y + away.y * SPHERE_R,
+                      SCRIPTED_SPHERE.z + away.z * SPHERE_R};
+    const int v = level8(0.1f);
+    EXPECT_EQ(checkSamples(f, {{"sphere turned from the sun", project(camera(S_EYE, S_TARGET), onAway), {v, v, v}, 4}}), "");
+}
