@@ -2,8 +2,9 @@
 // room and its light), at a lighting level, shadows on or off, with the extras the options name. The
 // pack carries no precalculated block: the player precalculates it at load. With --resave the pack
 // is then loaded on the recording device, precalculated as project load does, and written again
-// through the scene writer (precalculated geometry and light maps included).
-//   scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave]
+// through the scene writer (precalculated geometry and light maps included); with --resave-through
+// PACKINFO the pack is written again by `PACKINFO --load OUT --save OUT` instead.
+//   scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave | --resave-through PACKINFO]
 //                     [--clones] [--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light]
 //                     [--scripted [--painted] [--toggle-later] [--no-ambient]] [--lit-loop] [--frames N] [--casters 0|1]
 // Extras: 60 clones of the sphere at a quarter of its size; a 1.5 x 10 x 1.5 world bar at WORLD_BAR;
@@ -58,6 +59,7 @@ struct Options {
     int level = 2;
     int shadows = 1;
     bool resave = false;
+    std::string resaveTool;
     bool clones = false, bar = false, skinned = false, cube = false, slab = false, water = false, spot = false, fog = false;
     bool noLight = false, scripted = false, morphClones = false, morphSource = false, lightMapped = false;
     bool litLoop = false;
@@ -431,7 +433,7 @@ bool resave(const char* path, std::string* error) {
     SceneContext* scene = sceneConstruct(sceneAllocate());
     scene->device = device.get();
     std::string refusal;
-    const bool precalculated = scenePackLoad(scene, path, 0, &refusal);
+    const bool precalculated = scenePackLoadToSave(scene, path, 0, &refusal);
     bool ok = refusal.empty();
     if (!ok) *error = refusal;
     if (ok) {
@@ -447,9 +449,20 @@ bool resave(const char* path, std::string* error) {
     return ok;
 }
 
+// The tool loads the pack and saves it beside it; the copy then takes the pack's place.
+bool resaveThrough(const std::string& tool, const char* path, std::string* error) {
+    const std::string copy = std::string(path) + ".saved";
+    const std::string command = "'" + tool + "' --load '" + path + "' --save '" + copy + "' > /dev/null";
+    if (std::system(command.c_str()) != 0 || std::rename(copy.c_str(), path) != 0) {
+        *error = "the pack was not saved again by " + tool;
+        return false;
+    }
+    return true;
+}
+
 int usage() {
     std::fprintf(stderr,
-                 "usage: scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave] [--clones] "
+                 "usage: scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave | --resave-through PACKINFO] [--clones] "
                  "[--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--scripted [--painted] [--toggle-later] [--no-ambient]] [--lit-loop] "
                  "[--frames N] [--casters 0|1]\n");
     return 2;
@@ -472,6 +485,8 @@ int main(int argc, char** argv) {
             o.shadows = std::atoi(argv[++i]);
         } else if (a == "--frames" && more) {
             o.frames = std::atoi(argv[++i]);
+        } else if (a == "--resave-through" && more) {
+            o.resaveTool = argv[++i];
         } else if (a == "--casters" && more) {
             o.casters = std::atoi(argv[++i]);
         } else if (a == "--glow" && more) {
@@ -518,7 +533,8 @@ int main(int argc, char** argv) {
     }
     std::string error;
     ScenePackSaveOptions options;
-    if (!scenePackWriteRecord(record(o), argv[1], options, &error) || (o.resave && !resave(argv[1], &error))) {
+    if (!scenePackWriteRecord(record(o), argv[1], options, &error) || (o.resave && !resave(argv[1], &error)) ||
+        (!o.resaveTool.empty() && !resaveThrough(o.resaveTool, argv[1], &error))) {
         std::fprintf(stderr, "scene_matrix_pack: %s\n", error.c_str());
         return 1;
     }
