@@ -246,10 +246,9 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->detailFactor = 0.04f;
     std::fill(std::begin(s->visibilityLevels), std::end(s->visibilityLevels), 15);
     const float underwater[4] = {0.35f, 0.35f, 0.8f, 0};
-    const float colour[4] = {0.1f, 0.1f, 0.1f, 1.0f};
     std::copy(underwater, underwater + 4, s->underwaterColour);
-    std::copy(colour, colour + 4, s->sceneColour);
-    std::copy(colour, colour + 4, s->sceneColour2);
+    std::copy(SCENE_DEFAULT_COLOUR, SCENE_DEFAULT_COLOUR + 4, s->sceneColour);
+    std::copy(SCENE_DEFAULT_COLOUR, SCENE_DEFAULT_COLOUR + 4, s->sceneColour2);
     s->dayLightColour[0] = 1.0f;
     s->dayLightColour[1] = 1.0f;
     s->dayLightColour[2] = 0.9f;

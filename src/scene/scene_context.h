@@ -48,6 +48,8 @@ inline constexpr int32_t SCENE_ZONE_LINKS = 64;
 inline constexpr int32_t SCENE_LIGHT_CANDIDATES = 15;
 inline constexpr int32_t SCENE_OCCLUDER_LEVELS = 32;
 inline constexpr int32_t SCENE_LIGHTMAP_WORK_BYTES = 0x40000;
+// The scene colours a new scene holds, and a pack that carries only a program.
+inline constexpr float SCENE_DEFAULT_COLOUR[4] = {0.1f, 0.1f, 0.1f, 1.0f};
 inline constexpr int32_t SCENE_DRAW_HOOK_TABLES = 7;
 inline constexpr int32_t SCENE_RUN_OBJECTS = 4096;
 inline constexpr int32_t SCENE_SETTINGS_BLOCK_BYTES = 60;

@@ -1024,7 +1024,10 @@ bool scenePackApply(SceneContext* scene, ScenePackRecord& r, const char* path, i
     return result;
 }
 
-bool scenePackLoad(SceneContext* scene, const char* path, int32_t options, std::string* refusal)
+namespace {
+
+// The parse and apply of scenePackLoad; `toSave` keeps the texture copies through the load.
+bool loadPack(SceneContext* scene, const char* path, int32_t options, std::string* refusal, bool toSave)
 {
     std::lock_guard<std::recursive_mutex> lock(loadMutex);
     ScenePackRecord record;
@@ -1037,9 +1040,27 @@ bool scenePackLoad(SceneContext* scene, const char* path, int32_t options, std::
         devLog(error.c_str());
         return false;
     }
+    const uint8_t setting = record.project.header.textureSettings;
+    if (toSave) record.project.header.textureSettings = uint8_t(setting | 1);
     const bool applied = scenePackApply(scene, record, path, options);
+    if (toSave) {
+        scene->packHeader.textureSettings = setting;
+        scene->keepTexturePixels = setting & 15;
+    }
     if (applied) scene->sceneLoaded = 1;
     return applied;
+}
+
+}  // namespace
+
+bool scenePackLoad(SceneContext* scene, const char* path, int32_t options, std::string* refusal)
+{
+    return loadPack(scene, path, options, refusal, false);
+}
+
+bool scenePackLoadToSave(SceneContext* scene, const char* path, int32_t options, std::string* refusal)
+{
+    return loadPack(scene, path, options, refusal, true);
 }
 
 void scenePlantBuild(SceneContext* s, int32_t i, int32_t& generated)

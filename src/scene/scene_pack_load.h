@@ -49,6 +49,11 @@ void scenePlantBuild(SceneContext* scene, int32_t i, int32_t& generated);
 // that is not empty. A refused or missing pack returns false with the reason in *refusal (when
 // given) and leaves the scene as it was; a pack that was applied leaves *refusal empty.
 bool scenePackLoad(SceneContext* scene, const char* path, int32_t options, std::string* refusal = nullptr);
+// scenePackLoad for a scene that is to be written again: the texture slots keep their pixels and
+// encoded copies (a pack whose texture setting is 0 otherwise leaves them on the device only, and the
+// writer could not give them back at their size), then the pack's own setting is put back, so that it
+// is what the writer stores.
+bool scenePackLoadToSave(SceneContext* scene, const char* path, int32_t options, std::string* refusal = nullptr);
 // Applies a parsed record (the loader's steps after the parse); `path` becomes the scene's path.
 bool scenePackApply(SceneContext* scene, ScenePackRecord& record, const char* path, int32_t options);
 

@@ -5,6 +5,7 @@
 #include "mesh/mesh_object.h"
 #include "scene/bone_section.h"
 #include "scene/bone_tree.h"
+#include "scene/scene_context.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -1042,7 +1043,9 @@ ScenePackRecord scenePackProgramRecord(const std::string& script) {
     for (int32_t& level : s.visibilityLevels) level = 15;
     s.targetCodeA = s.targetCodeB = 0;
     PackSunAndSky& sun = r.sun;
-    for (int i = 0; i < 4; ++i) sun.sceneColour[i] = sun.sceneColour2[i] = 1.0f;
+    // A script that never sets its ambient sees a new scene's colours, not white: once the lighting
+    // renders are on, the scene colour is the ambient term of every lit draw.
+    for (int i = 0; i < 4; ++i) sun.sceneColour[i] = sun.sceneColour2[i] = SCENE_DEFAULT_COLOUR[i];
     for (float& c : sun.dayLightColour) c = 1.0f;
     sun.sunDirection[1] = -1.0f;
     sun.hasMultiVector = true;

@@ -890,6 +890,18 @@ void applyPendingTextureSlots()
     refreshRequests(&mainScene);
 }
 
+void sceneApplySlotRequests(SceneContext* s)
+{
+    if (s == nullptr) return;
+    if (s == &mainScene) {
+        refreshRequests(s);
+        return;
+    }
+    SecondaryTextureScene current{};
+    if (sceneTextureHooks.secondaryScene != nullptr && sceneTextureHooks.secondaryScene(-1, &current) && current.scene == s)
+        withSecondaryStores(current, refreshRequests);
+}
+
 void sceneInstallTextureHooks()
 {
     texturePixelHooks.plane = texturePlane;

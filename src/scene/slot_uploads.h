@@ -102,6 +102,9 @@ int32_t sceneCountLeadingTextureSlots(SceneContext* scene);
 bool stepDeferredTextureUploads();
 // End of frame: the tools' request, then every scene's refresh requests.
 void applyPendingTextureSlots();
+// One scene's refresh requests now, as the end of the frame would carry them out (the secondary scene
+// the script works in with its own stores).
+void sceneApplySlotRequests(SceneContext* scene);
 
 // Fills the host's pixel hooks and the player's frame texture steps.
 void sceneInstallTextureHooks();

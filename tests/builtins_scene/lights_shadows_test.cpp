@@ -273,6 +273,13 @@ TEST_F(LightsShadows, ImmediatePassesBorrowTheSlotPastTheLights) {
     p.f[0] = 4;
     c.f[0] = 1;
     d.f[1] = -1;
+    // Outside high-quality mode (the plain display's buffers) no pass runs; the passes below run in it.
+    scene->highQualityMode = 0;
+    EXPECT_EQ(callInt("int drawLight(vector position,vector color,float att,int shadows)",
+                      Args().vec(0, p.f).vec(1, c.f).f(2, 0.5f).i(3, 2)),
+              0);
+    EXPECT_TRUE(passes.empty());
+    scene->highQualityMode = 1;
     EXPECT_EQ(callInt("int drawLight(vector position,vector color,float att,int shadows)",
                       Args().vec(0, p.f).vec(1, c.f).f(2, 0.5f).i(3, 2)),
               0);

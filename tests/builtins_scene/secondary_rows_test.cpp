@@ -620,6 +620,7 @@ TEST_F(SecondaryRows, DrawingRowsUseTheScenesStoresAndGiveTheMainOnesBack) {
 
     sceneRenderHooks.renderPointLightPass = recordPointPass;
     lightPassHooks.renderSpotMapPass = recordSpotMapPass;
+    r->scene->highQualityMode = 1;  // the light passes draw over the lighting renders only
     float p[3] = {1, 2, 3}, c[3] = {1, 1, 1}, d[3] = {0, -1, 0};
     dev->lightCounter = 3;
     EXPECT_EQ(callInt("int secondarySceneDrawLight(int scn,vector position,vector color,float att,int shadows)",

@@ -96,6 +96,8 @@ protected:
         for (EffectBuffer& b : buffers) b.vertexCount = 3;
         s.cameraEye = {0, 0, -20};
         s.cameraTarget = {0, 0, 0};
+        // The buffers above are the lit ones a high-quality load builds: the scene is in that mode.
+        s.highQualityMode = 1;
         level(s, 2);
     }
     // Takes back what prepare and the objects lent the scene before it is released.

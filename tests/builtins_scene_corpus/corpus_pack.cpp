@@ -228,6 +228,9 @@ int main(int argc, char** argv) {
         program = all.str();
     }
     ScenePackRecord record = scenePackProgramRecord(program);
+    // Ambient 1: the corpus scripts' expected pixels are their texels' own colours.
+    std::fill(std::begin(record.sun.sceneColour), std::end(record.sun.sceneColour), 1.0f);
+    std::fill(std::begin(record.sun.sceneColour2), std::end(record.sun.sceneColour2), 1.0f);
     record.embeddedFiles = std::move(embedded);
     if (options.geometry) {
         // One white light map goes with it: a pack with geometry and no light map does not load.

@@ -119,21 +119,25 @@ TEST(SceneCrossLevels, NoShadowOfTheLightWhereLevel0HasNone) {
     }
 }
 
-TEST(SceneRoundtrip, TheResavedSunSceneDrawsTheSameFrame) {
-    for (int level : {0, 2}) {
-        SCOPED_TRACE(level);
-        const std::string options = "--scene S --shadows 1 --level " + std::to_string(level);
-        const Frame written = play(options), resaved = play(options + " --resave");
-        ASSERT_FALSE(written.empty());
-        ASSERT_FALSE(resaved.empty());
-        ASSERT_EQ(written.rgb.size(), resaved.rgb.size());
-        size_t differ = 0;
-        for (size_t i = 0; i < written.rgb.size(); i += 3)
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(written.rgb[i + c] - resaved.rgb[i + c]) > 3) {
-                    ++differ;
-                    break;
-                }
-        EXPECT_LE(differ, written.rgb.size() / 3 / 1000) << "pixels differ";
-    }
+// A pack loaded, saved and loaded again draws the frame of the pack as written, within 2 per channel:
+// saved through the scene writer after the project load's precalculation, and by packinfo. The sunlit
+// floor, the lit room (its 64 x 64 checker in a pack whose texture setting is 0) and the room
+// light-mapped, each at levels 0 and 2.
+TEST(SceneRoundtrip, AResavedPackDrawsTheFrameOfThePackAsWritten) {
+    const std::string packinfo = YUB_PACKINFO;
+    for (const char* scene : {"--scene S", "--scene R", "--scene R --light-mapped"})
+        for (int level : {0, 2}) {
+            const std::string options = std::string(scene) + " --shadows 1 --level " + std::to_string(level);
+            const Frame written = play(options);
+            ASSERT_FALSE(written.empty()) << options;
+            for (const std::string& route : {std::string(" --resave"), " --resave-through " + packinfo}) {
+                SCOPED_TRACE(options + route);
+                const Frame resaved = play(options + route);
+                ASSERT_FALSE(resaved.empty());
+                ASSERT_EQ(written.rgb.size(), resaved.rgb.size());
+                size_t differ = 0;
+                for (size_t i = 0; i < written.rgb.size(); ++i) differ += std::abs(written.rgb[i] - resaved.rgb[i]) > 2;
+                EXPECT_EQ(differ, 0u) << "channels that differ by more than 2";
+            }
+        }
 }

@@ -356,6 +356,78 @@ TEST_P(SceneMatrix, SpotLitRoom) {
     EXPECT_EQ(checkSamples(f, samples), "") << options;
 }
 
+// R without its pack light, lit by the same light drawn in LOOP (drawLightWithRange, shadows on), at
+// each level, with the added objects casting and, as the control, marked as casting nothing. Floor
+// points on a quarter-unit grid that the eye sees clear of every shape: those the clones' shadows
+// hold (a margin inside them) show the scene colour alone whatever the added objects cast; those the
+// objects' shadows alone hold are dark only while the objects cast; the rest take the light's term.
+namespace {
+
+class SceneCloneShadows : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+// Whether the segment from p to the light passes `margin` or more inside one of the clones (true),
+// `margin` or more clear of all of them (false), or neither.
+std::optional<bool> inCloneShadow(const Vec3& p, float margin) {
+    const Vec3 d{LIGHT.x - p.x, LIGHT.y - p.y, LIGHT.z - p.z};
+    const float len = std::sqrt(dot(d, d));
+    const Vec3 u = normalised(d);
+    float nearest = 1e9f;
+    for (int k = 0; k < CLONE_COUNT; ++k) {
+        const Vec3 c = cloneCentre(k), q{c.x - p.x, c.y - p.y, c.z - p.z};
+        const float t = std::clamp(dot(q, u), 0.0f, len);
+        const Vec3 off{q.x - u.x * t, q.y - u.y * t, q.z - u.z * t};
+        nearest = std::min(nearest, std::sqrt(dot(off, off)) - CLONE_R);
+    }
+    if (nearest <= -margin) return true;
+    if (nearest >= margin) return false;
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST_P(SceneCloneShadows, ClonesCastUnderAScriptLightWhateverTheAddedObjectsCast) {
+    const auto [level, casters] = GetParam();
+    const std::string options = "--clones --scene R --no-light --lit-loop --shadows 1 --level " + std::to_string(level) +
+                                " --casters " + std::to_string(casters);
+    std::string log;
+    const Frame f = playScene(options, &log);
+    ASSERT_FALSE(f.empty()) << log;
+    keepFrame(f, "R_clone_shadows_level" + std::to_string(level) + "_casters" + std::to_string(casters));
+    const Camera cam = camera(R_EYE, R_TARGET);
+    // Level 3's soft tests lighten a clone's small shadow towards its edge: its core only.
+    const float margin = level == 3 ? 0.3f : 0.15f;
+    int inClones = 0, inObjects = 0;
+    std::vector<Sample> samples;
+    for (float x = -13; x <= 13; x += 0.25f)
+        for (float z = -13; z <= 0; z += 0.25f) {
+            const Vec3 p{x, 0, z};
+            const Pixel at = project(cam, p);
+            if (fromCellEdge(x) < 0.4f || fromCellEdge(z) < 0.4f || at.x < 2 || at.y < 2 || at.x >= FRAME_W - 2 ||
+                at.y >= FRAME_H - 2)
+                continue;
+            const Vec3 d{p.x - R_EYE.x, p.y - R_EYE.y, p.z - R_EYE.z};
+            const std::optional<float> covered = hitObjects(R_EYE, normalised(d), 0.1f);
+            if (covered && *covered < std::sqrt(dot(d, d))) continue;
+            const std::optional<bool> clone = inCloneShadow(p, margin), object = inLightShadow(p, shadowEdgeMargin(level), ALL_CLONES);
+            if (!clone || !object) continue;
+            const bool dark = *clone || (casters != 0 && *object);
+            inClones += *clone;
+            inObjects += !*clone && *object;
+            samples.push_back(roomPoint(std::string(*clone ? "clone-shadowed" : *object ? "object-shadowed" : "lit") +
+                                            " floor (" + std::to_string(x) + ", " + std::to_string(z) + ")",
+                                        at, p, {0, -1, 0}, dark));
+        }
+    EXPECT_GE(inClones, 25) << "too few floor points in the clones' shadows";
+    EXPECT_GE(inObjects, 5) << "too few floor points in the objects' shadows";
+    EXPECT_EQ(checkSamples(f, samples), "") << options;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SceneCloneShadows, ::testing::Combine(::testing::Values(0, 1, 2, 3), ::testing::Values(0, 1)),
+                         [](const auto& info) {
+                             return "level" + std::to_string(std::get<0>(info.param)) + "_casters" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
 // A cube made by newCube in OPEN (high-quality mode) is drawn from the next frame with the buffers the
 // load builds: its front face, turned from the light, shows the scene colour where the lit floor
 // showed before.
@@ -585,3 +657,52 @@ TEST_P(SceneScripted, TheScriptMadeFloorAndSphereAreSunLit) {
 INSTANTIATE_TEST_SUITE_P(Levels, SceneScripted, ::testing::Values(0, 1, 2, 3, 10, 11, 12, 13), [](const auto& info) {
     return "level" + std::to_string(info.param % 10) + (info.param >= 10 ? "_shadows" : "");
 });
+
+// The lighting renders switched on in OPEN draw the script's scene as when the switch comes on the
+// second frame: the frames agree within 2 per channel at every level, and the cube keeps the texture
+// the script painted in OPEN (its faces the painted hue, not white).
+namespace {
+
+class SceneScriptedSwitch : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(SceneScriptedSwitch, TheLightingRendersSwitchedOnInOpenDrawAsFromTheSecondFrame) {
+    const int level = GetParam();
+    const std::string options = "--scripted --painted --shadows 1 --level " + std::to_string(level);
+    std::string log;
+    const Frame open = playScene(options, &log);
+    ASSERT_FALSE(open.empty()) << log;
+    const Frame later = playScene(options + " --toggle-later", &log);
+    ASSERT_FALSE(later.empty()) << log;
+    keepFrame(open, "S_scripted_painted_level" + std::to_string(level));
+    keepFrame(later, "S_scripted_painted_later_level" + std::to_string(level));
+    ASSERT_EQ(open.rgb.size(), later.rgb.size());
+    int differ = 0;
+    for (size_t k = 0; k < open.rgb.size(); ++k) differ += std::abs(int(open.rgb[k]) - int(later.rgb[k])) > 2;
+    EXPECT_EQ(differ, 0) << options << ": channels that differ by more than 2";
+    // The cube's face towards the eye (-z), its centre.
+    const Pixel at = project(camera(S_EYE, S_TARGET), {PAINTED_CUBE.x, PAINTED_CUBE.y, PAINTED_CUBE.z - PAINTED_SIDE / 2});
+    for (const Frame* f : {&open, &later}) {
+        const Rgb p = pixel(*f, at.x, at.y);
+        EXPECT_TRUE(p.r > 20 && p.r >= 3 * p.b && p.r > p.g + 10)
+            << options << ": the painted cube shows (" << p.r << ", " << p.g << ", " << p.b << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SceneScriptedSwitch, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
+
+// A program-only pack whose script never sets its ambient carries a new scene's colours (0.1): the
+// sphere's side turned from the sun shows that colour, not white, once the lighting renders are on.
+TEST(SceneMatrixItems, AProgramOnlyPackShowsANewScenesColourWhereNoLightFalls) {
+    std::string log;
+    const Frame f = playScene("--scripted --no-ambient --shadows 1 --level 2", &log);
+    ASSERT_FALSE(f.empty()) << log;
+    keepFrame(f, "S_scripted_no_ambient");
+    const Vec3 away = normalised({0.6f, 0.5f, -0.62f});
+    const Vec3 onAway{SCRIPTED_SPHERE.x + away.x * SPHERE_R, SCRIPTED_SPHERE.y + away.y * SPHERE_R,
+                      SCRIPTED_SPHERE.z + away.z * SPHERE_R};
+    const int v = level8(0.1f);
+    EXPECT_EQ(checkSamples(f, {{"sphere turned from the sun", project(camera(S_EYE, S_TARGET), onAway), {v, v, v}, 4}}), "");
+}

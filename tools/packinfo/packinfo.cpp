@@ -21,6 +21,7 @@
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_pack_load.h"
+#include "scene/scene_project_reader.h"
 #include "scene/scene_pack_write.h"
 #include "scene/scene_pack_writer.h"
 #include "tool_args.h"
@@ -253,9 +254,12 @@ int loadScenes(ToolArgs& args) {
     SceneContext* scene = sceneConstruct(sceneAllocate());
     scene->device = device.get();
     int status = 0;
+    bool precalculated = true;
     for (const char* pack : packs) {
         std::string refusal;
-        const bool loaded = scenePackLoad(scene, pack, 0, &refusal);
+        // A scene to be saved keeps its textures' pixels for the writer.
+        const bool loaded = out ? scenePackLoadToSave(scene, pack, 0, &refusal) : scenePackLoad(scene, pack, 0, &refusal);
+        precalculated = precalculated && loaded;
         if (refusal.empty()) {
             std::printf("loaded %s\n", loaded ? "true" : "false");
         } else {
@@ -268,6 +272,10 @@ int loadScenes(ToolArgs& args) {
         printScene(*scene);
     }
     if (out) {
+        // The scene is saved as the player would play it: the project load precalculates what the
+        // packs did not carry, and only geometry that a load or that precalculation built is written
+        // (the player trusts precalculated blocks as they stand).
+        scenePrepareLoadedLighting(scene, precalculated);
         ScenePackSaveRequest request;
         request.flags = int32_t(flags);
         request.geometry = scene->highQualityMode == 1;

@@ -215,6 +215,9 @@ int32_t YUB_MSABI ToggleSuperRendu(Args a, int32_t*, const char*) {
     if (s->highQualityMode == toggle) return -1;
     s->lightingLevel = s->lightingLevelCopyA = s->lightingLevelCopyB = startupQualitySetting;
     if (s->highQualityMode == 0) {
+        // Textures the script painted this frame (in OPEN, before any frame ended) go to the device
+        // first, as the frame's end would take them: faces whose slot has no device texture lose it.
+        sceneApplySlotRequests(s);
         relightScene(s);
         rebuildAddedObjects(s);
         sceneBuildMergedGeometry(s);

@@ -227,6 +227,9 @@ int32_t immediateLightPass(SceneContext* s, ImmediateLightPass kind, const Immed
     RenderDevice& d = drawDevice();
     const int32_t n = d.lightCounter;
     if (n < 0 || n >= LIGHT_SLOT_COUNT) return 0;
+    // Outside high-quality mode the plain display draws the frame and the objects' buffers are its
+    // plain ones (colour and texture, no normals): the lit effects have nothing to draw them with.
+    if (s == nullptr || s->highQualityMode != 1) return 0;
     devSetLight(d, n, p, c.x, c.y, c.z, att, range);
     effectsUpdateMulti(s, n);
     effectsPrepareLightPass(s);

@@ -189,7 +189,9 @@ struct Pass {
                     drawAddedVolume(s, os, j, light, true);
                 }
             });
-            result = drawn || renderClonesShadowVolumes(s, light, 12.0f, s);
+            // The clones cast their volumes whatever the added objects drew: no short-circuit.
+            const bool clones = renderClonesShadowVolumes(s, light, 12.0f, s);
+            result = drawn || clones;
             auto skinned = [&](SceneContext* os, SecondaryScene* q) {
                 for (int32_t j = 0; j < os->worldCount && j < SCENE_OBJECTS; ++j) {
                     MeshObject* o = os->worldObjects[j];

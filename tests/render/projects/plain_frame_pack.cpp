@@ -12,6 +12,7 @@
 #include "scene/scene_pack_writer.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
     std::ostringstream text;
     text << in.rdbuf();
     ScenePackRecord r = scenePackProgramRecord(text.str());
+    // Ambient 1: a texel is drawn at its own colour.
+    std::fill(std::begin(r.sun.sceneColour), std::end(r.sun.sceneColour), 1.0f);
+    std::fill(std::begin(r.sun.sceneColour2), std::end(r.sun.sceneColour2), 1.0f);
     r.worldObjects.resize(1);
     r.worldObjects[0].mesh = box("box", {0, 0, 0}, 0);
     r.addedObjects.resize(1);

@@ -67,6 +67,11 @@ inline constexpr float SPOT_ATTENUATION = 0.05f, SPOT_RANGE = 40;
 // y = -0.5); the sphere stands on it; a dimmer sun, so that its term does not saturate the floor.
 inline constexpr Vec3 SCRIPTED_SPHERE{0, -3.5f, 0};
 inline constexpr float SCRIPTED_FLOOR_TOP = -0.5f, SCRIPTED_SUN = 0.3f;
+// --painted: a cube by newCube behind the sphere, clear of the points the tests sample, every face on
+// a texture of one colour that the script paints in OPEN.
+inline constexpr Vec3 PAINTED_CUBE{12, -2, 10};
+inline constexpr float PAINTED_SIDE = 3;
+inline constexpr int PAINTED_RGB[3] = {200, 90, 40};
 
 // The fog of --fog: layers of the white texture in blue between these view depths.
 inline constexpr int FOG_NEAR = 2, FOG_FAR = 40;

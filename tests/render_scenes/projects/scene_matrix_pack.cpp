@@ -2,10 +2,11 @@
 // room and its light), at a lighting level, shadows on or off, with the extras the options name. The
 // pack carries no precalculated block: the player precalculates it at load. With --resave the pack
 // is then loaded on the recording device, precalculated as project load does, and written again
-// through the scene writer (precalculated geometry and light maps included).
-//   scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave]
+// through the scene writer (precalculated geometry and light maps included); with --resave-through
+// PACKINFO the pack is written again by `PACKINFO --load OUT --save OUT` instead.
+//   scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave | --resave-through PACKINFO]
 //                     [--clones] [--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light]
-//                     [--scripted] [--lit-loop] [--frames N] [--casters 0|1]
+//                     [--scripted [--painted] [--toggle-later] [--no-ambient]] [--lit-loop] [--frames N] [--casters 0|1]
 // Extras: 60 clones of the sphere at a quarter of its size; a 1.5 x 10 x 1.5 world bar at WORLD_BAR;
 // a white 1.5 x 6 x 1.5 world bar at SKINNED_BAR on a two-bone tree at rest (scene_matrix.h); a white
 // world box without morph keys behind the eye (--morph-source) and its clones bound as a morphing world
@@ -15,7 +16,9 @@
 // with the mirror plane (0, -1, 0, -0.2) (its top, facing up); the water effect; setGlow(G, 8); in LOOP a spot light at
 // (-14, -12, -2) along (0.5, 0.7, 0.2) (range 40), or the pack's light drawn again with its range; blue
 // fog layers of the white texture from FOG_NEAR to FOG_FAR (scene_matrix.h); R without its pack light;
-// S built by its script in a program-only pack (the --level and --shadows options only).
+// S built by its script in a program-only pack (the --level and --shadows options only), with a cube
+// made by newCube at PAINTED_CUBE and given a texture the script paints in OPEN (--painted), the lighting
+// renders switched on on the second frame instead of in OPEN (--toggle-later), no ambient set (--no-ambient).
 // The program stops itself after 12 frames unless --frames says otherwise; --casters 0 marks no
 // object as a shadow caster (shadows stay on).
 
@@ -56,9 +59,11 @@ struct Options {
     int level = 2;
     int shadows = 1;
     bool resave = false;
+    std::string resaveTool;
     bool clones = false, bar = false, skinned = false, cube = false, slab = false, water = false, spot = false, fog = false;
     bool noLight = false, scripted = false, morphClones = false, morphSource = false, lightMapped = false;
     bool litLoop = false;
+    bool painted = false, toggleLater = false, noAmbient = false;
     int glow = -1;
     int frames = 12;
     int casters = 1;
@@ -295,7 +300,7 @@ std::string program(const Options& o) {
 // exterior world object, the sphere by newSphere, the sun, ambient and lighting level set in OPEN and
 // the lighting renders switched on with ToggleSuperRendu(1).
 ScenePackRecord scriptedRecord(const Options& o) {
-    std::string s = "int k;\nint frames;\nvector v;\n\nvoid OPEN()\n{\n";
+    std::string s = "int k;\nint f;\nint x;\nint y;\nint i;\nint frames;\nvector v;\nchar pixels[16384];\n\nvoid OPEN()\n{\n";
     s += "    setParam(DRAWENV, 0);\n    setParam(SHOWGRID, 0);\n    setParam(OBJINFOS, 0);\n    setParam(CAMERA, 1);\n";
     s += "    RedUvizuzClean();\n    RedUvizuzAdd(\"SETSEL WORLD\");\n    RedUvizuzAdd(\"ADD CUBE 40 1 40\");\n"
          "    RedUvizuzAdd(\"SETEXTERIOR\");\n    RedUvizuzDo();\n";
@@ -303,11 +308,26 @@ ScenePackRecord scriptedRecord(const Options& o) {
     std::snprintf(line, sizeof line, "    k = newSphere(%g, 24);\n    setAddedXYZ(k, %g, %g, %g);\n", SPHERE_R,
                   SCRIPTED_SPHERE.x, SCRIPTED_SPHERE.y, SCRIPTED_SPHERE.z);
     s += line;
+    if (o.painted) {
+        // 64 x 64 texels in PAINTED_RGB, every face of the cube on slot 11.
+        std::snprintf(line, sizeof line,
+                      "    k = newCube(%g, %g, %g);\n    setAddedXYZ(k, %g, %g, %g);\n"
+                      "    for (y = 0; y < 64; y++) { for (x = 0; x < 64; x++) { i = (y * 64 + x) * 4; pixels[i] = %d; "
+                      "pixels[i + 1] = %d; pixels[i + 2] = %d; pixels[i + 3] = 255; } }\n",
+                      PAINTED_SIDE, PAINTED_SIDE, PAINTED_SIDE, PAINTED_CUBE.x, PAINTED_CUBE.y, PAINTED_CUBE.z,
+                      PAINTED_RGB[0], PAINTED_RGB[1], PAINTED_RGB[2]);
+        s += line;
+        s += "    initTexture(11, pixels, 64, 64);\n    selectObject(k);\n    f = 0;\n"
+             "    while (setFaceTexture(f, 11) == 0) { f = f + 1; }\n";
+    }
     s += vec("v", normalised(SUN_ALONG)) + "    setDayLightVector(v);\n" +
-         vec("v", {SCRIPTED_SUN, SCRIPTED_SUN, SCRIPTED_SUN}) + "    setDayLightColor(v);\n" +
-         vec("v", {S_SCENE_COLOUR, S_SCENE_COLOUR, S_SCENE_COLOUR}) + "    setAmbient(v);\n    setAmbientSecond(v);\n";
-    s += "    setShadows(" + std::to_string(o.shadows) + ");\n    ToggleSuperRendu(1);\n    setShadersMethod(" +
-         std::to_string(o.level) + ");\n}\n\nvoid LOOP()\n{\n";
+         vec("v", {SCRIPTED_SUN, SCRIPTED_SUN, SCRIPTED_SUN}) + "    setDayLightColor(v);\n";
+    if (!o.noAmbient)
+        s += vec("v", {S_SCENE_COLOUR, S_SCENE_COLOUR, S_SCENE_COLOUR}) + "    setAmbient(v);\n    setAmbientSecond(v);\n";
+    // The switch sets the levels to the start-up level: the script's level follows it.
+    const std::string toggle = "    ToggleSuperRendu(1);\n    setShadersMethod(" + std::to_string(o.level) + ");\n";
+    s += "    setShadows(" + std::to_string(o.shadows) + ");\n" + (o.toggleLater ? "" : toggle) + "}\n\nvoid LOOP()\n{\n";
+    if (o.toggleLater) s += "    if (frames == 1)\n    {\n" + toggle + "    }\n";
     std::snprintf(line, sizeof line, "    setCamera(%g, %g, %g);\n    setTarget(%g, %g, %g);\n", S_EYE.x, S_EYE.y,
                   S_EYE.z, S_TARGET.x, S_TARGET.y, S_TARGET.z);
     s += line;
@@ -413,7 +433,7 @@ bool resave(const char* path, std::string* error) {
     SceneContext* scene = sceneConstruct(sceneAllocate());
     scene->device = device.get();
     std::string refusal;
-    const bool precalculated = scenePackLoad(scene, path, 0, &refusal);
+    const bool precalculated = scenePackLoadToSave(scene, path, 0, &refusal);
     bool ok = refusal.empty();
     if (!ok) *error = refusal;
     if (ok) {
@@ -429,10 +449,21 @@ bool resave(const char* path, std::string* error) {
     return ok;
 }
 
+// The tool loads the pack and saves it beside it; the copy then takes the pack's place.
+bool resaveThrough(const std::string& tool, const char* path, std::string* error) {
+    const std::string copy = std::string(path) + ".saved";
+    const std::string command = "'" + tool + "' --load '" + path + "' --save '" + copy + "' > /dev/null";
+    if (std::system(command.c_str()) != 0 || std::rename(copy.c_str(), path) != 0) {
+        *error = "the pack was not saved again by " + tool;
+        return false;
+    }
+    return true;
+}
+
 int usage() {
     std::fprintf(stderr,
-                 "usage: scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave] [--clones] "
-                 "[--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--scripted] [--lit-loop] "
+                 "usage: scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave | --resave-through PACKINFO] [--clones] "
+                 "[--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--scripted [--painted] [--toggle-later] [--no-ambient]] [--lit-loop] "
                  "[--frames N] [--casters 0|1]\n");
     return 2;
 }
@@ -454,6 +485,8 @@ int main(int argc, char** argv) {
             o.shadows = std::atoi(argv[++i]);
         } else if (a == "--frames" && more) {
             o.frames = std::atoi(argv[++i]);
+        } else if (a == "--resave-through" && more) {
+            o.resaveTool = argv[++i];
         } else if (a == "--casters" && more) {
             o.casters = std::atoi(argv[++i]);
         } else if (a == "--glow" && more) {
@@ -488,13 +521,20 @@ int main(int argc, char** argv) {
             o.fog = true;
         } else if (a == "--lit-loop") {
             o.litLoop = true;
+        } else if (a == "--painted") {
+            o.painted = true;
+        } else if (a == "--toggle-later") {
+            o.toggleLater = true;
+        } else if (a == "--no-ambient") {
+            o.noAmbient = true;
         } else {
             return usage();
         }
     }
     std::string error;
     ScenePackSaveOptions options;
-    if (!scenePackWriteRecord(record(o), argv[1], options, &error) || (o.resave && !resave(argv[1], &error))) {
+    if (!scenePackWriteRecord(record(o), argv[1], options, &error) || (o.resave && !resave(argv[1], &error)) ||
+        (!o.resaveTool.empty() && !resaveThrough(o.resaveTool, argv[1], &error))) {
         std::fprintf(stderr, "scene_matrix_pack: %s\n", error.c_str());
         return 1;
     }
