@@ -3,6 +3,7 @@
 #include "platform/timer/startup_trace.h"
 
 #include "device/device_log.h"
+#include "host/main_program.h"
 #include "device/light_map_atlas.h"
 #include "device/render_device.h"
 #include "device/texture_slots.h"
@@ -182,6 +183,8 @@ int playerRun() {
     char programPath[PLAYER_CONF_LINE_SIZE];
     std::snprintf(programPath, sizeof(programPath), "%s", playerConfig.programPath);
     dataFoldersFromProgramPath(programPath, exePath);
+    // The pack keeps the script's text without its file's name: messages name the program file.
+    mainProgramName = programPath;
     startImageLoaderThread(1024, 128, &loaderImagePixels, &loaderDarkPixels);
     startupTraceStep("configuration");
     // A device that cannot be made has been reported; nothing else was made.
