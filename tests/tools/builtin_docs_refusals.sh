@@ -20,8 +20,8 @@ run() {  # NAME EXPECTED_STATUS EXPECTED_TEXT ENTRY_TEXT
 good=$'area Lights and shadows\n\n@ int setShadows(int on)\nTurns shadows on.\non: 1 for shadows.\n= 0.'
 run good 0 "1 of " "$good"
 run no_row 1 "a.txt:3: \"int setShadows(int off)\" is no row" $'area Lights and shadows\n\n@ int setShadows(int off)\nTurns shadows on.'
-run no_argument 1 "a.txt:5: \"int setShadows(int on)\" has no argument \"onoff\"" \
-  $'area Lights and shadows\n\n@ int setShadows(int on)\nTurns shadows on.\nonoff: 1 for shadows.'
+run no_argument 1 "a.txt:6: \"int setShadows(int on)\" has no argument \"onoff\"" \
+  $'area Lights and shadows\n\n@ int setShadows(int on)\nTurns shadows on.\non: 1 for shadows.\nonoff: 1 for shadows.'
 run twice 1 "has an entry already" "$good"$'\n\n@ int setShadows(int on)\nAgain.'
 run no_area 1 "names the area \"Nowhere\"" $'area Nowhere\n\n@ int setShadows(int on)\nTurns shadows on.'
 [[ $failures == 0 ]] && echo "builtin_docs refusals: all checks passed"

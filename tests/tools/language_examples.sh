@@ -5,6 +5,8 @@
 # page must hold at least one.
 #   language_examples.sh SCRIPTRUN PAGE.md...
 set -u
+# No sound device is needed to run an example: sound plays into nothing.
+export SDL_AUDIODRIVER=dummy
 scriptrun=$1
 shift
 dir=$(mktemp -d) || exit 1

@@ -163,19 +163,23 @@ bool readEntryFile(const std::filesystem::path& path, Entries* out, std::string*
             entry.answers = text.substr(2);
         } else if (entry.meaning.empty()) {
             entry.meaning = text;
-        } else if (const size_t colon = text.find(": "); colon != std::string::npos &&
-                                                        text.find(' ') > colon && file.area != "language") {
+        } else if (const size_t colon = text.find(": "); colon != std::string::npos && text.find(' ') > colon) {
+            // "NAME: text" names an argument. Before the first one, a word that names none goes on
+            // the meaning's line (a sentence broken after "first:"); after it, it is a slip.
             const std::string arg = text.substr(0, colon);
+            bool named = true;
             for (const std::string& d : pending) {
                 const std::vector<std::string> names = parameterNames(d);
-                if (std::find(names.begin(), names.end(), arg) == names.end()) {
-                    *error = where + ": \"" + d + "\" has no argument \"" + arg + "\"";
-                    return false;
-                }
+                named = named && (file.area == "language" || std::find(names.begin(), names.end(), arg) != names.end());
             }
-            entry.args.push_back({arg, text.substr(colon + 2)});
-        } else if (const size_t c2 = text.find(": "); c2 != std::string::npos && text.find(' ') > c2) {
-            entry.args.push_back({text.substr(0, c2), text.substr(c2 + 2)});
+            if (named) {
+                entry.args.push_back({arg, text.substr(colon + 2)});
+            } else if (entry.args.empty()) {
+                entry.meaning += " " + text;
+            } else {
+                *error = where + ": \"" + pending.front() + "\" has no argument \"" + arg + "\"";
+                return false;
+            }
         } else {
             entry.meaning += " " + text;
         }
