@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # builtin_docs holds the entries to the rows: an entry for a declaration the table has not, an
 # argument its declaration has not, or one declaration given twice is refused with its file and
-# line; a good entry is accepted and counted.
+# line; a good entry is accepted and counted, and with --complete the rows without an entry fail.
 #   builtin_docs_refusals.sh BUILTIN_DOCS AREAS.txt SRC_FOLDER
 set -u
 tool=$1 areas=$2 src=$3
@@ -24,5 +24,11 @@ run no_argument 1 "a.txt:6: \"int setShadows(int on)\" has no argument \"onoff\"
   $'area Lights and shadows\n\n@ int setShadows(int on)\nTurns shadows on.\non: 1 for shadows.\nonoff: 1 for shadows.'
 run twice 1 "has an entry already" "$good"$'\n\n@ int setShadows(int on)\nAgain.'
 run no_area 1 "names the area \"Nowhere\"" $'area Nowhere\n\n@ int setShadows(int on)\nTurns shadows on.'
+# With --complete a row without an entry fails and the rows are listed.
+out=$("$tool" "$dir/out.md" "$areas" "$src" "$dir/good" --missing --complete 2>&1)
+status=$?
+if [[ $status != 1 || $out != *"rows have no entry"* || $out != *"int setAmbient(vector ambient)"* ]]; then
+  echo "FAIL: complete: status $status, output:"; echo "$out" | tail -3; failures=$((failures + 1))
+fi
 [[ $failures == 0 ]] && echo "builtin_docs refusals: all checks passed"
 exit "$failures"
