@@ -3,10 +3,11 @@
 # data/player.conf, its program file and its script text), under the data folder.
 include(GNUInstallDirs)
 
-set(YUB_INSTALL_PROGRAMS player-d3d11-x64)
+# Every player program the tree builds (the 64-bit ones here, the 32-bit ones in the x86 tree).
+set(YUB_INSTALL_PROGRAMS player-d3d11-x64 player-d3d12-x64 player-d3d11-x86 player-d3d10-x86)
 # The tools a developer runs; the generators that only the build runs stay out.
 set(YUB_INSTALL_TOOLS packinfo make_pack scriptrun fxtranslate imgcat modinfo rzrun net_peer formsrun
-    surfacerun builtinfx audio_demo device_demo d3d11_demo gui_demo render_demo)
+    surfacerun builtinfx audio_demo device_demo d3d11_demo d3d12_demo gui_demo render_demo make_tone make_module)
 foreach(program IN LISTS YUB_INSTALL_PROGRAMS YUB_INSTALL_TOOLS)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

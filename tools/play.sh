@@ -3,6 +3,8 @@
 # the given build folder: player-d3d11-x64 unless another program is named (player-d3d11-x86 or
 # player-d3d10-x86 in the x86 build). The build assembles each example in <build>/examples/<name>:
 # its data/player.conf and its program file packed from the script text.
+# Without a display (SDL_VIDEODRIVER offscreen or dummy) nobody can quit the project, so the run
+# ends after PLAY_FRAMES frames (600 unless set).
 #   play.sh [BUILD [EXAMPLE [PROGRAM]]]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -27,8 +29,15 @@ if [[ ! -f "$project/data/player.conf" ]]; then
   exit 1
 fi
 cd "$project"
+options=()
+case "${SDL_VIDEODRIVER:-}" in
+  offscreen | dummy)
+    options=(--quit-after "${PLAY_FRAMES:-600}")
+    echo "No display: the run ends after ${PLAY_FRAMES:-600} frames." >&2
+    ;;
+esac
 status=0
-"$player" || status=$?
+"$player" "${options[@]}" || status=$?
 if [[ -f red3a_log.txt ]]; then
   echo "--- $project/red3a_log.txt"
   cat red3a_log.txt

@@ -1,13 +1,16 @@
 #include "host/main_program.h"
 
+#include <mutex>
 #include <new>
 
 #include "host/builtin_table.h"
 #include "host/recursive_search.h"
 #include "host/running_program.h"
 #include "host/script_host_log.h"
+#include "host/script_source_lines.h"
 #include "host/script_threads.h"
 #include "script/compile_errors.h"
+#include "script/current_function.h"
 #include "script/parallel_functions.h"
 #include "script/program_completion.h"
 #include "script/run_stop.h"
@@ -20,9 +23,34 @@ int32_t mainProgramCompiled = 0;
 std::string mainProgramText;
 MainProgramStatus mainProgramStatus = MAIN_PROGRAM_NONE;
 std::vector<std::string> mainProgramErrors;
+std::string mainProgramName = "main program";
 ScriptHostHooks scriptHostHooks = {};
 
 namespace {
+
+// Run-time messages come from any script thread while the main thread may compile anew.
+std::mutex sourceLinesMutex;
+std::shared_ptr<const ScriptSourceLines> sourceLinesOfMain;  // guarded by sourceLinesMutex
+
+// True when the function running on this thread is one of the main program's own (not code the
+// code built-ins compiled into it at run time, nor another program's).
+bool runsMainProgramOwnFunction()
+{
+    const CompiledFunction* running = currentFunction();
+    const ScriptProgram* program = mainProgram;
+    if (running == nullptr || program == nullptr) {
+        return false;
+    }
+    if (running == program->openFn || running == program->loopFn || running == program->closeFn) {
+        return true;
+    }
+    for (int32_t i = 0; i < program->functionIndexCount; ++i) {
+        if (program->functionIndex[i] == running) {
+            return true;
+        }
+    }
+    return false;
+}
 
 void callHook(void (*hook)())
 {
@@ -123,10 +151,12 @@ bool compileMainProgram(int32_t mode)
     }
 
     mainProgramCompileInto(mainProgramText);
+    const std::shared_ptr<const ScriptSourceLines> lines = scriptSourceLinesOf(mainProgramName, mainProgramText);
+    setMainProgramSourceLines(lines);
     if (!mainProgramErrors.empty()) {
         // A program with errors would run whatever part of it compiled: it is not kept.
         for (const std::string& error : mainProgramErrors) {
-            scriptHostLog(error.c_str());
+            scriptHostLog(lines->errorLine(error).c_str());
         }
         scriptHostLog(MAIN_PROGRAM_FAILED_MESSAGE);
         dropMainProgram();
@@ -137,4 +167,45 @@ bool compileMainProgram(int32_t mode)
     mainProgramStatus = MAIN_PROGRAM_COMPILED;
     callHook(scriptHostHooks.resetScreenTextStates);
     return true;
+}
+
+std::shared_ptr<const ScriptSourceLines> mainProgramSourceLines()
+{
+    const std::lock_guard<std::mutex> lock(sourceLinesMutex);
+    return sourceLinesOfMain;
+}
+
+void setMainProgramSourceLines(std::shared_ptr<const ScriptSourceLines> lines)
+{
+    const std::lock_guard<std::mutex> lock(sourceLinesMutex);
+    sourceLinesOfMain = std::move(lines);
+}
+
+std::shared_ptr<const ScriptSourceLines> scriptSourceLinesOf(const std::string& name, const std::string& text)
+{
+    // The include reader the compile used, read again: the lines follow the files it put in place.
+    const IncludeReaderHook reader = includeReaderHook;
+    return std::make_shared<const ScriptSourceLines>(
+        name, text, [reader](const std::string& included, std::string* includedText, std::string* shownAs) {
+            if (reader == nullptr) {
+                return false;
+            }
+            std::string buffer(static_cast<size_t>(INCLUDE_TEXT_SIZE), '\0');
+            if (!reader(included.c_str(), buffer.data(), INCLUDE_TEXT_SIZE)) {
+                return false;
+            }
+            buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+            *includedText = std::move(buffer);
+            *shownAs = included;
+            return true;
+        });
+}
+
+void scriptHostRuntimeError(int32_t line, const char* detail)
+{
+    const std::shared_ptr<const ScriptSourceLines> lines = mainProgramSourceLines();
+    const std::string text = lines != nullptr && runsMainProgramOwnFunction()
+                                 ? lines->runtimeLine(line, detail)
+                                 : "In line " + std::to_string(line) + ", " + detail;
+    scriptHostLog(text.c_str());
 }

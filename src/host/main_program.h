@@ -4,10 +4,12 @@
 // requests of project load, start-up and the run function's end.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct ScriptProgram;
+class ScriptSourceLines;
 
 // What the last compile request left.
 enum MainProgramStatus : int32_t {
@@ -24,8 +26,26 @@ extern int32_t mainProgramCompiled;
 // The source text as project load takes it from the pack; any length.
 extern std::string mainProgramText;
 extern MainProgramStatus mainProgramStatus;
-// The compile errors of the last compile request, oldest first (empty after a good compile).
+// The compile errors of the last compile request, oldest first (empty after a good compile), as
+// the compiler lists them ("In line N, ...", N counted from 0).
 extern std::vector<std::string> mainProgramErrors;
+// The name the messages about the main program's own lines give its file: the player sets the
+// project's program file as data/player.conf names it.
+extern std::string mainProgramName;
+
+// Where each line of the program the last compile read came from (null before one), for the
+// run-time messages; set by each compile of the main program, or by a tool that runs its own.
+std::shared_ptr<const ScriptSourceLines> mainProgramSourceLines();
+void setMainProgramSourceLines(std::shared_ptr<const ScriptSourceLines> lines);
+// The lines of `text` as the compiler reads it with the installed include reader, the text named
+// `name` and each included file by the name its #include gives.
+std::shared_ptr<const ScriptSourceLines> scriptSourceLinesOf(const std::string& name, const std::string& text);
+
+// The player's run-time error writer: a fault at `line` (as the executor counts it) of a function of
+// the main program's own is written to the log and standard error as "FILE:LINE: detail", with
+// lines from 1 in the file that holds them; one in code compiled at run time, which stands in no
+// file, as "In line LINE, detail".
+void scriptHostRuntimeError(int32_t line, const char* detail);
 
 // Compiles a program text as the main program is compiled (one block, against the built-in table,
 // errors listed) into a new program, which the caller frees with freeCompiledProgram; the compile
@@ -58,7 +78,8 @@ extern ScriptHostHooks scriptHostHooks;
 // Mode 0 drops the main program; any other mode compiles mainProgramText into a new one. With an
 // empty text only the callbacks are forgotten and an existing program stays. A compile wraps the
 // text in braces, compiles it against the built-in table and the main host value table, and
-// writes every error and MAIN_PROGRAM_FAILED_MESSAGE to the log and standard error; a program that
+// writes every error (as "FILE:LINE: ...", see ScriptSourceLines) and MAIN_PROGRAM_FAILED_MESSAGE
+// to the log and standard error; a program that
 // had errors is dropped at once (status MAIN_PROGRAM_FAILED). Any compile forgets the alpha-beta
 // bindings. False only for a failed compile.
 bool compileMainProgram(int32_t mode);

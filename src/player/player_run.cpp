@@ -3,6 +3,7 @@
 #include "platform/timer/startup_trace.h"
 
 #include "device/device_log.h"
+#include "host/main_program.h"
 #include "device/light_map_atlas.h"
 #include "device/render_device.h"
 #include "device/texture_slots.h"
@@ -190,6 +191,8 @@ int playerRun() {
         return 1;
     }
     dataFoldersFromProgramPath(absoluteProgramPath, exePath);
+    // The pack keeps the script's text without its file's name: messages name the program file.
+    mainProgramName = programPath;
     startImageLoaderThread(1024, 128, &loaderImagePixels, &loaderDarkPixels);
     startupTraceStep("configuration");
     // A device that cannot be made has been reported; nothing else was made.

@@ -74,6 +74,6 @@ void scriptHostInstall() {
     includeFolderSource = currentFolder;
     scriptHostLogHook = devLog;
     // A script's run-time faults reach the log and standard error, once each.
-    runtimeErrorHook.store(scriptHostLog);
+    runtimeErrorHook.store(scriptHostRuntimeError);
     parallelLogHook.store(devLog);
 }

@@ -39,9 +39,8 @@ void reportIndexOutOfBounds()
     }
     const int32_t line = currentSourceLine();
     if (written.insert(std::string(INDEX_OUT_OF_BOUNDS_MESSAGE) + "|" + functionName + "|" + std::to_string(line)).second) {
-        const std::string text = "In line " + std::to_string(line) + ", In function " + functionName + ": " +
-                                 INDEX_OUT_OF_BOUNDS_MESSAGE;
-        hook(text.c_str());
+        const std::string detail = "In function " + functionName + ": " + INDEX_OUT_OF_BOUNDS_MESSAGE;
+        hook(line, detail.c_str());
     }
 }
 

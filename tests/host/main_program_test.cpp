@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "script/script_program.h"
 #include "script/script_records.h"
 #include "script/text_scanners.h"
+#include "script/top_level_compile.h"
 
 namespace {
 
@@ -149,7 +151,10 @@ TEST_F(MainProgram, AMisspeltBuiltinGetsTheSuggestion)
     EXPECT_NE(mainProgramErrors[0].find("\"" + misspelt + "\" -> [unknown use of function..., did you mean '"),
               std::string::npos)
         << mainProgramErrors[0];
-    EXPECT_NE(err.find(mainProgramErrors[0]), std::string::npos);
+    // Standard error names the program and the line counted from 1.
+    EXPECT_NE(err.find(mainProgramName + ":7: In function LOOP, \"" + misspelt + "\" -> [unknown use of function"),
+              std::string::npos)
+        << err;
 }
 
 TEST_F(MainProgram, CallsReachTheHandlersOfEachKind)
@@ -226,6 +231,36 @@ TEST_F(MainProgram, FailedCompileLeavesNoProgramAndSaysWhy)
     EXPECT_TRUE(compile(ENTRIES));
     EXPECT_EQ(mainProgramStatus, MAIN_PROGRAM_COMPILED);
     EXPECT_TRUE(mainProgramErrors.empty());
+}
+
+// An included file for the test below: an undeclared name on its line 3.
+bool includedWithAnError(const char* name, char* buffer, int32_t capacity)
+{
+    if (std::strcmp(name, "helpers.h") != 0) {
+        return false;
+    }
+    std::snprintf(buffer, static_cast<size_t>(capacity), "%s", "void helper()\n{\n    x = nosuch;\n}\n");
+    return true;
+}
+
+TEST_F(MainProgram, CompileErrorsNameTheFileAndTheLineCountedFromOne)
+{
+    const IncludeReaderHook saved = includeReaderHook;
+    includeReaderHook = includedWithAnError;
+    mainProgramName = "game.yub";
+    ::testing::internal::CaptureStderr();
+    // Line 5 of the program and line 3 of the file it includes at line 2.
+    EXPECT_FALSE(compile("int x;\n#include \"helpers.h\"\nvoid OPEN()\n{\n    x = undeclared;\n}\n"
+                         "void LOOP()\n{\n}\nvoid CLOSE()\n{\n}\n"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    includeReaderHook = saved;
+    mainProgramName = "main program";
+    EXPECT_NE(err.find("game.yub:5: In function OPEN, "), std::string::npos) << err;
+    EXPECT_NE(err.find("helpers.h:3: "), std::string::npos) << err;
+    EXPECT_EQ(err.find("In line"), std::string::npos) << err;
+    // The list the code built-ins read keeps the compiler's own texts.
+    ASSERT_FALSE(mainProgramErrors.empty());
+    EXPECT_EQ(mainProgramErrors[0].rfind("In line ", 0), 0u) << mainProgramErrors[0];
 }
 
 TEST_F(MainProgram, DropAndEmptyText)

@@ -283,9 +283,12 @@ TEST_F(PlayerStop, EachRunTimeErrorIsWrittenOncePerLine) {
     };
     EXPECT_EQ(count(text, INDEX_OUT_OF_BOUNDS_MESSAGE), 3u) << text;
     EXPECT_EQ(count(err, INDEX_OUT_OF_BOUNDS_MESSAGE), 3u) << err;
-    EXPECT_EQ(count(text, "In function OPEN: "), 1u) << text;
-    EXPECT_EQ(count(text, "In line 9, In function LOOP: "), 1u) << text;
-    EXPECT_EQ(count(text, "In line 13, In function LOOP: "), 1u) << text;
+    // Each names the program file and its line counted from 1, in the log and on standard error.
+    for (const std::string* where : {&text, &err}) {
+        EXPECT_EQ(count(*where, "main.yub:5: In function OPEN: "), 1u) << *where;
+        EXPECT_EQ(count(*where, "main.yub:9: In function LOOP: "), 1u) << *where;
+        EXPECT_EQ(count(*where, "main.yub:13: In function LOOP: "), 1u) << *where;
+    }
     clearRuntimeError();
 }
 

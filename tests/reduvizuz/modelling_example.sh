@@ -21,7 +21,7 @@ cat red3a_log.txt
 test "$status" -eq 0
 grep -qx 'modelling: queueing the scene' red3a_log.txt
 grep -qx 'modelling: 60 frames' red3a_log.txt
-! grep -q 'In line [0-9]*, In function' red3a_log.txt out.txt
+! grep -q ':[0-9]*: In function' red3a_log.txt out.txt
 "$rzrun" "$example/scene.rz" > "$work/listing.txt"
 if [[ "${UPDATE:-0}" == 1 ]]; then cp "$work/listing.txt" "$golden"; fi
 diff "$golden" "$work/listing.txt"

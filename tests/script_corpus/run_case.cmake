@@ -1,7 +1,8 @@
 # Runs one corpus program through scriptrun and compares its output with the golden files.
 # A folder may hold "arguments.txt" with extra scriptrun arguments (one line, e.g. --frames 3), and
 # "expected_runtime_errors.txt" with the run-time errors a program that runs reports on standard
-# error, as the player reports them (none when it is absent).
+# error, as the player reports them (none when it is absent): each names the file from the case's
+# folder.
 # TIER (tree, bytecode, machine) picks the run tier; "own" or none leaves it to the arguments.
 set(arguments "")
 if(DEFINED TIER AND NOT TIER STREQUAL "own")
@@ -30,6 +31,7 @@ else()
   if(EXISTS ${CASE}/expected_runtime_errors.txt)
     file(READ ${CASE}/expected_runtime_errors.txt expected_errors)
   endif()
+  string(REPLACE "${CASE}/" "" err "${err}")
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "exit status ${status}\nstdout:\n${out}\nstderr:\n${err}")
   endif()

@@ -31,10 +31,11 @@ namespace {
 std::string* capture = nullptr;
 std::string* errorCapture = nullptr;
 
-void captureErrorReport(const char* line)
+// Kept in the executor's own terms (its line count, the detail) so the tiers are compared on them.
+void captureErrorReport(int32_t line, const char* detail)
 {
     if (errorCapture != nullptr) {
-        errorCapture->append(line).push_back('\n');
+        errorCapture->append("In line " + std::to_string(line) + ", " + detail).push_back('\n');
     }
 }
 

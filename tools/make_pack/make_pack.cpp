@@ -10,7 +10,7 @@
 #include "scene/scene_pack_parse.h"
 #include "scene/scene_pack_writer.h"
 #include "tool_args.h"
-#include "tool_script.h"
+#include "host/script_source_lines.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -97,7 +97,7 @@ struct PackFiles {
 // Adds the files that the #include lines of `text` (shown as `path`) name and that are not packed
 // yet, then theirs in turn; false, with the line named, for one that is not there.
 bool packIncludes(const PackFiles& files, const std::string& path, const std::string& text, int depth) {
-    for (const ToolScriptInclude& include : toolScriptIncludes(text)) {
+    for (const ScriptInclude& include : scriptIncludes(text)) {
         std::string bytes, found;
         if (!files.read(include.name, &bytes, &found)) {
             std::fprintf(stderr, "make_pack: %s:%d: the included file \"%s\" is neither beside the script nor given\n",
@@ -144,7 +144,7 @@ bool scriptCompiles(const PackFiles& files, const char* scriptPath, const std::s
     std::vector<std::string> errors;
     freeCompiledProgram(compileProgramText(script, &errors));
     if (errors.empty()) return true;
-    const ToolScriptLines lines(scriptPath, script, [&](const std::string& name, std::string* text, std::string* path) {
+    const ScriptSourceLines lines(scriptPath, script, [&](const std::string& name, std::string* text, std::string* path) {
         return files.read(name, text, path);
     });
     for (const std::string& error : errors) std::fprintf(stderr, "%s\n", lines.errorLine(error).c_str());

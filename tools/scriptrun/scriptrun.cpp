@@ -4,7 +4,7 @@
 // recording device, so the scene built-ins act on their objects.
 
 #include "tool_args.h"
-#include "tool_script.h"
+#include "host/script_source_lines.h"
 
 #include <cctype>
 #include <cerrno>
@@ -278,10 +278,12 @@ int main(int argc, char** argv)
     }
     int status = 0;
     bool threadsStopped = true;
+    // Compile and run-time errors name the file and line they stand on, as the player's do.
+    const auto lines = std::make_shared<const ScriptSourceLines>(file, source, readIncludedText);
+    setMainProgramSourceLines(lines);
     if (!compileErrorList().messages.empty()) {
-        const ToolScriptLines lines(file, source, readIncludedText);
         for (const std::string& message : compileErrorList().messages) {
-            std::fprintf(stderr, "%s\n", lines.errorLine(message).c_str());
+            std::fprintf(stderr, "%s\n", lines->errorLine(message).c_str());
         }
         status = 1;
     } else {

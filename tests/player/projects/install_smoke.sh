@@ -14,6 +14,11 @@ for file in bin/player-d3d11-x64 bin/make_pack bin/packinfo bin/scriptrun share/
             share/yub_player/examples/hello/data/player.conf; do
   [[ -e $prefix/$file ]] || fail "$file is not installed"
 done
+# Every player program the build made, whatever its back end.
+for program in "$build"/src/apps/player-*; do
+  [[ -x $program && -f $program ]] || continue
+  [[ -e $prefix/bin/$(basename "$program") ]] || fail "$(basename "$program") is built but not installed"
+done
 [[ -e $prefix/bin/noise_table_gen ]] && fail "a build-time generator is installed"
 [[ "$("$prefix/bin/player-d3d11-x64" --version)" == "player-d3d11-x64 $version" ]] || fail "the installed player's --version"
 [[ "$("$prefix/bin/make_pack" --version)" == "make_pack $version" ]] || fail "the installed make_pack's --version"

@@ -5,6 +5,7 @@
   background shows;
 - the open floor, beyond the point light's reach, has the colour the ambient colour gives it, and
   under the point light it is brighter than its texture (the plain display never is);
+- the tower (a world object) stands at its place in its texture's colour times the ambient colour;
 - the sound: music while it plays, silence once M stopped it, then the ball's tone alone, whose
   frequency by zero crossings is 660 Hz within 2 %, and music again after the second M."""
 import os
@@ -75,9 +76,20 @@ def main():
     print("open floor", [round(v) for v in floor], "ambient", [round(v) for v in lit])
     if any(abs(f - e) > 8 for f, e in zip(floor, lit)):
         failures.append("the open floor is not lit by the ambient colour")
+    # The tower, a world object the modelling lines made and the script placed at (-6, -2.5, -5), in
+    # front of the ring from the start camera: the face turned to the camera, which the point light
+    # behind it does not reach, in texture 12 (220, 90, 60, averaged by the mip chain as the floor's)
+    # times the ambient colour. Had the script moved the ring in its place, the face here would be
+    # the ring's yellow, and the tower a room's inside at the origin.
+    face = [sum(at(before, x, y)[c] for x in range(512, 524) for y in range(364, 404)) / 480 for c in range(3)]
+    tower = [0.875 * t * a for t, a in zip((220, 90, 60), ambient)]
+    print("tower face", [round(v) for v in face], "expected", [round(v) for v in tower])
+    if any(abs(f - e) > 4 for f, e in zip(face, tower)):
+        failures.append("the tower is not at its place in its colour")
     # Under the point light (over the ring) the floor is brighter than its texture, which only the
     # lights' terms can make it: the plain display draws the texture at most.
-    under = [sum(at(before, x, y)[c] for x in range(500, 520) for y in range(420, 440)) / 400 for c in range(3)]
+    # The spot lies beside the ring, right of the tower and its shadow.
+    under = [sum(at(before, x, y)[c] for x in range(540, 560) for y in range(370, 390)) / 400 for c in range(3)]
     print("floor under the point light", [round(v) for v in under])
     if under[0] < 0.875 * texture[0] + 30:
         failures.append("the point light does not light the floor")

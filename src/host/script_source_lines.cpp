@@ -1,15 +1,15 @@
-#include "tool_script.h"
+#include "host/script_source_lines.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-constexpr int INCLUDE_LIMIT = 256;  // the compiler's: includes per compile
+constexpr int SOURCE_LINES_INCLUDE_LIMIT = 256;  // the compiler's: includes per compile
 
 // The name an #include line gives, as the compiler's top-level pass takes it: the line is cut at a
 // // outside double quotes, must still hold "#include", and names the first quoted text.
-bool includeName(const std::string& line, std::string* name) {
+bool sourceLinesIncludeName(const std::string& line, std::string* name) {
     std::string kept = line;
     bool quoted = false;
     for (size_t i = 0; i + 1 < kept.size(); ++i) {
@@ -29,7 +29,7 @@ bool includeName(const std::string& line, std::string* name) {
 
 // The text's lines, a line end being LF, CR LF or (in included files, which the compiler reads so)
 // a lone CR; a text that ends with a line end has an empty last line.
-std::vector<std::string> splitLines(const std::string& text, bool loneCarriageReturns) {
+std::vector<std::string> sourceLinesSplit(const std::string& text, bool loneCarriageReturns) {
     std::vector<std::string> lines(1);
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -44,7 +44,7 @@ std::vector<std::string> splitLines(const std::string& text, bool loneCarriageRe
 }
 
 // An included file's '$' reads as a double quote outside quoted stretches.
-std::string dollarsAsQuotes(std::string text) {
+std::string sourceLinesDollars(std::string text) {
     bool quoted = false;
     for (char& c : text) {
         if (c == '"') quoted = !quoted;
@@ -55,30 +55,30 @@ std::string dollarsAsQuotes(std::string text) {
 
 }  // namespace
 
-std::vector<ToolScriptInclude> toolScriptIncludes(const std::string& text) {
-    std::vector<ToolScriptInclude> out;
-    const std::vector<std::string> lines = splitLines(text, false);
+std::vector<ScriptInclude> scriptIncludes(const std::string& text) {
+    std::vector<ScriptInclude> out;
+    const std::vector<std::string> lines = sourceLinesSplit(text, false);
     std::string name;
     for (size_t i = 0; i < lines.size(); ++i)
-        if (includeName(lines[i], &name) && !name.empty()) out.push_back({int(i) + 1, name});
+        if (sourceLinesIncludeName(lines[i], &name) && !name.empty()) out.push_back({int(i) + 1, name});
     return out;
 }
 
-ToolScriptLines::ToolScriptLines(const std::string& path, const std::string& text, const ToolIncludeReader& reader)
+ScriptSourceLines::ScriptSourceLines(const std::string& path, const std::string& text, const ScriptIncludeTextReader& reader)
     : path_(path) {
     expand(path, text, false, reader);
 }
 
-void ToolScriptLines::expand(const std::string& path, const std::string& text, bool included,
-                             const ToolIncludeReader& reader) {
-    const std::vector<std::string> lines = splitLines(included ? dollarsAsQuotes(text) : text, included);
+void ScriptSourceLines::expand(const std::string& path, const std::string& text, bool included,
+                             const ScriptIncludeTextReader& reader) {
+    const std::vector<std::string> lines = sourceLinesSplit(included ? sourceLinesDollars(text) : text, included);
     for (size_t i = 0; i < lines.size(); ++i) {
         const int line = int(i) + 1;
         std::string name, includedText, includedPath;
         // The compiler puts the file in place of the directive, after a line end of its own: the
         // directive's line is left empty, and a file that ends with a line end leaves one more
         // line, the rest of the directive's.
-        if (includeName(lines[i], &name) && includes_ < INCLUDE_LIMIT && reader(name, &includedText, &includedPath)) {
+        if (sourceLinesIncludeName(lines[i], &name) && includes_ < SOURCE_LINES_INCLUDE_LIMIT && reader(name, &includedText, &includedPath)) {
             ++includes_;
             lines_.push_back({path, line});
             const size_t before = lines_.size();
@@ -92,7 +92,7 @@ void ToolScriptLines::expand(const std::string& path, const std::string& text, b
     }
 }
 
-std::string ToolScriptLines::errorLine(const std::string& message) const {
+std::string ScriptSourceLines::errorLine(const std::string& message) const {
     static const char PREFIX[] = "In line ";
     if (message.compare(0, sizeof PREFIX - 1, PREFIX) != 0) return message;
     const char* number = message.c_str() + sizeof PREFIX - 1;
@@ -106,4 +106,10 @@ std::string ToolScriptLines::errorLine(const std::string& message) const {
     if (n < 0 || size_t(n) >= lines_.size()) return path_ + ": " + rest;
     const Origin& origin = lines_[size_t(n)];
     return origin.file + ":" + std::to_string(origin.line) + ": " + rest;
+}
+
+std::string ScriptSourceLines::runtimeLine(int32_t line, const std::string& detail) const {
+    if (line < 1 || size_t(line) > lines_.size()) return path_ + ": " + detail;
+    const Origin& origin = lines_[size_t(line) - 1];
+    return origin.file + ":" + std::to_string(origin.line) + ": " + detail;
 }
