@@ -8,6 +8,8 @@
 #include "mesh/mesh_bounds.h"
 
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -187,4 +189,33 @@ TEST_F(RzWinding, DetachedPartsAreSolidInTheirTables)
     ASSERT_EQ(scene->worldCount, 1);
     EXPECT_NEAR(meshSignedVolume(world(0)), 1.0, 1e-4);
     EXPECT_NEAR(meshSignedVolume(added(0)), -1.0, 1e-4);
+}
+
+// BOOLEAN ADD and SUB of two overlapping boxes give the same solids whatever the kinds: the two
+// results of ADD close the union (1 + 1 - 0.125), those of SUB the common part (0.125).
+TEST_F(RzWinding, BooleansTakeEveryKindAsTheSameSolid)
+{
+    for (const auto& [ka, kb] : {std::pair{0, 0}, {2, 2}, {1, 2}, {2, 0}})
+        for (const auto& [line, volume] : {std::pair{"BOOLEAN ADD", 1.875}, {"BOOLEAN SUB", 0.125}}) {
+            SCOPED_TRACE(std::string(line) + " of kinds " + std::to_string(ka) + ", " + std::to_string(kb));
+            TearDown();
+            SetUp();
+            worldOfKind(ka, 0);
+            worldOfKind(kb, 0.5f)->position = {0.5f, 0.5f, 0.5f};
+            focus(0, 1);
+            ASSERT_TRUE(run(line));
+            double sum = 0;
+            for (int32_t i = 0; i < scene->worldCount; ++i) {
+                MeshObject* o = world(i);
+                meshUpdateWorldCoords(o);
+                for (int32_t f = 0; f < o->faceCount; ++f) {
+                    const Vec3 &a = o->faces[f].p0->worldPosition, &b = o->faces[f].p1->worldPosition,
+                               &c = o->faces[f].p2->worldPosition;
+                    sum += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) +
+                            double(a.y) * (double(b.z) * c.x - double(b.x) * c.z) +
+                            double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) / 6.0;
+                }
+            }
+            EXPECT_NEAR(sum, volume, 1e-4);
+        }
 }
