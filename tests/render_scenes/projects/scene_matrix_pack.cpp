@@ -5,7 +5,7 @@
 // through the scene writer (precalculated geometry and light maps included).
 //   scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave]
 //                     [--clones] [--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light]
-//                     [--scripted] [--lit-loop] [--frames N] [--casters 0|1]
+//                     [--scripted] [--merged-floor] [--lit-loop] [--frames N] [--casters 0|1]
 // Extras: 60 clones of the sphere at a quarter of its size; a 1.5 x 10 x 1.5 world bar at WORLD_BAR;
 // a white 1.5 x 6 x 1.5 world bar at SKINNED_BAR on a two-bone tree at rest (scene_matrix.h); a white
 // world box without morph keys behind the eye (--morph-source) and its clones bound as a morphing world
@@ -57,7 +57,7 @@ struct Options {
     int shadows = 1;
     bool resave = false;
     bool clones = false, bar = false, skinned = false, cube = false, slab = false, water = false, spot = false, fog = false;
-    bool noLight = false, scripted = false, morphClones = false, morphSource = false, lightMapped = false;
+    bool noLight = false, scripted = false, mergedFloor = false, morphClones = false, morphSource = false, lightMapped = false;
     bool litLoop = false;
     int glow = -1;
     int frames = 12;
@@ -297,8 +297,14 @@ std::string program(const Options& o) {
 ScenePackRecord scriptedRecord(const Options& o) {
     std::string s = "int k;\nint frames;\nvector v;\n\nvoid OPEN()\n{\n";
     s += "    setParam(DRAWENV, 0);\n    setParam(SHOWGRID, 0);\n    setParam(OBJINFOS, 0);\n    setParam(CAMERA, 1);\n";
-    s += "    RedUvizuzClean();\n    RedUvizuzAdd(\"SETSEL WORLD\");\n    RedUvizuzAdd(\"ADD CUBE 40 1 40\");\n"
-         "    RedUvizuzAdd(\"SETEXTERIOR\");\n    RedUvizuzDo();\n";
+    s += "    RedUvizuzClean();\n    RedUvizuzAdd(\"SETSEL WORLD\");\n";
+    // The merged floor: a room-kind half and an exterior half side by side, merged into one exterior.
+    if (o.mergedFloor)
+        s += "    RedUvizuzAdd(\"ADD CUBE 20 1 40\");\n    RedUvizuzAdd(\"MOVETO -10 0 0\");\n"
+             "    RedUvizuzAdd(\"ADD CUBE 20 1 40\");\n    RedUvizuzAdd(\"SETEXTERIOR\");\n"
+             "    RedUvizuzAdd(\"MOVETO 10 0 0\");\n    RedUvizuzAdd(\"MERGE\");\n    RedUvizuzDo();\n";
+    else
+        s += "    RedUvizuzAdd(\"ADD CUBE 40 1 40\");\n    RedUvizuzAdd(\"SETEXTERIOR\");\n    RedUvizuzDo();\n";
     char line[256];
     std::snprintf(line, sizeof line, "    k = newSphere(%g, 24);\n    setAddedXYZ(k, %g, %g, %g);\n", SPHERE_R,
                   SCRIPTED_SPHERE.x, SCRIPTED_SPHERE.y, SCRIPTED_SPHERE.z);
@@ -432,7 +438,7 @@ bool resave(const char* path, std::string* error) {
 int usage() {
     std::fprintf(stderr,
                  "usage: scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave] [--clones] "
-                 "[--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--scripted] [--lit-loop] "
+                 "[--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--scripted] [--merged-floor] [--lit-loop] "
                  "[--frames N] [--casters 0|1]\n");
     return 2;
 }
@@ -482,6 +488,8 @@ int main(int argc, char** argv) {
             o.spot = true;
         } else if (a == "--scripted") {
             o.scripted = true;
+        } else if (a == "--merged-floor") {
+            o.scripted = o.mergedFloor = true;
         } else if (a == "--no-light") {
             o.noLight = true;
         } else if (a == "--fog") {
