@@ -106,7 +106,7 @@ bool onPlane(float scale, const BspTriangle& t, const Plane& plane)
 
 // The area-weighted centre of a group's triangles (its first corner when they have no area): the point
 // its plane goes through.
-Vec3 groupPoint(const std::vector<BspTriangle>& triangles, const BspCutWorkGroup& g)
+Vec3 bspCutGroupPoint(const std::vector<BspTriangle>& triangles, const BspCutWorkGroup& g)
 {
     double sum[3] = {0, 0, 0}, area = 0;
     for (size_t i = g.begin; i < g.end; ++i) {
@@ -241,7 +241,7 @@ BspCutNode* bspBuildFromGroups(BspContext* context, const LinkedList<BspFaceGrou
         stack.pop_back();
         const BspCutWorkGroup& first = task.groups.front();
         const Vec3 n = first.normal;
-        const Plane plane{n.x, n.y, n.z, -vec3Dot(n, groupPoint(task.triangles, first))};
+        const Plane plane{n.x, n.y, n.z, -vec3Dot(n, bspCutGroupPoint(task.triangles, first))};
         BspCutNode* node = newCutNode(BSP_CUT_SPLIT, plane);
         *task.slot = node;
         if (task.groups.size() == 1) {

@@ -198,11 +198,11 @@ void rebuildFromAllFaces(BspContext* c, MeshObject* cutter, float sign)
     bspBuildFromMesh(c, cutter, sign, c->buildToleranceScale);
 }
 
-// The cutting mesh's faces for ray parity. Rays run along (RAY_X, RAY_Y, 1), which no axis or face
-// diagonal of a built shape lies along; in coordinates sheared along it (X = x - RAY_X z, Y = y -
-// RAY_Y z) a ray is one point, and a grid over X, Y lists each face in the cells its sheared box
+// The cutting mesh's faces for ray parity. Rays run along (MESH_BOOLEAN_RAY_X, MESH_BOOLEAN_RAY_Y, 1), which no axis or face
+// diagonal of a built shape lies along; in coordinates sheared along it (X = x - MESH_BOOLEAN_RAY_X z, Y = y -
+// MESH_BOOLEAN_RAY_Y z) a ray is one point, and a grid over X, Y lists each face in the cells its sheared box
 // covers, so a test visits the faces above one cell only.
-constexpr double RAY_X = 0.0137482, RAY_Y = 0.0291637;
+constexpr double MESH_BOOLEAN_RAY_X = 0.0137482, MESH_BOOLEAN_RAY_Y = 0.0291637;
 
 struct MeshBooleanRays {
     struct Face {
@@ -226,8 +226,8 @@ struct MeshBooleanRays {
             const Vec3* w[3] = {&f.p0->worldPosition, &f.p1->worldPosition, &f.p2->worldPosition};
             for (int k = 0; k < 3; ++k) {
                 g.p[k][0] = w[k]->x, g.p[k][1] = w[k]->y, g.p[k][2] = w[k]->z;
-                g.s[k][0] = g.p[k][0] - RAY_X * g.p[k][2];
-                g.s[k][1] = g.p[k][1] - RAY_Y * g.p[k][2];
+                g.s[k][0] = g.p[k][0] - MESH_BOOLEAN_RAY_X * g.p[k][2];
+                g.s[k][1] = g.p[k][1] - MESH_BOOLEAN_RAY_Y * g.p[k][2];
                 for (int a = 0; a < 2; ++a)
                     lo[a] = std::min(lo[a], g.s[k][a]), hi[a] = std::max(hi[a], g.s[k][a]);
             }
@@ -257,10 +257,10 @@ struct MeshBooleanRays {
     // starts on a face is cast again along the three fixed directions of the brute-force count.
     bool inside(const double p[3]) const
     {
-        const double P[2] = {p[0] - RAY_X * p[2], p[1] - RAY_Y * p[2]};
+        const double P[2] = {p[0] - MESH_BOOLEAN_RAY_X * p[2], p[1] - MESH_BOOLEAN_RAY_Y * p[2]};
         if (!(P[0] >= lo[0] && P[0] <= hi[0] && P[1] >= lo[1] && P[1] <= hi[1]))
             return false;
-        const double d[3] = {RAY_X, RAY_Y, 1};
+        const double d[3] = {MESH_BOOLEAN_RAY_X, MESH_BOOLEAN_RAY_Y, 1};
         int crossings = 0;
         for (int32_t i : cells[size_t(cell(P[1], 1)) * size_t(n) + size_t(cell(P[0], 0))]) {
             const Face& g = faces[size_t(i)];
@@ -329,7 +329,7 @@ struct MeshBooleanRays {
     // point (a point within reach lies within reach x 1.05 there).
     bool near(const double p[3], double reach) const
     {
-        const double P[2] = {p[0] - RAY_X * p[2], p[1] - RAY_Y * p[2]};
+        const double P[2] = {p[0] - MESH_BOOLEAN_RAY_X * p[2], p[1] - MESH_BOOLEAN_RAY_Y * p[2]};
         const double r = reach * 1.05;
         const int32_t x0 = cell(P[0] - r, 0), x1 = cell(P[0] + r, 0), y0 = cell(P[1] - r, 1), y1 = cell(P[1] + r, 1);
         for (int32_t y = y0; y <= y1; ++y)
