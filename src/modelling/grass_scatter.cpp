@@ -266,6 +266,7 @@ void genGrassCards(SceneContext* scene, int32_t textureSlot, int32_t size, int32
 void genScatterCopies(SceneContext* scene, MeshObject* source, int32_t density, int32_t splitDepth, int32_t skip,
                       int32_t underMode, int32_t mode) {
     if (scene == nullptr || source == nullptr) return;
+    // The source is a bank copy, wound as the added objects made of it are: it is placed as it is.
     MeshObject* f = startSampling(scene, skip);
     std::vector<SurfacePoint> points;
     const bool impostors = mode == IMPOSTOR_MODE;
@@ -288,8 +289,6 @@ void genScatterCopies(SceneContext* scene, MeshObject* source, int32_t density, 
         });
     }
     const int32_t n = int32_t(points.size());
-    const bool inverted = source->renderFlags0 != 0;
-    if (inverted) meshInvertOrientation(source);
     MeshBuilder builder;
     if (!impostors) meshBuilderInit(&builder, n * source->vertexCount, n * source->faceCount);
     int32_t first = -1;
@@ -338,7 +337,6 @@ void genScatterCopies(SceneContext* scene, MeshObject* source, int32_t density, 
             meshBuilderAppendTransformed(&builder, source, placement);
         }
     }
-    if (inverted) meshInvertOrientation(source);
     if (impostors) return;
     MeshObject* mesh = meshBuilderToMesh(&builder);
     meshBuilderRelease(&builder);

@@ -130,7 +130,8 @@ bool build(const RzLine& line, int32_t index, MeshObject*& mesh)
         const MeshObject* bank = objectBank[index - OP_ADD_OBJ1];
         if (bank == nullptr)
             return false;
-        take(mesh, meshClone(bank));
+        // Banks hold copies wound as added objects are, world objects the other way round.
+        take(mesh, meshCloneInverted(bank));
         meshClearFaceAttributes(mesh);
         return true;
     }

@@ -79,8 +79,6 @@ MeshObject* operandCopy(const MeshObject* o)
     return c;
 }
 
-float signOf(const MeshObject* cutWith) { return cutWith->renderFlags0 != 0 ? -1.0f : 1.0f; }
-
 // World positions of a mesh's vertices without writing the mesh.
 std::vector<Vec3> placedPositions(const MeshObject* m)
 {
@@ -384,7 +382,10 @@ bool genBooleanPrepare(SceneContext* s, GenBooleanKind kind, bool exact, GenBool
             w.clean = false;
         } else {
             w.keep = kind == GEN_BOOLEAN_ADD ? 1 : 2;
-            w.cutterSign = signOf(cutter);
+            // World objects of every kind share one winding, so the cut tree faces the same way
+            // whatever the kind of the object cut with: an exterior is added and taken away as a
+            // room of its shape is.
+            w.cutterSign = 1.0f;
             w.testSign = k == 0 ? -1.0f : 1.0f;
             w.clean = true;
         }

@@ -28,7 +28,7 @@ struct GenBooleanWorker {
     MeshObject* cutter = nullptr;
     int32_t operand = 0;      // 0: the result belongs to A, 1: to B
     int32_t keep = 1;
-    float cutterSign = 1.0f;  // -1 when the object cut with has a non-zero renderFlags0
+    float cutterSign = 1.0f;  // -1 turns the cut tree (WAZABOOL's split)
     float testSign = 1.0f;
     bool clean = false;       // ADD and SUB: genBooleanCleanup on the result
     uint8_t exact = 0;        // left Shift: the core's exact face-pair test

@@ -43,13 +43,10 @@ const MeshObject* shownBy(SceneContext* s, const MeshObject* part, bool added)
 void appendPart(SceneContext* s, MeshBuilder& builder, MeshObject* part, bool added)
 {
     if (!added) {
+        // World objects of every kind share one winding (the kind only says from which side they are
+        // seen), so each part goes in as it is stored and the exterior result is solid throughout.
         meshBakeTransform(part);
-        // Parts facing out are turned in around the append: the clone below turns every part out.
-        if (part->renderFlags0 != 0)
-            meshInvertOrientation(part);
         meshBuilderAppendLocal(&builder, part);
-        if (part->renderFlags0 != 0)
-            meshInvertOrientation(part);
         return;
     }
     const MeshObject* shown = shownBy(s, part, added);
@@ -136,7 +133,7 @@ bool merge(SceneContext* s, bool added)
     MeshObject* m = meshBuilderToMesh(&builder);
     meshBuilderRelease(&builder);
     std::memcpy(m->name, "MERGED", 7);
-    MeshObject* merged = added ? meshClone(m) : meshCloneInverted(m);
+    MeshObject* merged = meshClone(m);
     meshDelete(m);
     meshResetFaceMarks(merged);
     merged->renderFlags0 = 2;  // exterior

@@ -55,24 +55,22 @@ bool usableSource(SceneContext* s)
 struct Source {
     MeshObject* mesh = nullptr;
     bool fromBank = false;
-    ~Source()
-    {
-        if (!fromBank)
-            meshDelete(mesh);
-    }
+    ~Source() { meshDelete(mesh); }
 };
 
-// A bank slot as it is, or a copy of the focused object, which then leaves its table.
+// A copy of a bank slot, or of the focused object, which then leaves its table. The copies go to the
+// world table, whose objects are wound the other way round from added objects and bank copies: those
+// sources are turned.
 bool takeSource(SceneContext* s, Source& out)
 {
     if (!usableSource(s))
         return false;
     if (genPatternSourceIndex >= 0) {
-        out.mesh = objectBank[genPatternSourceIndex];
+        out.mesh = meshCloneInverted(objectBank[genPatternSourceIndex]);
         out.fromBank = true;
         return true;
     }
-    out.mesh = meshClone(genFocused(s));
+    out.mesh = addedSelectionMode == 1 ? meshCloneInverted(genFocused(s)) : meshClone(genFocused(s));
     if (addedSelectionMode == 1)
         genDeleteSelectedAdded(s);
     else

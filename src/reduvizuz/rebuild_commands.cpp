@@ -57,7 +57,9 @@ bool replaceByBank(RzLine& line, int32_t bank)
     genForEachAddressed(line.scene, [&](int32_t i, MeshObject* o) {
         const Vec3 position = o->position, rotation = o->rotation;
         const int32_t kind = o->renderFlags0, layer = o->sceneId;
-        MeshObject* copy = world && kind != 0 ? meshCloneInverted(source) : meshClone(source);
+        // Banks hold copies wound as added objects are; world objects of every kind are wound the
+        // other way, so a world slot takes the turned copy whatever its kind.
+        MeshObject* copy = world ? meshCloneInverted(source) : meshClone(source);
         genReplaceObject(table, i, copy);
         copy->position = position;
         copy->rotation = rotation;
@@ -206,8 +208,7 @@ bool rzAddToSelected(RzLine& line)
     mat4Multiply(m, ms, inverse);
     for (int32_t i = 0; i < copy->vertexCount; ++i)
         copy->vertices[i].position = rzPointTimes(copy->vertices[i].position, m);
-    if (addedSelectionMode != 1 && ((f->renderFlags0 == 0) != (copy->renderFlags0 == 0)))
-        meshInvertOrientation(copy);
+    // Both objects lie in one table, whose objects share one winding whatever their kinds.
     meshAppend(f, copy);
     meshDelete(copy);
     return true;

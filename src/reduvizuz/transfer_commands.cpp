@@ -32,11 +32,9 @@ void settle(MeshObject* o, int32_t kind)
 }
 
 // World object i leaves its slot (the last object and its mark move in); its copy is returned.
-MeshObject* takeWorld(SceneContext* s, int32_t i, bool invertFirst)
+MeshObject* takeWorld(SceneContext* s, int32_t i)
 {
     MeshObject* x = meshClone(s->worldObjects[i]);
-    if (invertFirst)
-        meshInvertOrientation(x);
     const int32_t last = s->worldCount - 1;
     genRemoveWorldMovingLast(s, i);
     selectionMarks[i] = selectionMarks[last];
@@ -61,9 +59,12 @@ bool addedToWorld(SceneContext* s, int32_t i)
     return true;
 }
 
-// The added copy of a world object, appended or put first.
-void putAdded(SceneContext* s, MeshObject* copy, bool first)
+// The added copy of world object x, appended or put first. World objects of every kind are stored in
+// the builders' winding (the kind only says from which side they are seen) and added objects the other
+// way round, so the copy is turned whatever x's kind was; CONVERT_TO_WORLD turns it back.
+void putAdded(SceneContext* s, const MeshObject* x, bool first)
 {
+    MeshObject* copy = meshCloneInverted(x);
     settle(copy, 0);
     int32_t slot = 0;
     if (first)
@@ -100,9 +101,8 @@ bool convertToAdded(SceneContext* s, bool first)
                 ++i;
                 continue;
             }
-            const bool outward = s->worldObjects[i]->renderFlags0 != 0;
-            MeshObject* x = takeWorld(s, i, false);
-            putAdded(s, outward ? meshCloneInverted(x) : meshClone(x), first);
+            MeshObject* x = takeWorld(s, i);
+            putAdded(s, x, first);
             meshDelete(x);
         }
         // The converted objects are the selection of the added table.
@@ -110,10 +110,8 @@ bool convertToAdded(SceneContext* s, bool first)
         for (int32_t k = 0; k < s->addedCount; ++k)
             selectionMarks[k] = first ? k < converted : k >= before;
     } else if (genValidWorld(s, s->selectedObject)) {
-        // Turned in first, so the inverted copy keeps the world object's orientation.
-        const bool outward = s->worldObjects[s->selectedObject]->renderFlags0 != 0;
-        MeshObject* x = takeWorld(s, s->selectedObject, outward);
-        putAdded(s, outward ? meshCloneInverted(x) : meshClone(x), first);
+        MeshObject* x = takeWorld(s, s->selectedObject);
+        putAdded(s, x, first);
         meshDelete(x);
     } else {
         return true;
@@ -164,8 +162,8 @@ bool rzGetBank(RzLine& line)
     MeshObject* o = genFocused(s);
     if (n < 0 || n >= GEN_BANK_SLOTS || o == nullptr)
         return true;
-    const bool inverted = addedSelectionMode != 1 && o->renderFlags0 != 0;
-    MeshObject* copy = inverted ? meshCloneInverted(o) : meshClone(o);
+    // Banks hold copies wound as added objects are: a world object's copy is turned, whatever its kind.
+    MeshObject* copy = addedSelectionMode != 1 ? meshCloneInverted(o) : meshClone(o);
     copy->position = copy->rotation = Vec3{0.0f, 0.0f, 0.0f};
     meshDelete(objectBank[n]);
     objectBank[n] = copy;
@@ -213,6 +211,9 @@ bool rzDetach(RzLine& line)
     p->rotation = Vec3{0.0f, 0.0f, 0.0f};
     p->position = q;
     p->renderFlags0 = 0;
+    // A part taken from an added object is turned into the world objects' winding.
+    if (addedSelectionMode == 1)
+        meshInvertOrientation(p);
     const int32_t slot = genAppendWorld(s, p);
     if (slot >= 0)
         genFocusNew(s, slot);

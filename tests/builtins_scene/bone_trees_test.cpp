@@ -354,6 +354,36 @@ TEST_F(BoneTrees, AnimationSlotsAndTheKeyframeStore) {
     store.lastKey = keptLast;
 }
 
+// The key conversions keep the pose: with turns about all three axes in both the angles and the
+// orientation of key 3, every pivot posed from that key is where it was before each conversion.
+TEST_F(BoneTrees, KeyConversionsKeepThePivots) {
+    quatFromEulerDeg(b(1)->keyOrientations[3], 20, -35, 50);
+    b(1)->keyAngles[3] = {-15, 40, 25};
+    quatFromEulerDeg(b(2)->keyOrientations[3], -60, 10, 30);
+    b(2)->keyAngles[3] = {70, -20, 5};
+    auto pivots = [&] {
+        std::vector<Vec3> out;
+        for (int32_t pivot = 0; pivot < 3; ++pivot) {
+            Floats p;
+            EXPECT_EQ(callInt("int getPositionPivotBonesObjTree(int tree,int pivot,int key1,int key2,float t,vector p)",
+                              Args().i(0, wo).i(1, pivot).i(2, 3).i(3, 3).f(4, 0).vec(5, p.f)),
+                      0);
+            out.push_back(vec(p));
+        }
+        return out;
+    };
+    const std::vector<Vec3> before = pivots();
+    EXPECT_GT(std::fabs(before[2].z), 0.1f) << "the pose leaves the z = 0 plane";
+    for (const char* conversion : {"int eulersKeyBonesTree(int wo,int key)", "int quatsKeyBonesTree(int wo,int key)",
+                                   "int eulersKeyBonesTree(int wo,int key)"}) {
+        EXPECT_EQ(callInt(conversion, Args().i(0, wo).i(1, 3)), 0);
+        const std::vector<Vec3> after = pivots();
+        for (int32_t pivot = 0; pivot < 3; ++pivot)
+            expectNear(after[size_t(pivot)], before[size_t(pivot)], std::string(conversion) + " pivot " + std::to_string(pivot));
+    }
+    EXPECT_EQ(b(2)->keyOrientations[3].w, 1.0f) << "Euler angles with an identity quaternion";
+}
+
 // Bone 1 turned 45 degrees (half of key 1): the pivot of bone 2 at (1 + cos 45, -sin 45, 0).
 TEST_F(BoneTrees, PivotQueriesAndPoseMeasures) {
     MeshObject* o = scene->worldObjects[wo];

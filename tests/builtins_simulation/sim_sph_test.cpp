@@ -4,6 +4,11 @@
 #include "builtins/simulation/simulation_handlers.h"
 #include "physics/physics_particles.h"
 
+#include <cmath>
+#include <limits>
+#include <tuple>
+#include <utility>
+
 namespace {
 
 class SimSph : public SimEnvironmentTest {
@@ -159,4 +164,38 @@ TEST_F(SimSph, TheParticleStepDistanceAndTheInteractionsSwitch) {
     EXPECT_EQ(particleStepFar.load(), 250.0f);
     call("int toggleInteractions(int state)", BuiltinArgs().i(0, 0));
     EXPECT_EQ(interactionsSwitch.load(), 0);
+}
+
+// Values that are not finite are refused and the old ones kept: two particles pressed together step
+// through a world exactly as they do when the refused calls are left out, and stay finite.
+TEST_F(SimSph, ValuesThatAreNotFiniteAreRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const auto run = [&](bool refusedCalls) {
+        call("int freeParticles(int wo)", BuiltinArgs().i(0, 2));
+        call("int initParticles(int wo,int nb)", envAnd(2, 4));
+        call("int initParticlesBounds(int wo,int dimx,int dimy,int dimz)", BuiltinArgs().i(0, 2).i(1, 4).i(2, 4).i(3, 4));
+        call("int setInteractionParticles(int wo,float step,int iter)", BuiltinArgs().i(0, 2).f(1, 0.25f).i(2, 2));
+        add({0, 0, 0}, {1, 0, 0}, 1, 0);
+        add({0.3f, 0, 0}, {0, 0, 0}, 1, 0);
+        call("int setSPHParticles(int env,float radius,float density,float presure)",
+             BuiltinArgs().i(0, 2).f(1, 1).f(2, 1).f(3, 2));
+        if (refusedCalls) {
+            for (const auto& [r, d, p] : {std::tuple{nan, 1.0f, 2.0f}, {1.0f, nan, 2.0f}, {1.0f, 1.0f, inf}})
+                call("int setSPHParticles(int env,float radius,float density,float presure)",
+                     BuiltinArgs().i(0, 2).f(1, r).f(2, d).f(3, p));
+            float bad[3] = {nan, 0, 0}, far[3] = {0, -inf, 0};
+            call("int setParticlesXYZ(int wo,int n,vector pos)", BuiltinArgs().i(0, 2).i(1, 0).vec(2, bad));
+            call("int setParticlesVitXYZ(int wo,int n,vector vit)", BuiltinArgs().i(0, 2).i(1, 1).vec(2, far));
+        }
+        for (int k = 0; k < 10; ++k) call("int calculateEnvPhysic(int env,float DT)", BuiltinArgs().i(0, 2).f(1, 0.02f));
+        return std::pair{world->particles[0].position, world->particles[1].position};
+    };
+    const auto [a0, a1] = run(false);
+    const auto [b0, b1] = run(true);
+    for (const Vec3& p : {b0, b1}) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_EQ(a0.x, b0.x);
+    EXPECT_EQ(a0.y, b0.y);
+    EXPECT_EQ(a1.x, b1.x);
+    EXPECT_EQ(a1.y, b1.y);
+    EXPECT_NE(a0.x, 0.0f) << "the particles did not move";
 }

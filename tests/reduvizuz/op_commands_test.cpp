@@ -150,8 +150,8 @@ TEST_F(RzOpCommands, MergeFocusPairAndSelection)
     EXPECT_EQ(m->vertexCount, 2 * 24);
     EXPECT_NEAR(m->position.x, 0.0f, 1e-5f);
     EXPECT_EQ(m->rotation.y, 0.0f);
-    // Both disjoint boxes are held; parts of kind 0 end up turned in.
-    EXPECT_NEAR(meshSignedVolume(m), -2 * each, 1e-4);
+    // Both disjoint boxes are held, solid in the world objects' winding.
+    EXPECT_NEAR(meshSignedVolume(m), 2 * each, 1e-4);
     EXPECT_EQ(selectionMode, 0);
     EXPECT_EQ(selectionMarks[0] + selectionMarks[1], 0);
 

@@ -131,7 +131,10 @@ TEST_F(RzRebuild, GroundTopReplaceAndAddToSelected)
     EXPECT_EQ(ra->renderFlags0, 2);
     EXPECT_EQ(ra->sceneId, 3);
     EXPECT_EQ(rb->position.x, 2.0f);
-    EXPECT_NEAR(rzSignedVolume(ra), -rzSignedVolume(rb), 1e-6);  // kind 2 takes the inverted copy
+    // The bank holds an added object's winding (a solid's volume negative); world objects of every kind
+    // take it turned, solid by the world objects' winding.
+    EXPECT_NEAR(rzSignedVolume(ra), -rzSignedVolume(objectBank[1]), 1e-6);
+    EXPECT_NEAR(rzSignedVolume(rb), -rzSignedVolume(objectBank[1]), 1e-6);
 
     // ADDTOSELECTED twice appends the second object twice, in the first one's frame.
     MeshObject* f = cube();

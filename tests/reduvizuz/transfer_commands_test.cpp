@@ -52,7 +52,7 @@ TEST_F(RzTransfer, ConvertToAddedOrientationAndFirstOrder)
     EXPECT_TRUE(run("CONVERT_TO_ADDED"));
     ASSERT_EQ(scene->addedCount, 1);
     EXPECT_EQ(scene->worldCount, 0);
-    EXPECT_NEAR(meshSignedVolume(added(0)), before, 1e-5);  // the single form keeps the orientation
+    EXPECT_NEAR(meshSignedVolume(added(0)), -before, 1e-5);  // solid in the added objects' winding
     EXPECT_EQ(added(0)->renderFlags0, 0);
     EXPECT_EQ(addedSelectionMode, 1);
 
@@ -61,7 +61,7 @@ TEST_F(RzTransfer, ConvertToAddedOrientationAndFirstOrder)
     selectionMarks[0] = 1;
     EXPECT_TRUE(run("CONVERT TO ADDED"));
     ASSERT_EQ(scene->addedCount, 2);
-    EXPECT_NEAR(meshSignedVolume(added(1)), -before, 1e-5);  // the selection form turns it inside out
+    EXPECT_NEAR(meshSignedVolume(added(1)), -before, 1e-5);  // the selection form alike
     EXPECT_EQ(selectionMarks[0], 0);
     EXPECT_EQ(selectionMarks[1], 1);
 

@@ -706,3 +706,30 @@ TEST(SceneMatrixItems, AProgramOnlyPackShowsANewScenesColourWhereNoLightFalls) {
     const int v = level8(0.1f);
     EXPECT_EQ(checkSamples(f, {{"sphere turned from the sun", project(camera(S_EYE, S_TARGET), onAway), {v, v, v}, 4}}), "");
 }
+
+// S's scripted floor made by MERGE of a room-kind half (ADD CUBE) and an exterior half: the merged
+// exterior is solid throughout, so both halves show their top to the eye, light-mapped with the sun
+// as the single exterior floor is, one colour all over. A half turned inside out would show its
+// inner bottom face, turned from the sun.
+TEST(SceneScriptedMerged, BothHalvesOfTheMergedFloorTakeTheSunOnTop) {
+    const std::string options = "--merged-floor --shadows 0 --level 2";
+    std::string log;
+    const Frame f = playScene(options, &log);
+    ASSERT_FALSE(f.empty()) << log;
+    keepFrame(f, "S_merged_floor");
+    const Camera cam = camera(S_EYE, S_TARGET);
+    const auto grey = [](int v) { return Rgb{v, v, v}; };
+    const float map = S_SCENE_COLOUR + SCRIPTED_SUN * normalised(SUN_ALONG).y;
+    std::set<std::tuple<int, int, int>> floor;
+    std::vector<Sample> samples;
+    for (float x = -16; x <= 16; x += 4)
+        for (float z = -16; z <= -8; z += 4) {
+            const Pixel at = project(cam, {x, SCRIPTED_FLOOR_TOP, z});
+            const Rgb p = pixel(f, at.x, at.y);
+            floor.insert({p.r, p.g, p.b});
+            samples.push_back({"floor (" + std::to_string(int(x)) + ", " + std::to_string(int(z)) + ")", at,
+                               grey(level8(1.8f * map)), 3, grey(level8(2 * map))});
+        }
+    EXPECT_EQ(floor.size(), 1u) << "the merged floor is not one colour";
+    EXPECT_EQ(checkSamples(f, samples), "");
+}

@@ -367,8 +367,11 @@ int32_t YUB_MSABI convertKey(Args a, int32_t*, const char*) {
         everyBone(tree, [&](BoneNode* b) {
             const Quat q = keyRotation(b, key);
             if (ToEulers) {
+                // quatToEulerDeg reads angles in the opposite sense to quatFromEulerDeg: the angles
+                // of the rotation's matrix are the ones keyRotation turns back into the same pose.
                 Vec3& e = b->keyAngles[key];
-                quatToEulerDeg(q, e.x, e.y, e.z);
+                Mat4 m;
+                mat4ToEulerDeg(quatToMat4(q, m), e.x, e.y, e.z);
                 quatIdentity(b->keyOrientations[key]);
             } else {
                 b->keyOrientations[key] = q;

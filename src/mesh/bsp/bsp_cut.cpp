@@ -89,6 +89,11 @@ void splitBuildTriangle(float scale, const BspTriangle& t, const Plane& plane, E
     emit(n != 1, BspTriangle{{x1, B, x2}});
 }
 
+struct BspCutWorkGroup {
+    Vec3 normal;
+    size_t begin, end; // range of the task's triangles
+};
+
 // Every corner within the medium tolerance of the plane.
 bool onPlane(float scale, const BspTriangle& t, const Plane& plane)
 {
@@ -99,10 +104,24 @@ bool onPlane(float scale, const BspTriangle& t, const Plane& plane)
     return true;
 }
 
-struct BspCutWorkGroup {
-    Vec3 normal;
-    size_t begin, end; // range of the task's triangles
-};
+// The area-weighted centre of a group's triangles (its first corner when they have no area): the point
+// its plane goes through.
+Vec3 bspCutGroupPoint(const std::vector<BspTriangle>& triangles, const BspCutWorkGroup& g)
+{
+    double sum[3] = {0, 0, 0}, area = 0;
+    for (size_t i = g.begin; i < g.end; ++i) {
+        const BspTriangle& t = triangles[i];
+        Vec3 c;
+        vec3Cross(c, bspCutSub(t.p[1], t.p[0]), bspCutSub(t.p[2], t.p[0]));
+        const double a = vec3Length(c);
+        area += a;
+        for (int k = 0; k < 3; ++k)
+            sum[k] += a * (double((&t.p[0].x)[k]) + (&t.p[1].x)[k] + (&t.p[2].x)[k]) / 3.0;
+    }
+    if (!(area > 0.0) || !std::isfinite(area))
+        return triangles[g.begin].p[0];
+    return Vec3{float(sum[0] / area), float(sum[1] / area), float(sum[2] / area)};
+}
 
 struct BspCutBuildTask {
     std::vector<BspCutWorkGroup> groups;
@@ -222,7 +241,7 @@ BspCutNode* bspBuildFromGroups(BspContext* context, const LinkedList<BspFaceGrou
         stack.pop_back();
         const BspCutWorkGroup& first = task.groups.front();
         const Vec3 n = first.normal;
-        const Plane plane{n.x, n.y, n.z, -vec3Dot(n, task.triangles[first.begin].p[0])};
+        const Plane plane{n.x, n.y, n.z, -vec3Dot(n, bspCutGroupPoint(task.triangles, first))};
         BspCutNode* node = newCutNode(BSP_CUT_SPLIT, plane);
         *task.slot = node;
         if (task.groups.size() == 1) {
@@ -238,11 +257,12 @@ BspCutNode* bspBuildFromGroups(BspContext* context, const LinkedList<BspFaceGrou
             const size_t frontBegin = front.triangles.size(), backBegin = back.triangles.size();
             const bool sameFacing = vec3Dot(g.normal, n) > 0.0f;
             for (size_t t = g.begin; t < g.end; ++t) {
+                const BspTriangle& tri = task.triangles[t];
                 // A triangle on this plane facing its way is bounded by this node: passed on, its own
                 // plane (tilted a little from this one) would close off cells of the front subtree.
-                if (sameFacing && onPlane(scale, task.triangles[t], plane))
+                if (sameFacing && onPlane(scale, tri, plane))
                     continue;
-                splitBuildTriangle(scale, task.triangles[t], plane, [&](bool inFront, const BspTriangle& piece) {
+                splitBuildTriangle(scale, tri, plane, [&](bool inFront, const BspTriangle& piece) {
                     (inFront ? front : back).triangles.push_back(piece);
                 });
             }
@@ -324,6 +344,20 @@ void bspBuildFromMesh(BspContext* context, MeshObject* mesh, float sign, float s
             mesh->faces[seed].tag = k;
             offer(mesh->faces[seed], group, mesh->faces[seed]);
         }
+    }
+    // A group's plane faces the way of all its triangles together: the seed's own normal, from a
+    // sliver of a simplified region, can lean far enough off the region that its plane cuts the
+    // neighbouring faces.
+    for (ListNode<BspFaceGroup>* g = groups.first; g != nullptr; g = g->next) {
+        double sum[3] = {0, 0, 0};
+        for (const ListNode<BspTriangle>* t = g->value.triangles.first; t != nullptr; t = t->next) {
+            Vec3 c;
+            vec3Cross(c, bspCutSub(t->value.p[1], t->value.p[0]), bspCutSub(t->value.p[2], t->value.p[0]));
+            sum[0] += c.x, sum[1] += c.y, sum[2] += c.z;
+        }
+        const double len = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+        if (len > 0.0 && std::isfinite(len))
+            g->value.normal = Vec3{float(sum[0] / len), float(sum[1] / len), float(sum[2] / len)};
     }
     if (groups.first != nullptr)
         context->root = bspBuildFromGroups(context, groups, scale);

@@ -6,7 +6,7 @@
 // PACKINFO the pack is written again by `PACKINFO --load OUT --save OUT` instead.
 //   scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave | --resave-through PACKINFO]
 //                     [--clones] [--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light]
-//                     [--scripted [--painted] [--toggle-later] [--no-ambient]] [--lit-loop] [--frames N] [--casters 0|1]
+//                     [--scripted [--painted] [--toggle-later] [--no-ambient]] [--merged-floor] [--lit-loop] [--frames N] [--casters 0|1]
 // Extras: 60 clones of the sphere at a quarter of its size; a 1.5 x 10 x 1.5 world bar at WORLD_BAR;
 // a white 1.5 x 6 x 1.5 world bar at SKINNED_BAR on a two-bone tree at rest (scene_matrix.h); a white
 // world box without morph keys behind the eye (--morph-source) and its clones bound as a morphing world
@@ -61,7 +61,7 @@ struct Options {
     bool resave = false;
     std::string resaveTool;
     bool clones = false, bar = false, skinned = false, cube = false, slab = false, water = false, spot = false, fog = false;
-    bool noLight = false, scripted = false, morphClones = false, morphSource = false, lightMapped = false;
+    bool noLight = false, scripted = false, mergedFloor = false, morphClones = false, morphSource = false, lightMapped = false;
     bool litLoop = false;
     bool painted = false, toggleLater = false, noAmbient = false;
     int glow = -1;
@@ -302,8 +302,14 @@ std::string program(const Options& o) {
 ScenePackRecord scriptedRecord(const Options& o) {
     std::string s = "int k;\nint f;\nint x;\nint y;\nint i;\nint frames;\nvector v;\nchar pixels[16384];\n\nvoid OPEN()\n{\n";
     s += "    setParam(DRAWENV, 0);\n    setParam(SHOWGRID, 0);\n    setParam(OBJINFOS, 0);\n    setParam(CAMERA, 1);\n";
-    s += "    RedUvizuzClean();\n    RedUvizuzAdd(\"SETSEL WORLD\");\n    RedUvizuzAdd(\"ADD CUBE 40 1 40\");\n"
-         "    RedUvizuzAdd(\"SETEXTERIOR\");\n    RedUvizuzDo();\n";
+    s += "    RedUvizuzClean();\n    RedUvizuzAdd(\"SETSEL WORLD\");\n";
+    // The merged floor: a room-kind half and an exterior half side by side, merged into one exterior.
+    if (o.mergedFloor)
+        s += "    RedUvizuzAdd(\"ADD CUBE 20 1 40\");\n    RedUvizuzAdd(\"MOVETO -10 0 0\");\n"
+             "    RedUvizuzAdd(\"ADD CUBE 20 1 40\");\n    RedUvizuzAdd(\"SETEXTERIOR\");\n"
+             "    RedUvizuzAdd(\"MOVETO 10 0 0\");\n    RedUvizuzAdd(\"MERGE\");\n    RedUvizuzDo();\n";
+    else
+        s += "    RedUvizuzAdd(\"ADD CUBE 40 1 40\");\n    RedUvizuzAdd(\"SETEXTERIOR\");\n    RedUvizuzDo();\n";
     char line[256];
     std::snprintf(line, sizeof line, "    k = newSphere(%g, 24);\n    setAddedXYZ(k, %g, %g, %g);\n", SPHERE_R,
                   SCRIPTED_SPHERE.x, SCRIPTED_SPHERE.y, SCRIPTED_SPHERE.z);
@@ -463,7 +469,7 @@ bool resaveThrough(const std::string& tool, const char* path, std::string* error
 int usage() {
     std::fprintf(stderr,
                  "usage: scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave | --resave-through PACKINFO] [--clones] "
-                 "[--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--scripted [--painted] [--toggle-later] [--no-ambient]] [--lit-loop] "
+                 "[--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--scripted [--painted] [--toggle-later] [--no-ambient]] [--merged-floor] [--lit-loop] "
                  "[--frames N] [--casters 0|1]\n");
     return 2;
 }
@@ -515,6 +521,8 @@ int main(int argc, char** argv) {
             o.spot = true;
         } else if (a == "--scripted") {
             o.scripted = true;
+        } else if (a == "--merged-floor") {
+            o.scripted = o.mergedFloor = true;
         } else if (a == "--no-light") {
             o.noLight = true;
         } else if (a == "--fog") {

@@ -21,6 +21,7 @@
 #include "script/script_records.h"
 
 #include <atomic>
+#include <cmath>
 #include <iterator>
 
 std::atomic<int32_t> interactionsSwitch{1};
@@ -110,10 +111,11 @@ int32_t YUB_MSABI addParticle(Args a, int32_t*, const char*) {
 }
 
 int32_t YUB_MSABI setSph(Args a, int32_t*, const char*) {
+    // A value that is not finite is refused and the old one kept: it would make every particle NaN.
     return onWorld(a[0].intValue, [a](PhysicsWorld& w) {
-        physicsSetSphRadius(&w, a[1].floatValue);
-        w.sphDensity = a[2].floatValue;
-        w.sphPressure = a[3].floatValue;
+        if (std::isfinite(a[1].floatValue)) physicsSetSphRadius(&w, a[1].floatValue);
+        if (std::isfinite(a[2].floatValue)) w.sphDensity = a[2].floatValue;
+        if (std::isfinite(a[3].floatValue)) w.sphPressure = a[3].floatValue;
     });
 }
 
@@ -209,7 +211,9 @@ template <Vec3 PhysicsParticle::*Field>
 int32_t YUB_MSABI setVector(Args a, int32_t*, const char*) {
     Vec3 v;
     PhysicsParticle* p = sphParticleAt(a[0].intValue, a[1].intValue);
-    if (p != nullptr && argVec3(a[2], v)) p->*Field = v;
+    // A vector that is not finite is refused: the particle keeps its old one.
+    if (p != nullptr && argVec3(a[2], v) && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
+        p->*Field = v;
     return 0;
 }
 
