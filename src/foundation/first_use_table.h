@@ -14,7 +14,8 @@
 #include <cstdlib>
 #include <new>
 
-template <typename T, int32_t N>
+// `Init`, when given, then brings each record to the state the table's owner sets up at start.
+template <typename T, int32_t N, void (*Init)(T*) = nullptr>
 class FirstUseTable {
     static_assert(alignof(T) <= alignof(std::max_align_t), "calloc's storage must suit the records");
 
@@ -50,6 +51,9 @@ private:
         T* fresh = static_cast<T*>(storage);
         for (int32_t i = 0; i < N; ++i) {
             new (fresh + i) T;
+            if constexpr (Init != nullptr) {
+                Init(fresh + i);
+            }
         }
         T* expected = nullptr;
         if (records_.compare_exchange_strong(expected, fresh, std::memory_order_acq_rel)) {
