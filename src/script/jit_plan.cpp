@@ -2552,64 +2552,21 @@ private:
     }
 
     // An int assignment (`=`) whose value is an int tree with one call of a planned int function
-    // below its top, every other operand a register tree (`d = (d + f(..)) % 1009`). The tree reads
-    // its operands from the left: the one operand on the call's left (at most one) is read into
-    // LOOP_BEFORE_SLOT before the call, the ones on its right after it.
-    struct CallInIntTree {
-        static constexpr int32_t DEPTH = 4;
-        const ExprNode* call = nullptr;
-        CompiledFunction* callee = nullptr;
-        const ExprNode* path[DEPTH] = {};  // from the top down to the call's parent
-        int32_t depth = 0;
-        int32_t readBefore = -1;  // the path node whose left operand is read before the call
-    };
-
-    static bool holdsCall(const ExprNode* n)
+    // below its top (plannedCallInIntTree), every other operand and every argument a register tree.
+    // The operand on the call's left is read into LOOP_BEFORE_SLOT before the call.
+    bool callInIntTree(const SourceLine& line, int32_t k, PlannedCallAssignment& out) const
     {
-        return n != nullptr && (n->kind == EXPR_CALL || holdsCall(n->left) || holdsCall(n->right) ||
-                                holdsCall(n->next) || holdsCall(n->secondIndex));
-    }
-
-    bool callInIntTree(const SourceLine& line, int32_t k, CallInIntTree& out) const
-    {
-        const ExprNode* target = line.tree3;
-        if (f_->codeBlock == nullptr || line.jumpTarget != k + 1 || line.tree == nullptr || target == nullptr ||
-            line.expression == nullptr || jitAssignOperator(line.expression) != JIT_ASSIGN_SET ||
-            !jitIsIntLeaf(target) || target->intLeaf == &target->index) {
+        PlannedCallAssignment shape;
+        if (f_->codeBlock == nullptr || !plannedCallInIntTree(f_, line, k, shape) ||
+            !registerArguments(shape.call, shape.callee)) {
             return false;
         }
-        CallInIntTree shape;
-        const ExprNode* n = line.tree;
-        while (n->kind != EXPR_CALL) {
-            const bool arithmetic = n->kind == EXPR_ADD || n->kind == EXPR_SUB || n->kind == EXPR_MUL ||
-                                    n->kind == EXPR_DIV || n->kind == EXPR_REM;
-            if (shape.depth >= CallInIntTree::DEPTH || !arithmetic || n->next != nullptr ||
-                n->valueKind != EXPR_VALUE_INT || n->left == nullptr || n->right == nullptr) {
+        for (int32_t i = 0; i < shape.depth; ++i) {
+            const ExprNode* n = shape.path[i];
+            if (!registerInt(i == shape.readBefore ? n->left : n->right, 1)) {
                 return false;
             }
-            const bool callOnLeft = holdsCall(n->left);
-            if (callOnLeft == holdsCall(n->right) || !registerInt(callOnLeft ? n->right : n->left, 1)) {
-                return false;
-            }
-            if (!callOnLeft) {
-                if (shape.readBefore >= 0) {
-                    return false;
-                }
-                shape.readBefore = shape.depth;
-            }
-            shape.path[shape.depth++] = n;
-            n = callOnLeft ? n->left : n->right;
         }
-        if (shape.depth == 0 || n->valueKind != EXPR_VALUE_INT) {
-            return false;
-        }
-        CompiledFunction* callee = functionTableEntry(f_, n->index);
-        if (callee == nullptr || callee == f_ || callee->nativeMode != NATIVE_SCRIPT || callee->variadic != 0 ||
-            callee->parallel != 0 || !registerArguments(n, callee)) {
-            return false;
-        }
-        shape.call = n;
-        shape.callee = callee;
         out = shape;
         return true;
     }
@@ -2625,7 +2582,7 @@ private:
         }
     }
 
-    void emitCallInIntAssignment(const SourceLine& line, const CallInIntTree& t)
+    void emitCallInIntAssignment(const SourceLine& line, const PlannedCallAssignment& t)
     {
         const int32_t general = as_.label();
         const int32_t after = as_.label();
@@ -2881,7 +2838,7 @@ private:
                     break;
                 }
                 PlannedCallAssignment assignment;
-                CallInIntTree inTree;
+                PlannedCallAssignment inTree;
                 if (CompiledFunction* callee = plannedCallee(line); callee != nullptr) {
                     plannedCall(line, callee);
                 } else if (plannedAssignment(line, k, assignment)) {
