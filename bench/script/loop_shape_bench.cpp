@@ -3,9 +3,10 @@
 // (`luajit`, installed by tools/setup/install-bench-deps.sh only). Both sides leave start-up out: a
 // tier's time is its run of the compiled program, Lua's the process time less that of an empty
 // program measured in the same run. Beside the written programs, a family of loop nests generated
-// from a small grammar (nested_shapes.h) is timed the same way. Printed at the end per program:
-// machine / lua, bytecode / lua, tree / machine and machine / luajit; for the generated family also
-// the median and the worst of machine / lua and bytecode / lua. Lua's arrays start at 1, so its
+// from a small grammar (nested_shapes.h) and a family of dispatch loops (dispatch_shapes.h) are timed
+// the same way. Printed at the end per program: machine / lua, bytecode / lua, machine / bytecode,
+// tree / machine and machine / luajit; for each generated family also the median and the worst
+// (with its program) of machine / lua, bytecode / lua and machine / bytecode. Lua's arrays start at 1, so its
 // loops over them count from 1.
 
 #include <benchmark/benchmark.h>
@@ -13,10 +14,12 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "lua_process.h"
+#include "dispatch_shapes.h"
 #include "nested_shapes.h"
 #include "ratio_reporter.h"
 #include "tier_program.h"
@@ -639,10 +642,189 @@ local s = 0.0
 for i = 1, 1000 do s = s + px[i] + py[i] end
 print(math.floor(s))
 )"},
+    // A while loop whose body calls a float helper that branches, keeps counters in range with %,
+    // dispatches through a four-way switch with breaks and ends on a conditional break.
+    {"while_dispatch", R"(
+float wrap(float x, int k)
+{
+    if (k > 2) {
+        return x * 0.5 + 1.0;
+    }
+    return x + 0.25;
+}
+void OPEN()
+{
+    int n = 0;
+    int s = 1;
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    int d = 0;
+    float f = 0.0;
+    float g = 0.0;
+    while (n < 100000000) {
+        n++;
+        g = g + wrap(f, s % 5);
+        if (g > 1000.0) {
+            g = g - 1000.0;
+        }
+        f = f + 0.5;
+        if (f > 500.0) {
+            f = f - 500.0;
+        }
+        s = (s * 3 + n % 13 + 1) % 10007;
+        a = (a + s % 7) % 1000;
+        switch (s % 4) {
+        case 0:
+            b = b + 1;
+            break;
+        case 1:
+            c = (c + s % 5) % 1000;
+            break;
+        case 2:
+            d = d + 3;
+            break;
+        case 3:
+            b = b + c % 3;
+            break;
+        }
+        if (n >= 1500000) {
+            break;
+        }
+    }
+    printInt(n);
+    printInt(s);
+    printInt(a);
+    printInt(b);
+    printInt(c);
+    printInt(d);
+    printInt(f * 8.0);
+    printInt(g * 8.0);
+}
+)",
+     R"(
+local function wrap(x, k)
+    if k > 2 then return x * 0.5 + 1.0 end
+    return x + 0.25
+end
+local n, s, a, b, c, d = 0, 1, 0, 0, 0, 0
+local f, g = 0.0, 0.0
+while n < 100000000 do
+    n = n + 1
+    g = g + wrap(f, s % 5)
+    if g > 1000.0 then g = g - 1000.0 end
+    f = f + 0.5
+    if f > 500.0 then f = f - 500.0 end
+    s = (s * 3 + n % 13 + 1) % 10007
+    a = (a + s % 7) % 1000
+    local v = s % 4
+    if v == 0 then b = b + 1
+    elseif v == 1 then c = (c + s % 5) % 1000
+    elseif v == 2 then d = d + 3
+    elseif v == 3 then b = b + c % 3 end
+    if n >= 1500000 then break end
+end
+print(n) print(s) print(a) print(b) print(c) print(d) print(math.floor(f * 8.0)) print(math.floor(g * 8.0))
+)"},
+    // Nested for loops with an if / else-if chain whose else holds a helper call and a switch, and a
+    // conditional break of the inner loop.
+    {"for_chain_dispatch", R"(
+float wrap(float x, int k)
+{
+    if (k > 2) {
+        return x * 0.5 + 1.0;
+    }
+    return x + 0.25;
+}
+void OPEN()
+{
+    int i;
+    int j;
+    int s = 1;
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    int d = 0;
+    float f = 0.0;
+    float g = 0.0;
+    for (i = 0; i < 2400; i++) {
+        for (j = 0; j < 1000; j++) {
+            if (s % 3 == 0) {
+                a = (a + j % 7) % 1000;
+            } else if (s % 3 == 1) {
+                b = b + 1;
+            } else {
+                g = g + wrap(f, j % 5);
+                if (g > 1000.0) {
+                    g = g - 1000.0;
+                }
+                switch (j % 4) {
+                case 0:
+                    c = (c + 1) % 1000;
+                    break;
+                case 1:
+                    d = d + 2;
+                    break;
+                case 2:
+                    f = f + 0.5;
+                    break;
+                case 3:
+                    c = (c + s % 5) % 1000;
+                    break;
+                }
+                if (f > 500.0) {
+                    f = f - 500.0;
+                }
+            }
+            s = (s + i * 3 + j) % 10007;
+            if (s % 9973 == 17) {
+                break;
+            }
+        }
+    }
+    printInt(s);
+    printInt(a);
+    printInt(b);
+    printInt(c);
+    printInt(d);
+    printInt(f * 8.0);
+    printInt(g * 8.0);
+}
+)",
+     R"(
+local function wrap(x, k)
+    if k > 2 then return x * 0.5 + 1.0 end
+    return x + 0.25
+end
+local s, a, b, c, d = 1, 0, 0, 0, 0
+local f, g = 0.0, 0.0
+for i = 0, 2399 do
+    for j = 0, 999 do
+        if s % 3 == 0 then
+            a = (a + j % 7) % 1000
+        elseif s % 3 == 1 then
+            b = b + 1
+        else
+            g = g + wrap(f, j % 5)
+            if g > 1000.0 then g = g - 1000.0 end
+            local v = j % 4
+            if v == 0 then c = (c + 1) % 1000
+            elseif v == 1 then d = d + 2
+            elseif v == 2 then f = f + 0.5
+            elseif v == 3 then c = (c + s % 5) % 1000 end
+            if f > 500.0 then f = f - 500.0 end
+        end
+        s = (s + i * 3 + j) % 10007
+        if s % 9973 == 17 then break end
+    end
+end
+print(s) print(a) print(b) print(c) print(d) print(math.floor(f * 8.0)) print(math.floor(g * 8.0))
+)"},
 };
 
-// The generated family's outermost loops run this many times more rounds than in the tests.
+// The generated families' outermost loops run this many times more rounds than in the tests.
 constexpr int32_t NESTED_SHAPE_SCALE = 400;
+constexpr int32_t DISPATCH_SHAPE_SCALE = 500;
 
 void runTier(benchmark::State& state, const Program& program, const Tier& tier)
 {
@@ -701,36 +883,62 @@ std::string benchName(const Program& program, const char* column)
     return std::string("LoopShapes/") + program.name + "/" + column;
 }
 
-// The median and the largest of the ratios that could be taken (negative ones did not run).
-void printFamily(const char* label, std::vector<double> ratios)
+// The median and the largest of the ratios that could be taken (negative ones did not run), with the
+// program that gave the largest.
+void printFamily(const char* family, const char* label, const std::vector<std::pair<double, std::string>>& taken)
 {
-    ratios.erase(std::remove_if(ratios.begin(), ratios.end(), [](double r) { return r < 0; }), ratios.end());
+    std::vector<std::pair<double, std::string>> ratios;
+    for (const auto& r : taken) {
+        if (r.first >= 0) {
+            ratios.push_back(r);
+        }
+    }
     if (ratios.empty()) {
         return;
     }
     std::sort(ratios.begin(), ratios.end());
     const size_t n = ratios.size();
-    const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2.0;
-    std::printf("nested_shapes (%zu programs): %s median = %.2f, worst = %.2f\n", n, label, median, ratios.back());
+    const double median = n % 2 == 1 ? ratios[n / 2].first : (ratios[n / 2 - 1].first + ratios[n / 2].first) / 2.0;
+    std::printf("%s (%zu programs): %s median = %.2f, worst = %.2f (%s)\n", family, n, label, median,
+                ratios.back().first, ratios.back().second.c_str());
 }
+
+// A generated family: its name as printed and the range of its programs.
+struct Family {
+    const char* name;
+    size_t first = 0;
+    size_t end = 0;
+};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::vector<Program> programs(std::begin(PROGRAMS), std::end(PROGRAMS));
-    // The generated family's texts, kept for the whole run.
+    // The generated families' texts, kept for the whole run.
     std::deque<std::string> texts;
-    const size_t written = programs.size();
+    auto add = [&](const std::string& name, const std::string& script, const std::string& lua) {
+        texts.push_back(name);
+        const char* n = texts.back().c_str();
+        texts.push_back(script);
+        const char* s = texts.back().c_str();
+        texts.push_back(lua);
+        programs.push_back({n, s, texts.back().c_str()});
+    };
+    Family nested{"nested_shapes"};
+    nested.first = programs.size();
     for (int32_t n = 0; n < nested_shapes::PROGRAM_COUNT; ++n) {
         const nested_shapes::ShapeProgram shape = nested_shapes::nestedShapeProgram(n, NESTED_SHAPE_SCALE);
-        texts.push_back("nested_" + std::to_string(n));
-        const char* name = texts.back().c_str();
-        texts.push_back(shape.script);
-        const char* script = texts.back().c_str();
-        texts.push_back(shape.lua);
-        programs.push_back({name, script, texts.back().c_str()});
+        add("nested_" + std::to_string(n), shape.script, shape.lua);
     }
+    nested.end = programs.size();
+    Family dispatch{"dispatch_shapes"};
+    dispatch.first = programs.size();
+    for (int32_t n = 0; n < dispatch_shapes::PROGRAM_COUNT; ++n) {
+        const dispatch_shapes::ShapeProgram shape = dispatch_shapes::dispatchShapeProgram(n, DISPATCH_SHAPE_SCALE);
+        add("dispatch_" + std::to_string(n), shape.script, shape.lua);
+    }
+    dispatch.end = programs.size();
     for (const Program& program : programs) {
         for (const Tier& tier : TIERS) {
             benchmark::RegisterBenchmark(benchName(program, tier.name).c_str(),
@@ -754,22 +962,29 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::vector<double> machineFamily, bytecodeFamily;
-    for (size_t p = 0; p < programs.size(); ++p) {
-        const Program& program = programs[p];
+    for (const Program& program : programs) {
         const std::string what = program.name;
         reporter.printRatio(what.c_str(), "machine / lua", benchName(program, "machine"), benchName(program, "lua"));
         reporter.printRatio(what.c_str(), "bytecode / lua", benchName(program, "bytecode"), benchName(program, "lua"));
+        reporter.printRatio(what.c_str(), "machine / bytecode", benchName(program, "machine"),
+                            benchName(program, "bytecode"));
         reporter.printRatio(what.c_str(), "tree / machine", benchName(program, "tree"), benchName(program, "machine"));
         reporter.printRatio(what.c_str(), "machine / luajit", benchName(program, "machine"),
                             benchName(program, "luajit"));
-        if (p >= written) {
-            machineFamily.push_back(reporter.ratio(benchName(program, "machine"), benchName(program, "lua")));
-            bytecodeFamily.push_back(reporter.ratio(benchName(program, "bytecode"), benchName(program, "lua")));
-        }
     }
-    printFamily("machine / lua", machineFamily);
-    printFamily("bytecode / lua", bytecodeFamily);
+    for (const Family& family : {nested, dispatch}) {
+        std::vector<std::pair<double, std::string>> machine, bytecode, machineOverBytecode;
+        for (size_t p = family.first; p < family.end; ++p) {
+            const Program& program = programs[p];
+            machine.emplace_back(reporter.ratio(benchName(program, "machine"), benchName(program, "lua")), program.name);
+            bytecode.emplace_back(reporter.ratio(benchName(program, "bytecode"), benchName(program, "lua")), program.name);
+            machineOverBytecode.emplace_back(
+                reporter.ratio(benchName(program, "machine"), benchName(program, "bytecode")), program.name);
+        }
+        printFamily(family.name, "machine / lua", machine);
+        printFamily(family.name, "bytecode / lua", bytecode);
+        printFamily(family.name, "machine / bytecode", machineOverBytecode);
+    }
     benchmark::Shutdown();
     return 0;
 }

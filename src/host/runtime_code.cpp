@@ -91,7 +91,7 @@ int32_t runtimeCodeCompileInto(ScriptProgram* program, const char* name, const c
     applyDefineEntries(program, &stream);
     const bool ownLineTable = program->lineTable == nullptr;
     if (ownLineTable) {
-        program->lineTable = new SourceLine[SCRIPT_LINE_LIMIT]();
+        program->lineTable = makeLineTable();
     } else {
         clearLineTable(program);
     }
@@ -127,7 +127,7 @@ int32_t runtimeCodeCompileInto(ScriptProgram* program, const char* name, const c
 
     clearLineTable(program);
     if (ownLineTable) {
-        delete[] program->lineTable;
+        releaseLineTable(program->lineTable);
         program->lineTable = nullptr;
     }
     releaseSourceStream(&stream);

@@ -57,11 +57,11 @@ void cloneClearSettings(CloneSlot* record)
     c.occlusion = 0;
 }
 
-void clonesResetSlot(SceneContext* scene, int32_t n)
+namespace {
+
+// The values a reset slot takes, bodies and palettes aside.
+void cloneResetValues(CloneSlot& c)
 {
-    if (n < 0 || n >= SCENE_CLONE_SLOTS)
-        return;
-    CloneSlot& c = scene->cloneSlots[n];
     for (int i = 0; i < 3; ++i) {
         c.position[i] = 0;
         c.rotation[i] = 0;
@@ -77,6 +77,22 @@ void clonesResetSlot(SceneContext* scene, int32_t n)
     c.onlyShadow = 0;
     c.occlusionSecond = -1;
     c.height = 1.5f;
+}
+
+}  // namespace
+
+void cloneSlotFirstState(CloneSlot* record)
+{
+    propImpostorInit(record);
+    cloneResetValues(*record);
+}
+
+void clonesResetSlot(SceneContext* scene, int32_t n)
+{
+    if (n < 0 || n >= SCENE_CLONE_SLOTS)
+        return;
+    CloneSlot& c = scene->cloneSlots[n];
+    cloneResetValues(c);
     if (c.body != nullptr && sceneHooks.physicsForgetBody != nullptr)
         sceneHooks.physicsForgetBody(scene, c.body);
     cloneBodyRelease(c.body);
@@ -87,7 +103,8 @@ void clonesResetSlot(SceneContext* scene, int32_t n)
 
 void clonesResetAll(SceneContext* scene)
 {
-    for (int32_t n = 0; n < SCENE_CLONE_SLOTS; ++n)
+    // Slots not made yet are in their first state already.
+    for (int32_t n = 0; scene->cloneSlots.made() && n < SCENE_CLONE_SLOTS; ++n)
         clonesResetSlot(scene, n);
     scene->cloneCount = 0;
     scene->cloneRowsBound = 0;

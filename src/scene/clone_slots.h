@@ -64,6 +64,9 @@ struct CloneSlot {
 // Construction values: identity matrix, visible, height 1.5, in the environment pass, no shaders,
 // second occlusion value -1, everything else 0 or null.
 void propImpostorInit(CloneSlot* record);
+// A clone slot as the scene's construction leaves it: the impostor defaults, then a reset slot's
+// values (the table of a scene's slots is made with it when first used).
+void cloneSlotFirstState(CloneSlot* record);
 // Releases a clone's or impostor's body: collision trees, scratch, attached mesh; then deletes it.
 void cloneBodyRelease(PhysicsBody* body);
 // The settings a bind starts from, whether the slot is reset or a secondary scene rebinds it: shadow

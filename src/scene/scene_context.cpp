@@ -184,8 +184,8 @@ SceneContext* sceneConstruct(SceneContext* scene)
     emptyList(s->embeddedFiles);
     emptyList(s->occluderEdges);
 
-    for (CloneSlot& clone : s->cloneSlots)
-        propImpostorInit(&clone);
+    for (int32_t n = 0; s->cloneSlots.made() && n < SCENE_CLONE_SLOTS; ++n)
+        propImpostorInit(&s->cloneSlots[n]);
     clonesResetAll(s);
     std::fill(std::begin(s->effectReplacements), std::end(s->effectReplacements), -1);
     for (ObjectLink& link : s->objectLinks) {

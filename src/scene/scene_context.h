@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "device/light_slots.h"
+#include "foundation/first_use_table.h"
 #include "foundation/linked_list.h"
 #include "foundation/mat4.h"
 #include "foundation/plane.h"
@@ -215,7 +216,8 @@ struct SceneContext {
     // object animated in position only. The one animated table of each kind.
     uint8_t worldAnimMode[SCENE_OBJECTS], addedAnimMode[SCENE_OBJECTS];
     LinkedList<EmbeddedFile*> embeddedFiles;  // entries owned
-    CloneSlot cloneSlots[SCENE_CLONE_SLOTS];
+    // 5 MB, made when a clone or impostor first uses a slot.
+    FirstUseTable<CloneSlot, SCENE_CLONE_SLOTS, cloneSlotFirstState> cloneSlots;
     CloneSlot* propImpostors[SCENE_OBJECTS];  // owned
     EffectBuffer* registeredEffects[SCENE_REGISTERED_EFFECTS];  // not owned
     char registeredEffectNames[SCENE_REGISTERED_EFFECTS][128];

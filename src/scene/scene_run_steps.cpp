@@ -262,8 +262,8 @@ void sceneRunMethodsReset(SceneContext* scene)
     std::fill(std::begin(scene->addedMethods), std::end(scene->addedMethods), nullptr);
     scene->worldMethodsSwitch = scene->addedMethodsSwitch = 0;
     SceneContext* current = currentScene ? currentScene : scene;
-    for (CloneSlot& clone : current->cloneSlots)
-        clone.registeredMethod = nullptr;
+    for (int32_t n = 0; current->cloneSlots.made() && n < SCENE_CLONE_SLOTS; ++n)
+        current->cloneSlots[n].registeredMethod = nullptr;
     current->cloneMethodsOn = 0;
 }
 

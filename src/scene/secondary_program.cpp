@@ -129,8 +129,8 @@ void removeMethods(SceneContext* s)
         s->worldMethods[i] = nullptr;
         s->addedMethods[i] = nullptr;
     }
-    for (CloneSlot& clone : s->cloneSlots)
-        clone.registeredMethod = nullptr;
+    for (int32_t n = 0; s->cloneSlots.made() && n < SCENE_CLONE_SLOTS; ++n)
+        s->cloneSlots[n].registeredMethod = nullptr;
     s->cloneMethodsOn = 0;
 }
 

@@ -13,6 +13,7 @@
 #include "script/jit_line.h"
 #include "script/jit_plan.h"
 #include "script/script_limits.h"
+#include "script/tree_eval.h"
 
 std::atomic<std::atomic<const CallPlan*>*> callPlanChunks[CALL_PLAN_CHUNKS];
 
@@ -497,4 +498,85 @@ bool plannedCallAssignment(const CompiledFunction* function, const SourceLine& l
                                 call->valueKind == EXPR_VALUE_INT,
                                 op != JIT_ASSIGN_SET};
     return true;
+}
+
+namespace {
+
+bool planTreeHoldsCall(const ExprNode* n)
+{
+    return n != nullptr && (n->kind == EXPR_CALL || planTreeHoldsCall(n->left) || planTreeHoldsCall(n->right) ||
+                            planTreeHoldsCall(n->next) || planTreeHoldsCall(n->secondIndex));
+}
+
+int32_t planTreeOperation(uint8_t kind, int32_t a, int32_t b)
+{
+    switch (kind) {
+    case EXPR_ADD: return treeWrapAdd(a, b);
+    case EXPR_SUB: return treeWrapSub(a, b);
+    case EXPR_MUL: return treeWrapMul(a, b);
+    case EXPR_DIV: return treeDivideInts(a, b);
+    default: return treeRemainderInts(a, b);
+    }
+}
+
+}  // namespace
+
+bool plannedCallInIntTree(const CompiledFunction* function, const SourceLine& line, int32_t k,
+                          PlannedCallAssignment& out)
+{
+    const ExprNode* target = line.tree3;
+    if (line.jumpTarget != k + 1 || line.tree == nullptr || target == nullptr || line.expression == nullptr ||
+        jitAssignOperator(line.expression) != JIT_ASSIGN_SET || function->locals == nullptr ||
+        function->localCount <= 0 || !jitIsIntLeaf(target) || target->intLeaf == &target->index ||
+        !localCell(function, target->intLeaf, offsetof(ScriptVariable, intValue))) {
+        return false;
+    }
+    PlannedCallAssignment shape;
+    const ExprNode* n = line.tree;
+    while (n->kind != EXPR_CALL) {
+        const bool arithmetic = n->kind == EXPR_ADD || n->kind == EXPR_SUB || n->kind == EXPR_MUL ||
+                                n->kind == EXPR_DIV || n->kind == EXPR_REM;
+        if (shape.depth >= PlannedCallAssignment::TREE_DEPTH || !arithmetic || n->next != nullptr ||
+            n->valueKind != EXPR_VALUE_INT || n->left == nullptr || n->right == nullptr) {
+            return false;
+        }
+        const bool callOnLeft = planTreeHoldsCall(n->left);
+        if (callOnLeft == planTreeHoldsCall(n->right)) {
+            return false;
+        }
+        if (!callOnLeft) {
+            if (shape.readBefore >= 0) {
+                return false;
+            }
+            shape.readBefore = shape.depth;
+        }
+        shape.path[shape.depth++] = n;
+        n = callOnLeft ? n->left : n->right;
+    }
+    if (shape.depth == 0 || n->valueKind != EXPR_VALUE_INT) {
+        return false;
+    }
+    CompiledFunction* callee = functionTableEntry(function, n->index);
+    if (callee == nullptr || callee == function || callee->nativeMode != NATIVE_SCRIPT || callee->variadic != 0 ||
+        callee->parallel != 0) {
+        return false;
+    }
+    shape.call = n;
+    shape.callee = callee;
+    shape.intTarget = target->intLeaf;
+    shape.intCall = true;
+    out = shape;
+    return true;
+}
+
+int32_t plannedCallTreeValue(CompiledFunction* function, const PlannedCallAssignment& a, int32_t callValue,
+                             int32_t before)
+{
+    int32_t value = callValue;
+    for (int32_t i = a.depth - 1; i >= 0; --i) {
+        const ExprNode* n = a.path[i];
+        value = i == a.readBefore ? planTreeOperation(n->kind, before, value)
+                                  : planTreeOperation(n->kind, value, evalTreeInt(function, n->right));
+    }
+    return value;
 }

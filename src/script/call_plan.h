@@ -200,9 +200,28 @@ struct PlannedCallAssignment {
     int8_t sign = 0;               // 0: the value stored, 1 added, -1 taken away
     bool intCall = false;          // the call runs with its int entry
     bool compound = false;         // `+=` or `-=`
+    // A call inside an int tree (plannedCallInIntTree): the tree's nodes from its top down to the
+    // call's parent, and the one whose left operand is read before the call (-1 for none).
+    static constexpr int32_t TREE_DEPTH = 4;
+    const ExprNode* path[TREE_DEPTH] = {};
+    int32_t depth = 0;
+    int32_t readBefore = -1;
 };
 
 // Whether line k of `function` is such an assignment (`out` set when it is); its arguments are for
 // the caller to judge.
 bool plannedCallAssignment(const CompiledFunction* function, const SourceLine& line, int32_t k,
                            PlannedCallAssignment& out);
+
+// Whether line k of `function` stores (`=`) into an int local an int tree of + - * / % nodes with
+// one call of another script function's int entry below its top, each node's other operand free
+// of calls (`d = (d + f(..)) % 1009`); `out` then holds the call, the callee, the target and the
+// path. The tree reads its operands from the left: at most one operand stands on the call's left,
+// read before the call, the others after it.
+bool plannedCallInIntTree(const CompiledFunction* function, const SourceLine& line, int32_t k,
+                          PlannedCallAssignment& out);
+
+// The int value of such a tree from the call's value, its operands read as the tree reads them
+// (`before` the value of the operand read before the call).
+int32_t plannedCallTreeValue(CompiledFunction* function, const PlannedCallAssignment& a, int32_t callValue,
+                             int32_t before);

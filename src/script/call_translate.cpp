@@ -313,7 +313,7 @@ ExprNode* valueTree(CompiledFunction* caller, const string& a)
 const char* suggestionResult(CompiledFunction* function, const char* message, const char* format, const char* a,
                              const char* b)
 {
-    char* out = function->suggestionText;
+    char* out = functionTextBuffer(function->suggestionText);
     if (format == nullptr) {
         std::snprintf(out, FUNCTION_LINE_TEXT_SIZE, "%s", message);
     } else if (b == nullptr) {
@@ -455,7 +455,7 @@ const char* suggestFunctionName(CompiledFunction* function, const char* message,
     }
     suggestionResult(function, message, nullptr, nullptr, nullptr);
     if (text == nullptr || text[0] == '\0') {
-        return function->suggestionText;
+        return functionTextBuffer(function->suggestionText);
     }
     string typed(text);
     const size_t paren = typed.find('(');
@@ -482,7 +482,7 @@ const char* suggestFunctionName(CompiledFunction* function, const char* message,
     if (best != nullptr) {
         return suggestionResult(function, message, "%s, did you mean '%s' ?", best->name, nullptr);
     }
-    return function->suggestionText;
+    return functionTextBuffer(function->suggestionText);
 }
 
 const char* suggestVariableName(CompiledFunction* function, const char* message, const char* text)
@@ -492,7 +492,7 @@ const char* suggestVariableName(CompiledFunction* function, const char* message,
     }
     suggestionResult(function, message, nullptr, nullptr, nullptr);
     if (text == nullptr || text[0] == '\0') {
-        return function->suggestionText;
+        return functionTextBuffer(function->suggestionText);
     }
     const char* found = nullptr;
     for (int32_t i = 0; function->locals != nullptr && i < function->localCount && i < SCRIPT_VARIABLE_LIMIT; ++i) {
@@ -510,7 +510,7 @@ const char* suggestVariableName(CompiledFunction* function, const char* message,
     if (found != nullptr) {
         return suggestionResult(function, message, "%s, did you mean '%s' ?", found, nullptr);
     }
-    return function->suggestionText;
+    return functionTextBuffer(function->suggestionText);
 }
 
 const char* suggestStructVariableName(CompiledFunction* function, const char* message, const char* text)
@@ -520,7 +520,7 @@ const char* suggestStructVariableName(CompiledFunction* function, const char* me
     }
     suggestionResult(function, message, nullptr, nullptr, nullptr);
     if (text == nullptr || text[0] == '\0') {
-        return function->suggestionText;
+        return functionTextBuffer(function->suggestionText);
     }
     const ScriptVariable* found = nullptr;
     auto consider = [&](const ScriptVariable& v) {
@@ -538,5 +538,5 @@ const char* suggestStructVariableName(CompiledFunction* function, const char* me
         return suggestionResult(function, message, "%s, did you mean (%s)'%s' ?",
                                 typeNameOf(operandStructType(function, found)), found->name);
     }
-    return function->suggestionText;
+    return functionTextBuffer(function->suggestionText);
 }

@@ -24,9 +24,14 @@ namespace {
 constexpr int32_t DECLARATION_LINE_SIZE = 512;
 constexpr const char* ARRAY_ERROR = "error defining array...";
 constexpr const char* CHAR_TABLE_ERROR = "char arrays have one index only...";
+constexpr const char* ARRAY_VALUES_ERROR = "array values must follow '=' in braces, as in = {1, 2}...";
+constexpr const char* CHAR_TEXT_ERROR = "text longer than its char array...";
 
 
 enum InitClass { INIT_NONE, INIT_NUMBER, INIT_TEXT, INIT_VECTOR, INIT_PIXEL };
+
+// What an array declaration's `=` is followed by, up to its `;`.
+enum ArrayValues { ARRAY_VALUES_NONE, ARRAY_VALUES_BRACES, ARRAY_VALUES_TEXT, ARRAY_VALUES_OTHER };
 
 // Index of `c` outside double-quoted and apostrophe-quoted literals, -1 when none.
 int32_t indexOutsideLiterals(const std::string& text, char c)
@@ -48,6 +53,37 @@ int32_t indexOutsideLiterals(const std::string& text, char c)
         }
     }
     return -1;
+}
+
+// The values read from the source start at the statement's first `{`: an array whose `=` is not
+// followed by one would take the braces of whatever comes next (a function's body) as its values.
+ArrayValues arrayValuesOf(const std::string& text)
+{
+    const int32_t equal = indexOutsideLiterals(text, '=');
+    if (equal < 0) {
+        return ARRAY_VALUES_NONE;
+    }
+    std::string value = text.substr(static_cast<size_t>(equal) + 1);
+    const int32_t semicolon = indexOutsideLiterals(value, ';');
+    if (semicolon >= 0) {
+        value.resize(static_cast<size_t>(semicolon));
+    }
+    const size_t first = value.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return ARRAY_VALUES_OTHER;
+    }
+    if (value[first] == '{') {
+        return ARRAY_VALUES_BRACES;
+    }
+    if (value[first] != '"') {
+        return ARRAY_VALUES_OTHER;
+    }
+    size_t close = first + 1;
+    while (close < value.size() && value[close] != '"') {
+        close += value[close] == '\\' ? 2 : 1;
+    }
+    const bool alone = close < value.size() && value.find_first_not_of(" \t\r\n", close + 1) == std::string::npos;
+    return alone ? ARRAY_VALUES_TEXT : ARRAY_VALUES_OTHER;
 }
 
 // The pieces of a declaration between its commas outside literals, braces, parentheses and square
@@ -234,6 +270,7 @@ private:
     void numberScalar(ScriptVariable* v, const std::string& name);
     void numberArray(ScriptVariable* v, const std::string& name, int32_t n);
     void structInit(ScriptVariable* v, const std::string& name, int32_t floats, bool isArray);
+    void charBufferText(const std::vector<ScriptVariable*>& made);
     void addAssignment(const std::string& target, const std::string& value)
     {
         addSourceLine(target_.function, 1, target.c_str(), "=", value.c_str());
@@ -274,6 +311,17 @@ bool Declaration::readBounds(const std::string& text, int32_t& n, int32_t& m, bo
     if (bound == "auto") {
         if (equal < 0) {
             reportLineError("error defining array, 'auto' needs values...", text.c_str());
+            return false;
+        }
+        const ArrayValues values = arrayValuesOf(text);
+        if (values == ARRAY_VALUES_TEXT && hasWord("char ")) {
+            // A char buffer sized by its text holds the text and its ending zero.
+            const char* literal = extractQuotedText(ctx_, text.c_str() + equal);
+            n = literal != nullptr ? static_cast<int32_t>(std::strlen(literal)) + 1 : 0;
+            return n > 0;
+        }
+        if (values != ARRAY_VALUES_BRACES) {
+            lineError(ARRAY_VALUES_ERROR, line_.c_str());
             return false;
         }
         // Count the values of the brace list in the source.
@@ -609,6 +657,24 @@ void Declaration::structInit(ScriptVariable* v, const std::string& name, int32_t
     }
 }
 
+// `char name[N] = "text";` reads as the text in the N-byte buffer, as in C.
+void Declaration::charBufferText(const std::vector<ScriptVariable*>& made)
+{
+    const char* literal = extractQuotedText(ctx_, line_.c_str() + indexOutsideLiterals(line_, '='));
+    for (ScriptVariable* v : made) {
+        if (v->kind != VAR_TEXT || v->text == nullptr || literal == nullptr) {
+            continue;
+        }
+        const size_t length = std::strlen(literal);
+        if (length + 1 > static_cast<size_t>(v->count)) {
+            lineError(CHAR_TEXT_ERROR, line_.c_str());
+            return;
+        }
+        std::memcpy(v->text, literal, length + 1);
+        v->hasInit = 1;
+    }
+}
+
 void Declaration::single()
 {
     int32_t n = 1;
@@ -650,6 +716,17 @@ void Declaration::single()
     if (semicolon < 0) {
         reportLineError("missing semicolon...", line_.c_str());
         return;
+    }
+    if (isArray && initClass_ != INIT_TEXT) {
+        const ArrayValues values = arrayValuesOf(line_);
+        if (values == ARRAY_VALUES_TEXT && initClass_ == INIT_NUMBER) {
+            charBufferText(made);
+            return;
+        }
+        if (values != ARRAY_VALUES_BRACES) {
+            lineError(ARRAY_VALUES_ERROR, line_.c_str());
+            return;
+        }
     }
     for (ScriptVariable* v : made) {
         switch (initClass_) {
@@ -725,6 +802,10 @@ void Declaration::list()
             return;
         }
         if (equal == std::string::npos) {
+            continue;
+        }
+        if (isArray && arrayValuesOf(item) != ARRAY_VALUES_BRACES) {
+            lineError(ARRAY_VALUES_ERROR, line_.c_str());
             continue;
         }
         const std::string value = withoutBlanks(item.substr(equal + 1));

@@ -1255,7 +1255,8 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     }
     for (int32_t k = start; k < end && out.count < MIXED_ASSIGNMENTS; ++k) {
         if (lines[k].type == TYPE_OPERATION && lines[k].handler != nullptr &&
-            plannedCallAssignment(function, lines[k], k, out.shapes[out.count])) {
+            (plannedCallAssignment(function, lines[k], k, out.shapes[out.count]) ||
+             plannedCallInIntTree(function, lines[k], k, out.shapes[out.count]))) {
             const PlannedCallAssignment& shape = out.shapes[out.count];
             QuickArguments& quick = out.arguments[out.count];
             quick.count = 0;
@@ -1337,6 +1338,8 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     const bool floatEntry = !a.intCall;
     float floatBefore = a.floatTarget != nullptr ? *a.floatTarget : 0.0f;
     int32_t intBefore = a.intTarget != nullptr ? *a.intTarget : 0;
+    // A call inside an int tree: the operand on its left is read before it, as the tree reads it.
+    const int32_t treeBefore = a.readBefore >= 0 ? evalTreeInt(function, a.path[a.readBefore]->left) : 0;
     RunResult r;
     if (quick.way != QuickArguments::Way::General) {
         ScriptVariable* const params = callee->params;
@@ -1363,6 +1366,10 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
         r = runStepPlan(quick.target, function->callerHostValues, floatEntry);
     } else {
         r = runAssignmentCall(function, a, quick, floatEntry);
+    }
+    if (a.depth > 0) {
+        *a.intTarget = plannedCallTreeValue(function, a, r.i, treeBefore);
+        return;
     }
     // The compound form's handler reads its target after the call, which may have changed it
     // (a callee that reaches this function again).

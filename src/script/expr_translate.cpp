@@ -815,7 +815,9 @@ void replaceSizeof(CompiledFunction* function, char* text)
         if (c == '"') {
             inString = !inString;
         }
-        const char* closing = !inString && length - i >= 9 && std::strncmp(text + i, "sizeof(", 7) == 0
+        // A quoted name is left to the sizeof built-in, which measures the variable at run time.
+        const char* closing = !inString && length - i >= 9 && std::strncmp(text + i, "sizeof(", 7) == 0 &&
+                                      text[i + 7 + std::strspn(text + i + 7, " \t")] != '"'
                                   ? std::strchr(text + i, ')')
                                   : nullptr;
         if (closing == nullptr) {

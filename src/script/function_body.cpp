@@ -948,7 +948,7 @@ bool BodyCompiler::run(const char* parameterText)
         }
     }
     if (program_->lineTable == nullptr) {
-        program_->lineTable = new SourceLine[SCRIPT_LINE_LIMIT]();
+        program_->lineTable = makeLineTable();
     } else {
         clearLineTable(program_);
     }

@@ -2459,17 +2459,8 @@ private:
         if (f_->codeBlock == nullptr || !plannedCallAssignment(f_, line, k, shape)) {
             return false;
         }
-        const ExprNode* call = shape.call;
-        CompiledFunction* callee = shape.callee;
-        int32_t n = 0;
-        for (const ExprNode* a = call->next; a != nullptr; a = a->next, ++n) {
-            if (n >= callee->paramCount || a->right == nullptr) {
-                return false;
-            }
-            const int32_t kind = callee->params[n].kind;
-            if (!(kind == VAR_INT && registerInt(a->right, 0)) && !(kind == VAR_FLOAT && jitIsFloatLeaf(a->right))) {
-                return false;
-            }
+        if (!registerArguments(shape.call, shape.callee)) {
+            return false;
         }
         out = shape;
         return true;
@@ -2524,6 +2515,127 @@ private:
         as_.store32(Mem{RCX, 0}, RAX);
     }
 
+    // Whether every argument of the call is one the planned run's arguments take in registers: an
+    // int tree of leaves for an int parameter, a float leaf for a float one.
+    bool registerArguments(const ExprNode* call, const CompiledFunction* callee) const
+    {
+        int32_t n = 0;
+        for (const ExprNode* a = call->next; a != nullptr; a = a->next, ++n) {
+            if (n >= callee->paramCount || a->right == nullptr) {
+                return false;
+            }
+            const int32_t kind = callee->params[n].kind;
+            if (!(kind == VAR_INT && registerInt(a->right, 0)) && !(kind == VAR_FLOAT && jitIsFloatLeaf(a->right))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The call's arguments computed and stored into the callee's parameter records.
+    void emitCallArguments(const ExprNode* call, CompiledFunction* callee)
+    {
+        int32_t k = 0;
+        for (const ExprNode* arg = call->next; arg != nullptr; arg = arg->next, ++k) {
+            ScriptVariable* p = &callee->params[k];
+            if (p->kind == VAR_INT) {
+                emitRegisterInt(arg->right);
+                as_.movabs(RCX, &p->intValue);
+                as_.store32(Mem{RCX, 0}, RAX);
+            } else {
+                as_.movabs(RCX, arg->right->floatLeaf);
+                as_.movssLoad(XMM0, Mem{RCX, 0});
+                as_.movabs(RCX, &p->floatValue);
+                as_.movssStore(Mem{RCX, 0}, XMM0);
+            }
+        }
+    }
+
+    // An int assignment (`=`) whose value is an int tree with one call of a planned int function
+    // below its top (plannedCallInIntTree), every other operand and every argument a register tree.
+    // The operand on the call's left is read into LOOP_BEFORE_SLOT before the call.
+    bool callInIntTree(const SourceLine& line, int32_t k, PlannedCallAssignment& out) const
+    {
+        PlannedCallAssignment shape;
+        if (f_->codeBlock == nullptr || !plannedCallInIntTree(f_, line, k, shape) ||
+            !registerArguments(shape.call, shape.callee)) {
+            return false;
+        }
+        for (int32_t i = 0; i < shape.depth; ++i) {
+            const ExprNode* n = shape.path[i];
+            if (!registerInt(i == shape.readBefore ? n->left : n->right, 1)) {
+                return false;
+            }
+        }
+        out = shape;
+        return true;
+    }
+
+    // eax op= ecx for an int node of the path.
+    void intPathOperation(const ExprNode* n)
+    {
+        switch (n->kind) {
+        case EXPR_ADD: as_.reg(0, false, {0x03}, RAX, RCX); break;
+        case EXPR_SUB: as_.reg(0, false, {0x2B}, RAX, RCX); break;
+        case EXPR_MUL: as_.reg(0, false, {0x0F, 0xAF}, RAX, RCX); break;
+        default: guardedDivision(as_, n->kind == EXPR_REM); break;
+        }
+    }
+
+    void emitCallInIntAssignment(const SourceLine& line, const PlannedCallAssignment& t)
+    {
+        const int32_t general = as_.label();
+        const int32_t after = as_.label();
+        as_.cmpDwordZero(stack(LOOP_PLANS_SLOT));
+        as_.jcc(CC_E, general);
+        if (t.readBefore >= 0) {
+            emitRegisterInt(t.path[t.readBefore]->left);
+            as_.store32(stack(LOOP_BEFORE_SLOT), RAX);
+        }
+        const PlannedRun run{f_, t.callee, t.call->index, stack(LOOP_BODY_SLOT), stack(LOOP_PREVIOUS_SLOT)};
+        // The general way runs the whole line, as the line loop would (the read before has no effect).
+        emitPlannedRun(
+            as_, run, [](Assembler&) { return ENTRY_INT; }, [this, &t] { emitCallArguments(t.call, t.callee); },
+            [this, &line, after] {
+                statement(line);
+                as_.jmp(after);
+            },
+            cold_);
+        // eax holds the call's value; the path is computed from the call's parent up.
+        for (int32_t i = t.depth - 1; i >= 0; --i) {
+            const ExprNode* n = t.path[i];
+            if (i == t.readBefore) {
+                as_.mov32(RCX, RAX);
+                as_.load32(RAX, stack(LOOP_BEFORE_SLOT));
+                intPathOperation(n);
+                continue;
+            }
+            const JitConstantDivisor c = (n->kind == EXPR_DIV || n->kind == EXPR_REM) ? jitConstantDivisor(n->right)
+                                                                                        : JitConstantDivisor{};
+            if (c.taken) {
+                constantDivision(as_, c, n->kind == EXPR_REM);
+                continue;
+            }
+            if (jitIsIntLeaf(n->right)) {
+                loadIntLeaf(RCX, n->right);
+            } else {
+                as_.push(RAX);
+                emitRegisterInt(n->right);
+                as_.mov32(RCX, RAX);
+                as_.pop(RAX);
+            }
+            intPathOperation(n);
+        }
+        as_.movabs(RCX, line.tree3->intLeaf);
+        as_.store32(Mem{RCX, 0}, RAX);
+        as_.bind(after);
+        cold_.emplace_back([this, general, after, &line] {
+            as_.bind(general);
+            statement(line);
+            as_.jmp(after);
+        });
+    }
+
     void emitPlannedAssignment(const SourceLine& line, const PlannedCallAssignment& a)
     {
         const int32_t general = as_.label();
@@ -2536,22 +2648,7 @@ private:
             as_.store32(stack(LOOP_BEFORE_SLOT), RAX);
         }
         const PlannedRun run{f_, a.callee, a.call->index, stack(LOOP_BODY_SLOT), stack(LOOP_PREVIOUS_SLOT)};
-        const auto storeArguments = [this, &a] {
-            int32_t k = 0;
-            for (const ExprNode* arg = a.call->next; arg != nullptr; arg = arg->next, ++k) {
-                ScriptVariable* p = &a.callee->params[k];
-                if (p->kind == VAR_INT) {
-                    emitRegisterInt(arg->right);
-                    as_.movabs(RCX, &p->intValue);
-                    as_.store32(Mem{RCX, 0}, RAX);
-                } else {
-                    as_.movabs(RCX, arg->right->floatLeaf);
-                    as_.movssLoad(XMM0, Mem{RCX, 0});
-                    as_.movabs(RCX, &p->floatValue);
-                    as_.movssStore(Mem{RCX, 0}, XMM0);
-                }
-            }
-        };
+        const auto storeArguments = [this, &a] { emitCallArguments(a.call, a.callee); };
         // The general way runs the whole line, as the line loop would.
         const bool intEntry = a.intCall;
         emitPlannedRun(
@@ -2741,10 +2838,13 @@ private:
                     break;
                 }
                 PlannedCallAssignment assignment;
+                PlannedCallAssignment inTree;
                 if (CompiledFunction* callee = plannedCallee(line); callee != nullptr) {
                     plannedCall(line, callee);
                 } else if (plannedAssignment(line, k, assignment)) {
                     emitPlannedAssignment(line, assignment);
+                } else if (callInIntTree(line, k, inTree)) {
+                    emitCallInIntAssignment(line, inTree);
                 } else if (!planLineRunsNothing(line)) {
                     statement(line);
                 }

@@ -273,8 +273,9 @@ const char* translateMemberCall(CompiledFunction* function, const char* statemen
         reportCompileError(TEXT_TOO_LONG_MESSAGE, statement);
         return nullptr;
     }
-    std::memcpy(function->lineText, result.c_str(), result.size() + 1);
-    return function->lineText;
+    char* lineText = functionTextBuffer(function->lineText);
+    std::memcpy(lineText, result.c_str(), result.size() + 1);
+    return lineText;
 }
 
 bool usesWholeStruct(CompiledFunction* function, const char* expression)

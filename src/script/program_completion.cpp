@@ -434,7 +434,7 @@ int32_t addSourceLineWithValue(CompiledFunction* function, int32_t type, const c
         return -1;
     }
     if (program->lineTable == nullptr) {
-        program->lineTable = new SourceLine[SCRIPT_LINE_LIMIT]();
+        program->lineTable = makeLineTable();
     }
     if (function->lineCount >= SCRIPT_LINE_LIMIT) {
         reportCompileError(MAX_LINES_MESSAGE, value != nullptr ? value : "");

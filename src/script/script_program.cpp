@@ -1,7 +1,9 @@
 #include "script/script_program.h"
 #include "script/script_language.h"
 
+#include <cstdlib>
 #include <new>
+#include <type_traits>
 
 #include "script/parallel_functions.h"
 #include "script/script_records.h"
@@ -32,6 +34,21 @@ void deleteFunctionIfPresent(CompiledFunction*& function)
 }
 
 }  // namespace
+
+SourceLine* makeLineTable()
+{
+    static_assert(std::is_trivially_default_constructible_v<SourceLine> && std::is_trivially_destructible_v<SourceLine>);
+    void* table = std::calloc(SCRIPT_LINE_LIMIT, sizeof(SourceLine));
+    if (table == nullptr) {
+        throw std::bad_alloc();
+    }
+    return static_cast<SourceLine*>(table);
+}
+
+void releaseLineTable(SourceLine* table)
+{
+    std::free(table);
+}
 
 ScriptProgram* createScriptProgram(ScriptProgram* storage)
 {
@@ -95,7 +112,7 @@ void destroyScriptProgram(ScriptProgram* program)
     delete[] program->globals;
     program->globals = nullptr;
     program->structTypeCount = 0;
-    delete[] program->lineTable;
+    releaseLineTable(program->lineTable);
     program->lineTable = nullptr;
     program->hostValues = nullptr;
     program->hostValues2 = nullptr;

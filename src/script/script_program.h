@@ -50,7 +50,7 @@ struct ScriptProgram {
     int32_t functionIndexCount;        // the script's own functions, which come first
     int32_t functionTableUsed;         // slots of functionIndex ever filled; code compiled at run
                                        // time takes the next one, a removed slot is not reused
-    SourceLine* lineTable;             // SCRIPT_LINE_LIMIT lines (new[]) while a compile runs
+    SourceLine* lineTable;             // SCRIPT_LINE_LIMIT lines (makeLineTable) while a compile runs
     std::atomic<int32_t> compileState; // CompileState
     int32_t netSession;
     CompiledFunction* runningFn;
@@ -70,6 +70,11 @@ static_assert(offsetof(ScriptProgram, scratch) == 0);
 // Constructs a program in storage the caller provides: no functions, no globals, the four
 // predefined struct types, owned scratch buffers. Returns the program.
 ScriptProgram* createScriptProgram(ScriptProgram* storage);
+
+// The compile's table of SCRIPT_LINE_LIMIT zeroed lines, and its release. Fresh zero pages: a
+// compile writes only the rows it uses (a 1.3 MB table cleared by hand cost every start its pages).
+SourceLine* makeLineTable();
+void releaseLineTable(SourceLine* table);
 
 // Releases what the object itself holds. Compiled content still present is cleared first, so a
 // program that was not cleared leaks nothing.

@@ -24,6 +24,17 @@ void initScriptVariable(ScriptVariable* variable)
     variable->ownsData = 1;
 }
 
+char* functionTextBuffer(char*& slot)
+{
+    if (slot == nullptr) {
+        slot = static_cast<char*>(std::calloc(FUNCTION_LINE_TEXT_SIZE, 1));
+        if (slot == nullptr) {
+            throw std::bad_alloc();
+        }
+    }
+    return slot;
+}
+
 void createCompiledFunction(CompiledFunction* function)
 {
     std::memset(static_cast<void*>(function), 0, sizeof(CompiledFunction));
@@ -346,6 +357,8 @@ void releaseFunctionCode(CompiledFunction* function)
 
 void deleteCompiledFunction(CompiledFunction* function)
 {
+    std::free(function->lineText);
+    std::free(function->suggestionText);
     releaseFunctionTrees(function);
     releaseFunctionCode(function);
     freeFunctionScratch(function);

@@ -233,13 +233,14 @@ struct CompiledFunction {
     uint8_t shallowTree;
     uint8_t parallel;
     uint8_t variadic;
-    char lineText[FUNCTION_LINE_TEXT_SIZE];  // member-call line text
+    char* lineText;                    // member-call line text: FUNCTION_LINE_TEXT_SIZE bytes, owned,
+                                       // made by functionTextBuffer when a compile first needs it
     int32_t patchCursor;
     uint8_t hasStringMember;
     uint8_t hasArrayMember;
     uint8_t parallelRunning;           // a parallel run of it is under way (atomic access only)
     int32_t callLimit;                 // 1 at construction
-    char suggestionText[FUNCTION_LINE_TEXT_SIZE];
+    char* suggestionText;              // likewise; one record per built-in row never needs either
     int32_t headerLine;                // source line of a script function's header, for errors
 };
 static_assert(std::is_standard_layout_v<CompiledFunction>);
@@ -256,7 +257,7 @@ static_assert(offsetof(CompiledFunction, intConvertCell) == 1976);
 static_assert(offsetof(CompiledFunction, sineTurns) == 1980);
 static_assert(offsetof(CompiledFunction, sineAngle) == 1984);
 static_assert(offsetof(CompiledFunction, sineWork) == 1988);
-static_assert(sizeof(CompiledFunction) == 3064);
+static_assert(sizeof(CompiledFunction) == 2064);
 #elif defined(__i386__)
 static_assert(sizeof(TextScratch) == 144);
 static_assert(offsetof(CompiledFunction, params) == 172);
@@ -268,8 +269,12 @@ static_assert(offsetof(CompiledFunction, intConvertCell) == 1404);
 static_assert(offsetof(CompiledFunction, sineTurns) == 1408);
 static_assert(offsetof(CompiledFunction, sineAngle) == 1412);
 static_assert(offsetof(CompiledFunction, sineWork) == 1416);
-static_assert(sizeof(CompiledFunction) == 2488);
+static_assert(sizeof(CompiledFunction) == 1472);
 #endif
+
+// The text buffer of FUNCTION_LINE_TEXT_SIZE bytes behind `slot` (lineText or suggestionText of a
+// record), made on first use.
+char* functionTextBuffer(char*& slot);
 
 // Initialises a record in place: ownership none, angle factor 1, pointers null, counts 0,
 // fastMode and callLimit 1, every parameter record fresh.

@@ -283,7 +283,12 @@ void structTypeCutComment(char* line)
 
 void initStructType(StructType* type)
 {
-    std::memset(type, 0, sizeof(StructType));
+    // The field tables are read below `count` only: a program's 128 records of 17 KB each are not
+    // cleared whole (their storage is then never written for the types a program does not declare).
+    type->name = nullptr;
+    type->count = 0;
+    type->sizeBytes = 0;
+    type->owner = nullptr;
 }
 
 void releaseStructType(StructType* type)
@@ -291,13 +296,10 @@ void releaseStructType(StructType* type)
     std::free(type->name);
     type->name = nullptr;
     type->owner = nullptr;
-    // Most of the slots are empty: skipping them keeps a program's release cheap where free() itself
-    // is costly (a checked build records a stack for every call, null or not).
-    for (char*& fieldName : type->fieldName) {
-        if (fieldName != nullptr) {
-            std::free(fieldName);
-            fieldName = nullptr;
-        }
+    // Fields are added at `count`: the slots beyond it were never written.
+    for (int32_t i = 0; i < type->count && i < STRUCT_FIELD_CAPACITY; ++i) {
+        std::free(type->fieldName[i]);
+        type->fieldName[i] = nullptr;
     }
     // Without names the fields are gone; a reused record starts empty.
     type->count = 0;

@@ -26,15 +26,17 @@ inline constexpr int32_t STRUCT_PIXEL = 2;
 inline constexpr int32_t STRUCT_QUATERNION = 3;
 
 struct StructType {
+    // The header first, on one page with the start of the tables: a program's unused records are
+    // set up by writing that page only.
     char* name;                                  // owned
-    uint8_t fieldKind[STRUCT_FIELD_CAPACITY];    // StructFieldKind, or FIELD_NESTED + k
-    char* fieldName[STRUCT_FIELD_CAPACITY];      // owned; nested leaves are "outer.inner"
     int32_t count;                               // number of fields
     int32_t sizeBytes;                           // size of one value
+    ScriptProgram* owner;
+    uint8_t fieldKind[STRUCT_FIELD_CAPACITY];    // StructFieldKind, or FIELD_NESTED + k
+    char* fieldName[STRUCT_FIELD_CAPACITY];      // owned; nested leaves are "outer.inner"
     int32_t offsetWords[STRUCT_FIELD_CAPACITY];  // offset of each field in 4-byte words
     int32_t elements[STRUCT_FIELD_CAPACITY];     // 1 scalar, n array, rounded bytes of a char field,
                                                  // field count of the nested type for a marker
-    ScriptProgram* owner;
 };
 
 // Empty record: no name, no fields, no owner.

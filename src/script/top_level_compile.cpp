@@ -343,7 +343,7 @@ bool TopLevel::run()
 {
     freeScratchTexts(ctx_);
     if (program_->lineTable == nullptr) {
-        program_->lineTable = new SourceLine[SCRIPT_LINE_LIMIT]();
+        program_->lineTable = makeLineTable();
     }
     char last[TOP_LINE_SIZE];
     last[0] = '\0';
@@ -424,7 +424,7 @@ bool TopLevel::run()
         }
     }
     clearLineTable(program_);
-    delete[] program_->lineTable;
+    releaseLineTable(program_->lineTable);
     program_->lineTable = nullptr;
     return compileErrorList().messages.empty();
 }

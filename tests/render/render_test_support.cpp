@@ -51,7 +51,7 @@ SceneCameraGuard::SceneCameraGuard() : kept_(new Kept) {
     k.reflection = s.reflectionPlaneFlag;
     std::copy_n(s.worldObjects, 8, k.world);
     std::copy_n(s.addedObjects, 8, k.added);
-    std::copy_n(s.cloneSlots, 8, k.clone);
+    std::copy_n(s.cloneSlots.data(), 8, k.clone);
     k.eye = s.cameraEye;
     k.target = s.cameraTarget;
     k.view = s.sceneView;
@@ -86,7 +86,7 @@ SceneCameraGuard::~SceneCameraGuard() {
     s.reflectionPlaneFlag = k.reflection;
     std::copy_n(k.world, 8, s.worldObjects);
     std::copy_n(k.added, 8, s.addedObjects);
-    std::copy_n(k.clone, 8, s.cloneSlots);
+    std::copy_n(k.clone, 8, s.cloneSlots.data());
     s.cameraEye = k.eye;
     s.cameraTarget = k.target;
     s.sceneView = k.view;

@@ -942,6 +942,43 @@ void OPEN()
 }
 )",
      1},
+    // Int helpers called inside larger int trees: the operand on a call's left is read before the
+    // call, the ones on its right after it, so a helper that changes a global (or divides by a zero
+    // it returns) gives the tree tier's values; one call may stand at any side of + - * / %.
+    {"int_helpers_inside_int_trees",
+     R"(
+int cells[4];
+int g;
+int bump(int k)
+{
+    g = g + k;
+    if (g > 50) {
+        g = g - 50;
+    } else {
+        g = g + 1;
+    }
+    return g % 5;
+}
+void OPEN()
+{
+    int i;
+    int d = 0;
+    int e = 7;
+    int q = 1;
+    g = 3;
+    for (i = 0; i < 400; i++) {
+        d = (g + bump(i % 7)) * g % 1009;
+        e = (e * 3 + bump(i % 3) - g) % 10007;
+        q = 1000 / bump(i % 4) + q % 97 - (i / (bump(2) + 1));
+@stop@
+    }
+    printInt(d);
+    printInt(e);
+    printInt(q);
+    printInt(g);
+}
+)",
+     1},
 };
 
 void PrintTo(const LoopCase& c, std::ostream* out)

@@ -1,5 +1,6 @@
-// The generated loop nests (nested_shapes.h) give the tree tier's output in every tier, and the
-// generated tiers run every loop they enter without a fall-back to a slower path.
+// The generated loop nests (nested_shapes.h) and dispatch loops (dispatch_shapes.h) give the tree
+// tier's output in every tier, and the generated tiers run every loop they enter without a
+// fall-back to a slower path.
 
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dispatch_shapes.h"
 #include "nested_shapes.h"
 #include "script/loop_stats.h"
 #include "tier_runner.h"
@@ -37,7 +39,10 @@ std::string luaOutput(const std::string& program)
     return out;
 }
 
-TEST(ScriptTiers, GeneratedNestedShapes)
+// Every program of a generated family gives the tree tier's output (and its Lua twin's) in every
+// tier, with every loop entered in generated code or a runner and no fall-back to a slower path.
+template <typename Program>
+void checkGeneratedFamily(int32_t count, Program (*programOf)(int32_t, int32_t))
 {
     const TierEntry* tree = nullptr;
     for (const TierEntry& t : scriptTiers()) {
@@ -46,8 +51,8 @@ TEST(ScriptTiers, GeneratedNestedShapes)
         }
     }
     ASSERT_NE(tree, nullptr);
-    for (int32_t n = 0; n < nested_shapes::PROGRAM_COUNT; ++n) {
-        const nested_shapes::ShapeProgram program = nested_shapes::nestedShapeProgram(n, 1);
+    for (int32_t n = 0; n < count; ++n) {
+        const Program program = programOf(n, 1);
         const TierRun reference = runProgramInTier(program.script, *tree);
         ASSERT_TRUE(reference.errors.empty()) << "program " << n << ": " << reference.errors[0] << "\n"
                                               << program.script;
@@ -73,6 +78,16 @@ TEST(ScriptTiers, GeneratedNestedShapes)
             EXPECT_EQ(loopStatsEntries(LOOP_PATH_LINE_LOOP), 0u) << tier.name << ", program " << n;
         }
     }
+}
+
+TEST(ScriptTiers, GeneratedNestedShapes)
+{
+    checkGeneratedFamily(nested_shapes::PROGRAM_COUNT, nested_shapes::nestedShapeProgram);
+}
+
+TEST(ScriptTiers, GeneratedDispatchShapes)
+{
+    checkGeneratedFamily(dispatch_shapes::PROGRAM_COUNT, dispatch_shapes::dispatchShapeProgram);
 }
 
 // Two loops side by side in one body, each with a switch and a helper assignment, entered in turn

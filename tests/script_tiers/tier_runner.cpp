@@ -62,6 +62,17 @@ int32_t YUB_MSABI printFloat(ScriptVariable* args, int32_t*, const char*)
     return 0;
 }
 
+// A char buffer prints up to its first zero byte.
+int32_t YUB_MSABI printText(ScriptVariable* args, int32_t*, const char*)
+{
+    const char* text = args[0].text != nullptr ? args[0].text : "";
+    const size_t n = args[0].count > 0 ? strnlen(text, static_cast<size_t>(args[0].count)) : std::strlen(text);
+    if (capture != nullptr) {
+        capture->append(text, n).push_back('\n');
+    }
+    return 0;
+}
+
 // A float built-in and an int built-in for calls inside expressions.
 float YUB_MSABI halfOf(ScriptVariable* args, int32_t*, const char*)
 {
@@ -160,6 +171,7 @@ BuiltinRow builtins[] = {
     {BUILTIN_FUNCTION, "float logOf(float v)", nullptr, nullptr, nullptr, logOf, nullptr},
     {BUILTIN_FUNCTION, "int checkMaps(int v)", nullptr, nullptr, checkMaps, nullptr, nullptr},
     {BUILTIN_FUNCTION, "int stopRuns(int v)", nullptr, nullptr, stopRuns, nullptr, nullptr},
+    {BUILTIN_FUNCTION, "int printText(char* t)", nullptr, nullptr, printText, nullptr, nullptr},
     {BUILTIN_END, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

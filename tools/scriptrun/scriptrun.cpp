@@ -258,7 +258,8 @@ int main(int argc, char** argv)
     installIncludeReader();
 
     std::vector<BuiltinRow> builtinTable = builtinTableWithRows(PRINT_ROWS, std::size(PRINT_ROWS));
-    auto storage = std::make_unique<unsigned char[]>(sizeof(ScriptProgram));
+    // Uninitialised, as the player's: the program's set-up writes what it uses of the 2 MB record.
+    auto storage = std::make_unique_for_overwrite<unsigned char[]>(sizeof(ScriptProgram));
     ScriptProgram* program = createScriptProgram(reinterpret_cast<ScriptProgram*>(storage.get()));
     setCompileTierForTest(tier);
     // The tiers not linked yet run as trees.

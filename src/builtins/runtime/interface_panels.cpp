@@ -43,7 +43,7 @@ InterfacePanel::InterfacePanel() {
 
 InterfacePanel::~InterfacePanel() { bwPanelDestroy(*this); }
 
-InterfacePanel interfacePanels[INTERFACE_PANELS];
+FirstUseTable<InterfacePanel, INTERFACE_PANELS> interfacePanels;
 int32_t interfaceBlinkCounter = 0;
 
 void bwPanelDestroy(InterfacePanel& panel) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "foundation/first_use_table.h"
+
 inline constexpr int32_t INTERFACE_PANELS = 512;
 inline constexpr int32_t PANEL_ENTRIES = 4096;
 inline constexpr int32_t PANEL_TEXT_SIZE = 1024;
@@ -32,14 +34,15 @@ struct InterfacePanel {
     int32_t rows;
     int32_t selectedRow;
 
-    // Out of line, so the 20 MB table is zero-filled storage set up at start, not image data.
+    // Out of line; the table's storage is zero-filled before each record is constructed.
     InterfacePanel();
     ~InterfacePanel();
     InterfacePanel(const InterfacePanel&) = delete;
     InterfacePanel& operator=(const InterfacePanel&) = delete;
 };
 
-extern InterfacePanel interfacePanels[INTERFACE_PANELS];
+// Made by the first call that reaches a panel: a program without panels never writes its 20 MB.
+extern FirstUseTable<InterfacePanel, INTERFACE_PANELS> interfacePanels;
 // 0..9, advanced by every call; the caret of an edited row shows while it is above 5.
 extern int32_t interfaceBlinkCounter;
 

@@ -40,7 +40,7 @@ int32_t YUB_MSABI resetMethods(ScriptVariable*, int32_t*, const char*) {
         s->worldMethods[i] = nullptr;
         s->addedMethods[i] = nullptr;
     }
-    for (CloneSlot& clone : s->cloneSlots) clone.registeredMethod = nullptr;
+    for (int32_t n = 0; s->cloneSlots.made() && n < SCENE_CLONE_SLOTS; ++n) s->cloneSlots[n].registeredMethod = nullptr;
     s->addedMethodsSwitch = s->worldMethodsSwitch = 0;
     s->clonesOfAddedMethods = s->clonesOfWorldMethods = 0;
     s->cloneMethodsOn = 0;

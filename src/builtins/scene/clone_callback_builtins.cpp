@@ -336,6 +336,7 @@ void clonesForgetProgram(const ScriptProgram* program) {
                 if (r->savedClones[i] != nullptr) cloneForgetProgramFunctions(*r->savedClones[i], program);
     }
     for (SceneContext* s : scenes)
-        for (CloneSlot& c : s->cloneSlots) cloneForgetProgramFunctions(c, program);
+        for (int32_t n = 0; s->cloneSlots.made() && n < SCENE_CLONE_SLOTS; ++n)
+            cloneForgetProgramFunctions(s->cloneSlots[n], program);
     cloneBanksForgetProgram(program);
 }

@@ -137,7 +137,7 @@ int32_t YUB_MSABI bankClonesSet(Args a, int32_t*, const char*) {
     if (count > 0) {
         b->records = static_cast<CloneSlot*>(std::malloc(sizeof(CloneSlot) * size_t(count)));
         if (b->records == nullptr) return -1;
-        std::memcpy(static_cast<void*>(b->records), currentScene->cloneSlots, sizeof(CloneSlot) * size_t(count));
+        std::memcpy(static_cast<void*>(b->records), currentScene->cloneSlots.data(), sizeof(CloneSlot) * size_t(count));
         for (int32_t i = 0; i < count; ++i) {
             b->records[i].pivots = nullptr;
             b->records[i].body = nullptr;

@@ -3,6 +3,7 @@
 // The program-wide state of the `volum` family: 32 cubic byte grids, the common side of the morphing
 // volumes, the work grid, the morph transfer table, the drawn mesh's placement and 64 banks.
 
+#include "foundation/first_use_table.h"
 #include "foundation/vec.h"
 
 #include <cstdint>
@@ -40,7 +41,7 @@ struct VolumeFamily {
     Vec3 position{}, rotation{}, scale{1.0f, 1.0f, 1.0f};
     int32_t stepTotal = 0, stepRange = 0;
     EffectBuffer* buffer = nullptr;  // the polygonised mesh's draw buffer, made anew by every rebuild
-    std::unique_ptr<VolumeBank[]> banks{new VolumeBank[VOLUME_BANKS]};
+    FirstUseTable<VolumeBank, VOLUME_BANKS> banks;  // 4 MB, made by the first bank store or load
 };
 
 extern VolumeFamily volumeFamily;
