@@ -297,6 +297,7 @@ std::string devCreateErrorText() { return lastCreateError; }
 
 // Compiles here always compile: no effect-text cache.
 bool devEffectTextCacheUsed() { return false; }
+bool devFxInitialIndexUsed() { return true; }
 
 // A device record a test made: everything it holds goes, once the GPU is done with it.
 void devBackendRelease(RenderDevice& device) {

@@ -95,7 +95,7 @@ bool VulkanDevice::make(bool validation, std::string* error) {
     const std::vector<VkExtensionProperties> available = instanceExtensions();
     std::vector<const char*> extensions;
     // A window's surface needs these; each is enabled when the loader has it.
-    for (const char* name : {"VK_KHR_surface", "VK_KHR_xlib_surface", "VK_KHR_xcb_surface", "VK_KHR_wayland_surface"}) {
+    for (const char* name : vulkanWindowExtensions()) {
         if (hasExtension(available, name)) extensions.push_back(name);
     }
     std::vector<const char*> layers;

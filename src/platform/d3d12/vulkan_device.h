@@ -139,3 +139,5 @@ private:
 // made with SDL_WINDOW_VULKAN (null when SDL cannot make one), and the window's size in pixels.
 VkSurfaceKHR vulkanWindowSurface(void* window, VkInstance instance);
 void vulkanWindowSize(void* window, uint32_t* width, uint32_t* height);
+// The instance extensions a window of SDL's video driver needs for its surface: none off screen.
+std::vector<const char*> vulkanWindowExtensions();
