@@ -98,6 +98,9 @@ bool VulkanDevice::make(bool validation, std::string* error) {
     for (const char* name : vulkanWindowExtensions()) {
         if (hasExtension(available, name)) extensions.push_back(name);
     }
+    // Swap chains need surfaces: without the surface extension there is no window to present to.
+    surfaceExtension = std::any_of(extensions.begin(), extensions.end(),
+                                   [](const char* name) { return std::strcmp(name, VK_KHR_SURFACE_EXTENSION_NAME) == 0; });
     std::vector<const char*> layers;
     auto messengerInfo =
         vulkanInfo<VkDebugUtilsMessengerCreateInfoEXT>(VK_STRUCTURE_TYPE_DEBUG_UTILS_MESSENGER_CREATE_INFO_EXT);
@@ -174,7 +177,7 @@ bool VulkanDevice::make(bool validation, std::string* error) {
         }
         deviceExtensionNames.push_back(needed);
     }
-    swapchainExtension = hasExtension(offered, VK_KHR_SWAPCHAIN_EXTENSION_NAME);
+    swapchainExtension = surfaceExtension && hasExtension(offered, VK_KHR_SWAPCHAIN_EXTENSION_NAME);
     if (swapchainExtension) deviceExtensionNames.push_back(VK_KHR_SWAPCHAIN_EXTENSION_NAME);
     const bool lineExtension = hasExtension(offered, VK_EXT_LINE_RASTERIZATION_EXTENSION_NAME);
 

@@ -68,6 +68,7 @@ public:
     VkQueue queue = VK_NULL_HANDLE;
     uint32_t queueFamily = 0;
     std::string name;
+    bool surfaceExtension = false;  // instance: windows' surfaces can be made
     bool swapchainExtension = false;
     VkPhysicalDeviceLimits limits{};
     PFN_vkCmdPushDescriptorSetKHR cmdPushDescriptorSet = nullptr;
