@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <utility>
+#include "tool_args.h"
 
 namespace {
 
@@ -53,18 +54,14 @@ void printLightPixel(float w, float h) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: plain_frame_pack OUT.yub SCRIPT.txt W H\n");
-        return 2;
-    }
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s cannot be read\n", argv[2]);
-        return 1;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    ScenePackRecord r = scenePackProgramRecord(text.str());
+    ToolArgs args("plain_frame_pack",
+                  "usage: plain_frame_pack OUT.yub SCRIPT.txt W H\n"
+                  "Writes a pack of the script with two plain boxes and prints where the light falls in a W x H frame.\n",
+                  {});
+    if (!args.read(argc, argv, 4, 4)) return args.status();
+    std::string text;
+    if (!toolReadText(args, args.file(1), &text)) return TOOL_REFUSED;
+    ScenePackRecord r = scenePackProgramRecord(text);
     r.worldObjects.resize(1);
     r.worldObjects[0].mesh = box("box", {0, 0, 0}, 0);
     r.addedObjects.resize(1);
@@ -83,10 +80,10 @@ int main(int argc, char** argv) {
     r.lights.push_back(light);
     std::string error;
     ScenePackSaveOptions options;
-    if (!scenePackWriteRecord(r, argv[1], options, &error)) {
+    if (!scenePackWriteRecord(r, args.file(0), options, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    printLightPixel(float(std::atof(argv[3])), float(std::atof(argv[4])));
+    printLightPixel(float(std::atof(args.file(2))), float(std::atof(args.file(3))));
     return 0;
 }
