@@ -334,6 +334,8 @@ void devBackendRelease(RenderDevice& device) {
     }
     if (d3d->pendingList) d3d->pendingList->Release();
     d3d->pendingList = nullptr;
+    if (d3d->heldList) d3d->heldList->Release();
+    d3d->heldList = nullptr;
     d3d->presented = 1;
     for (int32_t i = 0; i < SECONDARY_SURFACE_COUNT; ++i) devReleaseSecondary(device, i);
     for (TextureView*& view : d3d->stageViews) {
