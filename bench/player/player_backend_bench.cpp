@@ -10,10 +10,11 @@
 // cube's buffer made, drawn and freed every frame) after 300 and after 3,000 frames:
 //   peak memory after N frames of vertex buffers: <program>/player-d3d11-x64
 //   peak memory growth, vertex buffers 3,000/300 frames: <program> and player-d3d11-x64
-//   player_backend_bench [--project draw2d|clear|count_frames|FOLDER] [--program PATH]... [--rounds N]
-//                        [--frames N] [benchmark options]
+//   player_backend_bench [--project draw2d|showcase|clear|count_frames|FOLDER] [--program PATH]...
+//                        [--rounds N] [--frames N] [benchmark options]
 // draw2d (the default) and the clearing project each end themselves after 300 frames, count_frames
-// after 10; a FOLDER's project must end itself after --frames N (300 unless given).
+// after 10; the showcase, which never ends, is ended after --frames N (300 unless given); a FOLDER's
+// project must end itself after --frames N.
 
 #include "ratio_reporter.h"
 #include "player/player_process.h"
@@ -56,8 +57,14 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Projects that never end themselves (the showcase) are ended after their frames: OPEN()'s, then
+// projectFrames of LOOP().
+bool quitAfterFrames = false;
+
 std::vector<std::string> argsOf(const std::string& path, const char* capture) {
-    return {path, "--capture-frame", "1", std::string(CAPTURE_FOLDER) + "/" + capture};
+    std::vector<std::string> args{path, "--capture-frame", "1", std::string(CAPTURE_FOLDER) + "/" + capture};
+    if (quitAfterFrames) args.insert(args.end(), {"--quit-after", std::to_string(projectFrames + 1)});
+    return args;
 }
 
 double median(std::vector<double> values) {
@@ -143,7 +150,7 @@ void addProgram(const std::string& path) {
 
 int main(int argc, char** argv) {
     ToolArgs args("player_backend_bench",
-                  "usage: player_backend_bench [--project draw2d|clear|count_frames|FOLDER] [--program PATH]...\n"
+                  "usage: player_backend_bench [--project draw2d|showcase|clear|count_frames|FOLDER] [--program PATH]...\n"
                   "                            [--rounds N] [--frames N] [--benchmark_...]\n"
                   "Times the first frame, the frame cost and the peak memory of each other player program against\n"
                   "player-d3d11-x64's, runs alternating; the --benchmark_ options are Google Benchmark's.\n",
@@ -167,6 +174,9 @@ int main(int argc, char** argv) {
         if (project == "clear" || project == "count_frames") {
             projectFolder = std::string(PROJECTS_FOLDER) + "/" + project + "_project";
             if (project == "count_frames" && !args.has("--frames")) projectFrames = 10;
+        } else if (project == "showcase") {
+            projectFolder = SHOWCASE_FOLDER;
+            quitAfterFrames = true;
         } else {
             projectFolder = project == "draw2d" ? DRAW2D_FOLDER : project;
         }
