@@ -98,6 +98,7 @@ int playerMain(int argc, char** argv, const PlayerProgramHooks& hooks) {
     // The command line first: the sound install takes its capture output from it.
     int status = 0;
     if (!readCommandLine(argc, argv, &status)) return status;
+    if (hooks.started) hooks.started();
     playerStaticSetup();
     // Compiled effect programs are kept between starts unless YUB_SHADER_CACHE=0.
     hlslCacheSetFolder(hlslCacheFolderFromEnvironment(std::getenv("YUB_SHADER_CACHE"), std::getenv("XDG_CACHE_HOME"),

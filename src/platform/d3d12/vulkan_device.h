@@ -136,6 +136,10 @@ private:
                                                     const VkDebugUtilsMessengerCallbackDataEXT* data, void* user);
 };
 
+// Starts the early load of the drivers (d3d12LoadDriversEarly) and waits for it to end.
+void vulkanLoadDriversEarly();
+void vulkanDriversLoaded();
+
 // The window side, kept apart from the DirectX headers (vulkan_window.cpp): a surface for an SDL window
 // made with SDL_WINDOW_VULKAN (null when SDL cannot make one), and the window's size in pixels.
 VkSurfaceKHR vulkanWindowSurface(void* window, VkInstance instance);
