@@ -13,6 +13,7 @@
 
 #include "device/scripts/device_effect_scripts.h"
 #include "ratio_reporter.h"
+#include "tool_args.h"
 
 #include <benchmark/benchmark.h>
 
@@ -129,13 +130,16 @@ std::string nameOf(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
-            rounds = std::max(1, std::atoi(argv[++i]));
-        else
-            rest.push_back(argv[i]);
-    }
+    ToolArgs args("device_demo_bench",
+                  "usage: device_demo_bench [--rounds N] [--benchmark_...]\n"
+                  "Times each other back end's device demo against device_demo, runs alternating; the --benchmark_\n"
+                  "options are Google Benchmark's.\n",
+                  {{"--rounds", 1}});
+    args.passOn("--benchmark_");
+    if (!args.read(argc, argv, 0, 0)) return args.status();
+    long roundCount = rounds;
+    if (!args.number("--rounds", 1, 1000000, &roundCount)) return TOOL_USAGE;
+    rounds = int(roundCount);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("NODEVICE_SELECT", "1", 0);
     static const std::vector<Case> CASES = cases();
@@ -164,8 +168,8 @@ int main(int argc, char** argv) {
                 ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(rounds);
         }
     }
-    int restCount = static_cast<int>(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
+    int restCount = static_cast<int>(args.passed().size());
+    benchmark::Initialize(&restCount, args.passed().data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto& r : results) {

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include "tool_args.h"
 
 namespace {
 
@@ -37,8 +38,14 @@ GLuint compile(GLenum stage, const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 0;
-    const int quads = argc > 2 ? std::atoi(argv[2]) : 0;
+    ToolArgs args("first_frame_reference",
+                  "usage: first_frame_reference [FRAMES [QUADS]]\n"
+                  "A minimal SDL and OpenGL 4.5 program: a window of the desktop's size, its first frame presented,\n"
+                  "then FRAMES frames (0) of QUADS quads (0) each; the player's start-up benchmark times it.\n",
+                  {});
+    if (!args.read(argc, argv, 0, 2)) return args.status();
+    const int frames = args.file(0) ? std::atoi(args.file(0)) : 0;
+    const int quads = args.file(1) ? std::atoi(args.file(1)) : 0;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;

@@ -10,13 +10,15 @@
 // cube's buffer made, drawn and freed every frame) after 300 and after 3,000 frames:
 //   peak memory after N frames of vertex buffers: <program>/player-d3d11-x64
 //   peak memory growth, vertex buffers 3,000/300 frames: <program> and player-d3d11-x64
-//   player_backend_bench [--project draw2d|clear|count_frames|FOLDER] [--program PATH]... [--rounds N]
-//                        [--frames N] [benchmark options]
+//   player_backend_bench [--project draw2d|showcase|clear|count_frames|FOLDER] [--program PATH]...
+//                        [--rounds N] [--frames N] [benchmark options]
 // draw2d (the default) and the clearing project each end themselves after 300 frames, count_frames
-// after 10; a FOLDER's project must end itself after --frames N (300 unless given).
+// after 10; the showcase, which never ends, is ended after --frames N (300 unless given); a FOLDER's
+// project must end itself after --frames N.
 
 #include "ratio_reporter.h"
 #include "player/player_process.h"
+#include "tool_args.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,8 +57,14 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Projects that never end themselves (the showcase) are ended after their frames: OPEN()'s, then
+// projectFrames of LOOP().
+bool quitAfterFrames = false;
+
 std::vector<std::string> argsOf(const std::string& path, const char* capture) {
-    return {path, "--capture-frame", "1", std::string(CAPTURE_FOLDER) + "/" + capture};
+    std::vector<std::string> args{path, "--capture-frame", "1", std::string(CAPTURE_FOLDER) + "/" + capture};
+    if (quitAfterFrames) args.insert(args.end(), {"--quit-after", std::to_string(projectFrames + 1)});
+    return args;
 }
 
 double median(std::vector<double> values) {
@@ -141,39 +149,39 @@ void addProgram(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> rest{argv[0]};
+    ToolArgs args("player_backend_bench",
+                  "usage: player_backend_bench [--project draw2d|showcase|clear|count_frames|FOLDER] [--program PATH]...\n"
+                  "                            [--rounds N] [--frames N] [--benchmark_...]\n"
+                  "Times the first frame, the frame cost and the peak memory of each other player program against\n"
+                  "player-d3d11-x64's, runs alternating; the --benchmark_ options are Google Benchmark's.\n",
+                  {{"--program", 1}, {"--project", 1}, {"--frames", 1}, {"--rounds", 1}});
+    args.passOn("--benchmark_");
+    if (!args.read(argc, argv, 0, 0)) return args.status();
+    long frames = projectFrames, roundCount = rounds;
+    if (!args.number("--frames", 1, 1000000, &frames) || !args.number("--rounds", 1, 1000000, &roundCount))
+        return TOOL_USAGE;
+    projectFrames = int(frames);
+    rounds = int(roundCount);
     std::string others = OTHER_PROGRAMS;
     for (size_t start = 0; start <= others.size();) {
         const size_t end = std::min(others.find(':', start), others.size());
         addProgram(others.substr(start, end - start));
         start = end + 1;
     }
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
-            addProgram(argv[++i]);
-        } else if (std::strcmp(argv[i], "--project") == 0 && i + 1 < argc) {
-            const std::string project = argv[++i];
-            if (project == "clear" || project == "count_frames") {
-                projectFolder = std::string(PROJECTS_FOLDER) + "/" + project + "_project";
-                if (project == "count_frames") projectFrames = 10;
-            } else {
-                projectFolder = project == "draw2d" ? DRAW2D_FOLDER : project;
-            }
-        } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            projectFrames = std::max(1, std::atoi(argv[++i]));
-        } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-            rounds = std::max(1, std::atoi(argv[++i]));
+    for (const char* program : args.values("--program")) addProgram(program);
+    if (const char* given = args.value("--project")) {
+        const std::string project = given;
+        if (project == "clear" || project == "count_frames") {
+            projectFolder = std::string(PROJECTS_FOLDER) + "/" + project + "_project";
+            if (project == "count_frames" && !args.has("--frames")) projectFrames = 10;
+        } else if (project == "showcase") {
+            projectFolder = SHOWCASE_FOLDER;
+            quitAfterFrames = true;
         } else {
-            rest.push_back(argv[i]);
+            projectFolder = project == "draw2d" ? DRAW2D_FOLDER : project;
         }
     }
-    if (programs.empty()) {
-        std::fprintf(stderr,
-                     "Usage: player_backend_bench [--project draw2d|clear|count_frames|FOLDER] [--program PATH]...\n"
-                     "       [--rounds N] [--frames N]\n"
-                     "(no other player program was built)\n");
-        return 1;
-    }
+    if (programs.empty()) return args.refuse("no other player program was built");
     // One untimed start of each fills the cache of compiled programs.
     preparePlayerRuns(std::string(CAPTURE_FOLDER) + "/backend_cache");
     runPlayerProcess(argsOf(PLAYER_PATH, "backend_reference.ppm"), projectFolder.c_str(), TRACE_OPEN_DONE, true);
@@ -198,8 +206,8 @@ int main(int argc, char** argv) {
                                          })
                 ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(rounds);
     }
-    int restCount = static_cast<int>(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
+    int restCount = static_cast<int>(args.passed().size());
+    benchmark::Initialize(&restCount, args.passed().data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("project: %s\n", projectFolder.c_str());

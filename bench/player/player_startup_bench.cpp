@@ -84,9 +84,10 @@ BENCHMARK(BM_FramePlayerLayersAtOnce)->UseManualTime()->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First: --help ends here, before any player runs.
+    benchmark::Initialize(&argc, argv);
     preparePlayerRuns(std::string(CAPTURE_FOLDER) + "/cache");
     runPlayerProcess(playerArgs(), DRAW2D_FOLDER, OPEN_DONE, true);
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("time to first frame", "player/reference", "BM_FirstFramePlayer", "BM_FirstFrameReference");

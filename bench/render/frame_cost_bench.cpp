@@ -349,6 +349,9 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First: --help ends here, before any pack is written or player run.
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     fs::create_directories(workFolder());
     for (const SceneCase& c : SCENES) {
         for (int level = 0; level < 4; ++level)
@@ -366,8 +369,6 @@ int main(int argc, char** argv) {
     runPlayerProcess({PLAYER_PATH, "--quit-after", "2"}, packFolder(SCENES[1], 2).c_str(), TRACE_OPEN_DONE, false);
 
     registerAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // The reporter keeps each time; the ratios are the runs' own, made side by side.
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

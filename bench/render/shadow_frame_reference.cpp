@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "tool_args.h"
 
 namespace {
 
@@ -214,12 +215,16 @@ struct DepthPass {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ToolArgs args("shadow_frame_reference",
+                  "usage: shadow_frame_reference SCENE_FILE FRAMES\n"
+                  "Draws the shadowed frame of a scene file of render_frame_cost_bench FRAMES times with SDL and\n"
+                  "OpenGL 4.5 alone, the benchmark's reference.\n",
+                  {});
+    if (!args.read(argc, argv, 2, 2)) return args.status();
     Scene scene;
-    if (argc < 3 || !readScene(argv[1], &scene)) {
-        std::fprintf(stderr, "usage: shadow_frame_reference SCENE_FILE FRAMES (a scene file of render_frame_cost_bench)\n");
-        return 2;
-    }
-    const int frames = std::atoi(argv[2]);
+    if (!readScene(args.file(0), &scene))
+        return args.refuse(std::string("\"") + args.file(0) + "\" is not a scene file of render_frame_cost_bench");
+    const int frames = std::atoi(args.file(1));
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;

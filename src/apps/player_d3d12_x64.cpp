@@ -5,10 +5,13 @@
 #include "apps/player_entry.h"
 #include "builtins/scene/frame_rows.h"
 #include "gui/images/frame_video.h"
+#include "platform/d3d12/d3d12_stand_in.h"
 #include "platform/window/window_system.h"
 
 int main(int argc, char** argv) {
     PlayerProgramHooks hooks;
+    // The drivers load while the static tables and the window are made.
+    hooks.started = [] { d3d12LoadDriversEarly(); };
     hooks.install = [] {
         winUseVulkanWindows();
         frameUploadHook = [](SceneContext* scene, int32_t slot, bool) { frameRaiseRequest(scene, slot, false); };

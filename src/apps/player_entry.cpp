@@ -99,6 +99,7 @@ int playerMain(int argc, char** argv, const PlayerProgramHooks& hooks) {
     // The command line first: the sound install takes its capture output from it.
     int status = 0;
     if (!readCommandLine(argc, argv, &status)) return status;
+    if (hooks.started) hooks.started();
     playerStaticSetup();
     // The device record lives to the end of the process, which clears its option cells last; a run
     // that ends leaves them to the next run of the same process.

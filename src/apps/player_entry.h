@@ -5,6 +5,9 @@
 
 // The hooks that differ by program, run after the shared ones.
 struct PlayerProgramHooks {
+    // Once the command line is read (not for --help), before the static set-up: work that may run
+    // beside the start-up.
+    void (*started)() = nullptr;
     void (*install)() = nullptr;
 };
 

@@ -39,6 +39,10 @@ void devDeferRelease(EffectBuffer* buffer);
 void devReleasePipelineCaches(RenderDevice& device);
 // Whether compiles look effect texts up in the effect-text cache while autoCloneShaders is on.
 bool devEffectTextCacheUsed();
+// Whether the parameter setters reach a vector or matrix through the index of its name's first letter
+// (a name no other declared constant starts with), so that any name with that letter sets it; false:
+// every call looks the name up, and a name the effect does not declare sets nothing.
+bool devFxInitialIndexUsed();
 // Why the last device creation failed, in the graphics interface's words; empty when none did.
 std::string devCreateErrorText();
 

@@ -103,7 +103,8 @@ void devBufferTakeEffect(EffectBuffer& buffer, CompiledEffect* effect) {
     buffer.technique = devFxTechnique(fx, "T0");
     std::memset(buffer.vectorIndex, 0, sizeof buffer.vectorIndex);
     std::memset(buffer.matrixIndex, 0, sizeof buffer.matrixIndex);
-    if (const ShaderTranslator* t = buffer.translator) {
+    const ShaderTranslator* t = buffer.translator;
+    if (t && devFxInitialIndexUsed()) {
         int32_t names[256] = {};
         const int32_t count = registerCount(*t);
         for (int32_t reg = 0; reg < count; ++reg)

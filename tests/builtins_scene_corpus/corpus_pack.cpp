@@ -31,6 +31,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tool_args.h"
 
 namespace {
 
@@ -117,15 +118,14 @@ BoneTree* treeOf(const Described& d) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: corpus_pack DESCRIPTION OUT.yub [PROGRAM.txt]\n");
-        return 2;
-    }
-    std::ifstream in(argv[1]);
-    if (!in) {
-        std::fprintf(stderr, "corpus_pack: cannot read %s\n", argv[1]);
-        return 2;
-    }
+    ToolArgs args("corpus_pack",
+                  "usage: corpus_pack DESCRIPTION OUT.yub [PROGRAM.txt]\n"
+                  "Writes the pack a description of world and added objects, keys and embedded files gives.\n",
+                  {});
+    if (!args.read(argc, argv, 2, 3)) return args.status();
+    if (!toolReadableFile(args, args.file(0))) return TOOL_REFUSED;
+    std::ifstream in(args.file(0));
+    if (!in) return args.refuse(std::string("\"") + args.file(0) + "\" cannot be read");
     std::vector<Described> world, added;
     std::vector<PackEmbeddedFile> embedded;
     ScenePackSaveOptions options;
@@ -217,16 +217,7 @@ int main(int argc, char** argv) {
         }
     }
     std::string program;
-    if (argc == 4) {
-        std::ifstream text(argv[3], std::ios::binary);
-        if (!text) {
-            std::fprintf(stderr, "corpus_pack: cannot read %s\n", argv[3]);
-            return 2;
-        }
-        std::ostringstream all;
-        all << text.rdbuf();
-        program = all.str();
-    }
+    if (args.file(2) && !toolReadText(args, args.file(2), &program)) return TOOL_REFUSED;
     ScenePackRecord record = scenePackProgramRecord(program);
     // Ambient 1: the corpus scripts' expected pixels are their texels' own colours.
     std::fill(std::begin(record.sun.sceneColour), std::end(record.sun.sceneColour), 1.0f);
@@ -309,7 +300,7 @@ int main(int argc, char** argv) {
             }
     }
     std::string error;
-    if (!scenePackWriteRecord(record, argv[2], options, &error)) {
+    if (!scenePackWriteRecord(record, args.file(1), options, &error)) {
         std::fprintf(stderr, "corpus_pack: %s\n", error.c_str());
         return 1;
     }

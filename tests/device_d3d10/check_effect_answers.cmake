@@ -1,5 +1,5 @@
-# Both demos answer alike for every effect file: -DDEMO=<device_demo> -DOTHER=<device_demo_d3d10>
-# -DFILES="a.fx;b.fx;..." (folders: every .fx in them).
+# Both demos answer alike for every effect file, with the same status (0 when it compiled, 1 when not):
+# -DDEMO=<device_demo> -DOTHER=<device_demo_d3d10> -DFILES="a.fx;b.fx;..." (folders: every .fx in them).
 set(files)
 foreach(entry IN LISTS FILES)
   if(IS_DIRECTORY ${entry})
@@ -17,8 +17,14 @@ set(differ 0)
 foreach(fx IN LISTS files)
   execute_process(COMMAND ${DEMO} --effect ${fx} RESULT_VARIABLE a_status OUTPUT_VARIABLE a ERROR_QUIET)
   execute_process(COMMAND ${OTHER} --effect ${fx} RESULT_VARIABLE b_status OUTPUT_VARIABLE b ERROR_QUIET)
-  if(NOT a_status EQUAL 0 OR NOT b_status EQUAL 0 OR NOT a MATCHES "^effect: ")
-    message(SEND_ERROR "${fx}: status ${a_status} and ${b_status}, answer \"${a}\"")
+  set(expected_status 1)
+  if(a MATCHES "^effect: compiled, ")
+    set(expected_status 0)
+  endif()
+  if(NOT a_status EQUAL expected_status OR NOT a MATCHES "^effect: ")
+    message(SEND_ERROR "${fx}: status ${a_status}, answer \"${a}\"")
+  elseif(NOT b_status EQUAL a_status AND a STREQUAL b)
+    message(SEND_ERROR "${fx}: the same answer with status ${a_status} and ${b_status}")
   elseif(NOT a STREQUAL b)
     message(SEND_ERROR "${fx}: \"${a}\" against \"${b}\"")
     math(EXPR differ "${differ} + 1")

@@ -70,6 +70,29 @@ TEST_F(Params10, VectorsTakeTheirFourthComponentFromTheSetter) {
     EXPECT_EQ(value("LIGHT"), (std::vector<float>{2.5f, 2.5f, 2.5f, 0.0f}));
 }
 
+// LIGHT, EYE and WORLD are the only constants of their first letters: a name the script does not
+// declare that starts with the same letter reaches none of them, and the pass uploads what was set.
+TEST_F(Params10, AnUndeclaredNameSharingAnInitialSetsNothing) {
+    devBufferSetFloat(buffer, "LIGHT", 2.5f);
+    devBufferSetPoint(buffer, "EYE", Vec3{1, 2, 3});
+    const std::vector<float> world = value("WORLD");
+    devBufferSetFloat(buffer, "LAMP", 7.0f);
+    devBufferSetVector4f(buffer, "LX", 7.0f, 7.0f, 7.0f, 7.0f);
+    devBufferSetPoint(buffer, "EXTRA", Vec3{7, 7, 7});
+    devBufferSetMatrix(buffer, "WRONG", std::vector<float>(16, 7.0f).data());
+    devBufferSetVectorArray(buffer, "LAMPS", 0, Vec3{7, 7, 7});
+    EXPECT_EQ(value("LIGHT"), (std::vector<float>{2.5f, 2.5f, 2.5f, 0.0f}));
+    EXPECT_EQ(value("EYE"), (std::vector<float>{1, 2, 3, 1}));
+    EXPECT_EQ(value("WORLD"), world);
+    D3D10EffectPass* pass = buffer.compiledEffect->backend->technique->GetPassByIndex(0);
+    ASSERT_EQ(pass->Apply(0), S_OK);
+    const std::vector<uint8_t>& vertex = dev->backend->device->context11()->pipeline().vs.constantBuffers[0]->data;
+    std::vector<float> image(vertex.size() / 4);
+    std::memcpy(image.data(), vertex.data(), vertex.size());
+    EXPECT_EQ(std::count(image.begin(), image.end(), 7.0f), 0);
+    EXPECT_EQ(std::count(image.begin(), image.end(), 2.5f), 3);
+}
+
 TEST_F(Params10, MatrixProductsAndDefaults) {
     Mat4 world;
     mat4Identity(world);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Each effect script through two device demos' --effect answer: both must end with status 0 and answer
-# the same line, "effect: compiled, ..." for a script that compiles and an error line for one under an
-# "errors" folder.
+# Each effect script through two device demos' --effect answer: both must answer the same line,
+# "effect: compiled, ..." with status 0 for a script that compiles and an error line with status 1 for
+# one under an "errors" folder.
 #   compare_effect_answers.sh REFERENCE_DEMO DEMO SCRIPT...
 set -u
 reference=$1 demo=$2
@@ -17,10 +17,10 @@ for script in "$@"; do
   answer=$(head -1 "$dir/demo.txt")
   compiled=0
   [[ $answer == "effect: compiled, "* ]] && compiled=1
-  expected=1
-  [[ $script == */errors/* ]] && expected=0
-  if [[ $a != 0 || $b != 0 ]]; then
-    echo "$script: status $a and $b"; cat "$dir/demo.txt"; failed=1
+  expected=1 status=0
+  [[ $script == */errors/* ]] && expected=0 status=1
+  if [[ $a != "$status" || $b != "$status" ]]; then
+    echo "$script: status $a and $b, expected $status"; cat "$dir/demo.txt"; failed=1
   elif ! diff "$dir/reference.txt" "$dir/demo.txt" > "$dir/diff.txt"; then
     echo "$script: the answers differ"; cat "$dir/diff.txt"; failed=1
   elif [[ $compiled != "$expected" ]]; then

@@ -189,4 +189,43 @@ TEST_F(FrameCycle, WhatAFrameReleasesWaitsForItsIndexAndWhatIsIdleGoesAtOnce) {
     EXPECT_EQ(references(b.Get()), 0u);
 }
 
+// The frame's own layers wait on a list of their own: a clear of all of the back buffer that comes
+// next leaves them unrun (nothing of them would show); anything else runs them before itself.
+TEST_F(FrameCycle, HeldLayersRunUnlessAWholeClearComesFirst) {
+    const struct {
+        const char* name;
+        void (*next)(RenderDevice&);
+        bool run;
+    } cases[] = {
+        {"all", devClearAll, false},
+        {"rgba", [](RenderDevice& d) { devClearRgba(d, 0.5f, 0.25f, 0, 1); }, false},
+        {"depth only", devClearDepth, true},
+        {"a surface, then all", [](RenderDevice& d) {
+             devSetState(d, 9, 50038);
+             devSetState(d, 9, 13);
+             devClearAll(d);
+         }, true},
+        {"nothing", [](RenderDevice&) {}, true},
+    };
+    ASSERT_TRUE(devSetupSecondary(*dev, 0, 64, 64));
+    for (const auto& c : cases) {
+        ASSERT_TRUE(devFrameBegin(*dev));
+        log.clear();
+        devHoldFrameLayers(*dev, true);
+        devClearRgba(*dev, 0.25f, 0.25f, 0.25f, 1);  // a layer
+        devHoldFrameLayers(*dev, false);
+        const int made = find("CreateCommandList(");
+        ASSERT_GE(made, 0) << c.name;
+        const std::string line = calls()[size_t(made)];
+        const std::string layers = "ExecuteCommandLists(" + line.substr(line.rfind("list "));
+        c.next(*dev);
+        devFrameEndFlush(*dev);
+        devPresent(*dev);
+        EXPECT_EQ(count(layers + ")"), c.run ? 1 : 0) << c.name;
+        if (c.run) {
+            EXPECT_EQ(find("ExecuteCommandLists("), find(layers + ")")) << c.name << ": run first";
+        }
+    }
+}
+
 }  // namespace

@@ -9,8 +9,6 @@
 // level 0 and dim from a mip chain.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "gui/images/j2k_codec.h"
 #include "gui/images/png_codec.h"
 #include "scene/scene_pack_writer.h"
+#include "tool_args.h"
 
 namespace {
 
@@ -63,12 +62,10 @@ bool appendDotFrame(std::vector<uint8_t>& file, const uint8_t rgb[3])
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: frame_pack OUTPUT SCRIPT\n");
-        return 2;
-    }
-    std::ifstream in(argv[2], std::ios::binary);
-    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ToolArgs args("frame_pack", "usage: frame_pack OUTPUT SCRIPT\nWrites a pack of the script with three black pictures and the frames and videos it plays.\n", {});
+    if (!args.read(argc, argv, 2, 2)) return args.status();
+    std::string script;
+    if (!toolReadText(args, args.file(1), &script)) return TOOL_REFUSED;
     ScenePackRecord record = scenePackProgramRecord(script);
 
     std::vector<uint8_t> black = solid(64, 0);
@@ -105,7 +102,7 @@ int main(int argc, char** argv)
     ScenePackSaveOptions options;
     options.flags = SCENE_PACK_PROGRAM_FLAGS;
     std::string error;
-    if (!scenePackWriteRecord(record, argv[1], options, &error)) {
+    if (!scenePackWriteRecord(record, args.file(0), options, &error)) {
         std::fprintf(stderr, "frame_pack: %s\n", error.c_str());
         return 1;
     }

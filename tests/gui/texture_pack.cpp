@@ -5,8 +5,6 @@
 // of the environment image, all decoded by the player's readers from the same bytes.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "gui/images/png_codec.h"
 #include "gui/images/tiled_j2k.h"
 #include "scene/scene_pack_writer.h"
+#include "tool_args.h"
 
 namespace {
 
@@ -49,12 +48,10 @@ void printCentre(const ImageRecord& image)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: texture_pack OUTPUT SCRIPT\n");
-        return 2;
-    }
-    std::ifstream in(argv[2], std::ios::binary);
-    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ToolArgs args("texture_pack", "usage: texture_pack OUTPUT SCRIPT\nWrites a pack of the script with a PNG and a JPEG 2000 texture; prints the centres of the pictures.\n", {});
+    if (!args.read(argc, argv, 2, 2)) return args.status();
+    std::string script;
+    if (!toolReadText(args, args.file(1), &script)) return TOOL_REFUSED;
     ScenePackRecord record = scenePackProgramRecord(script);
 
     std::vector<uint8_t> warm = picture(230, 120, 40), cool = picture(30, 160, 210);
@@ -81,7 +78,7 @@ int main(int argc, char** argv)
     ScenePackSaveOptions options;
     options.flags = SCENE_PACK_PROGRAM_FLAGS;
     std::string error;
-    if (!scenePackWriteRecord(record, argv[1], options, &error)) {
+    if (!scenePackWriteRecord(record, args.file(0), options, &error)) {
         std::fprintf(stderr, "texture_pack: %s\n", error.c_str());
         return 1;
     }

@@ -85,6 +85,9 @@ fi
 if [[ -n $device_demo ]]; then
   check "device_demo takes no files" 2 empty "too many file names" "$device_demo" "$dir/main.txt"
   check "device_demo bad picture" 2 empty 'no picture "sky"' "$device_demo" --picture sky
+  # An effect that does not compile: its error line, and status 1.
+  printf '[VERTEXFORMAT]\n\tXYZ\n[TECHNIQUE]\n\t[PASS0]\n\t\t[POSITION]\n\t\t\toPos = nosuch *4 WORLD;\n[END]\n' > "$dir/bad.fx"
+  check "device_demo failing effect" 1 "effect: " any env SDL_VIDEODRIVER=dummy "$device_demo" --effect "$dir/bad.fx"
 fi
 if [[ -n ${tool[gui_demo]:-} ]]; then
   check "gui_demo bad picture" 2 empty 'no picture "sky"' "${tool[gui_demo]}" --picture sky

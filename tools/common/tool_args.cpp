@@ -18,8 +18,13 @@ const ToolOptionSpec* ToolArgs::find(const std::string& name) const {
 
 bool ToolArgs::read(int argc, char** argv, int minFiles, int maxFiles) {
     bool optionsEnded = false;
+    passed_.assign(1, argc > 0 ? argv[0] : nullptr);
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
+        if (!optionsEnded && passPrefix_ && std::strncmp(arg, passPrefix_, std::strlen(passPrefix_)) == 0) {
+            passed_.push_back(argv[i]);
+            continue;
+        }
         if (optionsEnded || arg[0] != '-' || arg[1] == '\0') {
             files_.push_back(arg);
             continue;
@@ -135,6 +140,23 @@ bool toolReadableFile(const ToolArgs& args, const char* path) {
         return false;
     }
     return true;
+}
+
+bool toolReadText(const ToolArgs& args, const char* path, std::string* text) {
+    if (!toolReadableFile(args, path)) return false;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        args.refuse(std::string("\"") + path + "\" cannot be read");
+        return false;
+    }
+    text->clear();
+    char chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text->append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) args.refuse(std::string("\"") + path + "\" cannot be read");
+    return !failed;
 }
 
 bool toolSizeOption(ToolArgs& args, int maxSide, int* width, int* height) {

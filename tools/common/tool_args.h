@@ -49,6 +49,11 @@ public:
     // error reported, when it is not one. `out` keeps its value when the option was not given.
     bool number(const char* name, long min, long max, long* out);
 
+    // Arguments that begin with `prefix` ("--benchmark_") are another reader's: read() keeps them, in
+    // order, for passed() (after argv[0]), and takes them for neither options nor files.
+    void passOn(const char* prefix) { passPrefix_ = prefix; }
+    std::vector<char*>& passed() { return passed_; }
+
     const std::vector<const char*>& files() const { return files_; }
     const char* file(size_t i) const { return i < files_.size() ? files_[i] : nullptr; }
 
@@ -71,12 +76,18 @@ private:
     std::vector<ToolOptionSpec> options_;
     std::vector<Given> given_;
     std::vector<const char*> files_;
+    const char* passPrefix_ = nullptr;
+    std::vector<char*> passed_;
     int status_ = TOOL_OK;
 };
 
 // Whether `path` names a regular file this process may read; otherwise refuses it on standard error
 // ("tool: "PATH": no such file", "... is not a regular file", "... cannot be read").
 bool toolReadableFile(const ToolArgs& args, const char* path);
+
+// The whole of a readable regular file (toolReadableFile) into `text`; false, refused, when it is not
+// one or cannot be read.
+bool toolReadText(const ToolArgs& args, const char* path, std::string* text);
 
 // The option "--size WIDTHxHEIGHT" (each side 1..maxSide); false, with a usage error reported, when
 // it is malformed. The sizes keep their values when the option was not given.

@@ -106,7 +106,8 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
     return true;
 }
 
-// Compiles the script of the file and prints the one-line answer; 1 when the file cannot be read.
+// Compiles the script of the file and prints the one-line answer; 1 when the file cannot be read, the
+// effect does not compile or its passes cannot draw.
 int answerEffect(RenderDevice& device, const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -119,6 +120,7 @@ int answerEffect(RenderDevice& device, const std::string& path) {
     constructEffectBuffer(&buffer);
     devBufferAttach(buffer, device);
     char* error = devBufferSetEffect(buffer, text.str().c_str());
+    int status = 1;
     if (error) {
         const std::string answer = error;
         std::printf("effect: %s\n", answer.substr(0, answer.find('\n')).c_str());
@@ -128,10 +130,11 @@ int answerEffect(RenderDevice& device, const std::string& path) {
         int32_t passes = 0;
         devFxPassCount(buffer.compiledEffect ? buffer.compiledEffect->technique : nullptr, &passes);
         std::printf("effect: compiled, %d passes\n", passes);
+        status = 0;
     }
     std::free(error);
     devBufferFree(buffer);
-    return 0;
+    return status;
 }
 
 constexpr int32_t WHITE_SLOT = 1;
@@ -365,7 +368,12 @@ intptr_t windowProc(WinWindow* window, uint32_t message, uintptr_t wParam, intpt
 
 int main(int argc, char** argv) {
     Options options;
-    ToolArgs args("device_demo", USAGE,
+    // One source, a program per back end: the usage names the program it is.
+    const std::string name = DEVICE_DEMO_NAME;
+    std::string usage = USAGE;
+    for (size_t at = usage.find("device_demo"); at != std::string::npos; at = usage.find("device_demo", at + name.size()))
+        usage.replace(at, 11, name);
+    ToolArgs args(name.c_str(), usage.c_str(),
                   {{"--picture", true}, {"--size", true}, {"--frames", true}, {"--capture", true}, {"--obj", true},
                    {"--text", true}, {"--effect", true}, {"--window", false}, {"--log", true}});
     if (!parse(args, argc, argv, &options)) return args.status();

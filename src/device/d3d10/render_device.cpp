@@ -37,6 +37,7 @@ std::string devCreateErrorText() { return d3d10LastCreateError(); }
 void devDeferRelease(EffectBuffer* buffer) { devBufferDelete(buffer); }
 void devReleasePipelineCaches(RenderDevice&) {}
 bool devEffectTextCacheUsed() { return true; }
+bool devFxInitialIndexUsed() { return false; }
 
 void devBackendRelease(RenderDevice& device) {
     RenderDeviceBackend* d3d = device.backend;

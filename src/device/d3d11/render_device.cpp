@@ -41,6 +41,7 @@ std::string devCreateErrorText() { return d3d11LastCreateError(); }
 void devDeferRelease(EffectBuffer* buffer) { devBufferDelete(buffer); }
 void devReleasePipelineCaches(RenderDevice&) {}
 bool devEffectTextCacheUsed() { return false; }
+bool devFxInitialIndexUsed() { return true; }
 
 void devBackendRelease(RenderDevice& device) {
     RenderDeviceBackend* d3d = device.backend;

@@ -163,6 +163,11 @@ struct RenderDeviceBackend {
     D3D12Ref<ID3D12DescriptorHeap> rtvHeap;
     D3D12Ref<ID3D12DescriptorHeap> dsvHeap;
     ID3D12GraphicsCommandList* pendingList = nullptr;  // owned; null when none is open
+    // The frame's own layers (devHoldFrameLayers): while holding, the pending list records them; when
+    // the holding ends that list, closed, waits here (owned) until the next submission runs it first,
+    // or a clear of the whole back buffer, before anything else is recorded, drops it unrun.
+    uint8_t holdingLayers = 0;
+    ID3D12GraphicsCommandList* heldList = nullptr;
     LinkedList<IUnknown*> presentReleases;            // released after the next present's wait
     LinkedList<IUnknown*> frameReleases[FRAME_COUNT];  // released when their index begins again
     uint32_t rtvIncrement = 0;

@@ -11,6 +11,7 @@
 #include "device/device_log.h"
 #include "device/device_utils.h"
 #include "device/effect_storage.h"
+#include "device/initial_states.h"
 #include "device/state_switcher.h"
 #include "platform/d3d12/win_event.h"
 
@@ -23,11 +24,37 @@ void releaseAll(LinkedList<IUnknown*>& list) {
     listFreeAllNodes(list);
 }
 
-void submit(RenderDevice& device, ID3D12GraphicsCommandList* list) {
+void execute(RenderDevice& device, ID3D12GraphicsCommandList* list) {
     RenderDeviceBackend& d3d = *device.backend;
     ID3D12CommandList* lists[] = {list};
     d3d.commandQueue->ExecuteCommandLists(1, lists);
     d3d.commandQueue->Signal(d3d.queueFence.Get(), ++d3d.queueFenceValue);
+}
+
+// The held layers run before anything submitted after them.
+void runHeld(RenderDevice& device) {
+    RenderDeviceBackend& d3d = *device.backend;
+    ID3D12GraphicsCommandList* held = d3d.heldList;
+    if (!held) return;
+    d3d.heldList = nullptr;
+    execute(device, held);
+    held->Release();
+}
+
+void submit(RenderDevice& device, ID3D12GraphicsCommandList* list) {
+    runHeld(device);
+    execute(device, list);
+}
+
+// A clear of all of the back buffer's colour, depth and stencil, with nothing recorded since the
+// layers were held, leaves nothing of them: their list goes unrun.
+void dropHeldUnder(RenderDevice& device) {
+    RenderDeviceBackend& d3d = *device.backend;
+    if (!d3d.heldList || d3d.pendingList || device.currentTarget != TARGET_BACK_BUFFER ||
+        d3d.targetRtv.ptr != d3d.backBufferRtvs[d3d.frameIndex % FRAME_COUNT].ptr)
+        return;
+    d3d.heldList->Release();
+    d3d.heldList = nullptr;
 }
 
 // One transition of the current back buffer on a list of its own.
@@ -77,6 +104,7 @@ void devSubmitPending(RenderDevice& device) {
     RenderDeviceBackend& d3d = *device.backend;
     if (d3d.pendingList) devExecuteList(device, d3d.pendingList);
     d3d.pendingList = nullptr;
+    runHeld(device);
 }
 
 ID3D12GraphicsCommandList* devNewList(RenderDevice& device, ID3D12PipelineState* initial, const char* what) {
@@ -219,8 +247,24 @@ void devPresent(RenderDevice& device) {
     device.frameRate = 1000.0f / devFrameTimer();
 }
 
-// The held frame layers are the OpenGL stand-in's: nothing waits here.
-void devHoldFrameLayers(RenderDevice&, bool) {}
+// The layers are held on a list of their own: what was recorded before them is submitted first.
+void devHoldFrameLayers(RenderDevice& device, bool on) {
+    RenderDeviceBackend& d3d = *device.backend;
+    if (on) {
+        if (!devFrameLayersMayWait() || device.deviceLost || device.currentTarget != TARGET_BACK_BUFFER) return;
+        devSubmitPending(device);
+        d3d.holdingLayers = 1;
+        return;
+    }
+    if (!d3d.holdingLayers) return;
+    d3d.holdingLayers = 0;
+    // Layers drawn into a surface (a target switch submits the list) are not held: only a list that
+    // recorded on the back buffer alone waits.
+    if (!d3d.pendingList || device.currentTarget != TARGET_BACK_BUFFER) return;
+    d3d.pendingList->Close();
+    d3d.heldList = d3d.pendingList;
+    d3d.pendingList = nullptr;
+}
 
 namespace {
 
@@ -239,12 +283,14 @@ void clearTarget(RenderDevice& device, float r, float g, float b, float a) {
 }  // namespace
 
 void devClearAll(RenderDevice& device) {
+    dropHeldUnder(device);
     device.targetCleared = 1;
     // The stencil too, whatever the stencil-available flag says.
     clearTarget(device, 0, 0, 0, 0);
 }
 
 void devClearRgba(RenderDevice& device, float r, float g, float b, float a) {
+    dropHeldUnder(device);
     device.targetCleared = 1;
     clearTarget(device, r, g, b, a);
 }

@@ -78,6 +78,30 @@ int32_t makeFrameBuffers(RenderDevice& device, int32_t w, int32_t h) {
     return 1;
 }
 
+// New back buffers hold whatever their memory held: a frame that draws nothing (the one OPEN() runs
+// in, say) would show it. Both are cleared to (0, 0, 0, 0), their depth buffers to 1 and stencil 0, on a
+// list of their own, so every presented buffer starts as the Direct3D 11 program's back buffer does.
+bool clearFrameBuffers(RenderDevice& device) {
+    RenderDeviceBackend& d3d = *device.backend;
+    devSubmitPending(device);
+    ID3D12GraphicsCommandList* list = devNewList(device, nullptr, "the new back buffers");
+    if (!list) return false;
+    const float black[4] = {0, 0, 0, 0};
+    for (int32_t i = 0; i < FRAME_COUNT; ++i) {
+        D3D12_RESOURCE_BARRIER barrier = devTransition(d3d.backBuffers[i].Get(), D3D12_RESOURCE_STATE_PRESENT,
+                                                       D3D12_RESOURCE_STATE_RENDER_TARGET);
+        list->ResourceBarrier(1, &barrier);
+        list->ClearRenderTargetView(d3d.backBufferRtvs[i], black, 0, nullptr);
+        list->ClearDepthStencilView(d3d.depthDsvs[i], D3D12_CLEAR_FLAG_DEPTH | D3D12_CLEAR_FLAG_STENCIL, 1.0f, 0, 0,
+                                    nullptr);
+        barrier = devTransition(d3d.backBuffers[i].Get(), D3D12_RESOURCE_STATE_RENDER_TARGET,
+                                D3D12_RESOURCE_STATE_PRESENT);
+        list->ResourceBarrier(1, &barrier);
+    }
+    devExecuteList(device, list);
+    return true;
+}
+
 // The description every pipeline state is made from: solid, no culling, depth clip; blending off
 // (ONE, ZERO) on every target; depth and stencil off with the stencil ready to be turned on (masks
 // 0xFF, KEEP, ALWAYS), as the Direct3D 11 layer's initial depth-stencil state.
@@ -221,6 +245,7 @@ int32_t create(RenderDevice& device, int32_t w, int32_t h) {
         if (FAILED(hr)) return failed("CreateCommandAllocator", hr);
     }
     d3d.currentAllocator = d3d.commandAllocators[d3d.frameIndex % FRAME_COUNT].Get();
+    if (!clearFrameBuffers(device)) return failed("the back buffers' clear", E_FAIL);
     pipelineDefaults(d3d.pipelineDesc);
     if (!devFillUploadPools(device)) return failed("the upload pools", E_OUTOFMEMORY);
     if (makeDefaultView(device) < 0) return -1;
@@ -275,6 +300,7 @@ int32_t resize(RenderDevice& device, int32_t w, int32_t h) {
             device.resizeFailed = 1;
             return -1;
         }
+        clearFrameBuffers(device);
         device.resizeFailed = 0;
         d3d.swapChainDesc.Width = uint32_t(w);
         d3d.swapChainDesc.Height = uint32_t(h);
@@ -297,6 +323,7 @@ std::string devCreateErrorText() { return lastCreateError; }
 
 // Compiles here always compile: no effect-text cache.
 bool devEffectTextCacheUsed() { return false; }
+bool devFxInitialIndexUsed() { return true; }
 
 // A device record a test made: everything it holds goes, once the GPU is done with it.
 void devBackendRelease(RenderDevice& device) {
@@ -307,6 +334,8 @@ void devBackendRelease(RenderDevice& device) {
     }
     if (d3d->pendingList) d3d->pendingList->Release();
     d3d->pendingList = nullptr;
+    if (d3d->heldList) d3d->heldList->Release();
+    d3d->heldList = nullptr;
     d3d->presented = 1;
     for (int32_t i = 0; i < SECONDARY_SURFACE_COUNT; ++i) devReleaseSecondary(device, i);
     for (TextureView*& view : d3d->stageViews) {

@@ -105,6 +105,8 @@ HRESULT WINAPI D3D12CreateDevice(IUnknown* adapter, D3D_FEATURE_LEVEL minimumLev
     return handOut(new D3D12Device(std::move(vk), nullptr), riid, out);
 }
 
+void d3d12LoadDriversEarly() { vulkanLoadDriversEarly(); }
+
 HRESULT d3d12CreateRecordingDevice(D3D12CallLog* log, REFIID riid, void** out) {
     if (out) *out = nullptr;
     if (!d3d12Answers<ID3D12Device, ID3D12Object, IUnknown>(riid)) return E_NOINTERFACE;

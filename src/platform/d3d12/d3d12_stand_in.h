@@ -33,6 +33,11 @@ HRESULT d3d12CreateRecordingDevice(D3D12CallLog* log, REFIID riid, void** device
 // The Vulkan device's name ("llvmpipe (...)"); "recording" for the double; "" for anything else.
 std::string d3d12AdapterName(ID3D12Device* device);
 
+// Loads the Vulkan drivers and layers on a thread of its own, beside the rest of a program's start-up:
+// loading them (a CPU driver's code generator among them) is most of the cost of the first device.
+// The first D3D12CreateDevice waits for it; calling it more than once, or never, is harmless.
+void d3d12LoadDriversEarly();
+
 // Why the last D3D12CreateDevice on this thread failed ("" after a success).
 std::string d3d12LastCreateError();
 

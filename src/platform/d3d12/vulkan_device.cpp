@@ -4,7 +4,10 @@
 #include <link.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -47,16 +50,29 @@ const char* const VALIDATION_LAYER = "VK_LAYER_KHRONOS_validation";
 // Keeps the drivers and layers the loader opened loaded for the rest of the process. Each load of
 // lavapipe (and of the validation layer) makes allocations that only its own globals point at: an
 // unload at every instance's end would lose them each time, and load the driver again for the next.
+// The names are gathered first and opened after the walk: a dlopen inside the walk's callback would
+// take the loader's locks in the opposite order to a dlopen on another thread.
 void pinLoadedDrivers() {
+    std::vector<std::string> names;
     dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
+        [](dl_phdr_info* info, size_t, void* out) {
             const char* name = info->dlpi_name;
             if (name && (std::strstr(name, "/libvulkan_") || std::strstr(name, "/libVkLayer_")))
-                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                static_cast<std::vector<std::string>*>(out)->push_back(name);
             return 0;
         },
-        nullptr);
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
+
+// The early load of the drivers: asking the loader for the instance extensions opens every driver
+// and layer, which the pin then keeps. Never destroyed: a program may end while it runs (joined at
+// exit first).
+struct DriverLoad {
+    std::mutex lock;
+    std::thread thread;
+};
+DriverLoad& driverLoad = *new DriverLoad;
 
 // The formats the stand-in's textures and windows use, and what each must offer.
 struct RequiredFormat {
@@ -76,6 +92,24 @@ const RequiredFormat REQUIRED_FORMATS[] = {
 
 }  // namespace
 
+void vulkanLoadDriversEarly() {
+    std::lock_guard<std::mutex> hold(driverLoad.lock);
+    static bool started = false;
+    if (started) return;
+    started = true;
+    driverLoad.thread = std::thread([] {
+        uint32_t count = 0;
+        vkEnumerateInstanceExtensionProperties(nullptr, &count, nullptr);
+        pinLoadedDrivers();
+    });
+    std::atexit(vulkanDriversLoaded);
+}
+
+void vulkanDriversLoaded() {
+    std::lock_guard<std::mutex> hold(driverLoad.lock);
+    if (driverLoad.thread.joinable()) driverLoad.thread.join();
+}
+
 VKAPI_ATTR VkBool32 VKAPI_CALL VulkanDevice::onMessage(VkDebugUtilsMessageSeverityFlagBitsEXT,
                                                        VkDebugUtilsMessageTypeFlagsEXT,
                                                        const VkDebugUtilsMessengerCallbackDataEXT* data, void* user) {
@@ -92,12 +126,16 @@ std::unique_ptr<VulkanDevice> VulkanDevice::create(bool validation, void (*repor
 }
 
 bool VulkanDevice::make(bool validation, std::string* error) {
+    vulkanDriversLoaded();
     const std::vector<VkExtensionProperties> available = instanceExtensions();
     std::vector<const char*> extensions;
     // A window's surface needs these; each is enabled when the loader has it.
-    for (const char* name : {"VK_KHR_surface", "VK_KHR_xlib_surface", "VK_KHR_xcb_surface", "VK_KHR_wayland_surface"}) {
+    for (const char* name : vulkanWindowExtensions()) {
         if (hasExtension(available, name)) extensions.push_back(name);
     }
+    // Swap chains need surfaces: without the surface extension there is no window to present to.
+    surfaceExtension = std::any_of(extensions.begin(), extensions.end(),
+                                   [](const char* name) { return std::strcmp(name, VK_KHR_SURFACE_EXTENSION_NAME) == 0; });
     std::vector<const char*> layers;
     auto messengerInfo =
         vulkanInfo<VkDebugUtilsMessengerCreateInfoEXT>(VK_STRUCTURE_TYPE_DEBUG_UTILS_MESSENGER_CREATE_INFO_EXT);
@@ -174,7 +212,7 @@ bool VulkanDevice::make(bool validation, std::string* error) {
         }
         deviceExtensionNames.push_back(needed);
     }
-    swapchainExtension = hasExtension(offered, VK_KHR_SWAPCHAIN_EXTENSION_NAME);
+    swapchainExtension = surfaceExtension && hasExtension(offered, VK_KHR_SWAPCHAIN_EXTENSION_NAME);
     if (swapchainExtension) deviceExtensionNames.push_back(VK_KHR_SWAPCHAIN_EXTENSION_NAME);
     const bool lineExtension = hasExtension(offered, VK_EXT_LINE_RASTERIZATION_EXTENSION_NAME);
 

@@ -68,6 +68,7 @@ public:
     VkQueue queue = VK_NULL_HANDLE;
     uint32_t queueFamily = 0;
     std::string name;
+    bool surfaceExtension = false;  // instance: windows' surfaces can be made
     bool swapchainExtension = false;
     VkPhysicalDeviceLimits limits{};
     PFN_vkCmdPushDescriptorSetKHR cmdPushDescriptorSet = nullptr;
@@ -135,7 +136,13 @@ private:
                                                     const VkDebugUtilsMessengerCallbackDataEXT* data, void* user);
 };
 
+// Starts the early load of the drivers (d3d12LoadDriversEarly) and waits for it to end.
+void vulkanLoadDriversEarly();
+void vulkanDriversLoaded();
+
 // The window side, kept apart from the DirectX headers (vulkan_window.cpp): a surface for an SDL window
 // made with SDL_WINDOW_VULKAN (null when SDL cannot make one), and the window's size in pixels.
 VkSurfaceKHR vulkanWindowSurface(void* window, VkInstance instance);
 void vulkanWindowSize(void* window, uint32_t* width, uint32_t* height);
+// The instance extensions a window of SDL's video driver needs for its surface: none off screen.
+std::vector<const char*> vulkanWindowExtensions();

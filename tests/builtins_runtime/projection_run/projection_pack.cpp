@@ -9,9 +9,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <utility>
+#include "tool_args.h"
 
 namespace {
 
@@ -32,25 +31,18 @@ PackMesh placedBox(const char* name, const Vec3& position) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: projection_pack OUT.yub SCRIPT.txt\n");
-        return 2;
-    }
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s cannot be read\n", argv[2]);
-        return 1;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    ScenePackRecord r = scenePackProgramRecord(text.str());
+    ToolArgs args("projection_pack", "usage: projection_pack OUT.yub SCRIPT.txt\nWrites a pack of the script with two placed boxes.\n", {});
+    if (!args.read(argc, argv, 2, 2)) return args.status();
+    std::string text;
+    if (!toolReadText(args, args.file(1), &text)) return TOOL_REFUSED;
+    ScenePackRecord r = scenePackProgramRecord(text);
     r.worldObjects.resize(2);
     r.worldObjects[0].mesh = placedBox("first box", {6, 3, 0});
     r.worldObjects[1].mesh = placedBox("second box", {-4, -8, 5});
     r.worldObjectLocked.assign(8192, 0);
     std::string error;
     ScenePackSaveOptions options;
-    if (!scenePackWriteRecord(r, argv[1], options, &error)) {
+    if (!scenePackWriteRecord(r, args.file(0), options, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "tool_args.h"
 
 namespace {
 
@@ -38,10 +39,14 @@ std::vector<uint8_t> gradient() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return 2;
-    const std::filesystem::path folder = argv[1];
+    ToolArgs args("save_list_check",
+                  "usage: save_list_check FOLDER \"packed P listed L\"\n"
+                  "Checks the pictures and lists the save-list project wrote into FOLDER against its log line.\n",
+                  {});
+    if (!args.read(argc, argv, 2, 2)) return args.status();
+    const std::filesystem::path folder = args.file(0);
     int packed = -1, listed = -1;
-    check(std::sscanf(argv[2], "packed %d listed %d", &packed, &listed) == 2, "the log line");
+    check(std::sscanf(args.file(1), "packed %d listed %d", &packed, &listed) == 2, "the log line");
     const std::vector<uint8_t> expected = gradient();
 
     png_image image{};

@@ -4,23 +4,15 @@
 #include "../animated_pack.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include "tool_args.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: animated_pack OUT.yub SCRIPT.txt\n");
-        return 2;
-    }
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s cannot be read\n", argv[2]);
-        return 1;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    ToolArgs args("animated_pack", "usage: animated_pack OUT.yub SCRIPT.txt\nWrites a pack of the script with objects and an animation block.\n", {});
+    if (!args.read(argc, argv, 2, 2)) return args.status();
+    std::string text;
+    if (!toolReadText(args, args.file(1), &text)) return TOOL_REFUSED;
     std::string error;
-    if (!writeAnimatedPack(text.str(), 1, argv[1], &error)) {
+    if (!writeAnimatedPack(text, 1, args.file(0), &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

@@ -11,9 +11,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <utility>
+#include "tool_args.h"
 
 namespace {
 
@@ -60,18 +59,11 @@ BoneTree* figure() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: deformable_fall_pack OUT.yub SCRIPT.txt\n");
-        return 2;
-    }
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s cannot be read\n", argv[2]);
-        return 1;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    ScenePackRecord r = scenePackProgramRecord(text.str());
+    ToolArgs args("deformable_fall_pack", "usage: deformable_fall_pack OUT.yub SCRIPT.txt\nWrites a pack of the script with a floor and a figure to make deformable.\n", {});
+    if (!args.read(argc, argv, 2, 2)) return args.status();
+    std::string text;
+    if (!toolReadText(args, args.file(1), &text)) return TOOL_REFUSED;
+    ScenePackRecord r = scenePackProgramRecord(text);
     r.worldObjects.resize(2);
     PackMesh floor = named("floor");
     meshBuildGrid(floor.get(), 40, 40, 4);
@@ -93,7 +85,7 @@ int main(int argc, char** argv) {
     r.worldObjectLocked.assign(8192, 0);
     std::string error;
     ScenePackSaveOptions options;
-    if (!scenePackWriteRecord(r, argv[1], options, &error)) {
+    if (!scenePackWriteRecord(r, args.file(0), options, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

@@ -9,9 +9,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <utility>
+#include "tool_args.h"
 
 namespace {
 
@@ -25,18 +24,11 @@ PackMesh named(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: physics_drop_pack OUT.yub SCRIPT.txt\n");
-        return 2;
-    }
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s cannot be read\n", argv[2]);
-        return 1;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    ScenePackRecord r = scenePackProgramRecord(text.str());
+    ToolArgs args("physics_drop_pack", "usage: physics_drop_pack OUT.yub SCRIPT.txt\nWrites a pack of the script with a floor and a box to drop on it.\n", {});
+    if (!args.read(argc, argv, 2, 2)) return args.status();
+    std::string text;
+    if (!toolReadText(args, args.file(1), &text)) return TOOL_REFUSED;
+    ScenePackRecord r = scenePackProgramRecord(text);
     r.worldObjects.resize(1);
     PackMesh floor = named("floor");
     meshBuildGrid(floor.get(), 40, 40, 4);
@@ -56,7 +48,7 @@ int main(int argc, char** argv) {
     r.worldObjectLocked.assign(8192, 0);
     std::string error;
     ScenePackSaveOptions options;
-    if (!scenePackWriteRecord(r, argv[1], options, &error)) {
+    if (!scenePackWriteRecord(r, args.file(0), options, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <utility>
+#include "tool_args.h"
 
 namespace {
 
@@ -36,18 +37,16 @@ bool write(const ScenePackRecord& r, const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 6) {
-        std::fprintf(stderr, "usage: fixed_lights_pack MAIN.yub LIGHTS.yub SCRIPT.txt [W H]\n");
-        return 2;
-    }
-    std::ifstream in(argv[3], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s cannot be read\n", argv[3]);
-        return 1;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    ScenePackRecord main = scenePackProgramRecord(text.str());
+    ToolArgs args("fixed_lights_pack",
+                  "usage: fixed_lights_pack MAIN.yub LIGHTS.yub SCRIPT.txt [W H]\n"
+                  "Writes a pack of the script with a lit ground and a pack of its fixed lights; with W H, prints\n"
+                  "where each light falls in a frame of that size.\n",
+                  {});
+    if (!args.read(argc, argv, 3, 5)) return args.status();
+    if (args.files().size() == 4) return args.usageError("W needs H");
+    std::string text;
+    if (!toolReadText(args, args.file(2), &text)) return TOOL_REFUSED;
+    ScenePackRecord main = scenePackProgramRecord(text);
     main.project.header.lightingLevel = 2;
     const float second[4] = {0.5f, 0.25f, 0.75f, 1.0f};
     std::copy(second, second + 4, main.sun.sceneColour2);
@@ -71,9 +70,9 @@ int main(int argc, char** argv) {
         std::copy(slot, slot + 8, light.slot);
         lights.lights.push_back(light);
     }
-    if (!write(main, argv[1]) || !write(lights, argv[2])) return 1;
-    if (argc == 6) {
-        const float w = float(std::atof(argv[4])), h = float(std::atof(argv[5]));
+    if (!write(main, args.file(0)) || !write(lights, args.file(1))) return 1;
+    if (args.files().size() == 5) {
+        const float w = float(std::atof(args.file(3))), h = float(std::atof(args.file(4)));
         for (float x : LIGHT_X) framePackPrintPixel(EYE, {x, 0.0f, 0.0f}, w, h);
     }
     return 0;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <utility>
+#include "tool_args.h"
 
 namespace {
 
@@ -25,30 +26,25 @@ constexpr Vec3 IN_SUN_SHADOW{-6.0f, 0.0f, 0.0f}, OUTSIDE_SUN{-6.0f, 0.0f, 12.0f}
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool sun = argc > 1 && std::strcmp(argv[1], "--sun") == 0;
-    if (sun) {
-        --argc;
-        ++argv;
-    }
-    if (argc != 3 && argc != 4 && argc != 6) {
-        std::fprintf(stderr, "usage: lit_frame_pack [--sun] OUT.yub SCRIPT.txt [LEVEL [W H]]\n");
-        return 2;
-    }
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s cannot be read\n", argv[2]);
-        return 1;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const ScenePackRecord r = litFrameRecord(text.str(), argc >= 4 ? std::atoi(argv[3]) : 2, sun);
+    ToolArgs args("lit_frame_pack",
+                  "usage: lit_frame_pack [--sun] OUT.yub SCRIPT.txt [LEVEL [W H]]\n"
+                  "Writes a pack of the script with a lit ground and a caster at lighting level LEVEL (2), lit by\n"
+                  "the sun with --sun; with W H, prints where the shadow and the lit ground fall in such a frame.\n",
+                  {{"--sun", 0}});
+    if (!args.read(argc, argv, 2, 5)) return args.status();
+    if (args.files().size() == 4) return args.usageError("W needs H");
+    const bool sun = args.has("--sun");
+    const int files = int(args.files().size());
+    std::string text;
+    if (!toolReadText(args, args.file(1), &text)) return TOOL_REFUSED;
+    const ScenePackRecord r = litFrameRecord(text, files >= 3 ? std::atoi(args.file(2)) : 2, sun);
     std::string error;
-    if (!scenePackWriteRecord(r, argv[1], litFrameSaveOptions(), &error)) {
+    if (!scenePackWriteRecord(r, args.file(0), litFrameSaveOptions(), &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    if (argc == 6) {
-        const float w = float(std::atof(argv[4])), h = float(std::atof(argv[5]));
+    if (files == 5) {
+        const float w = float(std::atof(args.file(3))), h = float(std::atof(args.file(4)));
         framePackPrintPixel(EYE, sun ? IN_SUN_SHADOW : IN_SHADOW, w, h);
         framePackPrintPixel(EYE, sun ? OUTSIDE_SUN : OUTSIDE, w, h);
     }

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <utility>
+#include "tool_args.h"
 
 namespace {
 
@@ -54,18 +55,14 @@ void printLightPixel(float w, float h) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: plain_frame_pack OUT.yub SCRIPT.txt W H\n");
-        return 2;
-    }
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s cannot be read\n", argv[2]);
-        return 1;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    ScenePackRecord r = scenePackProgramRecord(text.str());
+    ToolArgs args("plain_frame_pack",
+                  "usage: plain_frame_pack OUT.yub SCRIPT.txt W H\n"
+                  "Writes a pack of the script with two plain boxes and prints where the light falls in a W x H frame.\n",
+                  {});
+    if (!args.read(argc, argv, 4, 4)) return args.status();
+    std::string text;
+    if (!toolReadText(args, args.file(1), &text)) return TOOL_REFUSED;
+    ScenePackRecord r = scenePackProgramRecord(text);
     // Ambient 1: a texel is drawn at its own colour.
     std::fill(std::begin(r.sun.sceneColour), std::end(r.sun.sceneColour), 1.0f);
     std::fill(std::begin(r.sun.sceneColour2), std::end(r.sun.sceneColour2), 1.0f);
@@ -87,10 +84,10 @@ int main(int argc, char** argv) {
     r.lights.push_back(light);
     std::string error;
     ScenePackSaveOptions options;
-    if (!scenePackWriteRecord(r, argv[1], options, &error)) {
+    if (!scenePackWriteRecord(r, args.file(0), options, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    printLightPixel(float(std::atof(argv[3])), float(std::atof(argv[4])));
+    printLightPixel(float(std::atof(args.file(2))), float(std::atof(args.file(3))));
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "tool_args.h"
 
 namespace {
 
@@ -30,17 +31,19 @@ bool readPpm(const char* path, Image* image) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 8) {
-        std::fprintf(stderr, "usage: ppm_shadow_iou A.ppm B.ppm R G B TOL MIN\n");
-        return 2;
-    }
+    ToolArgs args("ppm_shadow_iou",
+                  "usage: ppm_shadow_iou A.ppm B.ppm R G B TOL MIN\n"
+                  "The pixels within TOL of (R, G, B) in each frame: status 0 when their intersection over union is\n"
+                  "MIN or more, 1 when less.\n",
+                  {});
+    if (!args.read(argc, argv, 7, 7)) return args.status();
     Image a, b;
-    if (!readPpm(argv[1], &a) || !readPpm(argv[2], &b) || a.w != b.w || a.h != b.h) {
+    if (!readPpm(args.file(0), &a) || !readPpm(args.file(1), &b) || a.w != b.w || a.h != b.h) {
         std::fprintf(stderr, "the frames cannot be read or differ in size\n");
         return 2;
     }
-    const int want[3] = {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])};
-    const int tolerance = std::atoi(argv[6]);
+    const int want[3] = {std::atoi(args.file(2)), std::atoi(args.file(3)), std::atoi(args.file(4))};
+    const int tolerance = std::atoi(args.file(5));
     auto masked = [&](const Image& m, size_t i) {
         for (int c = 0; c < 3; ++c)
             if (std::abs(int(m.rgb[i * 3 + size_t(c)]) - want[c]) > tolerance) return false;
@@ -54,5 +57,5 @@ int main(int argc, char** argv) {
     }
     const double iou = either == 0 ? 0.0 : double(both) / double(either);
     std::printf("%zu shadowed pixels in either, IoU %.4f\n", either, iou);
-    return iou >= std::atof(argv[7]) ? 0 : 1;
+    return iou >= std::atof(args.file(6)) ? 0 : 1;
 }

@@ -43,12 +43,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
+#include "tool_args.h"
 
 using namespace scene_matrix;
 
@@ -466,83 +468,62 @@ bool resaveThrough(const std::string& tool, const char* path, std::string* error
     return true;
 }
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave | --resave-through PACKINFO] [--clones] "
-                 "[--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped] [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light] [--scripted [--painted] [--toggle-later] [--no-ambient]] [--merged-floor] [--lit-loop] "
-                 "[--frames N] [--casters 0|1]\n");
-    return 2;
-}
+const char* const USAGE =
+    "usage: scene_matrix_pack OUT.yub --scene S|R [--level N] [--shadows 0|1] [--resave | --resave-through PACKINFO]\n"
+    "                         [--clones] [--bar] [--skinned] [--morph-clones] [--morph-source] [--light-mapped]\n"
+    "                         [--cube] [--slab] [--water] [--glow G] [--spot] [--fog] [--no-light]\n"
+    "                         [--scripted [--painted] [--toggle-later] [--no-ambient]] [--merged-floor] [--lit-loop]\n"
+    "                         [--frames N] [--casters 0|1]\n"
+    "Writes the pack of one lit scene of the matrix: the scene S (static) or R (run-time built) and its\n"
+    "features; --resave loads it and saves it again, --resave-through PACKINFO has that tool do it.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage();
+    ToolArgs args("scene_matrix_pack", USAGE,
+                  {{"--scene", 1}, {"--level", 1}, {"--shadows", 1}, {"--frames", 1}, {"--casters", 1}, {"--glow", 1},
+                   {"--resave-through", 1}, {"--merged-floor", 0}, {"--painted", 0}, {"--toggle-later", 0}, {"--no-ambient", 0},
+                   {"--resave", 0}, {"--clones", 0}, {"--bar", 0}, {"--skinned", 0}, {"--morph-clones", 0},
+                   {"--morph-source", 0}, {"--light-mapped", 0}, {"--cube", 0}, {"--slab", 0}, {"--water", 0},
+                   {"--spot", 0}, {"--scripted", 0}, {"--no-light", 0}, {"--fog", 0}, {"--lit-loop", 0}});
+    if (!args.read(argc, argv, 1, 1)) return args.status();
     Options o;
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool more = i + 1 < argc;
-        if (a == "--scene" && more) {
-            o.scene = argv[++i][0];
-            if (o.scene != 'S' && o.scene != 'R') return usage();
-        } else if (a == "--level" && more) {
-            o.level = std::atoi(argv[++i]);
-        } else if (a == "--shadows" && more) {
-            o.shadows = std::atoi(argv[++i]);
-        } else if (a == "--frames" && more) {
-            o.frames = std::atoi(argv[++i]);
-        } else if (a == "--resave-through" && more) {
-            o.resaveTool = argv[++i];
-        } else if (a == "--casters" && more) {
-            o.casters = std::atoi(argv[++i]);
-        } else if (a == "--glow" && more) {
-            o.glow = std::atoi(argv[++i]);
-        } else if (a == "--resave") {
-            o.resave = true;
-        } else if (a == "--clones") {
-            o.clones = true;
-        } else if (a == "--bar") {
-            o.bar = true;
-        } else if (a == "--skinned") {
-            o.skinned = true;
-        } else if (a == "--morph-clones") {
-            o.morphClones = o.morphSource = true;
-        } else if (a == "--morph-source") {
-            o.morphSource = true;
-        } else if (a == "--light-mapped") {
-            o.lightMapped = true;
-        } else if (a == "--cube") {
-            o.cube = true;
-        } else if (a == "--slab") {
-            o.slab = true;
-        } else if (a == "--water") {
-            o.water = true;
-        } else if (a == "--spot") {
-            o.spot = true;
-        } else if (a == "--scripted") {
-            o.scripted = true;
-        } else if (a == "--merged-floor") {
-            o.scripted = o.mergedFloor = true;
-        } else if (a == "--no-light") {
-            o.noLight = true;
-        } else if (a == "--fog") {
-            o.fog = true;
-        } else if (a == "--lit-loop") {
-            o.litLoop = true;
-        } else if (a == "--painted") {
-            o.painted = true;
-        } else if (a == "--toggle-later") {
-            o.toggleLater = true;
-        } else if (a == "--no-ambient") {
-            o.noAmbient = true;
-        } else {
-            return usage();
-        }
+    if (const char* scene = args.value("--scene")) {
+        if ((scene[0] != 'S' && scene[0] != 'R') || scene[1] != '\0') return args.usageError("--scene takes S or R");
+        o.scene = scene[0];
     }
+    const std::pair<const char*, int*> numbers[] = {
+        {"--level", &o.level}, {"--shadows", &o.shadows}, {"--frames", &o.frames}, {"--casters", &o.casters}, {"--glow", &o.glow}};
+    for (auto [name, field] : numbers) {
+        long n = *field;
+        if (!args.number(name, INT32_MIN, INT32_MAX, &n)) return TOOL_USAGE;
+        *field = int(n);
+    }
+    o.resave = args.has("--resave");
+    o.clones = args.has("--clones");
+    o.bar = args.has("--bar");
+    o.skinned = args.has("--skinned");
+    o.morphClones = args.has("--morph-clones");
+    o.morphSource = o.morphClones || args.has("--morph-source");
+    o.lightMapped = args.has("--light-mapped");
+    o.cube = args.has("--cube");
+    o.slab = args.has("--slab");
+    o.water = args.has("--water");
+    o.spot = args.has("--spot");
+    o.scripted = args.has("--scripted");
+    o.noLight = args.has("--no-light");
+    o.fog = args.has("--fog");
+    o.litLoop = args.has("--lit-loop");
+    o.mergedFloor = args.has("--merged-floor");
+    o.scripted = o.scripted || o.mergedFloor;
+    o.painted = args.has("--painted");
+    o.toggleLater = args.has("--toggle-later");
+    o.noAmbient = args.has("--no-ambient");
+    if (const char* tool = args.value("--resave-through")) o.resaveTool = tool;
     std::string error;
     ScenePackSaveOptions options;
-    if (!scenePackWriteRecord(record(o), argv[1], options, &error) || (o.resave && !resave(argv[1], &error)) ||
-        (!o.resaveTool.empty() && !resaveThrough(o.resaveTool, argv[1], &error))) {
+    if (!scenePackWriteRecord(record(o), args.file(0), options, &error) || (o.resave && !resave(args.file(0), &error)) ||
+        (!o.resaveTool.empty() && !resaveThrough(o.resaveTool, args.file(0), &error))) {
         std::fprintf(stderr, "scene_matrix_pack: %s\n", error.c_str());
         return 1;
     }
