@@ -461,8 +461,18 @@ void sceneResetRunState(SceneContext* s)
     cameraPlacement.cameraRoll = 0.0f;
     if (secondarySceneHooks.backgroundNone)
         secondarySceneHooks.backgroundNone();
+    // Daylight and light drawing on again (renderDrawDaylight, renderDrawLights), as project load
+    // leaves them.
+    s->dayLightEnabled = s->lightPassEnabled = 1;
     if (secondarySceneHooks.interactionsOn)
         secondarySceneHooks.interactionsOn();
+    // No world object is placed by another owner any more, and every added object is placed from
+    // its position and rotation again (its matrix was just rebuilt from them).
+    for (int32_t i = 0; i < s->worldCount && i < SCENE_OBJECTS; ++i)
+        s->worldSlotKindMark[i] = 0;
+    for (int32_t i = 0; i < s->addedCount && i < SCENE_OBJECTS; ++i)
+        if (MeshObject* o = s->addedObjects[i])
+            o->transformMode = 0;
 }
 
 void sceneClearObjectEffects(SceneContext* s, bool keepSpotMapping)
