@@ -203,6 +203,9 @@ SecondaryScene* secondarySceneBuild(int32_t number, bool ownTextures, bool share
     sceneBorrowProbeResources(s, &mainScene);
     if (secondarySceneHooks.effectsBuildSlotRefs)
         secondarySceneHooks.effectsBuildSlotRefs(s);
+    // A scene made from a text has no pack load to mark it secondary; unmarked, its table reset and
+    // its release would take the device's lights, which are the current scene's.
+    s->isSecondary = 1;
     sceneResetTables(s);
     sceneSetEnvPrecalcTexture(s, s->enviroTexture);
     for (int32_t command : {18, 16, 3, 6, 27})
