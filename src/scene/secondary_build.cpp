@@ -44,7 +44,14 @@ namespace {
 
 bool loadThroughLoader(SceneContext* scene, const char* path, int32_t options, std::string* refusal)
 {
-    return scenePackLoad(scene, path, options, refusal);
+    if (scenePackLoad(scene, path, options, refusal))
+        return true;
+    // The loader's false without a reason is a pack it read but that is no precalculated scene
+    // (project load precalculates such a pack; a secondary scene refuses it).
+    if (refusal && refusal->empty())
+        *refusal = "the pack holds no precalculated geometry, or its light-map block no light maps "
+                   "(a pack of a program alone is no scene)";
+    return false;
 }
 
 constexpr auto SECONDARY_UPLOAD_WAIT_LIMIT = std::chrono::seconds(60);
