@@ -78,7 +78,7 @@ void sceneCompactTextureSlots(SceneContext* s)
         }
     }
     if (s->device != nullptr)
-        sceneReloadDeviceTextures(s);
+        sceneRebuildSlotTextures(s);
 
     for (int32_t k = 0; k < compactionClamped(s->worldCount); ++k) {
         MeshObject* o = s->worldObjects[k];

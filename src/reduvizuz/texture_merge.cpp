@@ -57,5 +57,5 @@ void sceneMergeDuplicateTexture(SceneContext* s, int32_t n)
         }
     }
     if (merged)
-        sceneReloadDeviceTextures(s);
+        sceneRebuildSlotTextures(s);
 }

@@ -44,7 +44,14 @@ namespace {
 
 bool loadThroughLoader(SceneContext* scene, const char* path, int32_t options, std::string* refusal)
 {
-    return scenePackLoad(scene, path, options, refusal);
+    if (scenePackLoad(scene, path, options, refusal))
+        return true;
+    // The loader's false without a reason is a pack it read but that is no precalculated scene
+    // (project load precalculates such a pack; a secondary scene refuses it).
+    if (refusal && refusal->empty())
+        *refusal = "the pack holds no precalculated geometry, or its light-map block no light maps "
+                   "(a pack of a program alone is no scene)";
+    return false;
 }
 
 constexpr auto SECONDARY_UPLOAD_WAIT_LIMIT = std::chrono::seconds(60);
@@ -203,6 +210,9 @@ SecondaryScene* secondarySceneBuild(int32_t number, bool ownTextures, bool share
     sceneBorrowProbeResources(s, &mainScene);
     if (secondarySceneHooks.effectsBuildSlotRefs)
         secondarySceneHooks.effectsBuildSlotRefs(s);
+    // A scene made from a text has no pack load to mark it secondary; unmarked, its table reset and
+    // its release would take the device's lights, which are the current scene's.
+    s->isSecondary = 1;
     sceneResetTables(s);
     sceneSetEnvPrecalcTexture(s, s->enviroTexture);
     for (int32_t command : {18, 16, 3, 6, 27})
@@ -461,8 +471,18 @@ void sceneResetRunState(SceneContext* s)
     cameraPlacement.cameraRoll = 0.0f;
     if (secondarySceneHooks.backgroundNone)
         secondarySceneHooks.backgroundNone();
+    // Daylight and light drawing on again (renderDrawDaylight, renderDrawLights), as project load
+    // leaves them.
+    s->dayLightEnabled = s->lightPassEnabled = 1;
     if (secondarySceneHooks.interactionsOn)
         secondarySceneHooks.interactionsOn();
+    // No world object is placed by another owner any more, and every added object is placed from
+    // its position and rotation again (its matrix was just rebuilt from them).
+    for (int32_t i = 0; i < s->worldCount && i < SCENE_OBJECTS; ++i)
+        s->worldSlotKindMark[i] = 0;
+    for (int32_t i = 0; i < s->addedCount && i < SCENE_OBJECTS; ++i)
+        if (MeshObject* o = s->addedObjects[i])
+            o->transformMode = 0;
 }
 
 void sceneClearObjectEffects(SceneContext* s, bool keepSpotMapping)

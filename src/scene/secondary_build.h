@@ -86,8 +86,9 @@ void secondarySceneRelease(int32_t number);
 void secondaryScenesReleaseSharingMain();
 
 // The per-scene part of a run start: objects shown and not shadows-only, placements rebuilt, mode
-// commands 33 and 31, bone keys and lightning cleared; the background none, the camera roll 0 and the
-// interactions switch 1.
+// commands 33 and 31, bone keys and lightning cleared; the background none, the camera roll 0,
+// daylight and light drawing on, the interactions switch 1, no world object placed by another owner
+// and every added object placed from its position and rotation.
 void sceneResetRunState(SceneContext* scene);
 // The nine light contexts of every world and added object cleared (slot numbers -1); run start keeps
 // LightSpotMapping.

@@ -17,6 +17,7 @@
 #include "foundation/packed_section.h"
 #include "host/texture_pixels.h"
 #include "player/frame_hooks.h"
+#include "scene/merged_geometry.h"
 #include "scene/object_lighting.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
@@ -812,6 +813,9 @@ void sceneRebuildSlotTextures(SceneContext* s)
         sceneCreateDefaultLightmaps(s);
         sceneUploadObjectLightmaps(s);
     }
+    // The plant-lit (emittance) textures went with their slots above; only the plant step makes
+    // them again, with the plant shadow textures.
+    sceneUploadPlantShadowTextures(s);
 }
 
 void sceneReloadDeviceTextures(SceneContext* s)

@@ -92,6 +92,9 @@ void sceneSetTexturePixels(SceneContext* scene, int32_t slot, const uint8_t* pix
 void sceneMakeWhiteSlot(SceneContext* scene, int32_t slot, int32_t size);
 // Re-creates texture slot and its companion from the stored pixels.
 void imgRefreshTexture(SceneContext* scene, int32_t slot);
+// Every device texture the slots give made again from the stored pixels: the slots' textures, the
+// light maps of a scene with world data, and the plant-lit and plant shadow textures. The modelling
+// tools call it after they have moved or merged slots.
 void sceneRebuildSlotTextures(SceneContext* scene);
 // Every used colour slot's device textures (and companion) and every used bump slot's derived maps
 // released and uploaded again from the stored pixels; the first part of sceneRebuildSlotTextures.

@@ -218,8 +218,17 @@ TEST_F(FileControlRows, MarkedFilesDirectoriesAndTheChosenPath) {
     EXPECT_EQ(ints("int setDirectoryModels(int dlg,int item)", FILES), 0);
     EXPECT_EQ(std::string(files->directory), (folder / "sub").string());
     EXPECT_EQ(files->fileCount, 0);
+    // The loaded pack's folder (here the one with the three files), not the configured project's.
+    char keptProject[sizeof dataFolders.projectFolder], keptProgram[sizeof dataFolders.programFilesFolder];
+    std::memcpy(keptProject, dataFolders.projectFolder, sizeof keptProject);
+    std::memcpy(keptProgram, dataFolders.programFilesFolder, sizeof keptProgram);
+    folderTextSet(dataFolders.projectFolder, (folder / "sub").string().c_str());
+    folderTextSet(dataFolders.programFilesFolder, folder.string().c_str());
     EXPECT_EQ(ints("int setDirectoryYUB(int dlg,int item)", FILES), 0);
-    EXPECT_EQ(std::string(files->directory), std::string(dataFolders.projectFolder));
+    EXPECT_EQ(std::string(files->directory), folder.string());
+    EXPECT_EQ(files->fileCount, 3);
+    std::memcpy(dataFolders.projectFolder, keptProject, sizeof keptProject);
+    std::memcpy(dataFolders.programFilesFolder, keptProgram, sizeof keptProgram);
     EXPECT_EQ(ints("int setDirectoryTextures(int dlg,int item)", FILES), 0);
     EXPECT_EQ(files->fileCount, 0);
     EXPECT_EQ(ints("int setDirectoryModels(int dlg,int item)", CHECK), -1);

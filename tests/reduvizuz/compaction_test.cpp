@@ -5,6 +5,7 @@
 
 #include "device/texture_slots.h"
 #include "reduvizuz/texture_compaction.h"
+#include "reduvizuz/texture_merge.h"
 #include "rz_device_fixture.h"
 #include "scene/slot_uploads.h"
 
@@ -110,7 +111,34 @@ TEST_F(RzCompaction, WithoutGapsEverySlotIsStillReleasedAndUploaded)
     EXPECT_TRUE(devTextureExists(*device, 1));
     EXPECT_EQ(w->faces[0].texture, 1);
     EXPECT_EQ(w->faces[1].texture, 0);
+}
 
+// A scene with plants keeps its slots' plant-lit textures through a compaction and through the
+// merge of two slots of one picture; without plants there are none to make again (the control).
+TEST_F(RzCompaction, PlantLitTexturesAreMadeAgainAfterTheSlotsMove)
+{
+    for (const int32_t plants : {1, 0}) {
+        SCOPED_TRACE(plants);
+        scene->plantCount = plants;
+        scene->emittanceEnabled = 1;
+        useSlot(0, 7);
+        useSlot(2, 9);
+        useSlot(3, 9);
+        withFaces(addWorld(), {2, 3});
+        sceneCompactTextureSlots(scene.get());
+        EXPECT_EQ(devTextureExists(*device, 0 + SLOT_EMITTANCE), plants == 1);
+        EXPECT_EQ(devTextureExists(*device, 1 + SLOT_EMITTANCE), plants == 1);
+        EXPECT_FALSE(devTextureExists(*device, 3 + SLOT_EMITTANCE));  // slot 3 moved to 2
+        sceneMergeDuplicateTexture(scene.get(), 1);  // slots 1 and 2 hold one picture
+        EXPECT_EQ(scene->textureSlots[2].inUse, 0);
+        EXPECT_EQ(devTextureExists(*device, 1 + SLOT_EMITTANCE), plants == 1);
+        EXPECT_FALSE(devTextureExists(*device, 2 + SLOT_EMITTANCE));
+        for (int32_t n = 0; n < 4; ++n) {
+            sceneFreeTextureSlot(scene.get(), n);
+            sceneFreeBumpSlot(scene.get(), n);
+        }
+        scene->plantCount = 0;
+    }
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "render/passes/lit_draw.h"
 #include "scene/builtin_effects.h"
 #include "scene/clone_slots.h"
+#include "scene/light_assignment.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 
@@ -239,6 +240,50 @@ TEST_F(ClonePassesGl, AnOnlyShadowCloneCastsItsDistanceIntoTheMapWhereItLies)
     }
     for (const int32_t px : {2, 10}) EXPECT_EQ(mapValue(at(map, px, 32)), 1.0) << px;  // as cleared
     EXPECT_EQ(scene->shadowMapDirty[0], 1);
+}
+
+// The basic pass's sun volume of a kind-2 clone: the sun goes into the slot past the scene's lights,
+// 100 units back along its direction from the clone, and the clone's volume is drawn for that slot;
+// a clone whose owner is not in the sun gets no sun volume, and a pass light is used as it is.
+TEST_F(ClonePassesGl, AnOwnEffectCloneInTheSunCastsItsVolumeFromTheSunSlot)
+{
+    CloneSlot& c = clone();
+    c.sourceKind = 2;
+    renderClonesPass(scene.get(), scene.get());
+    ASSERT_EQ(c.visibleFlag, 1);
+    EffectBuffer edges;
+    devBufferAttach(edges, *dev);
+    scene->addedEdgeBuffers[0] = &edges;
+    scene->stencilShadowMode = 0;
+    scene->sunDirection = {0, -1, 0};
+    const float colour[3] = {0.9f, 0.8f, 0.7f};
+    std::copy_n(colour, 3, scene->dayLightColour);
+    object.renderFlags1 = 2;  // lit by the sun
+    c.tag = 0;                // its light owner: world object 0
+    dev->lightCounter = 5;
+    struct Case {
+        int32_t ownerLight, passLight, volumeLight;
+    };
+    for (const Case k : {Case{LIGHT_SUN, LIGHT_SUN, 5}, Case{-1, LIGHT_SUN, -7}, Case{-1, 3, 3}}) {
+        SCOPED_TRACE(k.volumeLight);
+        object.zoneLights[0] = object.zoneLights[1] = k.ownerLight;
+        edges.lightNumber = -7;
+        dev->lights[5] = LightSlot{};
+        renderClonesBasicPass(scene.get(), k.passLight, scene.get());
+        EXPECT_EQ(edges.lightNumber, k.volumeLight);
+        const LightSlot& sun = dev->lights[5];
+        if (k.volumeLight == 5) {
+            EXPECT_FLOAT_EQ(sun.position.x, P.x);
+            EXPECT_FLOAT_EQ(sun.position.y, P.y + 100.0f);
+            EXPECT_FLOAT_EQ(sun.colour[1], 0.8f);
+            EXPECT_FLOAT_EQ(sun.attenuation, 0.1f);
+            EXPECT_FLOAT_EQ(sun.range, 50.0f);
+        } else {
+            EXPECT_FLOAT_EQ(sun.range, 0.0f);  // the sun slot left alone
+        }
+    }
+    scene->addedEdgeBuffers[0] = nullptr;
+    devBufferFree(edges);
 }
 
 }  // namespace

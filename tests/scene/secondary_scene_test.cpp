@@ -215,6 +215,30 @@ TEST_F(SecondaryScenes, ARefusedPackLeavesTheSlotEmptyAndFreesNothingShared)
     meshDelete(shared);
 }
 
+// The real loader reads a pack of a program alone but finds no scene in it: the refusal says so,
+// in the result and in the log, where an unreadable file gives the reader's reason (the control).
+TEST_F(SecondaryScenes, APackOfAProgramAloneIsRefusedWithItsReason)
+{
+    secondarySceneHooks.packLoad = savedHooks.packLoad;
+    const std::vector<uint8_t> bytes = packBytes(program("alone"));
+    std::ofstream(folder / "alone.yub", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(folder / "broken.yub") << "not a pack";
+    std::string alone, broken;
+    SecondaryScene* r = secondarySceneBuild(5, true, false);
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(secondarySceneLoadPack(r, "alone.yub", false, &alone));
+    EXPECT_NE(alone.find("no precalculated geometry"), std::string::npos) << alone;
+    r = secondarySceneBuild(6, true, false);
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(secondarySceneLoadPack(r, "broken.yub", false, &broken));
+    EXPECT_FALSE(broken.empty());
+    EXPECT_EQ(broken.find("no precalculated geometry"), std::string::npos) << broken;
+    EXPECT_EQ(secondarySceneTable[5], nullptr);
+    expectMainStores();
+    EXPECT_NE(logText().find("alone.yub: " + alone), std::string::npos) << logText();
+}
+
 TEST_F(SecondaryScenes, ReleasingASceneWithTwoDuplicatesHandsItOver)
 {
     const std::vector<uint8_t> bytes = packBytes(program("dup"));

@@ -44,7 +44,10 @@ int32_t scanInto(Args a, const char* folder) {
 
 int32_t YUB_MSABI setDirectory(Args a, int32_t*, const char*) { return scanInto(a, guiRowText(a[2])); }
 int32_t YUB_MSABI setDirectoryModels(Args a, int32_t*, const char*) { return scanInto(a, dataFolders.currentFolder); }
-int32_t YUB_MSABI setDirectoryYUB(Args a, int32_t*, const char*) { return scanInto(a, dataFolders.projectFolder); }
+// The folder of the pack loaded last (executeYUB moves it), not the configured project's.
+int32_t YUB_MSABI setDirectoryYUB(Args a, int32_t*, const char*) {
+    return scanInto(a, dataFolders.programFilesFolder);
+}
 int32_t YUB_MSABI setDirectoryTextures(Args a, int32_t*, const char*) { return scanInto(a, TEXTURES_FOLDER); }
 
 const RuntimeIntRow fileSelectorIntRows[] = {

@@ -175,18 +175,29 @@ bool cloneInSun(SceneContext* s, SceneContext* l, const CloneSlot& c, const Mesh
 
 void cullForOwnEffect(SceneContext* s) { devSetState(*s->device, 4, s->reflectionPlaneFlag != 0 ? 4 : 5); }
 
+// The sun of a kind-2 clone that stands in it, as a device light: the slot past the scene's lights,
+// 100 units back along the sun's direction (not normalised); -1 when the clone is not in the sun or
+// no slot is left.
+int32_t placeOwnEffectCloneSun(SceneContext* s, SceneContext* l, const CloneSlot& c, const MeshObject* o,
+                               const Vec3& position)
+{
+    RenderDevice& d = *s->device;
+    const int32_t slot = d.lightCounter;
+    if (!objectStatusSunLit(o) || !cloneInSun(s, l, c, o, position) || slot < 0 || slot >= LIGHT_SLOT_COUNT)
+        return -1;
+    const Vec3 at = sv::sub(position, sv::scale(l->sunDirection, 100.0f));
+    devSetLight(d, slot, at, l->dayLightColour[0], l->dayLightColour[1], l->dayLightColour[2], 0.1f, 50.0f);
+    return slot;
+}
+
 // Kind 2 of the scene pass.
 void drawOwnEffectClone(SceneContext* s, SceneContext* l, CloneSlot& c, int32_t index, const Vec3& position)
 {
     RenderDevice& d = *s->device;
     MeshObject* o = s->addedObjects[index];
     cullForOwnEffect(s);
-    const bool sunlit = objectStatusSunLit(o) && cloneInSun(s, l, c, o, position);
-    const int32_t sunSlot = d.lightCounter;
-    if (sunlit && sunSlot >= 0 && sunSlot < LIGHT_SLOT_COUNT) {
-        const Vec3 at = sv::sub(position, sv::scale(l->sunDirection, 100.0f));
-        devSetLight(d, sunSlot, at, l->dayLightColour[0], l->dayLightColour[1], l->dayLightColour[2], 0.1f, 50.0f);
-    }
+    const int32_t sunSlot = placeOwnEffectCloneSun(s, l, c, o, position);
+    const bool sunlit = sunSlot >= 0;
     const Mat4 world = toMat4(c.worldMatrix), reflection = d.reflection;
     if (c.shader >= 0) {
         // Only a script effect that exists.
@@ -197,7 +208,7 @@ void drawOwnEffectClone(SceneContext* s, SceneContext* l, CloneSlot& c, int32_t 
         devSetGeometry(d, s->addedBuffers[index]);
         devDrawBuffer(d);
         devSetDrawEffect(d, nullptr);
-    } else if (sunlit && sunSlot >= 0 && sunSlot < LIGHT_SLOT_COUNT) {
+    } else if (sunlit) {
         renderAddedObjectMultiLight(s, index, sunSlot, position, world, reflection, -1, 0, 0, 0, l);
     } else {
         sceneDrawObjectWithMatrices(s, index, &position, &world, &reflection, -1, -1, 0, 0, l);
@@ -616,8 +627,15 @@ int32_t volumeWalk(SceneContext* s, int32_t light, int32_t drawKind, SceneContex
                 draws += renderAddedObjectLit(s, light, index, c.tag, position, c.keyA, c.keyB, c.t, drawKind, l);
                 break;
             case KIND_OWN_EFFECT: {
+                // The basic pass's sun volume needs the sun in a device slot first, as the scene
+                // pass puts it there for the same clone.
+                MeshObject* o = s->addedObjects[index];
+                const int32_t slot = drawKind == LIT_VOLUME_OWN_LIGHT && light == LIGHT_SUN
+                                         ? placeOwnEffectCloneSun(s, l, c, o, position)
+                                         : light;
+                if (slot == -1) break;
                 const Mat4 world = toMat4(c.worldMatrix);
-                sceneDrawObjectLight(s, index, light, s->addedObjects[index], &world, l);
+                sceneDrawObjectLight(s, index, slot, o, &world, l);
                 ++draws;
                 break;
             }
