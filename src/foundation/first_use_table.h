@@ -14,8 +14,12 @@
 #include <cstdlib>
 #include <new>
 
+// A record that its constructor alone sets up.
+template <typename T>
+inline void firstUseTableNoInit(T*) {}
+
 // `Init`, when given, then brings each record to the state the table's owner sets up at start.
-template <typename T, int32_t N, void (*Init)(T*) = nullptr>
+template <typename T, int32_t N, void (*Init)(T*) = firstUseTableNoInit<T>>
 class FirstUseTable {
     static_assert(alignof(T) <= alignof(std::max_align_t), "calloc's storage must suit the records");
 
@@ -51,9 +55,7 @@ private:
         T* fresh = static_cast<T*>(storage);
         for (int32_t i = 0; i < N; ++i) {
             new (fresh + i) T;
-            if constexpr (Init != nullptr) {
-                Init(fresh + i);
-            }
+            Init(fresh + i);
         }
         T* expected = nullptr;
         if (records_.compare_exchange_strong(expected, fresh, std::memory_order_acq_rel)) {
