@@ -10,12 +10,15 @@ and every level draws the ambient pass and the point light with its shadows:
 - levels 1 and 2 read the same four face maps with the same hard test (stencil marks at level 1, the
   shadowed light effects at level 2): their frames agree within 2 per channel outside the frame-rate
   line at the bottom;
-- level 0's shadow volumes and level 1-3's maps put the shadows in the same places: at most 1.5 % of
-  the pixels (3 % for level 3, whose soft tests widen the penumbrae) differ from level 0 by more than
-  48 in a channel;
-- each level has its shadows: the floor pixels as dark as the ambient colour alone number at least
-  20,000 and within 15 % of level 0's count (25 % at level 3, whose penumbrae take from the full
-  shadow).
+- at level 0 only the added objects (and clones and skinned world objects) cast the point light's
+  volumes, so the tower, a plain world object, casts no shadow there; above the tower's shadow (the
+  rows over ADDED_SHADOWS_BOTTOM, where the ball, the ring and the stack cast theirs) level 0's
+  volumes and level 1-3's maps put the shadows in the same places: at most 1.5 % of those pixels
+  (3 % for level 3, whose soft tests widen the penumbrae) differ from level 0 by more than 48 in a
+  channel, and the floor pixels as dark as the ambient colour alone number at least 5,000 and within
+  15 % of level 0's count (25 % at level 3, whose penumbrae take from the full shadow);
+- each map level has the tower's shadow too: over the whole frame its shadowed floor pixels number at
+  least 20,000.
 With --pam PPM PAM it writes the PPM at half size as a PAM, for imgcat's PNG writer."""
 import os
 import sys
@@ -27,6 +30,7 @@ from player_capture import read_ppm  # noqa: E402
 TEXTURE = (210, 205, 190)
 AMBIENT = (0.25, 0.26, 0.32)
 TEXT_TOP = 730  # the frame-rate line's band
+ADDED_SHADOWS_BOTTOM = 415  # the tower's shadow starts below this row
 # Boxes (x0, x1, y0, y1) of frame 120: the open floor, the floor under the light, in the tower's
 # shadow and beside it.
 OPEN_FLOOR = (850, 880, 395, 405)
@@ -99,19 +103,28 @@ def main():
                 failures.append("level %d: the tower's shadow is not ambient alone" % level)
             if beside[0] < shadow[0] + 30:
                 failures.append("level %d: the floor beside the tower's shadow is not lit" % level)
+        elif shadow[0] < ambient[0] + 30:
+            failures.append("level 0: the tower, a world object, casts a volume")
     top = TEXT_TOP * width * 3
     same = differing(frames[1], frames[2], 2, top)
     if same != 0:
         failures.append("levels 1 and 2: %d pixels above the text differ by more than 2" % same)
+    band = ADDED_SHADOWS_BOTTOM * width * 3
     for level in (1, 2, 3):
-        share = differing(frames[0], frames[level], 48) / float(width * height)
+        share = differing(frames[0], frames[level], 48, band) / float(width * ADDED_SHADOWS_BOTTOM)
         if share > (0.03 if level == 3 else 0.015):
-            failures.append("level %d: %.2f %% of the pixels differ from level 0 by more than 48" % (level, 100 * share))
-    counts = {level: shadowed(frames[level], top) for level in range(4)}
+            failures.append("level %d: %.2f %% of the pixels above the tower's shadow differ from level 0 by more than 48"
+                            % (level, 100 * share))
+    counts = {level: shadowed(frames[level], band) for level in range(4)}
     for level in range(4):
         spread = 0.25 if level == 3 else 0.15
-        if counts[level] < 20000 or abs(counts[level] - counts[0]) > spread * counts[0]:
-            failures.append("level %d: %d shadowed floor pixels (level 0: %d)" % (level, counts[level], counts[0]))
+        if counts[level] < 5000 or abs(counts[level] - counts[0]) > spread * counts[0]:
+            failures.append("level %d: %d shadowed floor pixels above the tower's shadow (level 0: %d)"
+                            % (level, counts[level], counts[0]))
+    for level in (1, 2, 3):
+        whole = shadowed(frames[level], top)
+        if whole < 20000:
+            failures.append("level %d: %d shadowed floor pixels in the frame" % (level, whole))
     print("shadowed floor pixels per level: %s" % counts)
     for f in failures:
         print("FAILED:", f)
