@@ -10,8 +10,9 @@
 # (IoU 0.9 or more; level 3's soft shadow fades over its edges). The same with the sun in place of
 # the light (the slab lit by the sun, its shadow cast along the sun's direction) at levels 2, 3 and 1. With
 # RENDER_DEMO, its whole frame
-# (--pass frame) at the pack's level and at --level 3 shows the box's unlit front at the centre and
-# the cleared colour in the corner.
+# (--pass frame) at the pack's level and at --level 3 shows the box at the centre, at least the
+# ambient colour, and the cleared colour in the corner, and on the sun's pack, from the program's
+# camera, the slab lit by the sun as the player lights it.
 # RUNS is "light" (the pack's light at the four levels, and the IoU of levels 2 and 1) or "sun" (the
 # sun's three levels, and RENDER_DEMO's frames): a test each, so that neither holds a core for long.
 #   lit_frame_capture.sh PLAYER PACK_MAKER SCRIPT IOU RUNS [RENDER_DEMO]
@@ -78,9 +79,22 @@ export LP_NUM_THREADS=0
 for level in "" "--level 3"; do
   # shellcheck disable=SC2086
   timeout 60 "$demo" game/main.yub --size 64x64 --capture demo.ppm --pass frame $level || { echo "render_demo $level failed"; exit 1; }
+  # The box at the centre, drawn over the ambient colour (the light adds to it).
   pixel demo.ppm 32 32 64 13
-  near "render_demo $level: the centre" 127 63 191 3 || failed=1
+  for c in 0 1 2; do
+    want=(127 63 191)
+    (( p[c] >= want[c] - 3 )) || { echo "render_demo $level: the centre (${p[*]}) is below the ambient colour"; failed=1; break; }
+  done
   pixel demo.ppm 0 0 64 13
   near "render_demo $level: the corner" 51 51 64 1 || failed=1
 done
+# The sunlit slab from the program's camera: the per-pixel sun effect gives the texture times the
+# ambient plus the sun's colour times twice the bump normal's cosine with the sun, (0.5, 0.25, 0.75)
+# + 0.5 x 2 x 0.894, white once clamped; with an empty bump map it would be the ambient alone.
+"$maker" --sun game/main.yub "$script" > /dev/null || { echo "the pack was not written"; exit 1; }
+{ read -r sx sy; read -r ox oy; } < <("$maker" --sun again.yub "$script" 2 96 72)
+timeout 60 "$demo" game/main.yub --size 96x72 --capture demo.ppm --eye 0,-40,-40 --target 0,0,0 --pass frame ||
+  { echo "render_demo --pass frame on the sunlit pack failed"; exit 1; }
+pixel demo.ppm "$ox" "$oy" 96 13
+near "render_demo: the sunlit slab at ($ox, $oy)" 255 255 255 1 || failed=1
 exit $failed

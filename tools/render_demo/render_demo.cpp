@@ -51,6 +51,7 @@
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"
 #include "foundation/mat4.h"
+#include "gui/gui_install.h"
 #include "mesh/mesh_record.h"
 #include "device/render_targets.h"
 #include "platform/d3d11/d3d11_device.h"
@@ -656,6 +657,9 @@ int main(int argc, char** argv) {
 
     sceneStaticSetup();
     sceneInstallTextureHooks();
+    // The image codecs and the bump maps' normal maps, as the player hands them over: without them a
+    // pack's bump textures come out empty and every per-pixel light reads a zero normal.
+    guiInstall();
     renderInstall();
     renderEffectsInstall();
     if (!createDevice(args, options)) {
