@@ -33,8 +33,10 @@ children_cpu_ms() {
 # at the same time share nothing.
 export XDG_DATA_HOME=$dir TMPDIR=$dir
 if [[ $mode == signal ]]; then
-  # timeout hands the TERM on to the player, and kills a player that does not end.
-  SDL_VIDEODRIVER=dummy timeout -s KILL 75 "$player" > out.txt 2>&1 &
+  # timeout hands the TERM on to the player, and kills a player that does not end. Two rasteriser
+  # threads: what the player's ending costs is counted in processor time, and on a loaded machine
+  # with many processors a rasteriser thread a processor adds its own waiting to that count.
+  SDL_VIDEODRIVER=dummy LP_NUM_THREADS=2 timeout -s KILL 75 "$player" > out.txt 2>&1 &
   pid=$!
   # The signal goes once OPEN is running (its log line), however long start-up takes on a busy
   # machine; a player that ended first is reported below.
