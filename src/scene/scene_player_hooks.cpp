@@ -109,6 +109,10 @@ void sceneStartupMainScene()
     deferredTextureLoading = 0;
     deferredUploadStart = 0;
     s->pointCloudTexture = 1029;
+    // A start after an earlier run of the same process (the whole-player tests) finds that run's
+    // objects still here: they are released before the tables are emptied. A new process has none.
+    if (s->worldCount > 0 || s->addedCount > 0)
+        sceneReleaseObjectTables(s);
     s->worldCount = s->addedCount = 0;
     for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) {
         s->textureSlots[i].inUse = 0;

@@ -119,7 +119,7 @@ TEST(ScriptProgram, DestroyWithoutClearLeavesNothingAllocated)
     CompiledFunction* f = appendScriptFunction(p, "f");
     f->paramData = static_cast<char*>(std::malloc(4));
     p->defines[0] = new DefineEntry{};
-    p->lineTable = new SourceLine[4]{};
+    p->lineTable = makeLineTable();
     destroyScriptProgram(p);  // LeakSanitizer checks the rest
     EXPECT_EQ(p->functions, nullptr);
     ::operator delete(storage);
