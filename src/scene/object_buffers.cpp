@@ -114,13 +114,28 @@ bool hasFlaggedFace(const MeshObject* o)
     return false;
 }
 
+// A rebuilt added object's new buffer takes its slot; the buffer it replaces is released unless
+// another added slot still holds it (a clone draws with its source's).
+void replaceAddedBuffer(SceneContext* s, EffectBuffer** table, int32_t i, EffectBuffer* fresh)
+{
+    EffectBuffer* old = table[i];
+    table[i] = fresh;
+    if (old == nullptr || old == fresh)
+        return;
+    const int32_t n = s->addedCount < SCENE_OBJECTS ? s->addedCount : SCENE_OBJECTS;
+    for (int32_t j = 0; j < n; ++j)
+        if (table[j] == old)
+            return;
+    sceneReleaseBuffer(old);
+}
+
 void buildAddedMain(SceneContext* s, int32_t i, MeshObject* o, int32_t mode)
 {
     const bool morph = o->morphKeyCount > 0;
     if (o->renderFlags0 == KIND_REFLECTION) {
         s->addedShadingClass[i] = -1;
         EffectBuffer* main = devBuildMeshBuffer(*s->device, o, morph ? ADDED_REF_MORPH_FORMAT : ADDED_REF_FORMAT);
-        s->addedBuffers[i] = main;
+        replaceAddedBuffer(s, s->addedBuffers, i, main);
         if (main != nullptr) {
             sceneShareBuiltin(main, s, morph ? EFFECT_SCRIPT_REF_MORPH : EFFECT_SCRIPT_REF);
             bindSamplers(main, {{"Tex", 1}, {"Phong", 6}});
@@ -145,7 +160,7 @@ void buildAddedMain(SceneContext* s, int32_t i, MeshObject* o, int32_t mode)
                 devBufferDelete(alternate);  // nothing would hold it
         }
     }
-    s->addedBuffers[i] = main;
+    replaceAddedBuffer(s, s->addedBuffers, i, main);
     if (main == nullptr)
         alternate = nullptr;
     if (o->envMapped != 0) {
@@ -172,29 +187,29 @@ void buildAddedMain(SceneContext* s, int32_t i, MeshObject* o, int32_t mode)
 
 void buildAddedEdges(SceneContext* s, int32_t i, MeshObject* o)
 {
-    EffectBuffer*& entry = s->addedEdgeBuffers[i];
+    const auto set = [&](EffectBuffer* fresh) { replaceAddedBuffer(s, s->addedEdgeBuffers, i, fresh); };
     if (s->lightingLevel != 0) {
-        entry = nullptr;
+        set(nullptr);
         return;
     }
     if (o->cloneSource >= 0) {
         o->shadowCaster = nullptr;
-        entry = o->cloneSource < SCENE_OBJECTS ? s->addedEdgeBuffers[o->cloneSource] : nullptr;
+        set(o->cloneSource < SCENE_OBJECTS ? s->addedEdgeBuffers[o->cloneSource] : nullptr);
         return;
     }
     if ((o->flags & FLAG_NO_SHADOW) != 0) {
         o->shadowCaster = nullptr;
-        entry = nullptr;
+        set(nullptr);
         return;
     }
     if (s->device->stencilEnabled == 0)
         return;
     o->shadowCaster = o;
     if (o->morphKeyCount > 0) {
-        entry = sceneInvertedEdgeBuffer(s, o, MORPH_EDGE_FORMAT);
-        sceneShareBuiltin(entry, s, EFFECT_SCRIPT_SHADOW_MORPH);
+        set(sceneInvertedEdgeBuffer(s, o, MORPH_EDGE_FORMAT));
+        sceneShareBuiltin(s->addedEdgeBuffers[i], s, EFFECT_SCRIPT_SHADOW_MORPH);
     } else {
-        entry = sceneInvertedEdgeBuffer(s, o, ADDED_EDGE_FORMAT);
+        set(sceneInvertedEdgeBuffer(s, o, ADDED_EDGE_FORMAT));
     }
 }
 

@@ -283,7 +283,8 @@ TEST_F(ObjectBuffers, AddedFormatWordsFollowMorphKeysAndMode)
 
 TEST_F(ObjectBuffers, AddedEdgeEntriesByShadowFlagStencilLevelAndClone)
 {
-    EffectBuffer marker;
+    // The entry before the rebuild is a buffer of the scene's: one the rebuild replaces or empties is
+    // released (the sanitizer tree sees one that is not), one it keeps stays.
     struct Case {
         const char* what;
         int32_t level;
@@ -305,15 +306,17 @@ TEST_F(ObjectBuffers, AddedEdgeEntriesByShadowFlagStencilLevelAndClone)
         o->flags = c.noShadow ? 8 : 0;
         o->shadowCaster = o;
         const int32_t i = addAddedObject(scene.get(), o);
-        scene->addedEdgeBuffers[i] = &marker;
+        EffectBuffer* marker = new EffectBuffer;
+        scene->addedEdgeBuffers[i] = marker;
         sceneBuildAddedBuffers(scene.get(), i);
         EffectBuffer* e = scene->addedEdgeBuffers[i];
         if (c.keepsMarker) {
-            EXPECT_EQ(e, &marker) << c.what;
+            EXPECT_EQ(e, marker) << c.what;
             scene->addedEdgeBuffers[i] = nullptr;
+            delete marker;
         } else if (c.built) {
             EXPECT_NE(e, nullptr);
-            EXPECT_NE(e, &marker) << c.what;
+            EXPECT_NE(e, marker) << c.what;
             EXPECT_EQ(o->shadowCaster, o);
         } else {
             EXPECT_EQ(e, nullptr) << c.what;
