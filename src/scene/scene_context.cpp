@@ -179,6 +179,7 @@ SceneContext* sceneConstruct(SceneContext* scene)
     SceneContext* s = scene;
     listFreeAllNodes(s->objectNodeList);
     listFreeAllNodes(s->secondaryScenes);
+    sceneClearEmbeddedFiles(s->embeddedFiles);  // a scene made again (the main one, at each start) keeps none
     emptyList(s->objectNodeList);
     emptyList(s->secondaryScenes);
     emptyList(s->embeddedFiles);

@@ -5,6 +5,7 @@
 #include "player/run_start.h"
 #include "../scene/pack_fixtures.h"
 #include "scene/object_tables.h"
+#include "scene/scene_player_hooks.h"
 #include "scene/scene_context.h"
 
 #include <gtest/gtest.h>
@@ -244,7 +245,7 @@ TEST_F(PlayerRun, AProgramFileWithASceneLoadsItIntoTheMainScene) {
     const MeshObject* crate = mainScene.addedObjects[0];
     EXPECT_LE(crate->boundsMin.x, 0.0f);
     EXPECT_GE(crate->boundsMax.x, 0.0f);
-    sceneFreeObjects(&mainScene, 1);
+    sceneStartupClear();  // the scene empty again, as the next test's start expects it
 }
 
 namespace {
