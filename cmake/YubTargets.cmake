@@ -70,13 +70,30 @@ function(yub_unity target)
   endforeach()
 endfunction()
 
+# yub_check_folders(<target> <subfolders> <sources>...): every source lies in the calling folder
+# itself or in one of the named subfolders.
+function(yub_check_folders target folders)
+  foreach(source IN LISTS ARGN)
+    file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR} ${source})
+    string(FIND "${relative}" "/" slash)
+    if(slash GREATER -1)
+      string(SUBSTRING "${relative}" 0 ${slash} top)
+      if(NOT top IN_LIST folders)
+        message(FATAL_ERROR "${target}: ${relative} is in a subfolder that FOLDERS does not name")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # yub_library(<name> [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [EXCLUDE <regexes>...]
-#             [UNITY [APART <files>...]])
+#             [FOLDERS <subfolders>...] [UNITY [APART <files>...]])
 # A static library of every .cpp, .c and .S file in the calling folder and its subfolders
 # that do not have a CMakeLists.txt of their own; with UNITY, compiled YUB_UNITY_BATCH sources a
 # unit (yub_unity): its files' file-local names must then differ from each other's.
+# FOLDERS names the subfolders a grouped library keeps its sources in: a source in a subfolder it
+# does not name stops the configure, so the list stays the folder's table of contents.
 function(yub_library name)
-  cmake_parse_arguments(ARG "UNITY" "" "DEPS;PRIVATE_DEPS;EXCLUDE;APART" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "DEPS;PRIVATE_DEPS;EXCLUDE;APART;FOLDERS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c ${CMAKE_CURRENT_SOURCE_DIR}/*.S)
   file(GLOB_RECURSE sublists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
@@ -87,6 +104,9 @@ function(yub_library name)
   foreach(pattern IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${pattern}")
   endforeach()
+  if(ARG_FOLDERS)
+    yub_check_folders(${name} "${ARG_FOLDERS}" ${sources})
+  endif()
   if(NOT sources)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -118,13 +138,25 @@ function(yub_test_settings target)
   target_link_libraries(${target} PRIVATE GTest::gtest Threads::Threads)
 endfunction()
 
-# yub_test(<name> LIBS <targets>... [EXCLUDE <files>...] [APART <files>...] [ENVIRONMENT <VAR=value>...])
-# One GoogleTest program of every .cpp file in the calling folder but the EXCLUDE ones, registered
+# yub_test(<name> LIBS <targets>... [FOLDERS <subfolders>...] [EXCLUDE <files>...] [APART <files>...]
+#          [ENVIRONMENT <VAR=value>...])
+# One GoogleTest program of every .cpp file in the calling folder and in its FOLDERS but the EXCLUDE
+# ones (EXCLUDE and APART name files from the calling folder), registered
 # with CTest (with the ENVIRONMENT settings). APART files compile on their own when the others are
 # compiled together (their helpers share names with another file's).
 function(yub_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE;APART;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;FOLDERS;EXCLUDE;APART;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    if(NOT folder_sources)
+      message(FATAL_ERROR "${name}: FOLDERS names ${folder}, which holds no test source")
+    endif()
+    list(APPEND sources ${folder_sources})
+  endforeach()
+  # A test in a subfolder the list leaves out would silently not run.
+  file(GLOB_RECURSE nested_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*_test.cpp)
+  yub_check_folders(${name} "${ARG_FOLDERS}" ${nested_tests})
   foreach(file IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()

@@ -6,8 +6,8 @@
 
 #include "apps/player_setup.h"
 #include "host/main_program.h"
-#include "script/executor.h"
-#include "script/name_lookups.h"
+#include "script/compile/name_lookups.h"
+#include "script/run/executor.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

@@ -19,8 +19,8 @@
 #include "platform/d3d11/d3d11_device.h"
 #include "player/input_state.h"
 #include "ratio_reporter.h"
-#include "script/executor.h"
-#include "script/name_lookups.h"
+#include "script/run/executor.h"
+#include "script/compile/name_lookups.h"
 #include "script/script_program.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "apps/player_setup.h"
 #include "host/builtin_table.h"
 #include "host/main_program.h"
+#include "script/compile/name_lookups.h"
 #include "script/current_function.h"
-#include "script/expr_operands.h"
-#include "script/name_lookups.h"
+#include "script/expressions/expr_operands.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

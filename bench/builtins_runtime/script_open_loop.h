@@ -5,7 +5,7 @@
 
 #include "apps/player_setup.h"
 #include "host/main_program.h"
-#include "script/executor.h"
+#include "script/run/executor.h"
 #include "script/script_program.h"
 
 #include <cstdint>

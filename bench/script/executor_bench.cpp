@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "script/assign_handlers.h"
-#include "script/executor.h"
-#include "script/expr_node.h"
-#include "script/expr_tree.h"
+#include "script/run/assign_handlers.h"
+#include "script/run/executor.h"
+#include "script/expressions/expr_node.h"
+#include "script/expressions/expr_tree.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 #include "ratio_reporter.h"

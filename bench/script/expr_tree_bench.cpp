@@ -11,13 +11,13 @@
 #include <map>
 #include <string>
 
-#include "script/expr_node.h"
-#include "script/expr_translate.h"
-#include "script/expr_tree.h"
+#include "script/expressions/expr_node.h"
+#include "script/expressions/expr_translate.h"
+#include "script/expressions/expr_tree.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
-#include "script/text_scanners.h"
-#include "script/tree_eval.h"
+#include "script/compile/text_scanners.h"
+#include "script/run/tree_eval.h"
 #include "ratio_reporter.h"
 
 namespace {

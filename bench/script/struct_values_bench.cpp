@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "script/code_generation.h"
-#include "script/compile_errors.h"
-#include "script/executor.h"
-#include "script/program_completion.h"
+#include "script/compile/code_generation.h"
+#include "script/compile/compile_errors.h"
+#include "script/run/executor.h"
+#include "script/compile/program_completion.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
-#include "script/source_stream.h"
-#include "script/top_level_compile.h"
+#include "script/compile/source_stream.h"
+#include "script/compile/top_level_compile.h"
 #include "ratio_reporter.h"
 
 namespace {

@@ -9,15 +9,15 @@
 
 #include "foundation/abi.h"
 #include "script/builtin_row.h"
-#include "script/bytecode.h"
-#include "script/code_generation.h"
-#include "script/compile_errors.h"
-#include "script/executor.h"
-#include "script/program_completion.h"
+#include "script/bytecode/bytecode.h"
+#include "script/compile/code_generation.h"
+#include "script/compile/compile_errors.h"
+#include "script/compile/program_completion.h"
+#include "script/compile/source_stream.h"
+#include "script/compile/top_level_compile.h"
+#include "script/run/executor.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
-#include "script/source_stream.h"
-#include "script/top_level_compile.h"
 
 namespace tier_bench {
 

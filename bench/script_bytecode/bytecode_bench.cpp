@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "script/bytecode.h"
-#include "script/bytecode_builder.h"
-#include "script/bytecode_interp.h"
-#include "script/expr_node.h"
-#include "script/expr_tree.h"
+#include "script/bytecode/bytecode.h"
+#include "script/bytecode/bytecode_builder.h"
+#include "script/bytecode/bytecode_interp.h"
+#include "script/expressions/expr_node.h"
+#include "script/expressions/expr_tree.h"
 #include "script/script_records.h"
 #include "ratio_reporter.h"
 

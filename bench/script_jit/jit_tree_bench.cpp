@@ -13,14 +13,14 @@
 
 #include "foundation/abi.h"
 #include "platform/exec/exec_memory.h"
-#include "script/expr_node.h"
-#include "script/expr_tree.h"
-#include "script/jit_code_block.h"
-#include "script/jit_expr.h"
-#include "script/jit_line.h"
-#include "script/jit_templates.h"
+#include "script/expressions/expr_node.h"
+#include "script/expressions/expr_tree.h"
+#include "script/machine/jit_code_block.h"
+#include "script/machine/jit_expr.h"
+#include "script/machine/jit_line.h"
+#include "script/machine/jit_templates.h"
 #include "script/script_records.h"
-#include "script/tree_eval.h"
+#include "script/run/tree_eval.h"
 #include "ratio_reporter.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "scene/embedded_files.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
+#include "script/compile/name_lookups.h"
 #include "script/current_function.h"
-#include "script/name_lookups.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

@@ -13,7 +13,7 @@
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
 #include "script/current_function.h"
-#include "script/name_lookups.h"
+#include "script/compile/name_lookups.h"
 #include "script/script_program.h"
 
 #include <cstdint>

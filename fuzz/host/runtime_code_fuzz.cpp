@@ -5,11 +5,11 @@
 #include <string>
 
 #include "host/runtime_code.h"
-#include "script/compile_errors.h"
-#include "script/program_completion.h"
+#include "script/compile/compile_errors.h"
+#include "script/compile/program_completion.h"
+#include "script/compile/source_stream.h"
+#include "script/compile/top_level_compile.h"
 #include "script/script_program.h"
-#include "script/source_stream.h"
-#include "script/top_level_compile.h"
 
 namespace {
 

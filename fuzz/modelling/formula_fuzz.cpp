@@ -11,7 +11,7 @@
 
 #include "modelling/metaball_field.h"
 #include "modelling/surface_builder.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "script/coded_eval.h"
-#include "script/executor.h"
+#include "script/run/coded_eval.h"
+#include "script/run/executor.h"
+#include "script/run/stores.h"
+#include "script/run/tree_eval.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
-#include "script/stores.h"
-#include "script/tree_eval.h"
 
 namespace {
 

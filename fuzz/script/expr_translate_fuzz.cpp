@@ -7,17 +7,17 @@
 #include <cstring>
 #include <string>
 
-#include "script/compile_errors.h"
-#include "script/condition_eval.h"
-#include "script/expr_node.h"
-#include "script/expr_translate.h"
-#include "script/expr_tree.h"
-#include "script/member_calls.h"
+#include "script/compile/compile_errors.h"
+#include "script/compile/source_stream.h"
+#include "script/compile/text_scanners.h"
+#include "script/expressions/expr_node.h"
+#include "script/expressions/expr_translate.h"
+#include "script/expressions/expr_tree.h"
+#include "script/expressions/member_calls.h"
+#include "script/run/condition_eval.h"
+#include "script/run/tree_eval.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
-#include "script/source_stream.h"
-#include "script/text_scanners.h"
-#include "script/tree_eval.h"
 
 namespace {
 

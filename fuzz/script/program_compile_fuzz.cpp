@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "script/compile_errors.h"
-#include "script/program_completion.h"
+#include "script/compile/compile_errors.h"
+#include "script/compile/program_completion.h"
+#include "script/compile/source_stream.h"
+#include "script/compile/top_level_compile.h"
+#include "script/run/string_functions.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
-#include "script/source_stream.h"
-#include "script/string_functions.h"
-#include "script/top_level_compile.h"
 
 namespace {
 

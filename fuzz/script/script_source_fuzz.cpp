@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "script/compile_errors.h"
-#include "script/const_expr.h"
+#include "script/compile/compile_errors.h"
+#include "script/compile/const_expr.h"
+#include "script/compile/source_stream.h"
+#include "script/compile/struct_type.h"
+#include "script/compile/text_scanners.h"
 #include "script/script_program.h"
-#include "script/source_stream.h"
-#include "script/struct_type.h"
-#include "script/text_scanners.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "host/builtin_constant_rows.h"
 #include "host/builtin_table.h"
 #include "player/frame_drive.h"
-#include "script/executor.h"
+#include "script/run/executor.h"
 
 namespace {
 

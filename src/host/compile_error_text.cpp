@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/text_clean.h"
-#include "script/compile_errors.h"
+#include "script/compile/compile_errors.h"
 
 char compileErrorText[COMPILE_ERROR_TEXT_CAPACITY];
 char* lastCompileError = nullptr;

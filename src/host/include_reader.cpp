@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "host/script_host_log.h"
-#include "script/top_level_compile.h"
+#include "script/compile/top_level_compile.h"
 
 EmbeddedFileFinder embeddedFileFinder = nullptr;
 IncludeFolderSource includeFolderSource = nullptr;

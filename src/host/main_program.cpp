@@ -9,14 +9,14 @@
 #include "host/script_host_log.h"
 #include "host/script_source_lines.h"
 #include "host/script_threads.h"
-#include "script/compile_errors.h"
+#include "script/compile/compile_errors.h"
+#include "script/compile/program_completion.h"
+#include "script/compile/source_stream.h"
+#include "script/compile/top_level_compile.h"
 #include "script/current_function.h"
-#include "script/parallel_functions.h"
-#include "script/program_completion.h"
-#include "script/run_stop.h"
+#include "script/run/parallel_functions.h"
+#include "script/run/run_stop.h"
 #include "script/script_program.h"
-#include "script/source_stream.h"
-#include "script/top_level_compile.h"
 
 ScriptProgram* mainProgram = nullptr;
 int32_t mainProgramCompiled = 0;

@@ -1,7 +1,7 @@
 #include "host/main_thread_rows.h"
 
 #include "host/script_threads.h"
-#include "script/parallel_functions.h"
+#include "script/run/parallel_functions.h"
 
 #include <algorithm>
 #include <array>

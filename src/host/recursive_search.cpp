@@ -3,8 +3,8 @@
 #include "host/builtin_constant_rows.h"
 #include "host/builtin_table.h"
 #include "host/runtime_code.h"
-#include "script/executor.h"
-#include "script/run_stop.h"
+#include "script/run/executor.h"
+#include "script/run/run_stop.h"
 #include "script/script_limits.h"
 
 std::atomic<int32_t> recursiveBodyIndex{-1};

@@ -6,16 +6,16 @@
 #include <string>
 
 #include "host/compile_error_text.h"
-#include "script/call_records.h"
-#include "script/compile_errors.h"
-#include "script/executor.h"
-#include "script/function_body.h"
-#include "script/program_completion.h"
+#include "script/compile/compile_errors.h"
+#include "script/compile/function_body.h"
+#include "script/compile/program_completion.h"
+#include "script/compile/source_stream.h"
+#include "script/compile/source_substitution.h"
+#include "script/compile/text_scanners.h"
+#include "script/run/call_records.h"
+#include "script/run/executor.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
-#include "script/source_stream.h"
-#include "script/source_substitution.h"
-#include "script/text_scanners.h"
 #include "script/text_scratch.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "host/script_threads.h"
 
 #include "host/script_host_log.h"
-#include "script/executor.h"
+#include "script/run/executor.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "script/run/tree_eval.h"
 #include "script/script_records.h"
-#include "script/tree_eval.h"
 
 TexturePixelHooks texturePixelHooks;
 

@@ -7,14 +7,14 @@
 #include "host/running_program.h"
 #include "modelling/formula_table.h"
 #include "modelling/surface_builder.h"
-#include "script/compile_errors.h"
-#include "script/executor.h"
-#include "script/name_lookups.h"
-#include "script/program_completion.h"
+#include "script/compile/compile_errors.h"
+#include "script/compile/name_lookups.h"
+#include "script/compile/program_completion.h"
+#include "script/compile/source_stream.h"
+#include "script/compile/top_level_compile.h"
+#include "script/run/executor.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
-#include "script/source_stream.h"
-#include "script/top_level_compile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "foundation/crt_random.h"
 #include "scene/scene_context.h"
-#include "script/expr_operands.h"
+#include "script/expressions/expr_operands.h"
 #include "script/script_records.h"
 
 float formulaTrunc(float f) { return float(scriptFloatToInt(f)); }

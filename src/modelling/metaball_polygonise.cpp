@@ -6,7 +6,7 @@
 #include "mesh/tolerances.h"
 #include "modelling/iso_work.h"
 #include "modelling/metaball_field.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 namespace {
 

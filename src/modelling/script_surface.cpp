@@ -7,9 +7,9 @@
 #include "host/builtin_table.h"
 #include "mesh/mesh_object.h"
 #include "mesh/tolerances.h"
-#include "script/executor.h"
-#include "script/expr_operands.h"
-#include "script/run_stop.h"
+#include "script/expressions/expr_operands.h"
+#include "script/run/executor.h"
+#include "script/run/run_stop.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

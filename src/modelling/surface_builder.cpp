@@ -11,8 +11,8 @@
 #include "modelling/iso_work.h"
 #include "modelling/metaball_field.h"
 #include "scene/scene_context.h"
-#include "script/expr_operands.h"
-#include "script/run_stop.h"
+#include "script/expressions/expr_operands.h"
+#include "script/run/run_stop.h"
 #include "script/script_program.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include "net/net_http.h"
 
 #include "net/net_connection.h"
+#include "script/compile/name_lookups.h"
 #include "script/current_function.h"
-#include "script/name_lookups.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 #include "script/script_records.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 
 #include "foundation/mat_n.h"
 #include "physics/physics2d_world.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,7 +19,7 @@
 #include "physics/physics_settings.h"
 #include "physics/physics_static.h"
 #include "physics/physics_world.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 static constexpr int32_t MAX_SUB_STEPS = 1000;
 

@@ -35,7 +35,7 @@
 #include "player/startup_meshes.h"
 #include "player/view_camera.h"
 #include "player/view_input.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <cstdio>
 #include <cstdlib>

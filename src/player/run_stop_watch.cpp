@@ -2,7 +2,7 @@
 
 #include "platform/window/window_system.h"
 #include "device/device_log.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <csignal>
 #include <cstdio>

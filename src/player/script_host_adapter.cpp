@@ -7,12 +7,12 @@
 #include "player/data_folders.h"
 #include "device/device_log.h"
 #include "script/current_function.h"
-#include "script/executor.h"
-#include "script/parallel_functions.h"
-#include "script/program_completion.h"
-#include "script/runtime_error.h"
+#include "script/run/executor.h"
+#include "script/run/parallel_functions.h"
+#include "script/compile/program_completion.h"
+#include "script/run/runtime_error.h"
 #include "script/script_program.h"
-#include "script/top_level_compile.h"
+#include "script/compile/top_level_compile.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "player/scene_objects.h"
 #include "player/scene_run_hooks.h"
 #include "player/script_host_ops.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <chrono>
 #include <cstdio>

@@ -12,7 +12,7 @@
 #include "player/keyframe_store.h"
 #include "player/scene_objects.h"
 #include "player/startup_meshes.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 #include "script/text_scratch.h"
 
 namespace {

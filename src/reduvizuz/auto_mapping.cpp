@@ -5,7 +5,7 @@
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/rz_vec.h"
 #include "scene/scene_context.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <algorithm>
 #include <cmath>

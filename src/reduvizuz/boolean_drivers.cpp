@@ -18,7 +18,7 @@
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_housekeeping.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <algorithm>
 #include <chrono>

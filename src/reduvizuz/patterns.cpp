@@ -11,7 +11,7 @@
 #include "reduvizuz/rz_vec.h"
 #include "render/editing_state.h"
 #include "scene/scene_context.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "scene/light_assignment.h"
 #include "scene/scene_context.h"
 #include "scene/scene_housekeeping.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <cstdio>
 #include <cstring>

@@ -17,7 +17,7 @@
 #include "reduvizuz/replace_steps.h"
 #include "reduvizuz/rz_vec.h"
 #include "scene/scene_context.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <cstring>
 

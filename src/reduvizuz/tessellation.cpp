@@ -26,7 +26,7 @@
 #include "reduvizuz/rz_vec.h"
 #include "scene/scene_context.h"
 #include "scene/scene_pack_parse.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,7 +19,7 @@
 #include "scene/frame_setup.h"
 #include "scene/scene_context.h"
 #include "scene/slot_uploads.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <algorithm>
 #include <cmath>

@@ -17,7 +17,7 @@
 #include "render/probe_capture.h"
 #include "render/render_states.h"
 #include "scene/scene_context.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <cmath>
 #include <cstdlib>

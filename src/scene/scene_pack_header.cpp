@@ -9,7 +9,7 @@
 #include "scene/bone_section.h"
 #include "scene/bone_tree.h"
 #include "scene/object_load_jobs.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "script/progress_hooks.h"
 
-#include "script/executor.h"
+#include "script/run/executor.h"
 #include "script/script_records.h"
 
 std::atomic<ProgressBarDisplay> progressBarDisplay{nullptr};

@@ -4,22 +4,22 @@
 #include <mutex>
 #include <string>
 
-#include "script/bytecode_tier_hooks.h"
-#include "script/call_binding.h"
-#include "script/call_translate.h"
-#include "script/code_generation.h"
-#include "script/coded_eval.h"
-#include "script/executor.h"
-#include "script/expr_tree.h"
-#include "script/handler_select.h"
-#include "script/jit_tier_hooks.h"
-#include "script/name_lookups.h"
-#include "script/parallel_functions.h"
-#include "script/program_completion.h"
-#include "script/stores.h"
-#include "script/string_functions.h"
-#include "script/struct_trees.h"
-#include "script/tree_eval.h"
+#include "script/bytecode/bytecode_tier_hooks.h"
+#include "script/compile/code_generation.h"
+#include "script/compile/handler_select.h"
+#include "script/compile/name_lookups.h"
+#include "script/compile/program_completion.h"
+#include "script/expressions/call_translate.h"
+#include "script/expressions/expr_tree.h"
+#include "script/expressions/struct_trees.h"
+#include "script/machine/jit_tier_hooks.h"
+#include "script/run/call_binding.h"
+#include "script/run/coded_eval.h"
+#include "script/run/executor.h"
+#include "script/run/parallel_functions.h"
+#include "script/run/stores.h"
+#include "script/run/string_functions.h"
+#include "script/run/tree_eval.h"
 
 namespace {
 

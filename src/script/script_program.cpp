@@ -5,9 +5,9 @@
 #include <new>
 #include <type_traits>
 
-#include "script/parallel_functions.h"
+#include "script/compile/source_stream.h"
+#include "script/run/parallel_functions.h"
 #include "script/script_records.h"
-#include "script/source_stream.h"
 
 namespace {
 

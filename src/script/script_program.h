@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "script/builtin_row.h"
+#include "script/compile/struct_type.h"
 #include "script/script_limits.h"
-#include "script/struct_type.h"
 #include "script/text_scratch.h"
 
 struct CompiledFunction;

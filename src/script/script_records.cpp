@@ -5,13 +5,13 @@
 #include <initializer_list>
 #include <new>
 
-#include "script/call_plan.h"
-#include "script/call_records.h"
-#include "script/code_memory.h"
-#include "script/expr_node.h"
+#include "script/bytecode/call_plan.h"
+#include "script/compile/struct_type.h"
+#include "script/expressions/expr_node.h"
+#include "script/machine/code_memory.h"
 #include "script/owned_text.h"
+#include "script/run/call_records.h"
 #include "script/script_program.h"
-#include "script/struct_type.h"
 
 void (*destroyBytecodeBlockHook)(BytecodeBlock* block) = nullptr;
 void (*scriptTextBlockRelease)(char* block) = [](char* block) { std::free(block); };

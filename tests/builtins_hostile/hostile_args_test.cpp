@@ -36,9 +36,9 @@
 #include "scene/scene_context.h"
 #include "scene/secondary_scene.h"
 #include "script/current_function.h"
-#include "script/executor.h"
-#include "script/name_lookups.h"
-#include "script/run_stop.h"
+#include "script/run/executor.h"
+#include "script/compile/name_lookups.h"
+#include "script/run/run_stop.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

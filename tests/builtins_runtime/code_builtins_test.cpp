@@ -6,7 +6,7 @@
 #include "platform/timer/perf_counter.h"
 #include "player/frame_timer.h"
 #include "player/run_control.h"
-#include "script/executor.h"
+#include "script/run/executor.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

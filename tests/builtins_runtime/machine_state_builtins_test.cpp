@@ -1,7 +1,7 @@
 #include "file_slot_fixture.h"
 
+#include "script/compile/name_lookups.h"
 #include "script/current_function.h"
-#include "script/name_lookups.h"
 
 #include <cstdint>
 #include <cstring>

@@ -19,8 +19,8 @@
 #include "scene/secondary_scene.h"
 #include "script/current_function.h"
 #include "script/script_program.h"
-#include "script/stores.h"
-#include "script/string_functions.h"
+#include "script/run/stores.h"
+#include "script/run/string_functions.h"
 
 #include <cstring>
 #include <memory>

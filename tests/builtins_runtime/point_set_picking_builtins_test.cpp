@@ -22,7 +22,7 @@
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
 #include "script/current_function.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <array>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "player/player_run.h"
 #include "player/run_stop_watch.h"
 #include "player/script_host_adapter.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

@@ -7,8 +7,8 @@
 
 #include "../host/builtin_call_args.h"
 #include "host/main_program.h"
-#include "script/executor.h"
-#include "script/name_lookups.h"
+#include "script/compile/name_lookups.h"
+#include "script/run/executor.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

@@ -2,7 +2,7 @@
 #include "runtime_test_support.h"
 
 #include "builtins/runtime/format_scanner.h"
-#include "script/const_expr.h"
+#include "script/compile/const_expr.h"
 
 #include <cmath>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "host/main_program.h"
 #include "host/script_threads.h"
-#include "script/executor.h"
+#include "script/run/executor.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

@@ -12,8 +12,8 @@
 #include "builtins/scene/builtins_scene.h"
 #include "builtins/simulation/builtins_simulation.h"
 #include "net/net_group.h"
-#include "script/bytecode.h"
-#include "script/code_generation.h"
+#include "script/bytecode/bytecode.h"
+#include "script/compile/code_generation.h"
 #include "script/current_function.h"
 
 #include <string>

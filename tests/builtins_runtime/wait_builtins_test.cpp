@@ -2,7 +2,7 @@
 #include "runtime_test_support.h"
 
 #include "host/script_threads.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <chrono>
 #include <future>

@@ -17,7 +17,7 @@
 #include "player/script_frame.h"
 #include "render/draw_device.h"
 #include "render/quad_textures.h"
-#include "script/executor.h"
+#include "script/run/executor.h"
 #include "script/script_program.h"
 #include "device/effect_storage.h"
 #include "device/mesh_to_buffer.h"

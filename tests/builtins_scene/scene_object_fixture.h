@@ -9,7 +9,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
-#include "script/executor.h"
+#include "script/run/executor.h"
 #include "script/script_program.h"
 
 #include <array>

@@ -765,7 +765,7 @@ TEST_F(SecondaryRows, ThreadedCompilesAreWaitedForByOpen) {
 }  // namespace
 
 #include "host/main_program.h"
-#include "script/executor.h"
+#include "script/run/executor.h"
 
 namespace {
 

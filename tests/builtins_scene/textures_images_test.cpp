@@ -23,7 +23,7 @@
 #include "scene/scene_context.h"
 #include "scene/secondary_scene.h"
 #include "scene/slot_uploads.h"
-#include "script/executor.h"
+#include "script/run/executor.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

@@ -11,7 +11,7 @@
 #include "scene/object_buffers.h"
 #include "scene/scene_context.h"
 #include "scene/secondary_scene.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 #include "scene_fixtures.h"
 #include "device_test_support.h"
 #include "scene_test_support.h"

@@ -2,7 +2,7 @@
 #include "apps/player_setup.h"
 #include "host/builtin_table.h"
 #include "../host/builtin_call_args.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "mesh/physics_body.h"
 #include "physics/physics_threaded_step.h"
 #include "player/keyframe_store.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <cstring>
 #include <thread>

@@ -1,5 +1,5 @@
 #include "builtins/simulation/ai/nav_routes.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 #include "host/main_program.h"
 #include "mesh/topology/face_adjacency.h"
 #include "sim_probe_fixture.h"

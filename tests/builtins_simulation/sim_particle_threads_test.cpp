@@ -1,7 +1,7 @@
 #include "sim_particles_fixture.h"
 
 #include "host/main_program.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <cstdio>
 #include <string>

@@ -1,10 +1,10 @@
 #include "builtins/runtime/runtime_handlers.h"
 #include "builtins/simulation/builtins_simulation.h"
 #include "host/main_program.h"
-#include "script/executor.h"
+#include "script/run/executor.h"
 #include "script/script_program.h"
 #include "scene/object_script_cursor.h"
-#include "script/runtime_error.h"
+#include "script/run/runtime_error.h"
 #include "sim_probe_fixture.h"
 
 #include <cstring>

@@ -13,14 +13,14 @@
 
 #include "foundation/abi.h"
 #include "host/builtin_table.h"
-#include "script/compile_errors.h"
-#include "script/executor.h"
-#include "script/name_lookups.h"
-#include "script/program_completion.h"
+#include "script/compile/compile_errors.h"
+#include "script/compile/name_lookups.h"
+#include "script/compile/program_completion.h"
+#include "script/compile/source_stream.h"
+#include "script/compile/top_level_compile.h"
+#include "script/run/executor.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
-#include "script/source_stream.h"
-#include "script/top_level_compile.h"
 
 inline std::vector<int32_t> guiScriptLog;
 inline std::function<void(int32_t)> guiScriptAction;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "script/compile_errors.h"
+#include "script/compile/compile_errors.h"
 
 namespace {
 

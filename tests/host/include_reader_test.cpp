@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "host/main_program.h"
-#include "script/dollars_to_quotes.h"
+#include "script/compile/dollars_to_quotes.h"
+#include "script/compile/top_level_compile.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
-#include "script/top_level_compile.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 
 #include "host/builtin_constant_rows.h"
 #include "host/builtin_table.h"
-#include "script/compile_errors.h"
-#include "script/executor.h"
-#include "script/expr_translate.h"
-#include "script/program_completion.h"
+#include "script/compile/compile_errors.h"
+#include "script/compile/program_completion.h"
+#include "script/compile/text_scanners.h"
+#include "script/compile/top_level_compile.h"
+#include "script/expressions/expr_translate.h"
+#include "script/run/executor.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
-#include "script/text_scanners.h"
-#include "script/top_level_compile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "host/script_threads.h"
 
 #include "host/main_program.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

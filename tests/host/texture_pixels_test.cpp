@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "host/main_program.h"
-#include "script/executor.h"
+#include "script/run/executor.h"
+#include "script/run/tree_eval.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
-#include "script/tree_eval.h"
 
 namespace {
 

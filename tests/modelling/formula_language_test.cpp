@@ -9,7 +9,7 @@
 #include "modelling/formula_natives.h"
 #include "modelling/formula_table.h"
 #include "scene/scene_context.h"
-#include "script/compile_errors.h"
+#include "script/compile/compile_errors.h"
 #include "script/script_program.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "mesh/mesh_record.h"
 #include "mesh/primitives/primitives.h"
 #include "scene/scene_context.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

@@ -8,7 +8,7 @@
 #include "mesh/mesh_object.h"
 #include "modelling/metaball_field.h"
 #include "modelling/voxel_volume.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <chrono>
 #include <cstdio>

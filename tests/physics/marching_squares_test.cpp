@@ -1,7 +1,7 @@
 #include "physics/marching_squares.h"
 
 #include "mesh/mesh_object.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "foundation/mat_n.h"
 #include "physics2d_test_world.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "scene/scene_context.h"
 #include "scene/scene_pack_writer.h"
 #include "scene/scene_project_reader.h"
-#include "script/top_level_compile.h"
+#include "script/compile/top_level_compile.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

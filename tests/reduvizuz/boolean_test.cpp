@@ -16,7 +16,7 @@
 #include "reduvizuz/boolean_drivers.h"
 #include "rz_fixture.h"
 #include "scene/bone_tree.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 namespace {
 

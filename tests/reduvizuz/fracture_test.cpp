@@ -10,7 +10,7 @@
 #include "reduvizuz/fracture/split.h"
 #include "reduvizuz/fracture/workers.h"
 #include "reduvizuz/shared_ops.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <cmath>
 #include <thread>

@@ -9,7 +9,7 @@
 #include "mesh/topology/face_adjacency.h"
 #include "reduvizuz/marks.h"
 #include "reduvizuz/tessellation.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <algorithm>
 #include <cmath>

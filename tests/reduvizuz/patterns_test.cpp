@@ -23,7 +23,7 @@
 #include "rz_fixture.h"
 #include "rz_mesh_fixture.h"
 #include "scene/bone_tree.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 namespace {
 

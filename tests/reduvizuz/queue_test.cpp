@@ -9,7 +9,7 @@
 #include "player/run_control.h"
 #include "reduvizuz/queue.h"
 #include "rz_device_fixture.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "program_fixture.h"
-#include "script/compile_errors.h"
-#include "script/function_body.h"
-#include "script/program_completion.h"
+#include "script/compile/compile_errors.h"
+#include "script/compile/function_body.h"
+#include "script/compile/program_completion.h"
+#include "script/compile/source_stream.h"
+#include "script/compile/top_level_compile.h"
 #include "script/script_records.h"
-#include "script/source_stream.h"
-#include "script/top_level_compile.h"
 
 struct CompiledProgram {
     // Code generation stays off unless asked for: the front-end tests read the raw statement texts.

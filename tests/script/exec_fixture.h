@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "program_fixture.h"
-#include "script/executor.h"
-#include "script/expr_node.h"
-#include "script/runtime_error.h"
+#include "script/expressions/expr_node.h"
+#include "script/run/executor.h"
+#include "script/run/runtime_error.h"
+#include "script/run/stores.h"
+#include "script/run/tree_eval.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
-#include "script/stores.h"
-#include "script/tree_eval.h"
 
 namespace exec_test {
 

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "program_fixture.h"
-#include "script/compile_errors.h"
-#include "script/expr_node.h"
-#include "script/expr_translate.h"
+#include "script/compile/compile_errors.h"
+#include "script/compile/source_stream.h"
+#include "script/compile/struct_type.h"
+#include "script/compile/text_scanners.h"
+#include "script/expressions/expr_node.h"
+#include "script/expressions/expr_translate.h"
 #include "script/script_records.h"
-#include "script/source_stream.h"
-#include "script/struct_type.h"
-#include "script/text_scanners.h"
 
 namespace exprtest {
 

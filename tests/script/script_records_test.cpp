@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "program_fixture.h"
-#include "script/expr_node.h"
+#include "script/expressions/expr_node.h"
 #include "script/script_program.h"
 
 namespace {

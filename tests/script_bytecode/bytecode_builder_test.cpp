@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bytecode_fixture.h"
-#include "script/compile_errors.h"
-#include "script/struct_type.h"
+#include "script/compile/compile_errors.h"
+#include "script/compile/struct_type.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "script/bytecode.h"
-#include "script/bytecode_builder.h"
-#include "script/bytecode_interp.h"
-#include "script/bytecode_optimiser.h"
-#include "script/expr_node.h"
-#include "script/expr_tree.h"
-#include "script/runtime_error.h"
+#include "script/bytecode/bytecode.h"
+#include "script/bytecode/bytecode_builder.h"
+#include "script/bytecode/bytecode_interp.h"
+#include "script/bytecode/bytecode_optimiser.h"
+#include "script/expressions/expr_node.h"
+#include "script/expressions/expr_tree.h"
+#include "script/run/runtime_error.h"
 #include "script/script_records.h"
 
 class BytecodeTest : public ::testing::Test {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "bytecode_fixture.h"
-#include "script/bytecode_lines.h"
-#include "script/compile_errors.h"
+#include "script/bytecode/bytecode_lines.h"
+#include "script/compile/compile_errors.h"
 
 namespace {
 

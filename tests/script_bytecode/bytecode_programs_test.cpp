@@ -16,10 +16,10 @@
 
 #include "../script/compile_fixture.h"
 #include "foundation/abi.h"
-#include "script/bytecode.h"
-#include "script/code_generation.h"
-#include "script/executor.h"
-#include "script/runtime_error.h"
+#include "script/bytecode/bytecode.h"
+#include "script/compile/code_generation.h"
+#include "script/run/executor.h"
+#include "script/run/runtime_error.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <random>
 
 #include "bytecode_fixture.h"
-#include "script/condition_eval.h"
-#include "script/expr_tree.h"
-#include "script/tree_eval.h"
+#include "script/expressions/expr_tree.h"
+#include "script/run/condition_eval.h"
+#include "script/run/tree_eval.h"
 
 namespace {
 

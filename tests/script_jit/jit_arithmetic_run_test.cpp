@@ -8,7 +8,7 @@
 
 #include "foundation/sine_constants.h"
 #include "jit_runner.h"
-#include "script/jit_code_block.h"
+#include "script/machine/jit_code_block.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/abi.h"
-#include "script/jit_code_block.h"
-#include "script/jit_templates.h"
-#include "script/runtime_error.h"
+#include "script/machine/jit_code_block.h"
+#include "script/machine/jit_templates.h"
+#include "script/run/runtime_error.h"
 #include "script/script_records.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "foundation/abi.h"
 #include "platform/exec/exec_memory.h"
-#include "script/jit_code_block.h"
-#include "script/jit_templates.h"
+#include "script/machine/jit_code_block.h"
+#include "script/machine/jit_templates.h"
 #include "script/script_records.h"
 
 // x87 stack depth from the status word's TOP field (0 when empty after balanced pushes and pops).

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "script/jit_templates.h"
+#include "script/machine/jit_templates.h"
 
 // The x64 layout; jit_template_table_x86_test.cpp holds the x86 one.
 #if defined(__x86_64__)

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "script/jit_templates.h"
+#include "script/machine/jit_templates.h"
 #include "script/script_records.h"
 
 #if defined(__i386__)
@@ -66,7 +66,7 @@ bool contains(const std::vector<uint8_t>& body, std::initializer_list<uint8_t> b
 // The x64 operand lists, to compare counts with.
 const char* const X64_OPERANDS[] = {
 #define JIT_TEMPLATE(id, symbol, terminators, x64, x86) x64,
-#include "script/jit_template_list.h"
+#include "script/machine/jit_template_list.h"
 #undef JIT_TEMPLATE
 };
 

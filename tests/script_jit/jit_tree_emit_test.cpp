@@ -11,15 +11,15 @@
 #include <gtest/gtest.h>
 
 #include "jit_tree_fixture.h"
-#include "script/condition_eval.h"
-#include "script/expr_operands.h"
-#include "script/code_memory.h"
-#include "script/jit_code_block.h"
-#include "script/jit_expr.h"
-#include "script/jit_line.h"
-#include "script/runtime_error.h"
-#include "script/struct_type.h"
-#include "script/tree_eval.h"
+#include "script/run/condition_eval.h"
+#include "script/expressions/expr_operands.h"
+#include "script/machine/code_memory.h"
+#include "script/machine/jit_code_block.h"
+#include "script/machine/jit_expr.h"
+#include "script/machine/jit_line.h"
+#include "script/run/runtime_error.h"
+#include "script/compile/struct_type.h"
+#include "script/run/tree_eval.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "foundation/abi.h"
 #include "jit_runner.h"
 #include "platform/exec/exec_memory.h"
-#include "script/expr_node.h"
-#include "script/expr_tree.h"
-#include "script/jit_templates.h"
+#include "script/expressions/expr_node.h"
+#include "script/expressions/expr_tree.h"
+#include "script/machine/jit_templates.h"
 #include "script/script_limits.h"
 #include "script/script_records.h"
 

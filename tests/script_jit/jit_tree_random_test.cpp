@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "jit_tree_fixture.h"
-#include "script/condition_eval.h"
-#include "script/expr_operands.h"
-#include "script/jit_expr.h"
-#include "script/jit_line.h"
-#include "script/tree_eval.h"
+#include "script/expressions/expr_operands.h"
+#include "script/machine/jit_expr.h"
+#include "script/machine/jit_line.h"
+#include "script/run/condition_eval.h"
+#include "script/run/tree_eval.h"
 
 namespace {
 

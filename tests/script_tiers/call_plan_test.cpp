@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "script/code_generation.h"
-#include "script/run_stop.h"
+#include "script/compile/code_generation.h"
+#include "script/run/run_stop.h"
 #include "tier_runner.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "script/code_generation.h"
+#include "script/compile/code_generation.h"
 #include "tier_runner.h"
 
 namespace {

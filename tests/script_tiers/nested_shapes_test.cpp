@@ -12,7 +12,7 @@
 
 #include "dispatch_shapes.h"
 #include "nested_shapes.h"
-#include "script/loop_stats.h"
+#include "script/run/loop_stats.h"
 #include "tier_runner.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "script/jit_plan.h"
+#include "script/machine/jit_plan.h"
 
 struct TierEntry {
     const char* name;

@@ -11,8 +11,8 @@
 #include "scene/clone_slots.h"
 #include "scene/object_tables.h"
 #include "scene/scene_context.h"
+#include "script/compile/name_lookups.h"
 #include "script/current_function.h"
-#include "script/name_lookups.h"
 #include "script/script_limits.h"
 #include "script/script_records.h"
 

@@ -13,7 +13,7 @@
 #include "device/state_switcher.h"
 #include "device/vertex_formats.h"
 #include "device/view_matrices.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "device/render_device.h"
 #include "gui/windowing.h"
 #include "player/image_record.h"
-#include "script/executor.h"
-#include "script/name_lookups.h"
+#include "script/compile/name_lookups.h"
+#include "script/run/executor.h"
 
 #include <cstdlib>
 

@@ -13,8 +13,8 @@
 #include "foundation/file_note.h"
 #include "foundation/memory_budget.h"
 #include "foundation/zlib_uncompress.h"
+#include "script/compile/name_lookups.h"
 #include "script/current_function.h"
-#include "script/name_lookups.h"
 #include "script/script_records.h"
 
 #include <zlib.h>

@@ -7,11 +7,11 @@
 #include "builtins/runtime/runtime_handlers.h"
 #include "builtins/runtime/shared_text_storage.h"
 
+#include "script/compile/struct_type.h"
 #include "script/current_function.h"
-#include "script/expr_operands.h"
+#include "script/expressions/expr_operands.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
-#include "script/struct_type.h"
 
 #include <algorithm>
 #include <cstring>

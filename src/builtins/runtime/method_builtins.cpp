@@ -9,7 +9,7 @@
 #include "scene/scene_context.h"
 #include "scene/secondary_program.h"
 #include "script/current_function.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 #include "script/script_records.h"
 
 #include <cstring>

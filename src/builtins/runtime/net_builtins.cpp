@@ -11,10 +11,10 @@
 #include "net/net_discovery.h"
 #include "net/net_group.h"
 #include "player/run_control.h"
-#include "script/run_stop.h"
+#include "script/compile/struct_type.h"
+#include "script/run/run_stop.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
-#include "script/struct_type.h"
 
 #include <algorithm>
 #include <chrono>

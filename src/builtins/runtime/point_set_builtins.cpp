@@ -15,7 +15,7 @@
 #include "mesh/tolerances.h"
 #include "player/data_folders.h"
 #include "scene/scene_context.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 #include "script/script_records.h"
 
 #include <cmath>

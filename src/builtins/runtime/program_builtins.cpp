@@ -9,7 +9,7 @@
 #include "scene/scene_context.h"
 #include "scene/secondary_scene.h"
 #include "script/current_function.h"
-#include "script/program_completion.h"
+#include "script/compile/program_completion.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

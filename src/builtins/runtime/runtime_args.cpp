@@ -1,8 +1,8 @@
 #include "builtins/runtime/runtime_args.h"
 
 #include "host/builtin_text.h"
+#include "script/compile/name_lookups.h"
 #include "script/current_function.h"
-#include "script/name_lookups.h"
 #include "script/script_limits.h"
 #include "script/script_program.h"
 #include "script/script_records.h"

@@ -6,7 +6,7 @@
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "script/const_expr.h"
+#include "script/compile/const_expr.h"
 #include "script/script_records.h"
 #include "script/text_scratch.h"
 #include "shader/text/text_routines.h"

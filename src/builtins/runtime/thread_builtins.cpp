@@ -4,11 +4,11 @@
 
 #include "host/script_host_log.h"
 #include "host/script_threads.h"
+#include "script/compile/name_lookups.h"
 #include "script/current_function.h"
-#include "script/executor.h"
-#include "script/name_lookups.h"
-#include "script/parallel_functions.h"
-#include "script/run_stop.h"
+#include "script/run/executor.h"
+#include "script/run/parallel_functions.h"
+#include "script/run/run_stop.h"
 #include "script/script_records.h"
 
 #include <iterator>

@@ -5,7 +5,7 @@
 
 #include "player/frame_timer.h"
 #include "player/run_control.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 #include "script/script_records.h"
 
 #include <chrono>

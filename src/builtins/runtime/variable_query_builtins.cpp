@@ -4,8 +4,8 @@
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
 
+#include "script/compile/name_lookups.h"
 #include "script/current_function.h"
-#include "script/name_lookups.h"
 #include "script/script_records.h"
 
 #include <cstring>

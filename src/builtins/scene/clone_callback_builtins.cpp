@@ -19,7 +19,7 @@
 #include "scene/scene_context.h"
 #include "scene/secondary_scene.h"
 #include "scene/vec_ops.h"
-#include "script/executor.h"
+#include "script/run/executor.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

@@ -23,7 +23,7 @@
 #include "scene/frame_setup.h"
 #include "scene/scene_context.h"
 #include "scene/texture_slot.h"
-#include "script/executor.h"
+#include "script/run/executor.h"
 #include "script/script_records.h"
 
 #include <cstdlib>

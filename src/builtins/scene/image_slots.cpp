@@ -8,8 +8,8 @@
 #include "host/builtin_text.h"
 #include "host/main_program.h"
 #include "player/data_folders.h"
+#include "script/compile/name_lookups.h"
 #include "script/current_function.h"
-#include "script/name_lookups.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

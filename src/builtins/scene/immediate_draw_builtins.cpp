@@ -25,7 +25,7 @@
 #include "render/passes/sunlit_draw.h"
 #include "scene/bone_tree.h"
 #include "scene/shadow_volumes.h"
-#include "script/executor.h"
+#include "script/run/executor.h"
 #include "script/script_records.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "scene/secondary_program.h"
 #include "scene/secondary_scene.h"
 #include "script/current_function.h"
-#include "script/executor.h"
+#include "script/run/executor.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

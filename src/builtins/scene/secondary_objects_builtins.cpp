@@ -31,8 +31,8 @@
 #include "scene/clone_slots.h"
 #include "scene/scene_context.h"
 #include "scene/secondary_scene.h"
+#include "script/compile/name_lookups.h"
 #include "script/current_function.h"
-#include "script/name_lookups.h"
 #include "script/script_records.h"
 
 #include <cstdlib>

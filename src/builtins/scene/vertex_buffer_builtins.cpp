@@ -20,7 +20,7 @@
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
 #include "scene/scene_housekeeping.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 #include "script/script_records.h"
 
 #include <algorithm>

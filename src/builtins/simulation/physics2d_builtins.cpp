@@ -12,7 +12,7 @@
 #include "physics/physics2d_world.h"
 #include "scene/scene_context.h"
 #include "scene/texture_slot.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 #include "script/script_records.h"
 
 #include <algorithm>

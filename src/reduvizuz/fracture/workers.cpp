@@ -6,7 +6,7 @@
 #include "mesh/topology/coplanar_simplify.h"
 #include "reduvizuz/fracture/split.h"
 #include "reduvizuz/shared_ops.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <algorithm>
 #include <condition_variable>

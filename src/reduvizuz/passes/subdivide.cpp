@@ -15,7 +15,7 @@
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/rz_mesh.h"
 #include "reduvizuz/tessellation.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "scene/vec_ops.h"
 #include "scene/visibility.h"
 #include "scene/zone_links.h"
-#include "script/executor.h"
+#include "script/run/executor.h"
 #include "script/script_program.h"
 
 void renderRunScriptFunction(CompiledFunction* function)

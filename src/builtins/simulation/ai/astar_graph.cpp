@@ -7,7 +7,7 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/simulation/simulation_handlers.h"
 #include "host/script_host_log.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 #include "script/script_records.h"
 
 #include <cmath>

@@ -11,8 +11,8 @@
 #include "mesh/mesh_record.h"
 #include "mesh/topology/face_adjacency.h"
 #include "scene/scene_context.h"
+#include "script/compile/name_lookups.h"
 #include "script/current_function.h"
-#include "script/name_lookups.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

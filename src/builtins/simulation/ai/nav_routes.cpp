@@ -3,7 +3,7 @@
 #include "mesh/mesh_record.h"
 #include "mesh/tolerances.h"
 #include "mesh/topology/face_adjacency.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include <cmath>
 #include <vector>

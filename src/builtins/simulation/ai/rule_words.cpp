@@ -11,7 +11,7 @@
 #include "mesh/mesh_record.h"
 #include "scene/object_script_cursor.h"
 #include "scene/scene_context.h"
-#include "script/runtime_error.h"
+#include "script/run/runtime_error.h"
 #include "script/script_records.h"
 #include "shader/text/text_routines.h"
 

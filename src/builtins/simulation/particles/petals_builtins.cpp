@@ -15,7 +15,7 @@
 #include "mesh/tolerances.h"
 #include "scene/scene_context.h"
 #include "scene/texture_slot.h"
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 #include "script/script_records.h"
 
 #include <cstdio>

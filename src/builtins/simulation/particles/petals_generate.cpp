@@ -8,8 +8,8 @@
 #include "scene/clone_slots.h"
 #include "scene/scene_context.h"
 #include "scene/texture_slot.h"
+#include "script/compile/struct_type.h"
 #include "script/script_records.h"
-#include "script/struct_type.h"
 
 #include <algorithm>
 #include <cmath>

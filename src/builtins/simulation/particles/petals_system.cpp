@@ -10,9 +10,9 @@
 #include "host/script_host_log.h"
 #include "physics/physics_pool.h"
 #include "player/view_camera.h"
-#include "script/run_stop.h"
+#include "script/compile/struct_type.h"
+#include "script/run/run_stop.h"
 #include "script/script_records.h"
-#include "script/struct_type.h"
 
 #include <algorithm>
 #include <cmath>

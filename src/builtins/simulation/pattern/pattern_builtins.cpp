@@ -17,10 +17,10 @@
 #include "player/data_folders.h"
 #include "render/draw_device.h"
 #include "render/triangle_batch.h"
-#include "script/run_stop.h"
+#include "script/compile/struct_type.h"
+#include "script/run/run_stop.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
-#include "script/struct_type.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "builtins/simulation/pattern/pattern_recogniser.h"
 
-#include "script/run_stop.h"
+#include "script/run/run_stop.h"
 
 #include "foundation/table_random.h"
 #include "mesh/tolerances.h"

@@ -23,9 +23,9 @@
 #include "physics/physics_world.h"
 #include "player/keyframe_store.h"
 #include "scene/scene_context.h"
-#include "script/executor.h"
-#include "script/run_stop.h"
-#include "script/name_lookups.h"
+#include "script/run/executor.h"
+#include "script/run/run_stop.h"
+#include "script/compile/name_lookups.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 
