@@ -7,7 +7,7 @@
 #include "script_open_loop.h"
 
 #include "player/data_folders.h"
-#include "scene/embedded_files.h"
+#include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"
 
 #include <cstring>

@@ -12,7 +12,7 @@
 #include "host/builtin_table.h"
 #include "mesh/mesh_object.h"
 #include "ratio_reporter.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

@@ -15,7 +15,7 @@
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "ratio_reporter.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

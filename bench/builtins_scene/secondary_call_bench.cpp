@@ -14,9 +14,9 @@
 #include "recording_device.h"
 #include "render/draw_device.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_build.h"
-#include "scene/secondary_program.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_build.h"
+#include "scene/secondary/secondary_program.h"
+#include "scene/secondary/secondary_scene.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

@@ -9,7 +9,7 @@
 #include "foundation/mat4.h"
 #include "mesh/physics_body.h"
 #include "physics/physics_deformables.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/scene_context.h"
 
 namespace {

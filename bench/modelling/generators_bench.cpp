@@ -12,7 +12,7 @@
 #include "modelling/grass_scatter.h"
 #include "ratio_reporter.h"
 #include "reduvizuz/reduvizuz_state.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 
 namespace {

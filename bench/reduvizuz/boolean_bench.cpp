@@ -11,7 +11,7 @@
 #include "reduvizuz/boolean_drivers.h"
 #include "reduvizuz/reduce.h"
 #include "render/editing_state.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 
 #include <cstdio>

@@ -13,7 +13,7 @@
 #include "reduvizuz/mapping_bodies.h"
 #include "reduvizuz/passes/uv_relax.h"
 #include "reduvizuz/texture_merge.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "mesh/primitives/primitives.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/scene_transform.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 
 #include <cstdio>

@@ -11,7 +11,7 @@
 #include "player/selection_state.h"
 #include "reduvizuz/interpreter.h"
 #include "render/editing_state.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 
 #include <cstring>

@@ -20,7 +20,7 @@
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/effect_creation.h"
 #include "render/effects/effect_registry.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 #include "shader/effect_script.h"
 #include "shader/translator.h"

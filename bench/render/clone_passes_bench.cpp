@@ -26,7 +26,7 @@
 #include "render/passes/clone_passes.h"
 #include "render/passes/lit_draw.h"
 #include "scene/builtin_effects.h"
-#include "scene/clone_slots.h"
+#include "scene/objects/clone_slots.h"
 #include "scene/scene_context.h"
 
 namespace {

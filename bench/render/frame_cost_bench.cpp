@@ -19,8 +19,8 @@
 #include "mesh/mesh_record.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "scene/scene_context.h"
-#include "scene/object_tables.h"
-#include "scene/scene_pack_load.h"
+#include "scene/objects/object_tables.h"
+#include "scene/pack/scene_pack_load.h"
 
 #include <benchmark/benchmark.h>
 

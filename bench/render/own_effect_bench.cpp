@@ -27,7 +27,7 @@
 #include "render/effects/builtin_effect_texts.h"
 #include "render/passes/own_effect_draw.h"
 #include "scene/builtin_effects.h"
-#include "scene/object_effects.h"
+#include "scene/objects/object_effects.h"
 #include "scene/scene_context.h"
 
 namespace {

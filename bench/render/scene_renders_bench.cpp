@@ -36,7 +36,7 @@
 #include "render/scene_render_level0.h"
 #include "render/scene_renders.h"
 #include "scene/builtin_effects.h"
-#include "scene/frame_setup.h"
+#include "scene/frame/frame_setup.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
 

@@ -26,7 +26,7 @@
 #include "render/passes/scene_shadow_maps.h"
 #include "render/passes/shadow_map_draws.h"
 #include "scene/builtin_effects.h"
-#include "scene/light_assignment.h"
+#include "scene/lighting/light_assignment.h"
 #include "scene/scene_context.h"
 #include "scene/vec_ops.h"
 

@@ -22,7 +22,7 @@
 #include "recording_device.h"
 #include "render/draw_device.h"
 #include "render/plain_skinned.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/scene_context.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "platform/d3d11/d3d11_device.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
-#include "scene/scene_pack_writer.h"
+#include "scene/pack/scene_pack_writer.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,10 +6,10 @@
 #include "../ratio_reporter.h"
 #include "pack_bench_data.h"
 
-#include "scene/object_lighting.h"
-#include "scene/object_tables.h"
+#include "scene/lighting/object_lighting.h"
+#include "scene/objects/object_tables.h"
+#include "scene/pack/scene_pack_load.h"
 #include "scene/scene_context.h"
-#include "scene/scene_pack_load.h"
 #include "scene/scene_pools.h"
 
 #include <benchmark/benchmark.h>

@@ -8,7 +8,7 @@
 
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
-#include "scene/scene_pack_writer.h"
+#include "scene/pack/scene_pack_writer.h"
 
 #include <benchmark/benchmark.h>
 

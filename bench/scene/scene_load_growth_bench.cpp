@@ -6,7 +6,7 @@
 #include "../ratio_reporter.h"
 #include "pack_bench_data.h"
 
-#include "scene/scene_pack_load.h"
+#include "scene/pack/scene_pack_load.h"
 
 #include <benchmark/benchmark.h>
 

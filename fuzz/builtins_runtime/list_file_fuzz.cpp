@@ -7,8 +7,8 @@
 #include "foundation/linked_list.h"
 #include "foundation/list_array.h"
 #include "host/builtin_table.h"
-#include "scene/embedded_files.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
+#include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

@@ -18,7 +18,7 @@
 #include "render/draw_device.h"
 #include "mesh/mesh_record.h"
 #include "platform/d3d11/d3d11_device.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

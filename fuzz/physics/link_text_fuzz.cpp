@@ -10,7 +10,7 @@
 #include "physics/physics_props.h"
 #include "physics/physics_world.h"
 #include "player/keyframe_store.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 
 #include <cmath>

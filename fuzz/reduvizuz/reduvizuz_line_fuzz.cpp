@@ -23,7 +23,7 @@
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/shape_random.h"
 #include "render/editing_state.h"
-#include "scene/model_file.h"
+#include "scene/objects/model_file.h"
 #include "scene/scene_context.h"
 
 #include <cstdint>

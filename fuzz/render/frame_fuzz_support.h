@@ -9,10 +9,10 @@
 #include "platform/d3d11/d3d11_device.h"
 #include "render/draw_device.h"
 #include "render/whole_frame.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
-#include "scene/scene_pack_load.h"
-#include "scene/scene_pack_parse.h"
+#include "scene/pack/scene_pack_load.h"
+#include "scene/pack/scene_pack_parse.h"
 
 #include <algorithm>
 #include <cstdint>

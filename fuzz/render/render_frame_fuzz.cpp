@@ -9,7 +9,7 @@
 #include "frame_fuzz_support.h"
 #include "mesh/mesh_record.h"
 #include "render/render_install.h"
-#include "scene/frame_setup.h"
+#include "scene/frame/frame_setup.h"
 #include "scene/scene_context.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

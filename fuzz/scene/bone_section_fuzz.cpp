@@ -1,8 +1,8 @@
 // Arbitrary bytes as a bone-tree section: the stream reader with the version picked by the first
 // byte, and the memory reader given the input's size. Whatever a reader accepts must write out as a
 // section that both readers accept again, and a refused section must leave the tree empty.
-#include "scene/bone_section.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_section.h"
+#include "scene/bones/bone_tree.h"
 
 #include <cstdlib>
 #include <vector>

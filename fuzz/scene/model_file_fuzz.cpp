@@ -7,7 +7,7 @@
 #include "foundation/byte_reader.h"
 #include "foundation/packed_section.h"
 #include "mesh/mesh_record.h"
-#include "scene/model_file.h"
+#include "scene/objects/model_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

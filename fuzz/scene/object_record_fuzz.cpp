@@ -1,7 +1,7 @@
 // One object record of a per-object section from arbitrary bytes: the first byte picks the record
 // (added PACK, added plain, extra mesh), the next five the header fields it consults; never a read
 // outside the input, and a refused record always says why.
-#include "scene/scene_pack_parse.h"
+#include "scene/pack/scene_pack_parse.h"
 
 #include "mesh/mesh_record.h"
 

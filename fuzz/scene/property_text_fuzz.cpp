@@ -2,7 +2,7 @@
 // fixed table (the names the impostor lines look up, vertices the light positions read). Whatever the
 // text, the lights stay two, the slot tables stay in range and the stored text stays terminated.
 #include "mesh/mesh_object.h"
-#include "scene/property_text.h"
+#include "scene/objects/property_text.h"
 #include "scene/scene_context.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // A scene pack from arbitrary bytes, through the project-block reader and the whole-pack parser:
 // never a read outside the input, and a refused pack always says why.
-#include "scene/scene_pack_header.h"
-#include "scene/scene_pack_parse.h"
+#include "scene/pack/scene_pack_header.h"
+#include "scene/pack/scene_pack_parse.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -9,12 +9,12 @@
 #include "device/texture_slots.h"
 #include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
-#include "scene/scene_pack_load.h"
-#include "scene/scene_pack_parse.h"
-#include "scene/scene_pack_write.h"
-#include "scene/scene_pack_writer.h"
+#include "scene/pack/scene_pack_load.h"
+#include "scene/pack/scene_pack_parse.h"
+#include "scene/pack/scene_pack_write.h"
+#include "scene/pack/scene_pack_writer.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -23,9 +23,9 @@
 #include "render/render_install.h"
 #include "reduvizuz/reduvizuz_install.h"
 #include "scene/scene_player_hooks.h"
-#include "scene/scene_project_reader.h"
+#include "scene/pack/scene_project_reader.h"
 #include "scene/scene_static_setup.h"
-#include "scene/slot_uploads.h"
+#include "scene/textures/slot_uploads.h"
 #include "shader/shader_literals.h"
 
 namespace {

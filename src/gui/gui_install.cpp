@@ -15,7 +15,7 @@
 #include "gui/windowing.h"
 #include "player/frame_hooks.h"
 #include "player/run_start.h"
-#include "scene/model_objects.h"
+#include "scene/objects/model_objects.h"
 #include "scene/scene_image_hooks.h"
 
 namespace {

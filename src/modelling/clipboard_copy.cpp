@@ -9,10 +9,10 @@
 #include "foundation/chunk_stream.h"
 #include "mesh/mesh_object.h"
 #include "platform/window/clipboard.h"
-#include "scene/bone_section.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_section.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/scene_context.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/texture_slot.h"
 
 namespace {
 

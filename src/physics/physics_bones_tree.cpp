@@ -10,9 +10,9 @@
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "physics/physics_math.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "mesh/mesh_bounds.h"
-#include "scene/object_buffers.h"
+#include "scene/objects/object_buffers.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
 

@@ -18,7 +18,7 @@
 #include "physics/physics_props.h"
 #include "physics/physics_static.h"
 #include "physics/physics_world.h"
-#include "scene/light_assignment.h"
+#include "scene/lighting/light_assignment.h"
 #include "scene/scene_context.h"
 
 MoveCollisionCache moveCollisionCache;

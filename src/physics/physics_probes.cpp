@@ -8,7 +8,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "physics/physics_math.h"
-#include "scene/location_queries.h"
+#include "scene/objects/location_queries.h"
 #include "scene/scene_context.h"
 
 FaceCast faceCast;

@@ -19,7 +19,7 @@
 #include "physics/physics_threaded_step.h"
 #include "physics/physics_world.h"
 #include "player/run_start.h"
-#include "scene/clone_slots.h"
+#include "scene/objects/clone_slots.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
 

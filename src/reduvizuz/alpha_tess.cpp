@@ -7,7 +7,7 @@
 #include "mesh/topology/vertex_weld.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/tessellation.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/texture_slot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "reduvizuz/reduvizuz_state.h"
 #include "mesh/mesh_record.h"
 #include "player/added_refresh.h"
-#include "scene/object_buffers.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_buffers.h"
+#include "scene/objects/object_tables.h"
 
 #include <cmath>
 #include <cstdio>

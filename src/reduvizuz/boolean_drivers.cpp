@@ -15,7 +15,7 @@
 #include "reduvizuz/rz_mesh.h"
 #include "reduvizuz/rz_vec.h"
 #include "render/editing_state.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_housekeeping.h"
 #include "script/run/run_stop.h"

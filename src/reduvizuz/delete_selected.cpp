@@ -4,7 +4,7 @@
 #include "reduvizuz/bookkeeping.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "render/editing_state.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
 #include "scene/scene_housekeeping.h"

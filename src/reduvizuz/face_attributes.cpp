@@ -16,7 +16,7 @@
 #include "reduvizuz/words.h"
 #include "scene/scene_context.h"
 #include "scene/scene_image_hooks.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/texture_slot.h"
 
 #include <algorithm>
 #include <cmath>

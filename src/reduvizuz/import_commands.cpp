@@ -16,7 +16,7 @@
 #include "reduvizuz/replace_steps.h"
 #include "reduvizuz/vertex_bodies.h"
 #include "reduvizuz/words.h"
-#include "scene/model_objects.h"
+#include "scene/objects/model_objects.h"
 #include "scene/scene_context.h"
 
 #include <algorithm>

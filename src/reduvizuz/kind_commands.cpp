@@ -5,7 +5,7 @@
 #include "reduvizuz/families.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "mesh/mesh_object.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 
 #include <cstring>
 

@@ -17,7 +17,7 @@
 #include "reduvizuz/rz_vec.h"
 #include "reduvizuz/tessellation.h"
 #include "render/editing_state.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 
 #include <algorithm>

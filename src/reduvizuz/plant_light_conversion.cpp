@@ -11,10 +11,10 @@
 #include "mesh/primitives/primitives.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/replace_steps.h"
+#include "scene/lighting/zone_links.h"
+#include "scene/pack/scene_pack_parse.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
-#include "scene/scene_pack_parse.h"
-#include "scene/zone_links.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "player/run_control.h"
 #include "reduvizuz/interpreter.h"
 #include "reduvizuz/reduvizuz_state.h"
-#include "scene/light_assignment.h"
+#include "scene/lighting/light_assignment.h"
 #include "scene/scene_context.h"
 #include "scene/scene_housekeeping.h"
 #include "script/run/run_stop.h"

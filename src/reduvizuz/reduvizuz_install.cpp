@@ -6,7 +6,7 @@
 #include "reduvizuz/shape_random.h"
 #include "reduvizuz/texture_compaction.h"
 #include "reduvizuz/texture_merge.h"
-#include "scene/slot_uploads.h"
+#include "scene/textures/slot_uploads.h"
 #include "player/added_refresh.h"
 #include "player/frame_hooks.h"
 #include "player/run_start.h"

@@ -10,11 +10,11 @@
 #include "reduvizuz/families.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/rz_vec.h"
+#include "scene/lighting/zone_links.h"
+#include "scene/pack/scene_pack_load.h"
+#include "scene/pack/scene_pack_parse.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
-#include "scene/scene_pack_load.h"
-#include "scene/scene_pack_parse.h"
-#include "scene/zone_links.h"
 
 #include <algorithm>
 #include <cstring>

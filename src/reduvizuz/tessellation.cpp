@@ -24,8 +24,8 @@
 #include "reduvizuz/replace_steps.h"
 #include "reduvizuz/rz_mesh.h"
 #include "reduvizuz/rz_vec.h"
+#include "scene/pack/scene_pack_parse.h"
 #include "scene/scene_context.h"
-#include "scene/scene_pack_parse.h"
 #include "script/run/run_stop.h"
 
 #include <algorithm>

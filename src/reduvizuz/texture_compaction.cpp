@@ -3,7 +3,7 @@
 #include "device/texture_slots.h"
 #include "mesh/mesh_object.h"
 #include "scene/scene_context.h"
-#include "scene/slot_uploads.h"
+#include "scene/textures/slot_uploads.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "mesh/mesh_object.h"
 #include "scene/scene_context.h"
-#include "scene/slot_uploads.h"
+#include "scene/textures/slot_uploads.h"
 
 #include <cstring>
 

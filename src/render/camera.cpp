@@ -10,7 +10,7 @@
 #include "player/view_input.h"
 #include "render/draw_device.h"
 #include "render/editing_state.h"
-#include "scene/camera_placement.h"
+#include "scene/frame/camera_placement.h"
 #include "scene/scene_context.h"
 
 #include <algorithm>

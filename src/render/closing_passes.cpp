@@ -25,15 +25,15 @@
 #include "render/scene_render_setup.h"
 #include "render/shadowed_light_pass.h"
 #include "scene/builtin_effects.h"
-#include "scene/frame_setup.h"
-#include "scene/light_assignment.h"
-#include "scene/object_effects.h"
-#include "scene/point_clouds.h"
+#include "scene/frame/frame_setup.h"
+#include "scene/frame/point_clouds.h"
+#include "scene/frame/shadow_volumes.h"
+#include "scene/frame/visibility.h"
+#include "scene/lighting/light_assignment.h"
+#include "scene/objects/object_effects.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
-#include "scene/shadow_volumes.h"
+#include "scene/secondary/secondary_scene.h"
 #include "scene/vec_ops.h"
-#include "scene/visibility.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "render/pass_shared.h"
 #include "render/projected_lines.h"
 #include "render/render_states.h"
-#include "scene/bone_tree.h"
-#include "scene/point_clouds.h"
+#include "scene/bones/bone_tree.h"
+#include "scene/frame/point_clouds.h"
 #include "scene/scene_context.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "render/object_status.h"
 #include "render/passes/broadcasts.h"
 #include "render/passes/frame_visibility.h"
-#include "scene/light_assignment.h"
+#include "scene/lighting/light_assignment.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
 

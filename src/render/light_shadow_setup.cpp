@@ -18,11 +18,11 @@
 #include "render/passes/shadow_pass_support.h"
 #include "render/scene_render_setup.h"
 #include "scene/builtin_effects.h"
-#include "scene/frame_setup.h"
-#include "scene/light_assignment.h"
+#include "scene/frame/frame_setup.h"
+#include "scene/lighting/light_assignment.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 #include "scene/vec_ops.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include "device/effect_params.h"
 #include "render/effects/effect_creation.h"
 #include "scene/builtin_effects.h"
-#include "scene/object_buffers.h"
+#include "scene/objects/object_buffers.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 namespace {
 

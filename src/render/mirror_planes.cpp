@@ -11,9 +11,9 @@
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "render/passes/material_hooks.h"
+#include "scene/frame/visibility.h"
 #include "scene/scene_context.h"
 #include "scene/vec_ops.h"
-#include "scene/visibility.h"
 
 namespace {
 

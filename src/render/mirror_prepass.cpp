@@ -20,11 +20,11 @@
 #include "render/passes/water_prepass.h"
 #include "render/scene_render_setup.h"
 #include "scene/builtin_effects.h"
-#include "scene/frame_setup.h"
-#include "scene/object_buffers.h"
+#include "scene/frame/frame_setup.h"
+#include "scene/frame/visibility.h"
+#include "scene/objects/object_buffers.h"
 #include "scene/scene_context.h"
 #include "scene/vec_ops.h"
-#include "scene/visibility.h"
 
 namespace {
 

@@ -24,14 +24,14 @@
 #include "render/passes/water_prepass.h"
 #include "render/scene_render_setup.h"
 #include "scene/builtin_effects.h"
-#include "scene/location_queries.h"
-#include "scene/object_effects.h"
-#include "scene/point_clouds.h"
+#include "scene/frame/point_clouds.h"
+#include "scene/frame/visibility.h"
+#include "scene/lighting/zone_links.h"
+#include "scene/objects/location_queries.h"
+#include "scene/objects/object_effects.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 #include "scene/vec_ops.h"
-#include "scene/visibility.h"
-#include "scene/zone_links.h"
 
 namespace {
 

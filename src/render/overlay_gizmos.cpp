@@ -7,7 +7,7 @@
 #include "render/draw_device.h"
 #include "render/projected_lines.h"
 #include "render/render_states.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 
 #include <algorithm>
 

@@ -27,7 +27,7 @@
 #include "render/plain_skinned.h"
 #include "render/projected_lines.h"
 #include "render/render_states.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/scene_context.h"
 
 #include <algorithm>

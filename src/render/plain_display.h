@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "scene/object_buffers.h"  // WHITE_TEXTURE
+#include "scene/objects/object_buffers.h"  // WHITE_TEXTURE
 
 struct MeshObject;
 

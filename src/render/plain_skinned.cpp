@@ -20,9 +20,9 @@
 #include "render/editing_state.h"
 #include "render/plain_display.h"
 #include "render/render_states.h"
-#include "scene/bone_markers.h"
-#include "scene/bone_tree.h"
-#include "scene/clone_slots.h"
+#include "scene/bones/bone_markers.h"
+#include "scene/bones/bone_tree.h"
+#include "scene/objects/clone_slots.h"
 #include "scene/scene_context.h"
 
 #include <algorithm>

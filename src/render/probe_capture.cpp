@@ -16,9 +16,9 @@
 #include "render/render_states.h"
 #include "render/scene_draw.h"
 #include "render/scene_view.h"
-#include "scene/frame_setup.h"
+#include "scene/frame/frame_setup.h"
 #include "scene/scene_context.h"
-#include "scene/slot_uploads.h"
+#include "scene/textures/slot_uploads.h"
 #include "script/run/run_stop.h"
 
 #include <algorithm>

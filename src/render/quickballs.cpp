@@ -23,8 +23,8 @@
 #include "render/passes/lit_draw.h"
 #include "render/projected_lines.h"
 #include "render/render_states.h"
+#include "scene/frame/visibility.h"
 #include "scene/scene_context.h"
-#include "scene/visibility.h"
 
 #include <algorithm>
 #include <cmath>

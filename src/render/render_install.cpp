@@ -23,7 +23,7 @@
 #include "render/scene_renders.h"
 #include "render/whole_frame.h"
 #include "scene/render_hooks.h"
-#include "scene/secondary_build.h"
+#include "scene/secondary/secondary_build.h"
 
 void renderRunStartReset() {
     backgroundTexture = -1;

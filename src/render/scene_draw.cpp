@@ -24,11 +24,11 @@
 #include "render/render_states.h"
 #include "render/scene_view.h"
 #include "render/whole_frame.h"
-#include "scene/bone_tree.h"
-#include "scene/daylight.h"
-#include "scene/frame_setup.h"
+#include "scene/bones/bone_tree.h"
+#include "scene/frame/daylight.h"
+#include "scene/frame/frame_setup.h"
+#include "scene/frame/shadow_volumes.h"
 #include "scene/scene_context.h"
-#include "scene/shadow_volumes.h"
 
 uint8_t captureActive = 0;
 

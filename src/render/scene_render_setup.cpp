@@ -16,7 +16,7 @@
 #include "render/passes/material_hooks.h"
 #include "scene/builtin_effects.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "render/passes/flat_skinned_draw.h"
 #include "render/passes/lit_draw.h"
 #include "render/passes/shadow_pass_support.h"
-#include "scene/light_assignment.h"
+#include "scene/frame/shadow_volumes.h"
+#include "scene/frame/visibility.h"
+#include "scene/lighting/light_assignment.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
-#include "scene/shadow_volumes.h"
 #include "scene/vec_ops.h"
-#include "scene/visibility.h"
 
 using namespace shadowpass;
 

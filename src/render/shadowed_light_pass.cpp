@@ -25,15 +25,15 @@
 #include "render/passes/shadow_pass_support.h"
 #include "render/passes/sunlit_draw.h"
 #include "scene/builtin_effects.h"
-#include "scene/light_assignment.h"
-#include "scene/object_effects.h"
-#include "scene/point_clouds.h"
+#include "scene/frame/point_clouds.h"
+#include "scene/frame/shadow_volumes.h"
+#include "scene/frame/visibility.h"
+#include "scene/lighting/light_assignment.h"
+#include "scene/objects/object_effects.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
-#include "scene/shadow_volumes.h"
+#include "scene/secondary/secondary_scene.h"
 #include "scene/vec_ops.h"
-#include "scene/visibility.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "render/draw_device.h"
 #include "render/pass_shared.h"
 #include "render/render_states.h"
-#include "scene/object_buffers.h"
+#include "scene/objects/object_buffers.h"
 
 #include <cmath>
 

@@ -36,13 +36,13 @@
 #include "render/passes/lit_draw.h"
 #include "render/passes/water_prepass.h"
 #include "player/script_host_ops.h"
-#include "scene/daylight.h"
-#include "scene/frame_setup.h"
-#include "scene/shadow_volumes.h"
-#include "scene/bone_tree.h"
-#include "scene/location_queries.h"
+#include "scene/frame/daylight.h"
+#include "scene/frame/frame_setup.h"
+#include "scene/frame/shadow_volumes.h"
+#include "scene/bones/bone_tree.h"
+#include "scene/objects/location_queries.h"
 #include "scene/scene_context.h"
-#include "scene/visibility.h"
+#include "scene/frame/visibility.h"
 
 #include <algorithm>
 #include <cmath>

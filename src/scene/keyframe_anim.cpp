@@ -7,7 +7,7 @@
 #include "mesh/mesh_record.h"
 #include "player/keyframe_store.h"
 #include "player/view_camera.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/scene_context.h"
 #include "scene/vec_ops.h"
 

@@ -17,8 +17,8 @@
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_swap.h"
 #include "mesh/tolerances.h"
-#include "scene/object_tables.h"
-#include "scene/pack_lightmaps.h"
+#include "scene/objects/object_tables.h"
+#include "scene/pack/pack_lightmaps.h"
 #include "scene/scene_hooks.h"
 #include "scene/scene_run_state.h"
 

@@ -14,9 +14,9 @@
 #include "foundation/mat4.h"
 #include "foundation/plane.h"
 #include "foundation/vec.h"
-#include "scene/clone_slots.h"
-#include "scene/scene_pack_header.h"
-#include "scene/texture_slot.h"
+#include "scene/objects/clone_slots.h"
+#include "scene/pack/scene_pack_header.h"
+#include "scene/textures/texture_slot.h"
 
 struct BoneNode;
 struct BoneTree;

@@ -17,11 +17,11 @@
 #include "player/builtin_textures.h"
 #include "player/scene_objects.h"
 #include "player/selection_state.h"
-#include "scene/bone_tree.h"
-#include "scene/object_tables.h"
+#include "scene/bones/bone_tree.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 int32_t basicTexturesSwitch = 0;
 

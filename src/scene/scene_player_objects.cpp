@@ -2,10 +2,10 @@
 
 #include "mesh/mesh_record.h"
 #include "player/scene_objects.h"
-#include "scene/bone_tree.h"
-#include "scene/light_assignment.h"
-#include "scene/object_buffers.h"
-#include "scene/property_text.h"
+#include "scene/bones/bone_tree.h"
+#include "scene/lighting/light_assignment.h"
+#include "scene/objects/object_buffers.h"
+#include "scene/objects/property_text.h"
 #include "scene/scene_context.h"
 
 static_assert(SCENE_OBJECT_SLOTS == SCENE_OBJECTS);

@@ -9,7 +9,7 @@
 #include "foundation/linked_list.h"
 #include "foundation/list_array.h"
 #include "script/current_function.h"
-#include "scene/clone_slots.h"
+#include "scene/objects/clone_slots.h"
 
 #include <malloc.h>
 

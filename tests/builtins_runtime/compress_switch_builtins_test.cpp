@@ -8,7 +8,7 @@
 #include "device/view_matrices.h"
 #include "player/frame_drive.h"
 #include "player/frame_step.h"
-#include "scene/secondary_build.h"
+#include "scene/secondary/secondary_build.h"
 
 #include <cstring>
 #include <string>

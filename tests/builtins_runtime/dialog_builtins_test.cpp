@@ -7,7 +7,7 @@
 #include "gui/virtual_keyboard.h"
 #include "host/builtin_constant_rows.h"
 #include "player/display_state.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 #include "script/progress_hooks.h"
 
 #include <cmath>

@@ -8,8 +8,8 @@
 
 #include "builtins/runtime/file_slots.h"
 #include "player/data_folders.h"
-#include "scene/embedded_files.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
+#include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"
 
 #include <cstring>

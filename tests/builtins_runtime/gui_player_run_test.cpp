@@ -14,7 +14,7 @@
 #include "player/frame_hooks.h"
 #include "player/player_run.h"
 #include "player/script_host_adapter.h"
-#include "scene/model_objects.h"
+#include "scene/objects/model_objects.h"
 #include "scene/scene_image_hooks.h"
 #include "script/progress_hooks.h"
 

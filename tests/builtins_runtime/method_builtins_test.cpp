@@ -2,7 +2,7 @@
 
 #include "mesh/mesh_record.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_program.h"
+#include "scene/secondary/secondary_program.h"
 
 #include <memory>
 

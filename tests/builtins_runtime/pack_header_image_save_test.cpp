@@ -5,7 +5,7 @@
 
 #include "builtins/scene/image_slots.h"
 #include "gui/images/png_codec.h"
-#include "scene/scene_pack_header.h"
+#include "scene/pack/scene_pack_header.h"
 
 #include <png.h>
 #include <zlib.h>

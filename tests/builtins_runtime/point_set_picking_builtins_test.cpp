@@ -19,7 +19,7 @@
 #include "render/draw_device.h"
 #include "runtime_scene_fixture.h"
 #include "runtime_test_support.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 #include "script/current_function.h"
 #include "script/run/run_stop.h"

@@ -2,7 +2,7 @@
 
 #include "builtins/runtime/rule_line_builtins.h"
 #include "mesh/mesh_record.h"
-#include "scene/object_script_cursor.h"
+#include "scene/objects/object_script_cursor.h"
 #include "scene/scene_context.h"
 
 #include <cstdlib>

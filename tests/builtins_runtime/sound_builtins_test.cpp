@@ -15,7 +15,7 @@
 #include "foundation/note_once.h"
 #include "platform/sound/sound_device.h"
 #include "player/run_control.h"
-#include "scene/embedded_files.h"
+#include "scene/pack/embedded_files.h"
 #include "scene_fixtures.h"
 
 #include <chrono>

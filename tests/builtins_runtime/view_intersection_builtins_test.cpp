@@ -11,7 +11,7 @@
 #include "render/draw_device.h"
 #include "runtime_scene_fixture.h"
 #include "runtime_test_support.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 
 #include <array>

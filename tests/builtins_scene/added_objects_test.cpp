@@ -20,7 +20,7 @@
 #include "physics/physics_step.h"
 #include "physics/physics_world.h"
 #include "reduvizuz/reduvizuz_state.h"
-#include "scene/object_script_cursor.h"
+#include "scene/objects/object_script_cursor.h"
 #include "scene/scene_backup.h"
 #include "scene/scene_hooks.h"
 

@@ -18,7 +18,7 @@
 #include "player/keyframe_store.h"
 #include "render/draw_device.h"
 #include "scene/anim_slots.h"
-#include "scene/gait.h"
+#include "scene/bones/gait.h"
 #include "script/current_function.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"

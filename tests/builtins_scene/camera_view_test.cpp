@@ -26,7 +26,7 @@
 #include "render/whole_frame.h"
 #include "scene/builtin_effects.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "player/input_state.h"
 #include "player/view_camera.h"
 #include "render/draw_device.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 #include "script/current_function.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include "host/builtin_table.h"
 #include "mesh/physics_body.h"
 #include "player/view_input.h"
-#include "scene/camera_placement.h"
-#include "scene/secondary_scene.h"
+#include "scene/frame/camera_placement.h"
+#include "scene/secondary/secondary_scene.h"
 
 #include <gtest/gtest.h>
 

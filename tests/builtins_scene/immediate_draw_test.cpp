@@ -22,7 +22,7 @@
 #include "platform/fonts/system_fonts.h"
 #include "render/draw_device.h"
 #include "scene/render_hooks.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 

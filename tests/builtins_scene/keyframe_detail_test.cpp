@@ -10,10 +10,10 @@
 #include "foundation/crt_random.h"
 #include "player/keyframe_store.h"
 #include "scene/anim_slots.h"
-#include "scene/detail_streaming.h"
-#include "scene/secondary_build.h"
+#include "scene/textures/detail_streaming.h"
+#include "scene/secondary/secondary_build.h"
 #include "scene/scene_context.h"
-#include "scene/texture_images.h"
+#include "scene/textures/texture_images.h"
 #include "player/view_camera.h"
 
 #include <gtest/gtest.h>

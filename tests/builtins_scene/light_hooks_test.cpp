@@ -18,7 +18,7 @@
 #include "render/closing_passes.h"
 #include "render/passes/frame_visibility.h"
 #include "render/shadowed_light_pass.h"
-#include "scene/light_assignment.h"
+#include "scene/lighting/light_assignment.h"
 #include "scene/scene_context.h"
 #include "script/script_program.h"
 

@@ -39,7 +39,7 @@
 #include "scene/builtin_effects.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_player_hooks.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 

@@ -23,8 +23,8 @@
 #include "device/mesh_to_buffer.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
-#include "scene/clone_slots.h"
-#include "scene/object_buffers.h"
+#include "scene/objects/clone_slots.h"
+#include "scene/objects/object_buffers.h"
 #include "scene_fixtures.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
@@ -551,7 +551,7 @@ TEST_F(SceneGl, TheRealtimeProbeRowsDrawTheOwnersViewsIntoTheSurface) {
 #include "render/main_scene_tables.h"
 #include "render/snapshot.h"
 #include "scene/scene_context.h"
-#include "scene/slot_uploads.h"
+#include "scene/textures/slot_uploads.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "player/frame_refresh.h"
 #include "player/keyframe_store.h"
 #include "scene/scene_backup.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 #include "device_test_support.h"
 
 #include <gtest/gtest.h>

@@ -17,8 +17,8 @@
 #include "gui/images/j2k_codec.h"
 #include "player/data_folders.h"
 #include "render/draw_device.h"
-#include "scene/embedded_files.h"
-#include "scene/object_tables.h"
+#include "scene/pack/embedded_files.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 
 #include <gtest/gtest.h>

@@ -20,8 +20,8 @@
 
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
-#include "scene/bone_tree.h"
-#include "scene/scene_pack_writer.h"
+#include "scene/bones/bone_tree.h"
+#include "scene/pack/scene_pack_writer.h"
 
 #include <algorithm>
 #include <cstdio>

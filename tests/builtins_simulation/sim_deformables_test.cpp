@@ -10,8 +10,8 @@
 #include "physics/physics_motion.h"
 #include "physics/physics_settings.h"
 #include "render/frame_helpers.h"
-#include "scene/bone_tree.h"
-#include "scene/texture_slot.h"
+#include "scene/bones/bone_tree.h"
+#include "scene/textures/texture_slot.h"
 
 #include <atomic>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "sim_particles_fixture.h"
 
 #include "scene/scene_context.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/texture_slot.h"
 #include "foundation/table_random.h"
 
 #include <cstdlib>

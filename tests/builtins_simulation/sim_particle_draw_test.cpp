@@ -29,9 +29,9 @@
 #include "mesh/mesh_record.h"
 #include "player/data_folders.h"
 #include "render/draw_device.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
-#include "scene/zone_links.h"
+#include "scene/lighting/zone_links.h"
 #include "../host/builtin_call_args.h"
 
 #include <cmath>

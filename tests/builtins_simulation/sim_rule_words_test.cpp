@@ -3,7 +3,7 @@
 #include "host/main_program.h"
 #include "script/run/executor.h"
 #include "script/script_program.h"
-#include "scene/object_script_cursor.h"
+#include "scene/objects/object_script_cursor.h"
 #include "script/run/runtime_error.h"
 #include "sim_probe_fixture.h"
 

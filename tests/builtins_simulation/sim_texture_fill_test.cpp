@@ -7,7 +7,7 @@
 #include "apps/player_setup.h"
 #include "host/main_program.h"
 #include "scene/scene_context.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/texture_slot.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 #include "../host/builtin_call_args.h"

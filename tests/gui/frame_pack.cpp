@@ -15,7 +15,7 @@
 #include "gif_fixtures.h"
 #include "gui/images/j2k_codec.h"
 #include "gui/images/png_codec.h"
-#include "scene/scene_pack_writer.h"
+#include "scene/pack/scene_pack_writer.h"
 #include "tool_args.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "gui/images/frame_video.h"
 #include "gui/images/quad_warp.h"
 #include "j2k_fixtures.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
-#include "scene/slot_uploads.h"
+#include "scene/textures/slot_uploads.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "player/frame_hooks.h"
 #include "player/loading_screen.h"
 #include "png_fixtures.h"
-#include "scene/model_objects.h"
+#include "scene/objects/model_objects.h"
 #include "scene/scene_image_hooks.h"
-#include "scene/slot_uploads.h"
+#include "scene/textures/slot_uploads.h"
 #include "../scene/scene_fixtures.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include "gui/images/normal_map.h"
 #include "gui/images/png_codec.h"
 #include "j2k_fixtures.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_image_hooks.h"
-#include "scene/slot_uploads.h"
+#include "scene/textures/slot_uploads.h"
 
 namespace {
 

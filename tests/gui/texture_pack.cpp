@@ -12,7 +12,7 @@
 #include "gui/images/j2k_codec.h"
 #include "gui/images/png_codec.h"
 #include "gui/images/tiled_j2k.h"
-#include "scene/scene_pack_writer.h"
+#include "scene/pack/scene_pack_writer.h"
 #include "tool_args.h"
 
 namespace {

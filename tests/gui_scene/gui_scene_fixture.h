@@ -28,7 +28,7 @@
 #include "platform/window/event_inject.h"
 #include "player/frame_hooks.h"
 #include "player/frame_present.h"
-#include "scene/scene_pack_writer.h"
+#include "scene/pack/scene_pack_writer.h"
 
 // A rectangle of whole pixels: x, y inclusive, right and bottom exclusive.
 struct Box {

@@ -29,8 +29,8 @@
 #include "reduvizuz/interpreter.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "render/editing_state.h"
-#include "scene/bone_tree.h"
-#include "scene/object_tables.h"
+#include "scene/bones/bone_tree.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 
 namespace {

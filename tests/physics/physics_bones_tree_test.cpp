@@ -7,7 +7,7 @@
 #include "physics/physics_bones_tree.h"
 #include "physics/physics_math.h"
 #include "physics_scene_fixture.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 
 namespace {
 

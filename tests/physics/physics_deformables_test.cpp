@@ -10,13 +10,13 @@
 #include "physics/physics_motion.h"
 #include "physics/physics_step.h"
 #include "physics_scene_fixture.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/scene_housekeeping.h"
 #include "device/effect_buffer.h"
 #include "device/render_device.h"
 #include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "physics/physics_motion.h"
 #include "physics_scene_fixture.h"
 #include "physics/physics_step.h"
-#include "scene/clone_slots.h"
+#include "scene/objects/clone_slots.h"
 
 namespace {
 

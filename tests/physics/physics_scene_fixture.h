@@ -16,8 +16,8 @@
 #include "physics/obb_tree.h"
 #include "physics/physics_props.h"
 #include "physics/physics_world.h"
-#include "scene/clone_slots.h"
-#include "scene/object_tables.h"
+#include "scene/objects/clone_slots.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 
 inline void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f)

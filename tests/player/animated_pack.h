@@ -8,7 +8,7 @@
 //   added 1 ("TAG"): position x 0, 1, 2, 3
 
 #include "../scene/pack_fixtures.h"
-#include "scene/scene_pack_writer.h"
+#include "scene/pack/scene_pack_writer.h"
 
 #include <cmath>
 #include <string>

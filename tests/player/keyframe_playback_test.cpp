@@ -9,7 +9,7 @@
 #include "player/scene_objects.h"
 #include "player/scene_run_hooks.h"
 #include "scene/keyframe_anim.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_player_hooks.h"
 #include "scene/scene_run_steps.h"

@@ -17,9 +17,9 @@
 #include "player/project_texts.h"
 #include "player/run_control.h"
 #include "player/script_restart.h"
-#include "scene/scene_pack_writer.h"
+#include "scene/pack/scene_pack_writer.h"
 #include "host/include_reader.h"
-#include "scene/scene_project_reader.h"
+#include "scene/pack/scene_project_reader.h"
 
 #include <filesystem>
 #include <fstream>

@@ -4,7 +4,7 @@
 #include "player/program_entry.h"
 #include "player/run_start.h"
 #include "../scene/pack_fixtures.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_player_hooks.h"
 #include "scene/scene_context.h"
 

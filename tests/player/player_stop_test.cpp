@@ -21,8 +21,8 @@
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "player/project_load.h"
-#include "scene/scene_pack_parse.h"
-#include "scene/scene_pack_writer.h"
+#include "scene/pack/scene_pack_parse.h"
+#include "scene/pack/scene_pack_writer.h"
 #include "scene/scene_player_hooks.h"
 
 #include <gtest/gtest.h>

@@ -25,7 +25,7 @@
 #include "player/player_run.h"
 #include "player/startup_meshes.h"
 #include "player/view_camera.h"
-#include "scene/model_objects.h"
+#include "scene/objects/model_objects.h"
 #include "scene/scene_image_hooks.h"
 #include "shader/effect_script.h"
 #include "shader/translator.h"

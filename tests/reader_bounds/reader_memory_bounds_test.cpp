@@ -12,7 +12,7 @@
 #include "gui/images/j2k_codec.h"
 #include "gui/images/png_codec.h"
 #include "platform/sound/sound_device.h"
-#include "scene/model_file.h"
+#include "scene/objects/model_file.h"
 #include "script/current_function.h"
 
 #include <zlib.h>

@@ -12,7 +12,7 @@
 #include "player/scene_objects.h"
 #include "reduvizuz/bookkeeping.h"
 #include "reduvizuz/reduvizuz_install.h"
-#include "scene/object_buffers.h"
+#include "scene/objects/object_buffers.h"
 #include "scene/scene_player_objects.h"
 
 #include <cmath>

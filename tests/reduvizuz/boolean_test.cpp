@@ -15,7 +15,7 @@
 #include "reduvizuz/boolean_cleanup.h"
 #include "reduvizuz/boolean_drivers.h"
 #include "rz_fixture.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "script/run/run_stop.h"
 
 namespace {

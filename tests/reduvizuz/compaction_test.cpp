@@ -7,7 +7,7 @@
 #include "reduvizuz/texture_compaction.h"
 #include "reduvizuz/texture_merge.h"
 #include "rz_device_fixture.h"
-#include "scene/slot_uploads.h"
+#include "scene/textures/slot_uploads.h"
 
 namespace {
 

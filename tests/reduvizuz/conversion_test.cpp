@@ -6,8 +6,8 @@
 #include "device/device_lights.h"
 #include "mesh/mesh_object.h"
 #include "rz_device_fixture.h"
+#include "scene/lighting/zone_links.h"
 #include "scene/scene_hooks.h"
-#include "scene/zone_links.h"
 
 namespace {
 

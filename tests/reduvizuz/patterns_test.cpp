@@ -22,7 +22,7 @@
 #include "reduvizuz/replicate_regions.h"
 #include "rz_fixture.h"
 #include "rz_mesh_fixture.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "script/run/run_stop.h"
 
 namespace {

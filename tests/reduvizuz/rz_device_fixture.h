@@ -9,7 +9,7 @@
 #include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "rz_fixture.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 class RzDeviceTest : public RzTest {
 protected:

@@ -16,7 +16,7 @@
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/shape_random.h"
 #include "render/editing_state.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 
 struct RzSceneDeleter {

@@ -8,10 +8,10 @@
 #include "player/keyframe_store.h"
 #include "reduvizuz/scene_transform.h"
 #include "rz_device_fixture.h"
+#include "scene/lighting/zone_links.h"
+#include "scene/pack/scene_pack_load.h"
+#include "scene/pack/scene_pack_parse.h"
 #include "scene/scene_hooks.h"
-#include "scene/scene_pack_load.h"
-#include "scene/scene_pack_parse.h"
-#include "scene/zone_links.h"
 
 namespace {
 

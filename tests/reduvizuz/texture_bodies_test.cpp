@@ -19,8 +19,8 @@
 #include "reduvizuz/uv_variation.h"
 #include "rz_fixture.h"
 #include "rz_mesh_fixture.h"
-#include "scene/bone_tree.h"
-#include "scene/texture_slot.h"
+#include "scene/bones/bone_tree.h"
+#include "scene/textures/texture_slot.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "player/input_state.h"
 #include "reduvizuz/lighting.h"
 #include "reduvizuz/transforms.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 
 #include <cmath>
 #include <vector>

@@ -15,9 +15,9 @@
 #include "passes_test_support.h"
 #include "render/passes/broadcasts.h"
 #include "scene/builtin_effects.h"
-#include "scene/object_effects.h"
+#include "scene/objects/object_effects.h"
 #include "scene/render_hooks.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 namespace {
 

@@ -23,15 +23,15 @@
 #include "render/effects/effect_registry.h"
 #include "render/effects/effects_install.h"
 #include "scene/builtin_effects.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/render_hooks.h"
 #include "player/frame_hooks.h"
 #include "scene/scene_hooks.h"
-#include "scene/secondary_build.h"
-#include "scene/scene_pack_load.h"
-#include "scene/scene_pack_writer.h"
+#include "scene/secondary/secondary_build.h"
+#include "scene/pack/scene_pack_load.h"
+#include "scene/pack/scene_pack_writer.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 namespace {
 

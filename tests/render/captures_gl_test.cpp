@@ -38,7 +38,7 @@
 #include "render/scene_draw.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
-#include "scene/slot_uploads.h"
+#include "scene/textures/slot_uploads.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 #include "render_test_support.h"

@@ -31,8 +31,8 @@
 #include "render/passes/clone_passes.h"
 #include "render/passes/lit_draw.h"
 #include "scene/builtin_effects.h"
-#include "scene/clone_slots.h"
-#include "scene/light_assignment.h"
+#include "scene/lighting/light_assignment.h"
+#include "scene/objects/clone_slots.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

@@ -12,7 +12,7 @@
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"
 #include "render/passes/clone_passes.h"
-#include "scene/clone_slots.h"
+#include "scene/objects/clone_slots.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "passes_test_support.h"
 #include "render/passes/clone_passes.h"
 #include "scene/builtin_effects.h"
-#include "scene/clone_slots.h"
+#include "scene/objects/clone_slots.h"
 #include "scene/scene_context.h"
 #include "script/script_program.h"
 #include "script/script_records.h"

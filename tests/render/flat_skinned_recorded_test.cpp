@@ -15,7 +15,7 @@
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"
 #include "render/passes/flat_skinned_draw.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/builtin_effects.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"
 #include "render/frame_lights.h"
-#include "scene/light_assignment.h"
+#include "scene/lighting/light_assignment.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
 

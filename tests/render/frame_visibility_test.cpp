@@ -12,7 +12,7 @@
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"
 #include "render/passes/frame_visibility.h"
-#include "scene/light_assignment.h"
+#include "scene/lighting/light_assignment.h"
 #include "scene/scene_context.h"
 
 namespace {

@@ -48,7 +48,7 @@
 #include "render/passes/point_light_pass.h"
 #include "render/passes/spot_passes.h"
 #include "scene/builtin_effects.h"
-#include "scene/frame_setup.h"
+#include "scene/frame/frame_setup.h"
 #include "scene/render_hooks.h"
 #include "scene/vec_ops.h"
 #include "shadow_gl_geometry.h"

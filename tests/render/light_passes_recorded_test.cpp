@@ -26,10 +26,10 @@
 #include "render/passes/shadow_pass_support.h"
 #include "render/passes/spot_passes.h"
 #include "scene/builtin_effects.h"
-#include "scene/light_assignment.h"
-#include "scene/object_effects.h"
+#include "scene/lighting/light_assignment.h"
+#include "scene/objects/object_effects.h"
 #include "scene/render_hooks.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 #include "scene/vec_ops.h"
 
 namespace {

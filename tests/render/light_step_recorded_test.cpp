@@ -27,10 +27,10 @@
 #include "render/passes/light_pass_steps.h"
 #include "render/shadowed_light_pass.h"
 #include "scene/builtin_effects.h"
-#include "scene/light_assignment.h"
+#include "scene/lighting/light_assignment.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "render/effects/effect_registry.h"
 #include "render/lighting_level.h"
 #include "scene/builtin_effects.h"
-#include "scene/object_buffers.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_buffers.h"
+#include "scene/objects/object_tables.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "render/effects/sampler_binding.h"
 #include "render/passes/lit_draw.h"
 #include "scene/builtin_effects.h"
-#include "scene/light_assignment.h"
+#include "scene/lighting/light_assignment.h"
 
 namespace {
 

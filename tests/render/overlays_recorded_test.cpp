@@ -14,7 +14,7 @@
 #include "render/overlay_gizmos.h"
 #include "render/projected_lines.h"
 #include "render/render_states.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "device_test_support.h"
 #include "render_test_support.h"
 

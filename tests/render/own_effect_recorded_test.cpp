@@ -17,8 +17,8 @@
 #include "passes_test_support.h"
 #include "render/passes/own_effect_draw.h"
 #include "scene/builtin_effects.h"
-#include "scene/light_assignment.h"
-#include "scene/object_effects.h"
+#include "scene/lighting/light_assignment.h"
+#include "scene/objects/object_effects.h"
 
 namespace {
 

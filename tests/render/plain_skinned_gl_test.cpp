@@ -21,7 +21,7 @@
 #include "render/editing_state.h"
 #include "render/plain_skinned.h"
 #include "render/projected_lines.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/scene_context.h"
 #include "device_test_support.h"
 #include "render_test_support.h"

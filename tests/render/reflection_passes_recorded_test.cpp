@@ -29,7 +29,7 @@
 #include "render/passes/mirror_pass.h"
 #include "render/passes/water_prepass.h"
 #include "scene/builtin_effects.h"
-#include "scene/frame_setup.h"
+#include "scene/frame/frame_setup.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
 #include "scene/vec_ops.h"

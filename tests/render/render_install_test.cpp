@@ -13,7 +13,7 @@
 #include "render/scene_render_level0.h"
 #include "render/scene_renders.h"
 #include "scene/render_hooks.h"
-#include "scene/secondary_build.h"
+#include "scene/secondary/secondary_build.h"
 
 TEST(RenderInstall, FillsTheHooksAndTheRunResetsPutTheCameraSettingsBack) {
     const FrameHooks keptFrame = frameHooks;

@@ -23,7 +23,7 @@
 #include "render/scene_render_level0.h"
 #include "render/scene_render_setup.h"
 #include "scene/builtin_effects.h"
-#include "scene/light_assignment.h"
+#include "scene/lighting/light_assignment.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
 

@@ -22,7 +22,7 @@
 #include "render/scene_render_setup.h"
 #include "scene/builtin_effects.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"
 #include "render/passes/shadow_map_draws.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/builtin_effects.h"
-#include "scene/light_assignment.h"
-#include "scene/object_effects.h"
+#include "scene/lighting/light_assignment.h"
+#include "scene/objects/object_effects.h"
 
 namespace {
 

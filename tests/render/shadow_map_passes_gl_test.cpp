@@ -38,8 +38,8 @@
 #include "render/passes/shadow_pass_support.h"
 #include "shadow_gl_geometry.h"
 #include "scene/builtin_effects.h"
-#include "scene/frame_setup.h"
-#include "scene/light_assignment.h"
+#include "scene/frame/frame_setup.h"
+#include "scene/lighting/light_assignment.h"
 #include "scene/render_hooks.h"
 #include "scene/vec_ops.h"
 

@@ -19,10 +19,10 @@
 #include "render/passes/light_shadow_maps.h"
 #include "render/passes/scene_shadow_maps.h"
 #include "render/passes/shadow_pass_support.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/builtin_effects.h"
 #include "scene/render_hooks.h"
-#include "scene/light_assignment.h"
+#include "scene/lighting/light_assignment.h"
 #include "scene/vec_ops.h"
 
 namespace {

@@ -33,8 +33,8 @@
 #include "render/scene_render_level0.h"
 #include "render/shadow_volumes.h"
 #include "scene/builtin_effects.h"
-#include "scene/light_assignment.h"
-#include "scene/object_buffers.h"
+#include "scene/lighting/light_assignment.h"
+#include "scene/objects/object_buffers.h"
 #include "scene/vec_ops.h"
 #include "shadow_gl_geometry.h"
 

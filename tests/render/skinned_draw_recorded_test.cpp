@@ -18,10 +18,10 @@
 #include "passes_test_support.h"
 #include "render/passes/flat_skinned_draw.h"
 #include "render/passes/lit_draw.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/builtin_effects.h"
-#include "scene/light_assignment.h"
-#include "scene/object_effects.h"
+#include "scene/lighting/light_assignment.h"
+#include "scene/objects/object_effects.h"
 
 namespace {
 

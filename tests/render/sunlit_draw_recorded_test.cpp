@@ -20,8 +20,8 @@
 #include "passes_test_support.h"
 #include "render/passes/sunlit_draw.h"
 #include "scene/builtin_effects.h"
-#include "scene/light_assignment.h"
-#include "scene/object_effects.h"
+#include "scene/lighting/light_assignment.h"
+#include "scene/objects/object_effects.h"
 
 namespace {
 

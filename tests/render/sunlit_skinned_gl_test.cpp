@@ -37,7 +37,7 @@
 #include "render/passes/lit_draw.h"
 #include "render/passes/own_effect_draw.h"
 #include "render/passes/sunlit_draw.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/builtin_effects.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 
 struct TreeDeleter {
     void operator()(BoneTree* tree) const { boneTreeDelete(tree); }

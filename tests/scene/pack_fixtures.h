@@ -9,7 +9,7 @@
 
 #include "bone_fixtures.h"
 #include "mesh/mesh_object.h"
-#include "scene/scene_pack_writer.h"
+#include "scene/pack/scene_pack_writer.h"
 
 inline PackMesh makeMesh(const char* name, int32_t nv, int32_t nf) {
     PackMesh m(meshObjectInit(new MeshObject));

@@ -5,7 +5,7 @@
 
 #include "foundation/linked_list.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 inline SecondaryScene* registerTestScene(SceneContext* host, SceneContext* scene)
 {

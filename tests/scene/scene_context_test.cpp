@@ -10,7 +10,7 @@
 #include "device/light_map_atlas.h"
 #include "device/texture_slots.h"
 #include "mesh/mesh_swap.h"
-#include "scene/embedded_files.h"
+#include "scene/pack/embedded_files.h"
 #include "scene_fixtures.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "device/effect_buffer.h"
 #include "device/render_device.h"
 #include "mesh/mesh_object.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
 

@@ -12,7 +12,7 @@
 #include "player/scene_objects.h"
 #include "player/selection_state.h"
 #include "scene/scene_housekeeping.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 #include "scene_fixtures.h"
 
 namespace {
@@ -258,9 +258,9 @@ TEST_F(Housekeeping, RefreshAddedObject)
 #include "player/frame_hooks.h"
 #include "player/keyframe_store.h"
 #include "scene/scene_player_hooks.h"
-#include "scene/object_jobs.h"
-#include "scene/secondary_build.h"
-#include "scene/slot_uploads.h"
+#include "scene/objects/object_jobs.h"
+#include "scene/secondary/secondary_build.h"
+#include "scene/textures/slot_uploads.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "device/device_log.h"
 #include "device/texture_store.h"
 #include "scene/scene_image_hooks.h"
-#include "scene/slot_uploads.h"
+#include "scene/textures/slot_uploads.h"
 #include "scene_fixtures.h"
 
 // Header: width, height (int32 each), hasAlpha byte; then the texels.

@@ -6,9 +6,9 @@
 #include "apps/player_setup.h"
 #include "host/include_reader.h"
 #include "host/main_program.h"
-#include "scene/scene_pack_header.h"
-#include "scene/scene_pack_parse.h"
-#include "scene/scene_pack_writer.h"
+#include "scene/pack/scene_pack_header.h"
+#include "scene/pack/scene_pack_parse.h"
+#include "scene/pack/scene_pack_writer.h"
 #include "tool_args.h"
 #include "host/script_source_lines.h"
 

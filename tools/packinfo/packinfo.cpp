@@ -11,19 +11,19 @@
 // wrong command line.
 
 #include "mesh/mesh_record.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "device/atlas_grid.h"
 #include "device/render_device.h"
 #include "device/render_targets.h"
 #include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
-#include "scene/model_file.h"
-#include "scene/object_tables.h"
+#include "scene/objects/model_file.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
-#include "scene/scene_pack_load.h"
-#include "scene/scene_project_reader.h"
-#include "scene/scene_pack_write.h"
-#include "scene/scene_pack_writer.h"
+#include "scene/pack/scene_pack_load.h"
+#include "scene/pack/scene_project_reader.h"
+#include "scene/pack/scene_pack_write.h"
+#include "scene/pack/scene_pack_writer.h"
 #include "tool_args.h"
 
 #include <cerrno>

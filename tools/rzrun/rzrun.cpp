@@ -71,10 +71,10 @@
 #include "reduvizuz/replace_steps.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "render/editing_state.h"
-#include "scene/object_tables.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
-#include "scene/scene_pack_load.h"
-#include "scene/secondary_scene.h"
+#include "scene/pack/scene_pack_load.h"
+#include "scene/secondary/secondary_scene.h"
 #include "tool_args.h"
 
 #include <cstdio>

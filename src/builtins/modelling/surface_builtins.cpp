@@ -17,7 +17,7 @@
 #include "modelling/surface_builder.h"
 #include "modelling/modelling_install.h"
 #include "modelling/script_surface.h"
-#include "scene/object_buffers.h"
+#include "scene/objects/object_buffers.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

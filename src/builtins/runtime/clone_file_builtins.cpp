@@ -7,9 +7,9 @@
 #include "builtins/runtime/runtime_handlers.h"
 
 #include "foundation/mat4.h"
-#include "scene/bone_tree.h"
-#include "scene/clone_slots.h"
-#include "scene/object_tables.h"
+#include "scene/bones/bone_tree.h"
+#include "scene/objects/clone_slots.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 #include "script/compile/name_lookups.h"
 #include "script/current_function.h"

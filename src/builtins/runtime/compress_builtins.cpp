@@ -10,7 +10,7 @@
 #include "player/frame_drive.h"
 #include "player/frame_step.h"
 #include "render/draw_device.h"
-#include "scene/secondary_build.h"
+#include "scene/secondary/secondary_build.h"
 #include "script/script_records.h"
 
 #include <zlib.h>

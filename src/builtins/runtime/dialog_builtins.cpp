@@ -11,7 +11,7 @@
 #include "gui/windows_frame.h"
 #include "host/builtin_constant_rows.h"
 #include "host/builtin_table.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 #include "script/current_function.h"
 #include "script/script_records.h"
 

@@ -9,7 +9,7 @@
 
 #include "foundation/file_path.h"
 #include "player/data_folders.h"
-#include "scene/embedded_files.h"
+#include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

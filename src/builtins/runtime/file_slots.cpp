@@ -2,7 +2,7 @@
 
 #include "host/builtin_constant_rows.h"
 #include "host/builtin_table.h"
-#include "scene/embedded_files.h"
+#include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"
 
 #include <algorithm>

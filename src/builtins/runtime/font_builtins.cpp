@@ -18,7 +18,7 @@
 #include "player/data_folders.h"
 #include "render/draw_device.h"
 #include "render/render_states.h"
-#include "scene/embedded_files.h"
+#include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

@@ -4,10 +4,10 @@
 #include "builtins/runtime/runtime_handlers.h"
 
 #include "host/runtime_code.h"
-#include "scene/clone_slots.h"
-#include "scene/object_jobs.h"
+#include "scene/objects/clone_slots.h"
+#include "scene/objects/object_jobs.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_program.h"
+#include "scene/secondary/secondary_program.h"
 #include "script/current_function.h"
 #include "script/run/run_stop.h"
 #include "script/script_records.h"

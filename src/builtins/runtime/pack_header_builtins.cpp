@@ -11,9 +11,9 @@
 #include "builtins/scene/image_slots.h"
 #include "gui/images/png_codec.h"
 #include "player/data_folders.h"
-#include "scene/embedded_files.h"
+#include "scene/pack/embedded_files.h"
+#include "scene/pack/scene_pack_header.h"
 #include "scene/scene_context.h"
-#include "scene/scene_pack_header.h"
 #include "script/script_records.h"
 
 #include <cstdio>

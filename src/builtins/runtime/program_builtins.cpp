@@ -7,7 +7,7 @@
 #include "host/runtime_code.h"
 #include "host/running_program.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 #include "script/current_function.h"
 #include "script/compile/program_completion.h"
 #include "script/script_program.h"

@@ -5,7 +5,7 @@
 
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "scene/object_script_cursor.h"
+#include "scene/objects/object_script_cursor.h"
 #include "script/script_records.h"
 #include "shader/text/text_routines.h"
 

@@ -6,7 +6,7 @@
 #include "builtins/runtime/text_routines.h"
 
 #include "mesh/mesh_record.h"
-#include "scene/object_script_cursor.h"
+#include "scene/objects/object_script_cursor.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 #include "shader/text/text_routines.h"

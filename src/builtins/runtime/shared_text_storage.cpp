@@ -1,7 +1,7 @@
 #include "builtins/runtime/shared_text_storage.h"
 
 #include "host/main_program.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

@@ -18,7 +18,7 @@
 #include "foundation/note_once.h"
 #include "player/data_folders.h"
 #include "player/display_state.h"
-#include "scene/embedded_files.h"
+#include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

@@ -16,8 +16,8 @@
 #include "render/draw_device.h"
 #include "render/render_states.h"
 #include "scene/anim_slots.h"
-#include "scene/bone_tree.h"
-#include "scene/object_buffers.h"
+#include "scene/bones/bone_tree.h"
+#include "scene/objects/object_buffers.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

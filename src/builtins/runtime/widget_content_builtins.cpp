@@ -14,7 +14,7 @@
 #include "player/image_record.h"
 #include "render/quad_textures.h"
 #include "scene/scene_context.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/texture_slot.h"
 #include "script/script_records.h"
 
 #include <cstdlib>

@@ -4,8 +4,8 @@
 
 #include "mesh/mesh_object.h"
 #include "physics/physics_props.h"
-#include "scene/light_assignment.h"
-#include "scene/object_tables.h"
+#include "scene/lighting/light_assignment.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
 #include "scene/scene_housekeeping.h"

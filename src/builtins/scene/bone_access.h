@@ -4,7 +4,7 @@
 // that exists and has a root (null otherwise), bones by number and by name.
 
 #include "builtins/scene/scene_access.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/scene_context.h"
 
 #include <cstdio>

@@ -7,8 +7,8 @@
 #include "builtins/scene/scene_handlers.h"
 
 #include "physics/physics_bones_tree.h"
-#include "scene/gait.h"
-#include "scene/prop_binding.h"
+#include "scene/bones/gait.h"
+#include "scene/bones/prop_binding.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

@@ -4,7 +4,7 @@
 
 #include "builtins/runtime/script_matrix.h"
 #include "host/runtime_code.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "script/script_records.h"
 
 #include <cstring>

@@ -17,7 +17,7 @@
 #include "physics/physics_bones_tree.h"
 #include "player/keyframe_store.h"
 #include "scene/anim_slots.h"
-#include "scene/bone_chain.h"
+#include "scene/bones/bone_chain.h"
 #include "scene/scene_context.h"
 #include "scene/vec_ops.h"
 #include "script/script_records.h"

@@ -17,8 +17,8 @@
 #include "render/quad_textures.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
-#include "scene/secondary_build.h"
-#include "scene/slot_uploads.h"
+#include "scene/secondary/secondary_build.h"
+#include "scene/textures/slot_uploads.h"
 #include "script/script_program.h"
 
 bool builtinsSceneRegister() {

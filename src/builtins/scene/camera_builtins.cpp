@@ -18,7 +18,7 @@
 #include "render/draw_device.h"
 #include "render/editing_state.h"
 #include "render/scene_view.h"
-#include "scene/camera_placement.h"
+#include "scene/frame/camera_placement.h"
 #include "scene/scene_context.h"
 #include "scene/vec_ops.h"
 #include "script/script_records.h"

@@ -9,9 +9,9 @@
 #include "builtins/scene/scene_access.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
-#include "scene/clone_slots.h"
+#include "scene/objects/clone_slots.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 #include <cstdint>
 

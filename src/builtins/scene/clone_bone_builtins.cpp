@@ -11,7 +11,7 @@
 
 #include "mesh/mesh_record.h"
 #include "render/passes/clone_passes.h"
-#include "scene/bone_chain.h"
+#include "scene/bones/bone_chain.h"
 #include "scene/scene_context.h"
 #include "scene/vec_ops.h"
 #include "script/script_records.h"

@@ -7,13 +7,13 @@
 #include "builtins/scene/clone_access.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
-#include "scene/clone_slots.h"
+#include "scene/objects/clone_slots.h"
 
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "player/view_input.h"
-#include "scene/camera_placement.h"
+#include "scene/frame/camera_placement.h"
 #include "script/script_records.h"
 
 #include <algorithm>

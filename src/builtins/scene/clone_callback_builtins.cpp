@@ -17,7 +17,7 @@
 #include "render/draw_device.h"
 #include "render/passes/clone_passes.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 #include "scene/vec_ops.h"
 #include "script/run/executor.h"
 #include "script/script_program.h"

@@ -9,7 +9,7 @@
 #include "builtins/scene/collision_results.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
-#include "scene/clone_slots.h"
+#include "scene/objects/clone_slots.h"
 #include "builtins/scene/script_effects.h"
 
 #include "device/device_lights.h"
@@ -19,11 +19,11 @@
 #include "player/input_state.h"
 #include "player/view_camera.h"
 #include "render/draw_device.h"
-#include "scene/detail_streaming.h"
-#include "scene/location_queries.h"
+#include "scene/frame/visibility.h"
+#include "scene/objects/location_queries.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
-#include "scene/visibility.h"
+#include "scene/secondary/secondary_scene.h"
+#include "scene/textures/detail_streaming.h"
 #include "script/script_records.h"
 
 #include <algorithm>

@@ -20,9 +20,9 @@
 #include "render/frame_helpers.h"
 #include "render/light_settings.h"
 #include "render/quad_textures.h"
-#include "scene/frame_setup.h"
+#include "scene/frame/frame_setup.h"
 #include "scene/scene_context.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/texture_slot.h"
 #include "script/run/executor.h"
 #include "script/script_records.h"
 

@@ -16,7 +16,7 @@
 #include "gui/images/quad_warp.h"
 #include "render/passes/frame_visibility.h"
 #include "scene/scene_context.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/texture_slot.h"
 #include "script/script_records.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "gui/images/png_codec.h"
 #include "player/input_state.h"
 #include "render/draw_device.h"
-#include "scene/embedded_files.h"
+#include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

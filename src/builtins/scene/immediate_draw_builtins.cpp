@@ -23,8 +23,8 @@
 #include "render/draw_device.h"
 #include "render/render_states.h"
 #include "render/passes/sunlit_draw.h"
-#include "scene/bone_tree.h"
-#include "scene/shadow_volumes.h"
+#include "scene/bones/bone_tree.h"
+#include "scene/frame/shadow_volumes.h"
 #include "script/run/executor.h"
 #include "script/script_records.h"
 

@@ -18,7 +18,7 @@
 #include "mesh/mesh_record.h"
 #include "player/keyframe_store.h"
 #include "scene/anim_slots.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/keyframe_anim.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"

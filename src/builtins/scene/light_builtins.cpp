@@ -24,11 +24,11 @@
 #include "render/lighting_level.h"
 #include "render/passes/broadcasts.h"
 #include "render/quad_textures.h"
-#include "scene/daylight.h"
-#include "scene/light_assignment.h"
+#include "scene/frame/daylight.h"
+#include "scene/frame/visibility.h"
+#include "scene/lighting/light_assignment.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
-#include "scene/visibility.h"
 #include "script/script_records.h"
 
 #include <algorithm>

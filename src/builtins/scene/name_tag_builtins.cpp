@@ -8,8 +8,8 @@
 
 #include "host/builtin_text.h"
 #include "mesh/mesh_record.h"
+#include "scene/frame/visibility.h"
 #include "scene/scene_context.h"
-#include "scene/visibility.h"
 #include "script/script_records.h"
 #include "shader/text/text_routines.h"
 

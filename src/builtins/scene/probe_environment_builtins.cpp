@@ -31,8 +31,8 @@
 #include "render/snapshot.h"
 #include "render/whole_frame.h"
 #include "scene/builtin_effects.h"
-#include "scene/daylight.h"
-#include "scene/embedded_files.h"
+#include "scene/frame/daylight.h"
+#include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

@@ -12,10 +12,10 @@
 #include "mesh/mesh_record.h"
 #include "mesh/mesh_swap.h"
 #include "physics/physics_settings.h"
-#include "scene/location_queries.h"
+#include "scene/frame/visibility.h"
+#include "scene/objects/location_queries.h"
 #include "scene/scene_context.h"
 #include "scene/vec_ops.h"
-#include "scene/visibility.h"
 #include "script/script_records.h"
 
 #include <algorithm>

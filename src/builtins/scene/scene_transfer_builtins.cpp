@@ -13,12 +13,12 @@
 #include "player/frame_refresh.h"
 #include "player/keyframe_store.h"
 #include "player/selection_state.h"
-#include "scene/merged_geometry.h"
-#include "scene/object_buffers.h"
+#include "scene/lighting/merged_geometry.h"
+#include "scene/objects/object_buffers.h"
 #include "scene/scene_backup.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 #include "script/script_records.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "player/frame_drive.h"
 #include "render/whole_frame.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_program.h"
+#include "scene/secondary/secondary_program.h"
 #include "script/current_function.h"
 #include "script/script_records.h"
 

@@ -9,13 +9,13 @@
 #include "builtins/scene/secondary_rows.h"
 
 #include "player/frame_timer.h"
-#include "scene/clone_slots.h"
-#include "scene/object_tables.h"
+#include "scene/objects/clone_slots.h"
+#include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_housekeeping.h"
-#include "scene/secondary_build.h"
-#include "scene/secondary_program.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_build.h"
+#include "scene/secondary/secondary_program.h"
+#include "scene/secondary/secondary_scene.h"
 #include "script/script_records.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // How the secondary-scene rows find their record: a number outside 0 .. 8191 and an empty slot give
 // null; the rows that use the scene also need one in the record.
 
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 #include <cstdint>
 

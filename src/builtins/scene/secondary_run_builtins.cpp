@@ -17,12 +17,12 @@
 #include "render/draw_device.h"
 #include "render/light_settings.h"
 #include "render/scene_view.h"
-#include "scene/frame_setup.h"
-#include "scene/object_jobs.h"
+#include "scene/frame/frame_setup.h"
+#include "scene/objects/object_jobs.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_program.h"
-#include "scene/secondary_scene.h"
-#include "scene/slot_uploads.h"
+#include "scene/secondary/secondary_program.h"
+#include "scene/secondary/secondary_scene.h"
+#include "scene/textures/slot_uploads.h"
 #include "script/script_records.h"
 
 #include <cstring>

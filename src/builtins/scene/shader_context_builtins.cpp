@@ -9,7 +9,7 @@
 #include "device/effect_buffer.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
-#include "scene/object_effects.h"
+#include "scene/objects/object_effects.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
 #include "script/script_records.h"

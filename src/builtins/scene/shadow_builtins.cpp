@@ -27,14 +27,14 @@
 #include "render/lighting_level.h"
 #include "render/passes/broadcasts.h"
 #include "render/scene_view.h"
-#include "scene/light_assignment.h"
-#include "scene/object_buffers.h"
-#include "scene/object_tables.h"
+#include "scene/frame/shadow_volumes.h"
+#include "scene/lighting/light_assignment.h"
+#include "scene/objects/object_buffers.h"
+#include "scene/objects/object_tables.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
 #include "scene/scene_housekeeping.h"
 #include "scene/scene_player_hooks.h"
-#include "scene/shadow_volumes.h"
 #include "script/script_records.h"
 
 #include <algorithm>

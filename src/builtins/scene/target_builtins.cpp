@@ -19,12 +19,12 @@
 #include "render/light_settings.h"
 #include "render/render_states.h"
 #include "render/whole_frame.h"
-#include "scene/frame_setup.h"
-#include "scene/object_buffers.h"
+#include "scene/frame/frame_setup.h"
+#include "scene/objects/object_buffers.h"
 #include "scene/scene_context.h"
 #include "scene/scene_housekeeping.h"
-#include "scene/secondary_program.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_program.h"
+#include "scene/secondary/secondary_scene.h"
 #include "script/script_records.h"
 
 #include <iterator>

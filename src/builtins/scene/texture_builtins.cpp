@@ -22,11 +22,11 @@
 #include "player/builtin_textures.h"
 #include "render/draw_device.h"
 #include "render/quad_textures.h"
-#include "scene/embedded_files.h"
+#include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
-#include "scene/slot_uploads.h"
-#include "scene/texture_slot.h"
+#include "scene/secondary/secondary_scene.h"
+#include "scene/textures/slot_uploads.h"
+#include "scene/textures/texture_slot.h"
 #include "script/script_records.h"
 
 #include <algorithm>

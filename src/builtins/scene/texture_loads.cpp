@@ -7,7 +7,7 @@
 #include "device/device_utils.h"
 #include "gui/images/normal_map.h"
 #include "scene/scene_context.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/texture_slot.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -20,10 +20,10 @@
 #include "player/data_folders.h"
 #include "player/frame_present.h"
 #include "render/draw_device.h"
-#include "scene/embedded_files.h"
+#include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"
-#include "scene/slot_uploads.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/slot_uploads.h"
+#include "scene/textures/texture_slot.h"
 #include "script/script_records.h"
 
 #include <algorithm>

@@ -18,7 +18,7 @@
 #include "player/run_start.h"
 #include "render/frame_helpers.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_build.h"
+#include "scene/secondary/secondary_build.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "physics/physics2d_step.h"
 #include "physics/physics2d_world.h"
 #include "scene/scene_context.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/texture_slot.h"
 #include "script/run/run_stop.h"
 #include "script/script_records.h"
 

@@ -19,8 +19,8 @@
 #include "gui/images/j2k_codec.h"
 #include "gui/images/quad_warp.h"
 #include "scene/scene_context.h"
-#include "scene/slot_uploads.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/slot_uploads.h"
+#include "scene/textures/texture_slot.h"
 
 VideoSlot videoSlots[VIDEO_SLOTS];
 VideoFrameCache videoFrameCaches[VIDEO_SLOTS];

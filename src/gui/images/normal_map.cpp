@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "scene/scene_context.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/texture_slot.h"
 
 namespace {
 

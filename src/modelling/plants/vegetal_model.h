@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "foundation/vec.h"
-#include "scene/zone_links.h"
+#include "scene/lighting/zone_links.h"
 
 struct EffectBuffer;
 struct MeshBuilder;

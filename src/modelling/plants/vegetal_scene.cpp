@@ -10,10 +10,10 @@
 #include "modelling/plants/vegetal_generate.h"
 #include "modelling/plants/vegetal_model.h"
 #include "render/frame_helpers.h"
+#include "scene/pack/scene_pack_load.h"
+#include "scene/pack/scene_pack_parse.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
-#include "scene/scene_pack_load.h"
-#include "scene/scene_pack_parse.h"
 
 namespace {
 

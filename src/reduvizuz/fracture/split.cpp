@@ -10,7 +10,7 @@
 #include "mesh/topology/coplanar_simplify.h"
 #include "reduvizuz/join_split.h"
 #include "reduvizuz/rz_vec.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/texture_slot.h"
 
 #include <algorithm>
 #include <memory>

@@ -20,9 +20,9 @@
 #include "render/effects/effect_registry.h"
 #include "render/effects/sampler_binding.h"
 #include "scene/builtin_effects.h"
-#include "scene/probe_projection.h"
+#include "scene/frame/probe_projection.h"
 #include "scene/render_hooks.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 EffectCompileJob effectCompileJobs[EFFECT_COMPILE_JOBS];
 int32_t effectCompileStarted = 0;

@@ -8,7 +8,7 @@
 #include "render/effects/builtin_effect_table.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_hooks.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 namespace {
 

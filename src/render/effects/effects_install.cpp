@@ -8,7 +8,7 @@
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
-#include "scene/secondary_build.h"
+#include "scene/secondary/secondary_build.h"
 
 namespace {
 

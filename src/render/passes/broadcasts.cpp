@@ -13,10 +13,10 @@
 #include "render/object_status.h"
 #include "render/passes/lit_draw.h"
 #include "scene/builtin_effects.h"
-#include "scene/object_effects.h"
+#include "scene/objects/object_effects.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 namespace {
 

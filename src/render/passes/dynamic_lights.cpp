@@ -14,12 +14,12 @@
 #include "render/passes/point_light_pass.h"
 #include "render/passes/shadow_pass_support.h"
 #include "render/passes/spot_passes.h"
-#include "scene/location_queries.h"
+#include "scene/frame/visibility.h"
+#include "scene/objects/location_queries.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 #include "scene/vec_ops.h"
-#include "scene/visibility.h"
 
 using shadowpass::world;
 

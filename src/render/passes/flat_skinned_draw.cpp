@@ -16,13 +16,13 @@
 #include "render/passes/frame_visibility.h"
 #include "render/passes/lit_draw.h"
 #include "render/plain_skinned.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/builtin_effects.h"
-#include "scene/light_assignment.h"
-#include "scene/object_effects.h"
+#include "scene/frame/shadow_volumes.h"
+#include "scene/lighting/light_assignment.h"
+#include "scene/objects/object_effects.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
-#include "scene/shadow_volumes.h"
 #include "scene/vec_ops.h"
 
 int32_t renderObjectFlat(SceneContext* s, int32_t index, uint8_t drawLast)

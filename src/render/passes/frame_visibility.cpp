@@ -8,11 +8,11 @@
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "render/object_status.h"
-#include "scene/light_assignment.h"
-#include "scene/location_queries.h"
+#include "scene/frame/visibility.h"
+#include "scene/lighting/light_assignment.h"
+#include "scene/objects/location_queries.h"
 #include "scene/scene_context.h"
 #include "scene/vec_ops.h"
-#include "scene/visibility.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "render/pass_shared.h"
 #include "scene/builtin_effects.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "mesh/mesh_record.h"
 #include "render/passes/lit_draw.h"
 #include "render/passes/shadow_pass_support.h"
+#include "scene/frame/shadow_volumes.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
-#include "scene/shadow_volumes.h"
+#include "scene/secondary/secondary_scene.h"
 #include "scene/vec_ops.h"
 
 int32_t lightDepthBiasStep = 0;

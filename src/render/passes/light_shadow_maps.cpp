@@ -17,14 +17,14 @@
 #include "render/passes/shadow_map_draws.h"
 #include "render/passes/shadow_pass_support.h"
 #include "scene/builtin_effects.h"
-#include "scene/frame_setup.h"
-#include "scene/light_assignment.h"
-#include "scene/location_queries.h"
+#include "scene/frame/frame_setup.h"
+#include "scene/frame/visibility.h"
+#include "scene/lighting/light_assignment.h"
+#include "scene/objects/location_queries.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 #include "scene/vec_ops.h"
-#include "scene/visibility.h"
 
 using namespace shadowpass;
 

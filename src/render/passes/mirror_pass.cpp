@@ -19,11 +19,11 @@
 #include "render/passes/shadow_pass_support.h"
 #include "render/passes/water_prepass.h"
 #include "scene/builtin_effects.h"
-#include "scene/object_effects.h"
+#include "scene/frame/shadow_volumes.h"
+#include "scene/frame/visibility.h"
+#include "scene/objects/object_effects.h"
 #include "scene/scene_context.h"
-#include "scene/shadow_volumes.h"
 #include "scene/vec_ops.h"
-#include "scene/visibility.h"
 
 using namespace shadowpass;
 

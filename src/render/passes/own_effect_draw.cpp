@@ -17,12 +17,12 @@
 #include "render/pass_shared.h"
 #include "render/passes/lit_draw.h"
 #include "scene/builtin_effects.h"
-#include "scene/daylight.h"
-#include "scene/frame_setup.h"
-#include "scene/light_assignment.h"
-#include "scene/object_effects.h"
+#include "scene/frame/daylight.h"
+#include "scene/frame/frame_setup.h"
+#include "scene/frame/shadow_volumes.h"
+#include "scene/lighting/light_assignment.h"
+#include "scene/objects/object_effects.h"
 #include "scene/scene_context.h"
-#include "scene/shadow_volumes.h"
 #include "scene/vec_ops.h"
 
 namespace {

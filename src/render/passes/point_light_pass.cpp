@@ -21,14 +21,14 @@
 #include "render/passes/lit_draw.h"
 #include "render/passes/shadow_pass_support.h"
 #include "scene/builtin_effects.h"
-#include "scene/frame_setup.h"
-#include "scene/object_effects.h"
+#include "scene/frame/frame_setup.h"
+#include "scene/frame/shadow_volumes.h"
+#include "scene/frame/visibility.h"
+#include "scene/objects/object_effects.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
-#include "scene/shadow_volumes.h"
+#include "scene/secondary/secondary_scene.h"
 #include "scene/vec_ops.h"
-#include "scene/visibility.h"
 
 using namespace shadowpass;
 using namespace lightpass;

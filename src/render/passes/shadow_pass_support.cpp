@@ -20,8 +20,8 @@
 #include "render/passes/lit_draw.h"
 #include "render/passes/shadow_map_draws.h"
 #include "scene/builtin_effects.h"
-#include "scene/object_effects.h"
-#include "scene/point_clouds.h"
+#include "scene/frame/point_clouds.h"
+#include "scene/objects/object_effects.h"
 #include "scene/render_hooks.h"
 #include "scene/vec_ops.h"
 

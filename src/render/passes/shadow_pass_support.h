@@ -101,7 +101,7 @@ void forEachListed(const IntList* list, Fn fn)
 }  // namespace shadowpass
 
 #include "scene/scene_context.h"
-#include "scene/secondary_scene.h"
+#include "scene/secondary/secondary_scene.h"
 
 template <class Fn>
 void shadowpass::forEachSecondaryRecord(SceneContext* scene, Fn fn)

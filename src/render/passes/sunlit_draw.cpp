@@ -17,12 +17,12 @@
 #include "render/passes/lit_draw.h"
 #include "render/passes/own_effect_draw.h"
 #include "scene/builtin_effects.h"
-#include "scene/light_assignment.h"
-#include "scene/object_effects.h"
+#include "scene/frame/shadow_volumes.h"
+#include "scene/lighting/light_assignment.h"
+#include "scene/lighting/zone_links.h"
+#include "scene/objects/object_effects.h"
 #include "scene/scene_context.h"
-#include "scene/shadow_volumes.h"
 #include "scene/vec_ops.h"
-#include "scene/zone_links.h"
 
 namespace {
 

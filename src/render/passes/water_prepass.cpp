@@ -20,10 +20,10 @@
 #include "render/passes/material_hooks.h"
 #include "render/passes/shadow_pass_support.h"
 #include "scene/builtin_effects.h"
-#include "scene/frame_setup.h"
+#include "scene/frame/frame_setup.h"
+#include "scene/frame/visibility.h"
 #include "scene/scene_context.h"
 #include "scene/vec_ops.h"
-#include "scene/visibility.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "mesh/mesh_builder.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
-#include "scene/bone_tree.h"
-#include "scene/scene_pack_writer.h"
+#include "scene/bones/bone_tree.h"
+#include "scene/pack/scene_pack_writer.h"
 
 #include <cstdio>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
 #include "render/camera.h"
-#include "scene/scene_pack_writer.h"
+#include "scene/pack/scene_pack_writer.h"
 
 #include <cmath>
 #include <algorithm>

@@ -33,13 +33,13 @@
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "mesh/primitives/primitives.h"
-#include "scene/bone_tree.h"
+#include "scene/bones/bone_tree.h"
 #include "scene/scene_context.h"
-#include "scene/scene_pack_load.h"
-#include "scene/scene_pack_write.h"
-#include "scene/scene_pack_writer.h"
-#include "scene/scene_project_reader.h"
-#include "scene/object_tables.h"
+#include "scene/pack/scene_pack_load.h"
+#include "scene/pack/scene_pack_write.h"
+#include "scene/pack/scene_pack_writer.h"
+#include "scene/pack/scene_project_reader.h"
+#include "scene/objects/object_tables.h"
 
 #include <algorithm>
 #include <cmath>

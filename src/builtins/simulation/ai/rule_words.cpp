@@ -9,7 +9,7 @@
 #include "builtins/scene/scene_access.h"
 #include "host/builtin_text.h"
 #include "mesh/mesh_record.h"
-#include "scene/object_script_cursor.h"
+#include "scene/objects/object_script_cursor.h"
 #include "scene/scene_context.h"
 #include "script/run/runtime_error.h"
 #include "script/script_records.h"

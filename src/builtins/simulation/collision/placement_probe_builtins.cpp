@@ -13,7 +13,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "physics/physics_probes.h"
-#include "scene/clone_slots.h"
+#include "scene/objects/clone_slots.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

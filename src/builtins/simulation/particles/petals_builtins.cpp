@@ -14,7 +14,7 @@
 #include "builtins/simulation/physics/sim_environments.h"
 #include "mesh/tolerances.h"
 #include "scene/scene_context.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/texture_slot.h"
 #include "script/run/run_stop.h"
 #include "script/script_records.h"
 

@@ -3,7 +3,7 @@
 #include "builtins/simulation/particles/petals_system.h"
 #include "foundation/crt_random.h"
 #include "foundation/table_random.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/texture_slot.h"
 
 #include <cmath>
 

@@ -5,9 +5,9 @@
 #include "foundation/mat4.h"
 #include "host/runtime_code.h"
 #include "mesh/mesh_record.h"
-#include "scene/clone_slots.h"
+#include "scene/objects/clone_slots.h"
 #include "scene/scene_context.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/texture_slot.h"
 #include "script/compile/struct_type.h"
 #include "script/script_records.h"
 

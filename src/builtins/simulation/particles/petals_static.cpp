@@ -15,8 +15,8 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "render/draw_device.h"
+#include "scene/lighting/zone_links.h"
 #include "scene/scene_context.h"
-#include "scene/zone_links.h"
 
 #include <algorithm>
 #include <cstdlib>

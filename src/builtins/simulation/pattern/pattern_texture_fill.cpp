@@ -8,7 +8,7 @@
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/texture_scene.h"
 #include "scene/scene_context.h"
-#include "scene/texture_slot.h"
+#include "scene/textures/texture_slot.h"
 #include "script/script_records.h"
 
 #include <cstring>

@@ -18,7 +18,7 @@
 #include "physics/physics_fixed_objects.h"
 #include "physics/physics_settings.h"
 #include "physics/physics_world.h"
-#include "scene/clone_slots.h"
+#include "scene/objects/clone_slots.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

@@ -10,7 +10,7 @@
 #include "foundation/file_note.h"
 #include "modelling/voxel_volume.h"
 #include "player/data_folders.h"
-#include "scene/embedded_files.h"
+#include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 
