@@ -7,7 +7,7 @@
 #include "mesh/primitives/primitives.h"
 #include "mesh/tolerances.h"
 #include "mesh/topology/vertex_weld.h"
-#include "reduvizuz/inflate.h"
+#include "reduvizuz/bodies/inflate.h"
 
 #include <cstdio>
 

@@ -10,9 +10,9 @@
 #include "foundation/mat4.h"
 #include "player/selection_state.h"
 #include "reduvizuz/interpreter.h"
-#include "reduvizuz/mapping_bodies.h"
+#include "reduvizuz/mapping/mapping_bodies.h"
 #include "reduvizuz/passes/uv_relax.h"
-#include "reduvizuz/texture_merge.h"
+#include "reduvizuz/mapping/texture_merge.h"
 #include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 

@@ -7,8 +7,8 @@
 #include "foundation/table_random.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
-#include "reduvizuz/patterns.h"
 #include "reduvizuz/reduvizuz_state.h"
+#include "reduvizuz/replication/patterns.h"
 #include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 

@@ -6,8 +6,8 @@
 
 #include "mesh/mesh_object.h"
 #include "physics/marching_squares.h"
-#include "reduvizuz/marching_builtins.h"
 #include "reduvizuz/queue.h"
+#include "reduvizuz/surfaces/marching_builtins.h"
 
 #include <cmath>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "mesh/primitives/primitives.h"
 #include "player/view_camera.h"
 #include "reduvizuz/passes/raster.h"
-#include "reduvizuz/raster_surface.h"
+#include "reduvizuz/surfaces/raster_surface.h"
 
 #include <cmath>
 #include <cstdio>

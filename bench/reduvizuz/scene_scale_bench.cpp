@@ -7,8 +7,8 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
+#include "reduvizuz/bodies/scene_transform.h"
 #include "reduvizuz/reduvizuz_state.h"
-#include "reduvizuz/scene_transform.h"
 #include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 

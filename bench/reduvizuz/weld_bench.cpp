@@ -7,7 +7,7 @@
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
 #include "mesh/topology/vertex_weld.h"
-#include "reduvizuz/join_split.h"
+#include "reduvizuz/bodies/join_split.h"
 
 #include <algorithm>
 #include <cstdio>

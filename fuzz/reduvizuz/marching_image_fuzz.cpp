@@ -5,8 +5,8 @@
 #include "foundation/crt_random.h"
 #include "mesh/mesh_object.h"
 #include "modelling/border_morph.h"
-#include "reduvizuz/marching_builtins.h"
 #include "reduvizuz/reduvizuz_install.h"
+#include "reduvizuz/surfaces/marching_builtins.h"
 
 #include <cstdint>
 #include <cstdlib>

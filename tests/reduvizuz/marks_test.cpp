@@ -8,7 +8,7 @@
 #include "mesh/primitives/primitives.h"
 #include "mesh/topology/face_adjacency.h"
 #include "reduvizuz/marks.h"
-#include "reduvizuz/tessellation.h"
+#include "reduvizuz/surfaces/tessellation.h"
 #include "script/run/run_stop.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "mesh/tolerances.h"
-#include "reduvizuz/mapping_bodies.h"
+#include "reduvizuz/mapping/mapping_bodies.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

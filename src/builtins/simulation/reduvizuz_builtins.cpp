@@ -5,8 +5,8 @@
 #include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/simulation/simulation_handlers.h"
-#include "reduvizuz/marching_builtins.h"
 #include "reduvizuz/queue.h"
+#include "reduvizuz/surfaces/marching_builtins.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

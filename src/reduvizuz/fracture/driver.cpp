@@ -7,7 +7,7 @@
 #include "mesh/refine/tessellate.h"
 #include "mesh/topology/coplanar_simplify.h"
 #include "mesh/topology/face_adjacency.h"
-#include "reduvizuz/boolean_drivers.h"
+#include "reduvizuz/booleans/boolean_drivers.h"
 #include "reduvizuz/fracture/split.h"
 #include "reduvizuz/fracture/workers.h"
 #include "reduvizuz/replace_steps.h"

@@ -8,7 +8,7 @@
 #include "mesh/mesh_record.h"
 #include "mesh/primitives/primitives.h"
 #include "mesh/topology/coplanar_simplify.h"
-#include "reduvizuz/join_split.h"
+#include "reduvizuz/bodies/join_split.h"
 #include "reduvizuz/rz_vec.h"
 #include "scene/textures/texture_slot.h"
 

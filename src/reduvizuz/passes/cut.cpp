@@ -7,7 +7,7 @@
 #include "mesh/tolerances.h"
 #include "mesh/topology/face_adjacency.h"
 #include "mesh/topology/vertex_weld.h"
-#include "reduvizuz/join_split.h"
+#include "reduvizuz/bodies/join_split.h"
 #include "reduvizuz/reduvizuz_state.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
 #include "mesh/topology/coplanar_simplify.h"
-#include "reduvizuz/join_split.h"
+#include "reduvizuz/bodies/join_split.h"
 #include "reduvizuz/rz_mesh.h"
 
 namespace {

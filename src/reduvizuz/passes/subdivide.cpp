@@ -14,7 +14,7 @@
 #include "reduvizuz/passes/pass_common.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/rz_mesh.h"
-#include "reduvizuz/tessellation.h"
+#include "reduvizuz/surfaces/tessellation.h"
 #include "script/run/run_stop.h"
 
 namespace {
