@@ -6,7 +6,7 @@
 #include "script_open_loop.h"
 
 #include "builtins/runtime/builtins_runtime.h"
-#include "builtins/runtime/text_console.h"
+#include "builtins/runtime/gui/text_console.h"
 #include "device/device_effect_table.h"
 #include "device/quad_batches.h"
 #include "device/render_device.h"

@@ -6,7 +6,7 @@
 #include "ratio_reporter.h"
 #include "script_open_loop.h"
 
-#include "builtins/runtime/list_array_builtins.h"
+#include "builtins/runtime/memory/list_array_builtins.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 
 #include "../../tests/host/builtin_call_args.h"
 #include "apps/player_setup.h"
-#include "builtins/runtime/net_builtins.h"
+#include "builtins/runtime/net/net_builtins.h"
 #include "host/main_program.h"
 #include "net/net_connection.h"
 #include "platform/sockets/sockets.h"

@@ -3,7 +3,7 @@
 // functions. A read must stay inside the file, the 16384 slots and the function index, and a file
 // that fails must leave the clones as they were.
 #include "apps/player_setup.h"
-#include "builtins/runtime/file_slots.h"
+#include "builtins/runtime/files/file_slots.h"
 #include "host/builtin_table.h"
 #include "host/main_program.h"
 #include "scene/objects/clone_slots.h"

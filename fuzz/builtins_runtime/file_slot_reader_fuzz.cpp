@@ -2,7 +2,7 @@
 // fileRead of a text in turn (byte 0 picks the order and the text's capacity) until the data end.
 // Every read must stay inside the slot's data and the text.
 #include "apps/player_setup.h"
-#include "builtins/runtime/file_slots.h"
+#include "builtins/runtime/files/file_slots.h"
 #include "host/builtin_table.h"
 #include "host/main_program.h"
 #include "scene/objects/object_tables.h"

@@ -2,8 +2,8 @@
 // the script's 128 list arrays. A read must stay inside the file and the 128 arrays, and a file
 // that fails must leave the arrays as they were.
 #include "apps/player_setup.h"
-#include "builtins/runtime/file_slots.h"
-#include "builtins/runtime/list_array_builtins.h"
+#include "builtins/runtime/files/file_slots.h"
+#include "builtins/runtime/memory/list_array_builtins.h"
 #include "foundation/linked_list.h"
 #include "foundation/list_array.h"
 #include "host/builtin_table.h"

@@ -2,8 +2,8 @@
 // an embedded file of the main scene read through a memory slot by fileReadMachineState, into a
 // program of ten globals of every kind. A read must stay inside the state and every variable.
 #include "apps/player_setup.h"
-#include "builtins/runtime/file_slots.h"
-#include "builtins/runtime/shared_text_storage.h"
+#include "builtins/runtime/files/file_slots.h"
+#include "builtins/runtime/text/shared_text_storage.h"
 #include "host/builtin_table.h"
 #include "host/main_program.h"
 #include "scene/objects/object_tables.h"

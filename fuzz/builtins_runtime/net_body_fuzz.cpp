@@ -4,7 +4,7 @@
 // what they find. Peers are outside input: nothing may be read or written past a body or a variable.
 #include "../../tests/host/builtin_call_args.h"
 #include "apps/player_setup.h"
-#include "builtins/runtime/net_builtins.h"
+#include "builtins/runtime/net/net_builtins.h"
 #include "host/main_program.h"
 #include "net/net_group.h"
 #include "script/current_function.h"

@@ -2,7 +2,7 @@
 // as a world object into a fresh scene on the recording device, each then read again in place of
 // the object it made, with the device buffers built at once. A damaged buffer must change nothing;
 // a good one must be stored and released without reading or writing outside its records.
-#include "builtins/runtime/object_buffers.h"
+#include "builtins/runtime/memory/object_buffers.h"
 #include "device/render_device.h"
 #include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"

@@ -1,6 +1,6 @@
 // Arbitrary bytes as a scene pack, its header read for browsing from an embedded file of the main
 // scene holding them. The read must stay inside the bytes given and always leave an image.
-#include "builtins/runtime/pack_header_reader.h"
+#include "builtins/runtime/files/pack_header_reader.h"
 #include "scene/objects/object_tables.h"
 #include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"

@@ -6,7 +6,7 @@
 #include "../../tests/host/builtin_call_args.h"
 #include "audio/sound_objects.h"
 #include "apps/player_setup.h"
-#include "builtins/runtime/sound_builtins.h"
+#include "builtins/runtime/sound/sound_builtins.h"
 #include "host/main_program.h"
 #include "platform/sound/sound_device.h"
 #include "scene/pack/embedded_files.h"

@@ -6,7 +6,7 @@
 
 #include "runtime_test_support.h"
 
-#include "builtins/runtime/file_slots.h"
+#include "builtins/runtime/files/file_slots.h"
 #include "player/data_folders.h"
 #include "scene/objects/object_tables.h"
 #include "scene/pack/embedded_files.h"

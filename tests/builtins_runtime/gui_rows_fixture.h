@@ -8,7 +8,7 @@
 
 #include "../gui/widget_test_kit.h"
 
-#include "builtins/runtime/gui_row_lookups.h"
+#include "builtins/runtime/gui/gui_row_lookups.h"
 #include "host/builtin_constant_rows.h"
 #include "player/display_state.h"
 

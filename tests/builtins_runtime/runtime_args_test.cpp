@@ -2,7 +2,7 @@
 #include "runtime_test_support.h"
 
 #include "builtins/runtime/runtime_args.h"
-#include "builtins/runtime/text_routines.h"
+#include "builtins/runtime/text/text_routines.h"
 #include "builtins/runtime/runtime_handlers.h"
 #include "host/builtin_text.h"
 

@@ -8,7 +8,7 @@
 #include "runtime_test_support.h"
 
 #include "../net/net_test_support.h"
-#include "builtins/runtime/net_builtins.h"
+#include "builtins/runtime/net/net_builtins.h"
 #include "builtins/scene/builtins_scene.h"
 #include "builtins/simulation/builtins_simulation.h"
 #include "net/net_group.h"

@@ -2,7 +2,7 @@
 
 #include "builtins/scene/immediate_draw.h"
 
-#include "builtins/runtime/script_matrix.h"
+#include "builtins/runtime/maths/script_matrix.h"
 #include "host/runtime_code.h"
 #include "scene/bones/bone_tree.h"
 #include "script/script_records.h"

@@ -1,6 +1,6 @@
 #include "builtins/scene/scene_access.h"
 
-#include "builtins/runtime/script_matrix.h"
+#include "builtins/runtime/maths/script_matrix.h"
 
 #include "mesh/mesh_record.h"
 #include "scene/scene_context.h"

@@ -9,7 +9,7 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/texture_scene.h"
 
-#include "builtins/runtime/script_matrix.h"
+#include "builtins/runtime/maths/script_matrix.h"
 #include "device/texture_slots.h"
 #include "gui/images/frame_video.h"
 #include "gui/images/gif_codec.h"

@@ -5,7 +5,7 @@
 
 #include "builtins/simulation/simulation_handlers.h"
 
-#include "builtins/runtime/rule_line_builtins.h"
+#include "builtins/runtime/maths/rule_line_builtins.h"
 #include "builtins/scene/scene_access.h"
 #include "host/builtin_text.h"
 #include "mesh/mesh_record.h"
