@@ -13,7 +13,7 @@
 
 #include "builtins/modelling/builtins_modelling.h"
 #include "builtins/modelling/forms_state.h"
-#include "builtins/scene/added_objects.h"
+#include "builtins/scene/objects/added_objects.h"
 #include "apps/player_setup.h"
 #include "host/builtin_table.h"
 #include "mesh/mesh_builder.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "apps/player_setup.h"
-#include "builtins/scene/frame_rows.h"
+#include "builtins/scene/textures/frame_rows.h"
 #include "device/texture_slots.h"
 #include "gui/images/frame_video.h"
 #include "gui/images/gif_codec.h"

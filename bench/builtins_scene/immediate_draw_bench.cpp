@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "apps/player_setup.h"
-#include "builtins/scene/script_effects.h"
+#include "builtins/scene/effects/script_effects.h"
 #include "device/draw_selection.h"
 #include "device/mesh_to_buffer.h"
 #include "device/object_draw.h"

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "builtins/scene/script_effects.h"
+#include "builtins/scene/effects/script_effects.h"
 #include "builtins/simulation/particles/petals_draw.h"
 #include "builtins/simulation/particles/petals_emitters.h"
 #include "builtins/simulation/particles/petals_static.h"

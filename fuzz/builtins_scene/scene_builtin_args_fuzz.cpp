@@ -4,10 +4,10 @@
 // naming no variable, structs without a buffer), then runs it on a small scene on the recording
 // device, with a video and a GIF loaded in slot 1 and texture and bump slots 1 and 4 of the scene in use.
 // Every call must stay inside the scene's tables and the records' buffers.
-#include "builtins/scene/frame_rows.h"
+#include "builtins/scene/textures/frame_rows.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
-#include "builtins/scene/texture_scene.h"
+#include "builtins/scene/textures/texture_scene.h"
 #include "device/render_device.h"
 #include "device/texture_slots.h"
 #include "device/d3d11/device_d3d11.h"

@@ -3,7 +3,7 @@
 // texture. They raise the slot's texture-refresh request, which the end-of-frame pass consumes.
 
 #include "apps/player_entry.h"
-#include "builtins/scene/frame_rows.h"
+#include "builtins/scene/textures/frame_rows.h"
 #include "gui/images/frame_video.h"
 #include "platform/d3d12/d3d12_stand_in.h"
 #include "platform/window/window_system.h"

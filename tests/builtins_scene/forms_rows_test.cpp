@@ -7,7 +7,7 @@
 
 #include "builtins/modelling/builtins_modelling.h"
 #include "builtins/modelling/forms_state.h"
-#include "builtins/scene/added_objects.h"
+#include "builtins/scene/objects/added_objects.h"
 #include "device/render_device.h"
 #include "device/vertex_formats.h"
 #include "device/view_matrices.h"

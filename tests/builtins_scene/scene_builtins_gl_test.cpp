@@ -4,7 +4,7 @@
 #include "apps/player_setup.h"
 #include "builtins/modelling/builtins_modelling.h"
 #include "builtins/modelling/forms_state.h"
-#include "builtins/scene/image_slots.h"
+#include "builtins/scene/textures/image_slots.h"
 #include "builtins/scene/scene_handlers.h"
 #include "device/device_effect_table.h"
 #include "device/draw_selection.h"
@@ -85,6 +85,9 @@ protected:
         frameEnds = 0;
         viewWidth = 320;
         viewHeight = 240;
+        // renderBEGIN puts the player's view on the device: the tests draw through the start's identity,
+        // whatever camera an earlier test in the process left.
+        mat4Identity(viewMatrix);
         machineState = 1;
         quadRunStartReset();
         spriteTableReset();

@@ -2,7 +2,7 @@
 // device around its quad, the state built-ins, the sprite table and the handling of bad arguments.
 
 #include "builtins/scene/scene_handlers.h"
-#include "builtins/scene/script_effects.h"
+#include "builtins/scene/effects/script_effects.h"
 #include "device/compiled_effect.h"
 #include "device/device_effect_table.h"
 #include "device/draw_selection.h"
@@ -533,6 +533,7 @@ void endHook() { ++ends; }
 }  // namespace
 
 TEST_F(SceneRecorded, FrameBrackets) {
+    const FrameHooks foundHooks = frameHooks;
     dev->eyeOffset = 3.0f;
     dev->sceneTextureBase = 9;
     viewWidth = 200;
@@ -555,7 +556,7 @@ TEST_F(SceneRecorded, FrameBrackets) {
     callInt("int renderEND()");
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(renderEndPresented, 1);
-    frameHooks = frameHooksNone();
+    frameHooks = foundHooks;
     frameEndHook = frameEndOnProgramDevice;
     runControlResetAll();
 }

@@ -1,7 +1,7 @@
 // The metaball built-ins: the clip sphere, the potential and gradient of the scripts' field, its
 // polygonisation, and the result uploaded as an added object or selected for drawing.
 
-#include "builtins/scene/script_effects.h"
+#include "builtins/scene/effects/script_effects.h"
 #include "builtins/simulation/volumes/metaball_clip.h"
 #include "modelling/metaball_field.h"
 #include "modelling/modelling_install.h"

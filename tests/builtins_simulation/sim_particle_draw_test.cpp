@@ -6,7 +6,7 @@
 // S is 160 x 1.5 x 240 / 1080 x 1919.9999 / 320 = 320 times the size scale.
 
 #include "../device_d3d11/device_test_support.h"
-#include "builtins/scene/script_effects.h"
+#include "builtins/scene/effects/script_effects.h"
 #include "apps/player_setup.h"
 #include "builtins/simulation/particles/petals_draw.h"
 #include "builtins/simulation/particles/petals_emitters.h"

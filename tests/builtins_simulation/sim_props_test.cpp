@@ -4,7 +4,7 @@
 
 #include "sim_environment_fixture.h"
 
-#include "builtins/scene/script_effects.h"
+#include "builtins/scene/effects/script_effects.h"
 #include "mesh/physics_body.h"
 #include "physics/physics_bodies.h"
 #include "physics/physics_motion.h"

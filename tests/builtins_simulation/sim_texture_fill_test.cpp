@@ -2,8 +2,8 @@
 // buffer of exactly their size or from a decoded image resampled nearest, with their uploads
 // requested.
 
-#include "builtins/scene/image_slots.h"
-#include "builtins/scene/texture_scene.h"
+#include "builtins/scene/textures/image_slots.h"
+#include "builtins/scene/textures/texture_scene.h"
 #include "apps/player_setup.h"
 #include "host/main_program.h"
 #include "scene/scene_context.h"

@@ -2,7 +2,7 @@
 #include "builtins/simulation/volumes/volume_file.h"
 
 #include "../host/builtin_call_args.h"
-#include "builtins/scene/script_effects.h"
+#include "builtins/scene/effects/script_effects.h"
 #include "modelling/voxel_volume.h"
 #include "player/data_folders.h"
 

@@ -4,7 +4,7 @@
 
 #include "builtins/simulation/volumes/voxel_objects.h"
 #include "physics/physics_fixed_objects.h"
-#include "builtins/scene/script_effects.h"
+#include "builtins/scene/effects/script_effects.h"
 #include "sim_environment_fixture.h"
 
 #include <gtest/gtest.h>

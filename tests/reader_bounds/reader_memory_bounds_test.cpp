@@ -7,7 +7,7 @@
 #include "audio/sound_file.h"
 #include "audio/sound_objects.h"
 #include "builtins/scene/builtins_scene.h"
-#include "builtins/scene/image_slots.h"
+#include "builtins/scene/textures/image_slots.h"
 #include "foundation/note_once.h"
 #include "gui/images/j2k_codec.h"
 #include "gui/images/png_codec.h"

@@ -5,7 +5,7 @@
 
 #include "builtins/modelling/forms_state.h"
 
-#include "builtins/scene/added_objects.h"
+#include "builtins/scene/objects/added_objects.h"
 #include "mesh/mapping/texture_projection.h"
 #include "mesh/mesh_builder.h"
 #include "mesh/mesh_normals.h"

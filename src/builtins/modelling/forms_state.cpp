@@ -5,8 +5,8 @@
 
 #include "builtins/modelling/forms_state.h"
 
-#include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_access.h"
+#include "builtins/scene/textures/image_slots.h"
 #include "host/builtin_text.h"
 #include "host/script_host_log.h"
 #include "modelling/forms/form_picking.h"

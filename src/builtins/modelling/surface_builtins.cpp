@@ -6,8 +6,8 @@
 
 #include "builtins/modelling/surface_builtins.h"
 
-#include "builtins/scene/added_objects.h"
-#include "builtins/scene/image_slots.h"
+#include "builtins/scene/objects/added_objects.h"
+#include "builtins/scene/textures/image_slots.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 #include "mesh/mesh_object.h"

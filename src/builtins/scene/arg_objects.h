@@ -3,7 +3,7 @@
 // What a row's arguments name, for the rows that read them alike: a[k] as a clone, world or added
 // object number of currentScene (null where there is none) and a[k] .. a[k + 2] as a vector.
 
-#include "builtins/scene/clone_access.h"
+#include "builtins/scene/clones/clone_access.h"
 #include "builtins/scene/scene_access.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"

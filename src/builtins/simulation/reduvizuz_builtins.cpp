@@ -1,9 +1,9 @@
 // The modelling command queue and the marching-squares built-ins: thin handlers over the bodies of
 // the modelling library, with the script's own variables and the selected added object.
 
-#include "builtins/scene/added_objects.h"
-#include "builtins/scene/image_slots.h"
+#include "builtins/scene/objects/added_objects.h"
 #include "builtins/scene/scene_access.h"
+#include "builtins/scene/textures/image_slots.h"
 #include "builtins/simulation/simulation_handlers.h"
 #include "reduvizuz/queue.h"
 #include "reduvizuz/surfaces/marching_builtins.h"

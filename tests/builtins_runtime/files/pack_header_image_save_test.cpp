@@ -3,7 +3,7 @@
 
 #include "../file_slot_fixture.h"
 
-#include "builtins/scene/image_slots.h"
+#include "builtins/scene/textures/image_slots.h"
 #include "gui/images/png_codec.h"
 #include "scene/pack/scene_pack_header.h"
 

@@ -5,7 +5,7 @@
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "builtins/scene/image_slots.h"
+#include "builtins/scene/textures/image_slots.h"
 #include "gui/images/png_codec.h"
 #include "gui/images/tga_codec.h"
 #include "script/script_records.h"

@@ -8,7 +8,7 @@
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "builtins/scene/image_slots.h"
+#include "builtins/scene/textures/image_slots.h"
 #include "gui/images/png_codec.h"
 #include "player/data_folders.h"
 #include "scene/pack/embedded_files.h"

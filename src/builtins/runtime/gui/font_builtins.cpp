@@ -5,8 +5,8 @@
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "builtins/scene/image_slots.h"
-#include "builtins/scene/immediate_draw.h"
+#include "builtins/scene/drawing/immediate_draw.h"
+#include "builtins/scene/textures/image_slots.h"
 #include "device/render_device.h"
 #include "foundation/file_note.h"
 #include "gui/fonts/bitmap_font.h"

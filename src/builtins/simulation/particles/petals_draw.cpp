@@ -1,8 +1,8 @@
 #include "builtins/simulation/particles/petals_draw.h"
 
-#include "builtins/scene/camera_view.h"
+#include "builtins/scene/camera/camera_view.h"
+#include "builtins/scene/effects/script_effects.h"
 #include "builtins/scene/scene_access.h"
-#include "builtins/scene/script_effects.h"
 #include "builtins/simulation/particles/petals_system.h"
 #include "builtins/simulation/physics/sim_environments.h"
 #include "device/device_matrices.h"

@@ -1,7 +1,7 @@
 #include "builtins/simulation/particles/petals_static.h"
 
+#include "builtins/scene/effects/script_effects.h"
 #include "builtins/scene/scene_access.h"
-#include "builtins/scene/script_effects.h"
 #include "builtins/simulation/particles/petals_emitters.h"
 #include "builtins/simulation/particles/petals_system.h"
 #include "device/effect_buffer.h"

@@ -6,7 +6,7 @@
 
 #include "builtins/simulation/simulation_handlers.h"
 
-#include "builtins/scene/image_slots.h"
+#include "builtins/scene/textures/image_slots.h"
 #include "builtins/simulation/pattern/pattern_digits.h"
 #include "builtins/simulation/pattern/pattern_headers.h"
 #include "builtins/simulation/pattern/pattern_matcher.h"

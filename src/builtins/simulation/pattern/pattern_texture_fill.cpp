@@ -5,8 +5,8 @@
 
 #include "builtins/simulation/simulation_handlers.h"
 
-#include "builtins/scene/image_slots.h"
-#include "builtins/scene/texture_scene.h"
+#include "builtins/scene/textures/image_slots.h"
+#include "builtins/scene/textures/texture_scene.h"
 #include "scene/scene_context.h"
 #include "scene/textures/texture_slot.h"
 #include "script/script_records.h"

@@ -5,7 +5,7 @@
 
 #include "builtins/simulation/simulation_handlers.h"
 
-#include "builtins/scene/script_effects.h"
+#include "builtins/scene/effects/script_effects.h"
 #include "builtins/simulation/physics/sim_environments.h"
 #include "builtins/simulation/physics/sim_links.h"
 #include "foundation/linked_list.h"

@@ -6,8 +6,8 @@
 
 #include "builtins/simulation/simulation_handlers.h"
 
-#include "builtins/scene/image_slots.h"
 #include "builtins/scene/scene_access.h"
+#include "builtins/scene/textures/image_slots.h"
 #include "device/effect_buffer.h"
 #include "device/effect_compile.h"
 #include "device/effect_params.h"

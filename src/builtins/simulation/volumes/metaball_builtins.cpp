@@ -6,8 +6,8 @@
 
 #include "builtins/simulation/simulation_handlers.h"
 
+#include "builtins/scene/effects/script_effects.h"
 #include "builtins/scene/scene_access.h"
-#include "builtins/scene/script_effects.h"
 #include "device/object_draw.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"

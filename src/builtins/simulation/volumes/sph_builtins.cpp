@@ -6,7 +6,7 @@
 
 #include "builtins/simulation/simulation_handlers.h"
 
-#include "builtins/scene/camera_view.h"
+#include "builtins/scene/camera/camera_view.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/simulation/particles/petals_system.h"
 #include "builtins/simulation/physics/sim_environments.h"

@@ -6,7 +6,7 @@
 #include "builtins/simulation/simulation_handlers.h"
 #include "builtins/simulation/volumes/volume_file.h"
 
-#include "builtins/scene/script_effects.h"
+#include "builtins/scene/effects/script_effects.h"
 #include "foundation/file_note.h"
 #include "modelling/voxel_volume.h"
 #include "player/data_folders.h"

@@ -6,8 +6,8 @@
 #include "builtins/simulation/volumes/effect_draws.h"
 #include "builtins/simulation/volumes/volume_state.h"
 
-#include "builtins/scene/added_objects.h"
-#include "builtins/scene/script_effects.h"
+#include "builtins/scene/effects/script_effects.h"
+#include "builtins/scene/objects/added_objects.h"
 #include "device/draw_selection.h"
 #include "device/effect_buffer.h"
 #include "device/effect_params.h"

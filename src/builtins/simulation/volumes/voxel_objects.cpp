@@ -6,9 +6,9 @@
 
 #include "builtins/simulation/volumes/voxel_objects.h"
 
-#include "builtins/scene/image_slots.h"
+#include "builtins/scene/effects/script_effects.h"
 #include "builtins/scene/scene_access.h"
-#include "builtins/scene/script_effects.h"
+#include "builtins/scene/textures/image_slots.h"
 #include "builtins/simulation/physics/sim_environments.h"
 #include "builtins/simulation/simulation_handlers.h"
 #include "host/runtime_code.h"
