@@ -6,7 +6,7 @@
 #include "ratio_reporter.h"
 #include "script_open_loop.h"
 
-#include "device/device_effect_table.h"
+#include "device/effects/device_effect_table.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "gui/fonts/bitmap_font.h"

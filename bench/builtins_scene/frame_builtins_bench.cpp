@@ -11,7 +11,7 @@
 
 #include "apps/player_setup.h"
 #include "builtins/scene/textures/frame_rows.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "gui/images/frame_video.h"
 #include "gui/images/gif_codec.h"
 #include "gui/images/j2k_codec.h"

@@ -10,9 +10,9 @@
 
 #include "apps/player_setup.h"
 #include "builtins/scene/effects/script_effects.h"
-#include "device/draw_selection.h"
-#include "device/mesh_to_buffer.h"
-#include "device/object_draw.h"
+#include "device/buffers/mesh_to_buffer.h"
+#include "device/draw/draw_selection.h"
+#include "device/draw/object_draw.h"
 #include "device/view_matrices.h"
 #include "host/builtin_table.h"
 #include "mesh/mesh_object.h"

@@ -6,8 +6,8 @@
 
 #include "apps/player_setup.h"
 #include "builtins/simulation/volumes/effect_draws.h"
-#include "device/effect_compile.h"
-#include "device/object_draw.h"
+#include "device/effects/effect_compile.h"
+#include "device/draw/object_draw.h"
 #include "device/render_device.h"
 #include "device/view_matrices.h"
 #include "device/d3d11/device_d3d11.h"

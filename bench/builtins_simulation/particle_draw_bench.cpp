@@ -11,7 +11,7 @@
 #include "builtins/simulation/particles/petals_emitters.h"
 #include "builtins/simulation/particles/petals_static.h"
 #include "builtins/simulation/particles/petals_system.h"
-#include "device/effect_compile.h"
+#include "device/effects/effect_compile.h"
 #include "device/render_device.h"
 #include "device/view_matrices.h"
 #include "device/d3d11/device_d3d11.h"

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/compiled_effect.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
+#include "device/effects/compiled_effect.h"
+#include "device/effects/effect_params.h"
+#include "device/buffers/effect_storage.h"
 #include "device/d3d11/device_d3d11.h"
 #include "ratio_reporter.h"
 #include "shader/translator.h"

@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "device/effect_storage.h"
-#include "device/mesh_buffers.h"
-#include "device/mesh_to_buffer.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_buffers.h"
+#include "device/buffers/mesh_to_buffer.h"
 #include "device/render_device.h"
 #include "device/d3d11/device_d3d11.h"
 #include "mesh/mesh_normals.h"

@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "device/quad_batches.h"
+#include "device/draw/quad_batches.h"
 #include "device/render_device.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device/d3d11/device_d3d11.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/font_atlas_builder.h"

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "device/device_log.h"
-#include "device/line_batches.h"
-#include "device/quad_batches.h"
+#include "device/draw/line_batches.h"
+#include "device/draw/quad_batches.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device/d3d11/device_d3d11.h"
 #include "gui/dialog_model.h"
 #include "gui/menu_draw.h"

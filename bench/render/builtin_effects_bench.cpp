@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
+#include "device/effects/effect_compile.h"
+#include "device/buffers/effect_storage.h"
 #include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "ratio_reporter.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "device/device_effect_table.h"
-#include "device/quad_batches.h"
+#include "device/effects/device_effect_table.h"
+#include "device/draw/quad_batches.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"

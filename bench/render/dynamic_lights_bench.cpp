@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "device/device_lights.h"
-#include "device/effect_buffer.h"
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
-#include "device/mesh_to_buffer.h"
+#include "device/lights/device_lights.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/effects/effect_compile.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_to_buffer.h"
 #include "device/render_device.h"
 #include "device/view_matrices.h"
 #include "device/d3d11/device_d3d11.h"

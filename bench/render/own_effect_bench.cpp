@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "device/draw_selection.h"
-#include "device/effect_buffer.h"
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
-#include "device/mesh_to_buffer.h"
-#include "device/object_draw.h"
+#include "device/draw/draw_selection.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/effects/effect_compile.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_to_buffer.h"
+#include "device/draw/object_draw.h"
 #include "device/render_device.h"
 #include "device/d3d11/device_d3d11.h"
 #include "foundation/mat4.h"

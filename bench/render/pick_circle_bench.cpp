@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "device/device_effect_table.h"
-#include "device/line_batches.h"
+#include "device/effects/device_effect_table.h"
+#include "device/draw/line_batches.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"

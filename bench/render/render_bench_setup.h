@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "device/effect_buffer.h"
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/effects/effect_compile.h"
+#include "device/buffers/effect_storage.h"
 #include "device/d3d11/device_d3d11.h"
 #include "device/render_device.h"
 #include "platform/d3d11/d3d11_device.h"

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "device/effect_buffer.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
-#include "device/mesh_to_buffer.h"
-#include "device/object_draw.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_to_buffer.h"
+#include "device/draw/object_draw.h"
+#include "device/effects/effect_params.h"
 #include "device/render_device.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_object.h"

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "device/effect_buffer.h"
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
-#include "device/mesh_buffers.h"
-#include "device/object_draw.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/effects/effect_compile.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_buffers.h"
+#include "device/draw/object_draw.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"

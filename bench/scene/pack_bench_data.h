@@ -5,7 +5,7 @@
 // precalculated copies.
 
 #include "device/render_device.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "device/d3d11/device_d3d11.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "device/effect_buffer.h"
-#include "device/effect_compile.h"
-#include "device/effect_error_lines.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/effect_storage.h"
+#include "device/effects/effect_compile.h"
+#include "device/effects/effect_error_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

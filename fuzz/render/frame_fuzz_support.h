@@ -2,9 +2,9 @@
 // What the frame fuzz targets share: one recording device made once for the process, a pack from the
 // input's bytes loaded into the main scene, and after each input everything the load left on the
 // device and in the scene dropped again.
-#include "device/light_map_atlas.h"
+#include "device/lights/light_map_atlas.h"
 #include "device/render_device.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "render/draw_device.h"

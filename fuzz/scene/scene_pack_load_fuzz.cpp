@@ -3,10 +3,10 @@
 // accepts must apply and write without a read or write outside any table. The device is made once:
 // making one compiles its whole effect table, which under the sanitizers took about a second an input.
 // What a load leaves on it (textures, the light-map atlas, lights) is dropped after every input.
-#include "device/light_map_atlas.h"
+#include "device/lights/light_map_atlas.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
-#include "device/texture_slots.h"
+#include "device/textures/render_targets.h"
+#include "device/textures/texture_slots.h"
 #include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "scene/objects/object_tables.h"

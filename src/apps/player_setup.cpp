@@ -6,7 +6,7 @@
 #include "builtins/scene/builtins_scene.h"
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/simulation/builtins_simulation.h"
-#include "device/light_geometry.h"
+#include "device/lights/light_geometry.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/gui_install.h"
 #include "gui/windowing.h"

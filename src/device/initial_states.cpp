@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "device/buffers/effect_storage.h"
 #include "device/device_utils.h"
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
-#include "device/line_batches.h"
+#include "device/draw/line_batches.h"
+#include "device/effects/effect_compile.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_store.h"
 #include "platform/timer/perf_counter.h"
 #include "platform/timer/startup_trace.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "device/line_batches.h"
+#include "device/draw/line_batches.h"
 
 struct RenderDevice;
 

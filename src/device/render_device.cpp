@@ -1,9 +1,9 @@
 #include "device/render_device.h"
 
+#include "device/buffers/effect_storage.h"
 #include "device/device_backend.h"
-#include "device/effect_storage.h"
-#include "device/light_map_atlas.h"
-#include "device/texture_store.h"
+#include "device/lights/light_map_atlas.h"
+#include "device/textures/texture_store.h"
 #include "mesh/mesh_hooks.h"
 
 RenderDevice* firstRenderDevice = nullptr;

@@ -9,12 +9,12 @@
 
 #include <cstdint>
 
+#include "device/buffers/effect_buffer.h"
 #include "device/device_backend.h"
-#include "device/device_effect_table.h"
 #include "device/device_options.h"
-#include "device/draw_selection.h"
-#include "device/effect_buffer.h"
-#include "device/light_slots.h"
+#include "device/draw/draw_selection.h"
+#include "device/effects/device_effect_table.h"
+#include "device/lights/light_slots.h"
 #include "device/state_codes.h"
 #include "foundation/mat4.h"
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "device/device_effect_table.h"
 #include "device/device_matrices.h"
-#include "device/effect_params.h"
+#include "device/effects/device_effect_table.h"
+#include "device/effects/effect_params.h"
 #include "device/render_device.h"
 
 namespace {

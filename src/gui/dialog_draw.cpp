@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "device/line_batches.h"
-#include "device/quad_batches.h"
+#include "device/draw/line_batches.h"
+#include "device/draw/quad_batches.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "gui/dialog_model.h"
 #include "gui/dialog_pass.h"
 #include "gui/windowing.h"

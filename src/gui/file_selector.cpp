@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "device/quad_batches.h"
-#include "device/texture_slots.h"
+#include "device/draw/quad_batches.h"
+#include "device/textures/texture_slots.h"
 #include "foundation/file_path.h"
 #include "gui/dialog_draw.h"
 #include "gui/dialog_model.h"

@@ -3,10 +3,10 @@
 #include <cctype>
 #include <cmath>
 
-#include "device/quad_batches.h"
+#include "device/draw/quad_batches.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "gui/dialog_model.h"
 #include "gui/windowing.h"
 

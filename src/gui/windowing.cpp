@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "device/quad_batches.h"
+#include "device/draw/quad_batches.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "gui/dialog_model.h"
 #include "gui/fonts/font_atlas_builder.h"

@@ -1,6 +1,6 @@
 #include "gui/windows_frame.h"
 
-#include "device/quad_batches.h"
+#include "device/draw/quad_batches.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "gui/dialog_draw.h"

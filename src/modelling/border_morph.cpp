@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device/effect_buffer.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/effect_storage.h"
 #include "mesh/mesh_object.h"
 #include "mesh/tolerances.h"
 #include "mesh/topology/face_adjacency.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device/line_batches.h"
+#include "device/draw/line_batches.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"

@@ -5,7 +5,7 @@
 // the whole-scene render's (second).
 
 #include <cstdint>
-#include "device/effect_buffer.h"
+#include "device/buffers/effect_buffer.h"
 #include "foundation/vec.h"
 #include "mesh/mesh_record.h"
 #include "modelling/tetra_polygonise.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
 #include "mesh/mesh_object.h"
 #include "mesh/tolerances.h"
 #include "modelling/iso_work.h"

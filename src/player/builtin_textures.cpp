@@ -3,7 +3,7 @@
 #include "device/device_log.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "mesh/tolerances.h"
 #include "player/frame_hooks.h"
 #include "player/image_record.h"

@@ -1,7 +1,7 @@
 #include "player/frame_refresh.h"
 
-#include "device/effect_storage.h"
-#include "device/mesh_to_buffer.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_to_buffer.h"
 #include "device/render_device.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"

@@ -1,8 +1,8 @@
 #include "player/frame_step.h"
 
-#include "device/draw_selection.h"
+#include "device/draw/draw_selection.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"
 #include "player/frame_drive.h"

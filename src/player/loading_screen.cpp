@@ -1,10 +1,10 @@
 #include "player/loading_screen.h"
 
 #include "device/device_log.h"
-#include "device/quad_batches.h"
+#include "device/draw/quad_batches.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "player/builtin_textures.h"
 #include "player/frame_hooks.h"
 #include "player/frame_present.h"

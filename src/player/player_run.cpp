@@ -4,9 +4,9 @@
 
 #include "device/device_log.h"
 #include "host/main_program.h"
-#include "device/light_map_atlas.h"
+#include "device/lights/light_map_atlas.h"
 #include "device/render_device.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "mesh/mesh_swap.h"
 #include "player/builtin_textures.h"
 #include "player/data_folders.h"

@@ -1,7 +1,7 @@
 #include "player/run_start.h"
 
 #include "device/device_utils.h"
-#include "device/draw_selection.h"
+#include "device/draw/draw_selection.h"
 #include "device/render_device.h"
 #include "mesh/mesh_swap.h"
 #include "platform/timer/perf_counter.h"

@@ -2,7 +2,7 @@
 
 #include "device/device_log.h"
 #include "device/device_utils.h"
-#include "device/draw_selection.h"
+#include "device/draw/draw_selection.h"
 #include "device/render_device.h"
 #include "mesh/mesh_swap.h"
 #include "player/data_folders.h"

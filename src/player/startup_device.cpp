@@ -2,8 +2,8 @@
 
 #include "device/device_log.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
 #include "device/state_switcher.h"
+#include "device/textures/render_targets.h"
 #include "platform/files/open_with_default.h"
 #include "platform/window/display_metrics.h"
 #include "platform/window/window_system.h"

@@ -1,8 +1,8 @@
 #include "player/static_setup.h"
 
-#include "device/device_effect_table.h"
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
+#include "device/effects/device_effect_table.h"
+#include "device/effects/effect_compile.h"
 #include "device/render_device.h"
 #include "host/builtin_constant_rows.h"
 #include "host/builtin_table.h"

@@ -1,6 +1,6 @@
 #include "render/bone_wire.h"
 
-#include "device/effect_buffer.h"
+#include "device/buffers/effect_buffer.h"
 #include "device/render_device.h"
 #include "mesh/mesh_record.h"
 #include "render/edge_lines.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device/draw_selection.h"
-#include "device/effect_params.h"
-#include "device/light_map_atlas.h"
-#include "device/object_draw.h"
+#include "device/draw/draw_selection.h"
+#include "device/draw/object_draw.h"
+#include "device/effects/effect_params.h"
+#include "device/lights/light_map_atlas.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"

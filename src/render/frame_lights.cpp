@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "device/light_slots.h"
+#include "device/lights/light_slots.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "foundation/linked_list.h"

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "device/effect_params.h"
-#include "device/object_draw.h"
+#include "device/draw/object_draw.h"
+#include "device/effects/effect_params.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/render_targets.h"
+#include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "render/light_settings.h"
 #include "render/pass_shared.h"

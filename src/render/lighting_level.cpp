@@ -1,6 +1,6 @@
 #include "render/lighting_level.h"
 
-#include "device/effect_params.h"
+#include "device/effects/effect_params.h"
 #include "render/effects/effect_creation.h"
 #include "scene/builtin_effects.h"
 #include "scene/objects/object_buffers.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "device/device_log.h"
-#include "device/draw_selection.h"
-#include "device/object_draw.h"
+#include "device/draw/draw_selection.h"
+#include "device/draw/object_draw.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"

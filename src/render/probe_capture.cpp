@@ -2,8 +2,8 @@
 
 #include "device/device_options.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
 #include "device/state_switcher.h"
+#include "device/textures/render_targets.h"
 #include "device/view_matrices.h"
 #include "player/builtin_textures.h"
 #include "player/frame_drive.h"

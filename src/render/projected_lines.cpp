@@ -1,6 +1,6 @@
 #include "render/projected_lines.h"
 
-#include "device/line_batches.h"
+#include "device/draw/line_batches.h"
 #include "device/render_device.h"
 #include "player/input_state.h"
 #include "render/draw_device.h"

@@ -1,10 +1,10 @@
 #include "render/scene_draw.h"
 
-#include "device/device_lights.h"
-#include "device/draw_selection.h"
+#include "device/draw/draw_selection.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
 #include "device/state_switcher.h"
+#include "device/textures/render_targets.h"
 #include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"

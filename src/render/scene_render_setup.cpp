@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "device/device_lights.h"
 #include "device/device_options.h"
-#include "device/effect_params.h"
+#include "device/effects/effect_params.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "mesh/mesh_record.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "device/device_lights.h"
-#include "device/effect_buffer.h"
-#include "device/light_slots.h"
-#include "device/object_draw.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/draw/object_draw.h"
+#include "device/lights/device_lights.h"
+#include "device/lights/light_slots.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "device/light_slots.h"
+#include "device/lights/light_slots.h"
 #include "scene/scene_context.h"
 
 static_assert(sizeof(LightSlot) == 100);

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "device/device_utils.h"
-#include "device/draw_selection.h"
+#include "device/draw/draw_selection.h"
 #include "foundation/wrap_int.h"
-#include "device/light_map_atlas.h"
+#include "device/lights/light_map_atlas.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_swap.h"
 #include "mesh/tolerances.h"

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "device/light_slots.h"
+#include "device/lights/light_slots.h"
 #include "foundation/first_use_table.h"
 #include "foundation/linked_list.h"
 #include "foundation/mat4.h"

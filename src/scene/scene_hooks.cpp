@@ -1,7 +1,7 @@
 #include "scene/scene_hooks.h"
 
-#include "device/effect_buffer.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/effect_storage.h"
 #include "mesh/bsp/bsp_list.h"
 #include "mesh/mesh_builder.h"
 #include "mesh/mesh_object.h"

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "device/device_lights.h"
-#include "device/effect_buffer.h"
-#include "device/effect_storage.h"
-#include "device/mesh_to_buffer.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_to_buffer.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "player/builtin_textures.h"

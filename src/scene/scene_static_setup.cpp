@@ -1,6 +1,6 @@
 #include "scene/scene_static_setup.h"
 
-#include "device/draw_selection.h"
+#include "device/draw/draw_selection.h"
 #include "host/builtin_constant_rows.h"
 #include "host/builtin_table.h"
 #include "player/frame_hooks.h"

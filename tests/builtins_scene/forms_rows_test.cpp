@@ -9,7 +9,7 @@
 #include "builtins/modelling/forms_state.h"
 #include "builtins/scene/objects/added_objects.h"
 #include "device/render_device.h"
-#include "device/vertex_formats.h"
+#include "device/buffers/vertex_formats.h"
 #include "device/view_matrices.h"
 #include "device/d3d11/device_d3d11.h"
 #include "modelling/forms/form_picking.h"

@@ -9,7 +9,7 @@
 #include "passes_test_support.h"
 
 #include "device/render_device.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "device/view_matrices.h"
 #include "foundation/linked_list.h"
 #include "foundation/mat4.h"

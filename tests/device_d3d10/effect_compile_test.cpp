@@ -5,10 +5,10 @@
 #include <string>
 
 #include "d3d10_test_support.h"
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/vertex_formats.h"
+#include "device/effects/effect_compile.h"
 #include "device/scripts/device_effect_scripts.h"
-#include "device/vertex_formats.h"
 #include "shader/translator.h"
 
 namespace {

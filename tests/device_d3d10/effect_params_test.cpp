@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "d3d10_test_support.h"
-#include "device/effect_compile.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
-#include "device/render_targets.h"
-#include "device/texture_store.h"
+#include "device/buffers/effect_storage.h"
+#include "device/effects/effect_compile.h"
+#include "device/effects/effect_params.h"
+#include "device/textures/render_targets.h"
+#include "device/textures/texture_store.h"
 #include "device/view_matrices.h"
 
 namespace {

@@ -11,12 +11,12 @@
 
 #include "d3d10_test_support.h"
 #include "device/device_backend.h"
-#include "device/effect_compile.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
-#include "device/object_draw.h"
-#include "device/vertex_formats.h"
-#include "device/render_targets.h"
+#include "device/effects/effect_compile.h"
+#include "device/effects/effect_params.h"
+#include "device/buffers/effect_storage.h"
+#include "device/draw/object_draw.h"
+#include "device/buffers/vertex_formats.h"
+#include "device/textures/render_targets.h"
 #include "device/state_switcher.h"
 #include "platform/d3d10/d3dx10_effect.h"
 

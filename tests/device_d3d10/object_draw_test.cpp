@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "d3d10_test_support.h"
-#include "device/draw_selection.h"
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
-#include "device/line_batches.h"
-#include "device/object_draw.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/vertex_formats.h"
+#include "device/draw/draw_selection.h"
+#include "device/draw/line_batches.h"
+#include "device/draw/object_draw.h"
+#include "device/effects/effect_compile.h"
 #include "device/state_switcher.h"
-#include "device/vertex_formats.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "d3d10_test_support.h"
-#include "device/quad_batches.h"
+#include "device/draw/quad_batches.h"
 #include "device/state_switcher.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "device/view_matrices.h"
 
 namespace {

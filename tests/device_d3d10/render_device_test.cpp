@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "d3d10_test_support.h"
-#include "device/render_targets.h"
 #include "device/state_switcher.h"
+#include "device/textures/render_targets.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The render-state switcher on Direct3D 10.1, on the recording double: what each kind makes and binds.
 
 #include "d3d10_test_support.h"
-#include "device/render_targets.h"
 #include "device/state_switcher.h"
+#include "device/textures/render_targets.h"
 
 namespace {
 

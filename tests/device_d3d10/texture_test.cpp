@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "d3d10_test_support.h"
-#include "device/texture_pixels.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_pixels.h"
+#include "device/textures/texture_store.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "device/compiled_effect.h"
 #include "device/d3d11/device_d3d11.h"
+#include "device/effects/compiled_effect.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 #include "platform/hlsl/hlsl_reflection.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "device/device_effect_table.h"
+#include "device/effects/device_effect_table.h"
 #include "device/render_device.h"
 
 // The table is plain device data: no Direct3D device is needed to build or search it.

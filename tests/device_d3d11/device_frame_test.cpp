@@ -1,7 +1,7 @@
 #include <cstdint>
 
 #include "device/device_utils.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/d3d11/device_d3d11.h"

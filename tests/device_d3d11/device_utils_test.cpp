@@ -11,7 +11,7 @@
 
 #include "device/device_log.h"
 #include "device/device_utils.h"
-#include "device/effect_buffer.h"
+#include "device/buffers/effect_buffer.h"
 #include "device/d3d11/device_d3d11.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "device/draw_selection.h"
+#include "device/draw/draw_selection.h"
 #include "device_test_support.h"
 
 namespace {

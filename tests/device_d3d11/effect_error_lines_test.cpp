@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "device/effect_compile.h"
-#include "device/effect_error_lines.h"
-#include "device/effect_storage.h"
-#include "device/vertex_formats.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/vertex_formats.h"
+#include "device/effects/effect_compile.h"
+#include "device/effects/effect_error_lines.h"
 #include "shader/effect_script.h"
 #include "shader/translator.h"
 #include "shader/translator_lists.h"

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_buffers.h"
+#include "device/buffers/vertex_formats.h"
 #include "device/device_backend.h"
-#include "device/effect_compile.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
-#include "device/mesh_buffers.h"
+#include "device/effects/effect_compile.h"
+#include "device/effects/effect_params.h"
 #include "device/render_device.h"
-#include "device/vertex_formats.h"
 #include "shader/translator_lists.h"
 
 namespace {

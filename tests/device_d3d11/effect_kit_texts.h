@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "device/compiled_effect.h"
-#include "device/effect_buffer.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/effects/compiled_effect.h"
 #include "shader/translator.h"
 
 struct RenderDevice;

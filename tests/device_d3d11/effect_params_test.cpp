@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
-#include "device/render_targets.h"
-#include "device/texture_slots.h"
-#include "device/texture_store.h"
-#include "device/vertex_formats.h"
+#include "device/effects/effect_params.h"
+#include "device/buffers/effect_storage.h"
+#include "device/textures/render_targets.h"
+#include "device/textures/texture_slots.h"
+#include "device/textures/texture_store.h"
+#include "device/buffers/vertex_formats.h"
 #include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"

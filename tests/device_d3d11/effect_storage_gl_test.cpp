@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
 #include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 

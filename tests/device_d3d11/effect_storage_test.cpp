@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "device/effect_storage.h"
-#include "device/vertex_formats.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/vertex_formats.h"
 #include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "mesh/mesh_hooks.h"

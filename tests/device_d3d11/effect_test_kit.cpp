@@ -1,8 +1,8 @@
 #include "effect_test_kit.h"
 
-#include "device/effect_compile.h"
+#include "device/buffers/vertex_formats.h"
+#include "device/effects/effect_compile.h"
 #include "device/render_device.h"
-#include "device/vertex_formats.h"
 
 int32_t kitCompile(ShaderTranslator& t, D3D11Device* device, CompiledEffect** effect, HlslBlobPtr* errors,
                    const char* vertexBody, const char* pixelBody) {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "device/state_switcher.h"
 #include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"

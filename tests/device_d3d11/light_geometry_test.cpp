@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "device/device_effect_table.h"
-#include "device/effect_storage.h"
-#include "device/face_group.h"
-#include "device/light_geometry.h"
-#include "device/object_draw.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/face_group.h"
+#include "device/buffers/vertex_formats.h"
+#include "device/draw/object_draw.h"
+#include "device/effects/device_effect_table.h"
+#include "device/lights/light_geometry.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
-#include "device/vertex_formats.h"
+#include "device/textures/texture_slots.h"
 #include "device_test_support.h"
 #include "effect_test_kit.h"
 #include "mesh/collision/collision_object.h"

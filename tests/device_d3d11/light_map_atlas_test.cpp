@@ -1,10 +1,10 @@
 #include <vector>
 
-#include "device/atlas_grid.h"
-#include "device/light_map_atlas.h"
+#include "device/lights/atlas_grid.h"
+#include "device/lights/light_map_atlas.h"
 #include "mesh/mesh_swap.h"
 #include "device/state_switcher.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_store.h"
 #include "device_test_support.h"
 
 namespace {

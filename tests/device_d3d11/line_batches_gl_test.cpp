@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "device/device_effect_table.h"
-#include "device/effect_storage.h"
-#include "device/line_batches.h"
-#include "device/object_draw.h"
+#include "device/effects/device_effect_table.h"
+#include "device/buffers/effect_storage.h"
+#include "device/draw/line_batches.h"
+#include "device/draw/object_draw.h"
 #include "device/state_switcher.h"
-#include "device/effect_compile.h"
+#include "device/effects/effect_compile.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"
 

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "device/device_lights.h"
 #include "device/device_matrices.h"
-#include "device/render_targets.h"
+#include "device/lights/device_lights.h"
 #include "device/state_switcher.h"
+#include "device/textures/render_targets.h"
 #include "device/view_matrices.h"
 #include "device_test_support.h"
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "device/effect_storage.h"
-#include "device/mesh_buffers.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_buffers.h"
 #include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "mesh/mesh_normals.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "device/atlas_grid.h"
-#include "device/effect_storage.h"
-#include "device/light_map_atlas.h"
-#include "device/mesh_to_buffer.h"
+#include "device/lights/atlas_grid.h"
+#include "device/buffers/effect_storage.h"
+#include "device/lights/light_map_atlas.h"
+#include "device/buffers/mesh_to_buffer.h"
 #include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "mesh/mesh_swap.h"

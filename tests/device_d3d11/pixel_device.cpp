@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "device/device_backend.h"
-#include "device/render_targets.h"
 #include "device/state_switcher.h"
+#include "device/textures/render_targets.h"
 
 RenderDevice* PixelDevice::dev = nullptr;
 int32_t PixelDevice::createResult = 0;

@@ -8,15 +8,15 @@
 #include <limits>
 #include <vector>
 
-#include "device/device_effect_table.h"
-#include "device/draw_selection.h"
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
-#include "device/glow_passes.h"
-#include "device/line_batches.h"
-#include "device/quad_batches.h"
+#include "device/effects/device_effect_table.h"
+#include "device/draw/draw_selection.h"
+#include "device/effects/effect_compile.h"
+#include "device/buffers/effect_storage.h"
+#include "device/draw/glow_passes.h"
+#include "device/draw/line_batches.h"
+#include "device/draw/quad_batches.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "pixel_device.h"
 #include "effect_kit_texts.h"

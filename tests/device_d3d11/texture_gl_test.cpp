@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "device/light_map_atlas.h"
+#include "device/lights/light_map_atlas.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_slots.h"
+#include "device/textures/texture_store.h"
 #include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 

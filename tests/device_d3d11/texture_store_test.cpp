@@ -4,9 +4,9 @@
 
 #include "device/device_options.h"
 #include "device/render_device.h"
-#include "device/texture_pixels.h"
-#include "device/texture_slots.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_pixels.h"
+#include "device/textures/texture_slots.h"
+#include "device/textures/texture_store.h"
 #include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 

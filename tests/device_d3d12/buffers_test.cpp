@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "d3d12_device_fixture.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/vertex_formats.h"
 #include "device/d3d12/device_internal.h"
-#include "device/effect_storage.h"
-#include "device/vertex_formats.h"
 
 namespace {
 

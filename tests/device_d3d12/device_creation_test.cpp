@@ -4,9 +4,9 @@
 
 #include "d3d12_device_fixture.h"
 #include "device/d3d12/device_internal.h"
-#include "device/line_batches.h"
-#include "device/render_targets.h"
+#include "device/draw/line_batches.h"
 #include "device/state_switcher.h"
+#include "device/textures/render_targets.h"
 
 namespace {
 

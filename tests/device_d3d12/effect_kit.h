@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "device/effect_buffer.h"
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/effect_storage.h"
+#include "device/effects/effect_compile.h"
 #include "device/render_device.h"
 
 // A buffer attached to the device with the script's effect; its error text (empty when it compiled).

@@ -1,8 +1,8 @@
 // The frame cycle, command lists, clears and deferred release on the recording double.
 
 #include "d3d12_device_fixture.h"
+#include "device/buffers/effect_storage.h"
 #include "device/d3d12/device_internal.h"
-#include "device/effect_storage.h"
 #include "device/state_switcher.h"
 #include "shader/translator.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "d3d12_device_fixture.h"
+#include "device/buffers/effect_storage.h"
 #include "device/d3d12/device_internal.h"
-#include "device/device_effect_table.h"
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
+#include "device/effects/device_effect_table.h"
+#include "device/effects/effect_compile.h"
 #include "device/state_switcher.h"
 #include "effect_kit.h"
 #include "shader/translator.h"

@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "d3d12_device_fixture.h"
-#include "device/object_draw.h"
-#include "device/render_targets.h"
+#include "device/draw/object_draw.h"
+#include "device/textures/render_targets.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_object.h"

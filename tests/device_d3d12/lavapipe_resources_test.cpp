@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "d3d12_device_fixture.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/vertex_formats.h"
 #include "device/d3d12/device_internal.h"
-#include "device/effect_storage.h"
-#include "device/texture_pixels.h"
-#include "device/texture_store.h"
-#include "device/vertex_formats.h"
+#include "device/textures/texture_pixels.h"
+#include "device/textures/texture_store.h"
 
 #include <directx/d3dx12.h>
 

@@ -6,7 +6,7 @@
 
 #include "d3d12_device_fixture.h"
 #include "device/d3d12/device_internal.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_store.h"
 
 namespace {
 

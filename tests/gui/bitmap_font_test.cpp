@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "device/device_effect_table.h"
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
-#include "device/quad_batches.h"
+#include "device/effects/device_effect_table.h"
+#include "device/effects/effect_compile.h"
+#include "device/buffers/effect_storage.h"
+#include "device/draw/quad_batches.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_slots.h"
+#include "device/textures/texture_store.h"
 #include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "gui/fonts/bitmap_font.h"

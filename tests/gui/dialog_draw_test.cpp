@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "device/device_effect_table.h"
-#include "device/effect_compile.h"
+#include "device/effects/device_effect_table.h"
+#include "device/effects/effect_compile.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "widget_test_kit.h"
 
 namespace {

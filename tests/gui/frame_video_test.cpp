@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "device/texture_store.h"
+#include "device/textures/texture_store.h"
 #include "device_test_support.h"
 #include "gui/images/frame_video.h"
 #include "gui/images/quad_warp.h"

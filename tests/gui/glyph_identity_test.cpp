@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "device/quad_batches.h"
+#include "device/draw/quad_batches.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device_test_support.h"
 #include "freetype_glyphs.h"
 #include "gui/fonts/bitmap_font.h"

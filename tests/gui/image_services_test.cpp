@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "device/texture_store.h"
+#include "device/textures/texture_store.h"
 #include "device_test_support.h"
 #include "gui/gui_install.h"
 #include "gui/images/environment_image.h"

@@ -12,10 +12,10 @@
 #include <tuple>
 #include <vector>
 
-#include "device/effect_buffer.h"
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
-#include "device/mesh_buffers.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/effects/effect_compile.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_buffers.h"
 #include "device_test_support.h"
 #include "gui/fonts/text3d_font.h"
 #include "gui/fonts/text3d_glyph.h"

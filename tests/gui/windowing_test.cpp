@@ -8,8 +8,8 @@
 
 #include "device/device_log.h"
 #include "device/render_device.h"
-#include "device/texture_slots.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_slots.h"
+#include "device/textures/texture_store.h"
 #include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "gui/dialog_model.h"

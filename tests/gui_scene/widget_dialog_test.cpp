@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/images/png_codec.h"
 #include "player/image_record.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include "manifold_check.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
 #include "device/render_device.h"
 #include "mesh/mesh_object.h"
 #include "modelling/metaball_field.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
 #include "device/render_device.h"
 #include "device/d3d11/device_d3d11.h"
 #include "modelling/metaball_field.h"

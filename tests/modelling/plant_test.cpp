@@ -16,14 +16,14 @@
 
 #include <unistd.h>
 
-#include "device/effect_buffer.h"
-#include "device/effect_compile.h"
-#include "device/effect_error_lines.h"
-#include "device/effect_storage.h"
-#include "device/mesh_buffers.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/effects/effect_compile.h"
+#include "device/effects/effect_error_lines.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_buffers.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "foundation/chunk_stream.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "device/effect_buffer.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/effect_storage.h"
 #include "device_test_support.h"
 #include "foundation/table_random.h"
 #include "mesh/mesh_bounds.h"

@@ -12,7 +12,7 @@
 #include "physics_scene_fixture.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/scene_housekeeping.h"
-#include "device/effect_buffer.h"
+#include "device/buffers/effect_buffer.h"
 #include "device/render_device.h"
 #include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"

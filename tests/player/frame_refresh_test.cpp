@@ -3,8 +3,8 @@
 #include "device_test_support.h"
 #include "test_scene.h"
 
+#include "device/buffers/vertex_formats.h"
 #include "device/device_utils.h"
-#include "device/vertex_formats.h"
 #include "player/frame_refresh.h"
 #include "player/selection_state.h"
 

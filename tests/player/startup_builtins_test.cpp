@@ -4,11 +4,11 @@
 
 #include "player_fixture.h"
 
-#include "device/device_effect_table.h"
-#include "device/effect_storage.h"
+#include "device/effects/device_effect_table.h"
+#include "device/buffers/effect_storage.h"
 #include "device/render_device.h"
-#include "device/texture_slots.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_slots.h"
+#include "device/textures/texture_store.h"
 #include "device/d3d11/device_d3d11.h"
 #include "effect_test_kit.h"
 #include "foundation/table_random.h"

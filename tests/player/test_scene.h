@@ -3,7 +3,7 @@
 // A small scene of the test's own behind the player's sceneObjects table: object and buffer tables,
 // counts, the current-object pair, and hooks that note what the refresh asked of the scene.
 
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "player/scene_objects.h"

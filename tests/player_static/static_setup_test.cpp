@@ -1,4 +1,4 @@
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
 #include "device/render_device.h"
 #include "mesh/mesh_hooks.h"
 #include "player/frame_hooks.h"

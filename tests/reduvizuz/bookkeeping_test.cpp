@@ -3,7 +3,7 @@
 #include "rz_fixture.h"
 
 #include "device/render_device.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "device/d3d11/device_d3d11.h"
 #include "foundation/table_random.h"
 #include "platform/d3d11/d3d11_device.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "device/device_lights.h"
 #include "device/device_log.h"
+#include "device/lights/device_lights.h"
 #include "player/frame_timer.h"
 #include "player/run_control.h"
 #include "reduvizuz/queue.h"

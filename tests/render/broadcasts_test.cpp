@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "device/device_lights.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"

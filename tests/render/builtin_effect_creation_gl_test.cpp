@@ -12,9 +12,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "device/effect_buffer.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/effects/effect_params.h"
+#include "device/buffers/effect_storage.h"
 #include "device/render_device.h"
 #include "device_test_support.h"
 #include "render/effects/builtin_effect_table.h"

@@ -11,9 +11,9 @@
 #include <set>
 #include <string>
 
-#include "device/effect_buffer.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/effects/effect_params.h"
+#include "device/buffers/effect_storage.h"
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/effect_creation.h"
 #include "render/effects/effect_registry.h"

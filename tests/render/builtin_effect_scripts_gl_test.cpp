@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "device/effect_compile.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
+#include "device/effects/effect_compile.h"
+#include "device/effects/effect_params.h"
+#include "device/buffers/effect_storage.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "render/effects/builtin_effect_draw.h"

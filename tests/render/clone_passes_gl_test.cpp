@@ -12,12 +12,12 @@
 #include <cstring>
 #include <vector>
 
-#include "device/effect_compile.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
+#include "device/effects/effect_compile.h"
+#include "device/effects/effect_params.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"

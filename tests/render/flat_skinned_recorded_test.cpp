@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "device/draw_selection.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
+#include "device/draw/draw_selection.h"
 #include "device/render_device.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"

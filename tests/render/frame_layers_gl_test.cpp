@@ -1,10 +1,10 @@
 // The frame backdrop and the editor grid drawn on llvmpipe into a 64 x 64 back buffer with the
 // device's own rows compiled from their scripts, checked by reading the back buffer.
 
-#include "device/effect_compile.h"
+#include "device/effects/effect_compile.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "player/frame_drive.h"
@@ -15,9 +15,9 @@
 #include "render/plain_skinned.h"
 #include "render/render_states.h"
 #include "player/view_camera.h"
-#include "device/effect_buffer.h"
-#include "device/quad_batches.h"
-#include "device/render_targets.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/draw/quad_batches.h"
+#include "device/textures/render_targets.h"
 #include "device_test_support.h"
 #include "render_test_support.h"
 

@@ -1,8 +1,8 @@
 // The frame backdrop and the editor grid on the recording double (the states they hand the device,
 // the grid's marker buffer and its height), and the two small services beside them.
 
-#include "device/device_effect_table.h"
-#include "device/effect_buffer.h"
+#include "device/effects/device_effect_table.h"
+#include "device/buffers/effect_buffer.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "mesh/mesh_record.h"

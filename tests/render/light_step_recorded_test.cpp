@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "device/light_slots.h"
+#include "device/lights/light_slots.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
 #include "device/state_trace.h"
+#include "device/textures/render_targets.h"
 #include "device_test_support.h"
 #include "foundation/linked_list.h"
 #include "foundation/mat4.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "device/effect_buffer.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/effect_storage.h"
 #include "device/render_device.h"
 #include "device_test_support.h"
 #include "mesh/mesh_object.h"

@@ -2,13 +2,13 @@
 // while a secondary texture store was current draws its texture from that store, every other bolt
 // from the main store.
 
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
+#include "device/effects/effect_compile.h"
+#include "device/buffers/effect_storage.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_slots.h"
+#include "device/textures/texture_store.h"
 #include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "player/startup_meshes.h"

@@ -1,7 +1,7 @@
 // Lightning bolts: the bank operations and their checks, the jagged line's subdivision against values
 // worked out by hand, and the draw's states, up vector and random streams on the recording double.
 
-#include "device/device_effect_table.h"
+#include "device/effects/device_effect_table.h"
 #include "device/render_device.h"
 #include "device/view_matrices.h"
 #include "foundation/mat4.h"

@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "device/device_lights.h"
-#include "device/effect_compile.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
+#include "device/effects/effect_compile.h"
+#include "device/effects/effect_params.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device_test_support.h"
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "device/device_lights.h"
 #include "device/device_options.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
 #include "device_test_support.h"
 #include "mesh/mesh_record.h"

@@ -7,11 +7,11 @@
 #include <array>
 #include <memory>
 
-#include "device/compiled_effect.h"
-#include "device/draw_selection.h"
+#include "device/effects/compiled_effect.h"
+#include "device/draw/draw_selection.h"
 #include "device/render_device.h"
-#include "device/texture_slots.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_slots.h"
+#include "device/textures/texture_store.h"
 #include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "passes_test_support.h"

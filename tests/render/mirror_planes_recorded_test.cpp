@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "device/device_options.h"
-#include "device/draw_selection.h"
+#include "device/draw/draw_selection.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"

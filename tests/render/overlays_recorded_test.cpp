@@ -2,9 +2,9 @@
 // checked through the 2D line batch's CPU copy: what each queues, in which order, with which colours
 // and depths, and what a pick answers.
 
-#include "device/device_effect_table.h"
-#include "device/effect_buffer.h"
-#include "device/line_batches.h"
+#include "device/effects/device_effect_table.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/draw/line_batches.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"

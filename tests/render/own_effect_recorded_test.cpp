@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "device/device_lights.h"
+#include "device/buffers/face_group.h"
 #include "device/device_options.h"
-#include "device/face_group.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"

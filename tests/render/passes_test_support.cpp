@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "device/compiled_effect.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
+#include "device/effects/compiled_effect.h"
 #include "foundation/linked_list.h"
 #include "host/builtin_table.h"
 #include "script/script_records.h"

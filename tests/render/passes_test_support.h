@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "device/effect_buffer.h"
+#include "device/buffers/effect_buffer.h"
 #include "device/render_device.h"
 #include "scene/scene_context.h"
 

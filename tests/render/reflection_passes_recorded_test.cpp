@@ -11,12 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "device/device_lights.h"
 #include "device/device_options.h"
-#include "device/draw_selection.h"
-#include "device/effect_params.h"
+#include "device/draw/draw_selection.h"
+#include "device/effects/effect_params.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "device/view_matrices.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"

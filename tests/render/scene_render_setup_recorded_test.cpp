@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "device/device_lights.h"
 #include "device/device_options.h"
-#include "device/draw_selection.h"
+#include "device/draw/draw_selection.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
 #include "device/view_matrices.h"
 #include "device_test_support.h"

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "device/effect_buffer.h"
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/effect_storage.h"
+#include "device/effects/effect_compile.h"
 #include "mesh/mesh_record.h"
 #include "render/effects/builtin_effect_texts.h"
 #include "scene/vec_ops.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "device/face_group.h"
+#include "device/buffers/face_group.h"
 #include "device/render_device.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "device/render_device.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "device/view_matrices.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "device/device_lights.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
 #include "device_test_support.h"
 #include "foundation/mat4.h"

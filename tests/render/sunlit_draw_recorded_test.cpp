@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "device/device_lights.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
 #include "device_test_support.h"
 #include "foundation/linked_list.h"

@@ -14,16 +14,16 @@
 #include <memory>
 #include <vector>
 
-#include "device/effect_compile.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
+#include "device/effects/effect_compile.h"
+#include "device/effects/effect_params.h"
+#include "device/buffers/effect_storage.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device_test_support.h"
 #include "foundation/linked_list.h"
 #include "mesh/bsp/bsp_list.h"
-#include "device/mesh_to_buffer.h"
+#include "device/buffers/mesh_to_buffer.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "mesh/primitives/primitives.h"

@@ -3,10 +3,10 @@
 // read, the clone pass's source checks, and the overlays (marker, flares, fog layers, particles,
 // links), watched through the render states handed to the device.
 
-#include "device/device_effect_table.h"
-#include "device/device_lights.h"
-#include "device/effect_buffer.h"
-#include "device/effect_storage.h"
+#include "device/effects/device_effect_table.h"
+#include "device/lights/device_lights.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/effect_storage.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "device/compiled_effect.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
+#include "device/effects/compiled_effect.h"
+#include "device/effects/effect_params.h"
 #include "effect_test_kit.h"
 
 // An effect declaring the matrices (arrays as "NAME[n]"), vectors and textures named.

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "device/atlas_grid.h"
 #include "device/device_utils.h"
-#include "device/light_map_atlas.h"
-#include "device/texture_slots.h"
+#include "device/lights/atlas_grid.h"
+#include "device/lights/light_map_atlas.h"
+#include "device/textures/texture_slots.h"
 #include "mesh/mesh_swap.h"
 #include "scene/pack/embedded_files.h"
 #include "scene_fixtures.h"

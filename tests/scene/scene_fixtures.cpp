@@ -1,6 +1,6 @@
 #include "scene_fixtures.h"
 
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "device/d3d11/device_d3d11.h"
 
 namespace {

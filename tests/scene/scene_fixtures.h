@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "device/effect_buffer.h"
+#include "device/buffers/effect_buffer.h"
 #include "device/render_device.h"
 #include "mesh/mesh_object.h"
 #include "scene/objects/object_tables.h"

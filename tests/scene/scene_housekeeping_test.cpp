@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "device/device_lights.h"
-#include "device/effect_storage.h"
-#include "device/texture_store.h"
+#include "device/lights/device_lights.h"
+#include "device/buffers/effect_storage.h"
+#include "device/textures/texture_store.h"
 #include "mesh/mesh_object.h"
-#include "device/vertex_formats.h"
+#include "device/buffers/vertex_formats.h"
 #include "player/builtin_textures.h"
 #include "player/scene_objects.h"
 #include "player/selection_state.h"

@@ -1,6 +1,6 @@
 // The main scene behind the player's per-frame steps.
 
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "player/frame_refresh.h"

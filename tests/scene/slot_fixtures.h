@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "device/device_log.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_store.h"
 #include "scene/scene_image_hooks.h"
 #include "scene/textures/slot_uploads.h"
 #include "scene_fixtures.h"

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "device/effect_compile.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
+#include "device/effects/effect_compile.h"
+#include "device/effects/effect_params.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "platform/window/window_system.h"
 #include "render/effects/builtin_effect_draw.h"

@@ -26,7 +26,7 @@
 
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "gui/dialog_draw.h"
 #include "gui/dialog_model.h"
 #include "foundation/abi.h"

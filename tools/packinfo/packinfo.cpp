@@ -12,9 +12,9 @@
 
 #include "mesh/mesh_record.h"
 #include "scene/bones/bone_tree.h"
-#include "device/atlas_grid.h"
+#include "device/lights/atlas_grid.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "scene/objects/model_file.h"

@@ -46,14 +46,14 @@
 #include <string>
 #include <vector>
 
-#include "device/effect_params.h"
+#include "device/effects/effect_params.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "gui/gui_install.h"
 #include "mesh/mesh_record.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "platform/window/window_system.h"
 #include "player/builtin_textures.h"

@@ -37,7 +37,7 @@
 // be read or written.
 
 #include "device/render_device.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "device/d3d11/device_d3d11.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"

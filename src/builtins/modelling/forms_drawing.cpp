@@ -4,9 +4,9 @@
 
 #include "builtins/modelling/forms_state.h"
 
-#include "device/line_batches.h"
+#include "device/draw/line_batches.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "modelling/forms/form_picking.h"
 #include "modelling/forms/form_records.h"

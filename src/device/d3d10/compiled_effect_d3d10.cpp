@@ -2,7 +2,7 @@
 // effect, its technique "T0" applied pass by pass. The translation, the error texts and the passes'
 // render states are the shared layer's.
 
-#include "device/compiled_effect.h"
+#include "device/effects/compiled_effect.h"
 
 #include <algorithm>
 #include <cstdlib>

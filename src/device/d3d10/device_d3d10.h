@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "device/compiled_effect.h"
-#include "device/effect_buffer.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/effects/compiled_effect.h"
 #include "device/render_device.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_store.h"
 #include "platform/d3d10/d3d10_device.h"
 #include "platform/d3d10/d3dx10_effect.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "device/buffers/effect_storage.h"
 #include "device/d3d10/device_d3d10.h"
-#include "device/effect_storage.h"
 
 namespace {
 

@@ -2,19 +2,19 @@
 // the streams and index buffer bound on the device, and the technique's passes applied by the effect
 // framework, each with its render-state block.
 
-#include "device/object_draw.h"
+#include "device/draw/object_draw.h"
 
 #include <string>
 
-#include "device/compiled_effect.h"
+#include "device/buffers/group_binding.h"
+#include "device/buffers/vertex_formats.h"
 #include "device/d3d10/device_internal.h"
 #include "device/d3d11/input_layouts.h"
-#include "device/device_effect_choice.h"
 #include "device/device_log.h"
-#include "device/group_binding.h"
+#include "device/effects/compiled_effect.h"
+#include "device/effects/device_effect_choice.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/vertex_formats.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
+#include "device/buffers/effect_storage.h"
 #include "device/d3d10/device_internal.h"
 #include "device/device_log.h"
-#include "device/effect_storage.h"
 #include "device/initial_states.h"
-#include "device/render_targets.h"
 #include "device/state_switcher.h"
-#include "device/texture_store.h"
+#include "device/textures/render_targets.h"
+#include "device/textures/texture_store.h"
 #include "platform/timer/startup_trace.h"
 #include "platform/window/window_system.h"
 

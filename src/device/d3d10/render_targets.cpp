@@ -1,6 +1,6 @@
 // The 24 secondary surfaces on Direct3D 10.1 and their read-back.
 
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 
 #include "device/d3d10/device_internal.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "device/d3d10/device_d3d10.h"
-#include "device/texture_pixels.h"
+#include "device/textures/texture_pixels.h"
 
 namespace {
 

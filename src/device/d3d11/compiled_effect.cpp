@@ -1,4 +1,4 @@
-#include "device/compiled_effect.h"
+#include "device/effects/compiled_effect.h"
 
 #include <algorithm>
 #include <atomic>

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "device/compiled_effect.h"
+#include "device/buffers/effect_buffer.h"
 #include "device/d3d11/input_layouts.h"
-#include "device/effect_buffer.h"
+#include "device/effects/compiled_effect.h"
 #include "device/render_device.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_store.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "platform/hlsl/hlsl_compiler.h"
 

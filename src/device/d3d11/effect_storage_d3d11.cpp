@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/vertex_formats.h"
 #include "device/d3d11/device_d3d11.h"
-#include "device/effect_storage.h"
-#include "device/vertex_formats.h"
 
 namespace {
 

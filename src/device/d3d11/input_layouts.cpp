@@ -2,8 +2,8 @@
 
 #include "device/d3d11/input_layouts.h"
 
-#include "device/effect_buffer.h"
-#include "device/vertex_formats.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/vertex_formats.h"
 
 int32_t devInputLayoutElements(int32_t code, int32_t flags, D3D11_INPUT_ELEMENT_DESC* elements) {
     InputElement shared[INPUT_LAYOUT_MAX_ELEMENTS];

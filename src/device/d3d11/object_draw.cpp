@@ -1,17 +1,17 @@
-#include "device/object_draw.h"
+#include "device/draw/object_draw.h"
 
 #include <string>
 
-#include "device/compiled_effect.h"
-#include "device/device_effect_choice.h"
+#include "device/effects/compiled_effect.h"
+#include "device/effects/device_effect_choice.h"
 #include "device/d3d11/device_internal.h"
 #include "device/device_log.h"
-#include "device/effect_storage.h"
-#include "device/face_group.h"
-#include "device/group_binding.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/face_group.h"
+#include "device/buffers/group_binding.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/vertex_formats.h"
+#include "device/buffers/vertex_formats.h"
 
 namespace {
 

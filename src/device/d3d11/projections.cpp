@@ -1,6 +1,6 @@
 // Projections and picking on Direct3D 11: the engine's own matrix code.
 
-#include "device/quad_batches.h"
+#include "device/draw/quad_batches.h"
 #include "device/view_matrices.h"
 
 void devSetOrtho(RenderDevice& device, float sx, float sy) { devEngineSetOrtho(device, sx, sy); }

@@ -1,4 +1,4 @@
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 
 #include "device/d3d11/device_internal.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "device/d3d11/device_d3d11.h"
-#include "device/texture_pixels.h"
+#include "device/textures/texture_pixels.h"
 
 namespace {
 

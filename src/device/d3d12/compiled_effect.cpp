@@ -3,7 +3,7 @@
 // tables take. A compile may run on the effect-compile workers: its registration on the device's lists
 // and its slots are taken under their locks.
 
-#include "device/compiled_effect.h"
+#include "device/effects/compiled_effect.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +14,7 @@
 
 #include "device/d3d12/device_internal.h"
 #include "device/device_log.h"
-#include "device/effect_compile.h"
+#include "device/effects/effect_compile.h"
 #include "platform/hlsl/hlsl_reflection.h"
 #include "platform/d3d12/d3d_compiler.h"
 #include "shader/translator.h"

@@ -14,11 +14,11 @@
 #include <mutex>
 #include <vector>
 
-#include "device/compiled_effect.h"
-#include "device/effect_buffer.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/vertex_formats.h"
+#include "device/effects/compiled_effect.h"
 #include "device/render_device.h"
-#include "device/texture_store.h"
-#include "device/vertex_formats.h"
+#include "device/textures/texture_store.h"
 #include "foundation/linked_list.h"
 #include "platform/d3d12/d3d12_stand_in.h"
 #include "platform/d3d12/dxgi_shapes.h"

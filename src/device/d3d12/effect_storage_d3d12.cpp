@@ -5,13 +5,13 @@
 // Indices and morph keys always reach default-heap buffers by copy. Nothing a submitted list may
 // read is released or rewritten: replaced upload buffers and freed resources wait on release lists.
 
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
 
 #include <cstring>
 
+#include "device/buffers/vertex_formats.h"
 #include "device/d3d12/device_internal.h"
 #include "device/device_log.h"
-#include "device/vertex_formats.h"
 
 namespace {
 

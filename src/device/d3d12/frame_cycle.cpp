@@ -7,10 +7,10 @@
 
 #include <cstdio>
 
+#include "device/buffers/effect_storage.h"
 #include "device/d3d12/device_internal.h"
 #include "device/device_log.h"
 #include "device/device_utils.h"
-#include "device/effect_storage.h"
 #include "device/initial_states.h"
 #include "device/state_switcher.h"
 #include "platform/d3d12/win_event.h"

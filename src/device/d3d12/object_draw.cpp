@@ -3,20 +3,20 @@
 // drawn again with nothing changed keeps the state and root signature already on the list. The list
 // is submitted every 257 draws, so the GPU starts on long frames before they end.
 
-#include "device/object_draw.h"
+#include "device/draw/object_draw.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "device/compiled_effect.h"
+#include "device/buffers/group_binding.h"
 #include "device/d3d12/device_internal.h"
-#include "device/device_effect_choice.h"
-#include "device/effect_params.h"
-#include "device/group_binding.h"
-#include "device/quad_batches.h"
+#include "device/draw/quad_batches.h"
+#include "device/effects/compiled_effect.h"
+#include "device/effects/device_effect_choice.h"
+#include "device/effects/effect_params.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <cstring>
 #include <string>
 
+#include "device/buffers/effect_storage.h"
 #include "device/d3d12/device_internal.h"
 #include "device/device_log.h"
 #include "device/device_matrices.h"
-#include "device/effect_storage.h"
 #include "device/initial_states.h"
-#include "device/render_targets.h"
 #include "device/state_switcher.h"
-#include "device/texture_store.h"
+#include "device/textures/render_targets.h"
+#include "device/textures/texture_store.h"
 #include "platform/d3d12/win_event.h"
 #include "platform/timer/startup_trace.h"
 #include "platform/window/window_system.h"

@@ -2,7 +2,7 @@
 // the target heaps and a shader-visible slot of their own), their read-back and the back buffer's,
 // and the viewport and scissor, which reach a command list with the next pipeline state.
 
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "device/d3d12/device_internal.h"
-#include "device/texture_pixels.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_pixels.h"
+#include "device/textures/texture_store.h"
 
 #include <directx/d3dx12.h>
 

@@ -7,9 +7,9 @@
 #include <new>
 #include <vector>
 
-#include "device/quad_batches.h"
+#include "device/draw/quad_batches.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 
 BitmapFont scriptFonts[SCRIPT_FONT_COUNT];
 int32_t currentFontSlot = -1;

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_buffers.h"
+#include "device/buffers/mesh_to_buffer.h"
 #include "device/device_log.h"
-#include "device/effect_buffer.h"
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
-#include "device/mesh_buffers.h"
-#include "device/mesh_to_buffer.h"
+#include "device/effects/effect_compile.h"
 #include "foundation/mat4.h"
 #include "gui/fonts/text3d_glyph.h"
 #include "mesh/mesh_bounds.h"

@@ -12,7 +12,7 @@
 
 #include "device/device_log.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "foundation/crt_random.h"
 #include "foundation/memory_budget.h"
 #include "gui/images/image_file.h"

@@ -1,8 +1,8 @@
 #include "modelling/forms/form_picking.h"
 
 #include <cmath>
-#include "device/line_batches.h"
-#include "device/texture_slots.h"
+#include "device/draw/line_batches.h"
+#include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "modelling/forms/form_records.h"
 #include "player/frame_drive.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device/effect_buffer.h"
-#include "device/effect_storage.h"
-#include "device/mesh_buffers.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_buffers.h"
 #include "foundation/mat4.h"
 #include "mesh/mapping/texture_projection.h"
 #include "mesh/mesh_bounds.h"

@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_buffers.h"
 #include "device/device_log.h"
-#include "device/draw_selection.h"
-#include "device/effect_buffer.h"
-#include "device/effect_compile.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
-#include "device/mesh_buffers.h"
-#include "device/object_draw.h"
+#include "device/draw/draw_selection.h"
+#include "device/draw/object_draw.h"
+#include "device/effects/effect_compile.h"
+#include "device/effects/effect_params.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "foundation/mat4.h"

@@ -2,7 +2,7 @@
 
 #include "reduvizuz/bodies/scene_transform.h"
 
-#include "device/device_lights.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"

@@ -7,8 +7,8 @@
 #include "reduvizuz/families.h"
 #include "reduvizuz/interpreter.h"
 
-#include "device/device_lights.h"
-#include "device/light_slots.h"
+#include "device/lights/device_lights.h"
+#include "device/lights/light_slots.h"
 #include "mesh/mesh_record.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/tag_markers.h"

@@ -4,7 +4,7 @@
 
 #include "reduvizuz/families.h"
 
-#include "device/device_lights.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
 #include "mesh/mesh_builder.h"
 #include "mesh/mesh_object.h"

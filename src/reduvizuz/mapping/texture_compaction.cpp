@@ -1,6 +1,6 @@
 #include "reduvizuz/mapping/texture_compaction.h"
 
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "mesh/mesh_object.h"
 #include "scene/scene_context.h"
 #include "scene/textures/slot_uploads.h"

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/draw_selection.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
-#include "device/object_draw.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/vertex_formats.h"
+#include "device/draw/draw_selection.h"
+#include "device/draw/object_draw.h"
+#include "device/effects/effect_params.h"
 #include "device/render_device.h"
-#include "device/vertex_formats.h"
 #include "foundation/mat4.h"
 
 int32_t builtinQuadFormatFlags(const char* vertexFormat)

@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_buffers.h"
 #include "device/device_log.h"
-#include "device/effect_buffer.h"
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
-#include "device/mesh_buffers.h"
+#include "device/effects/effect_compile.h"
 #include "device/render_device.h"
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "device/effect_storage.h"
-#include "device/light_map_atlas.h"
+#include "device/buffers/effect_storage.h"
+#include "device/lights/light_map_atlas.h"
 #include "render/effects/builtin_effect_table.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_hooks.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "device/effect_params.h"
+#include "device/effects/effect_params.h"
 #include "render/effects/builtin_effect_table.h"
 
 const SamplerKind SAMPLER_KINDS[SAMPLER_BINDING_KINDS] = {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "device/effect_buffer.h"
-#include "device/effect_params.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/effects/effect_params.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "mesh/mesh_record.h"
 #include "render/object_status.h"
 #include "render/passes/lit_draw.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "device/device_lights.h"
-#include "device/draw_selection.h"
-#include "device/effect_buffer.h"
-#include "device/light_geometry.h"
-#include "device/object_draw.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/draw/draw_selection.h"
+#include "device/draw/object_draw.h"
+#include "device/lights/device_lights.h"
+#include "device/lights/light_geometry.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "host/running_program.h"

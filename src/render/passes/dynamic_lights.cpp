@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device/device_lights.h"
 #include "device/device_log.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
 #include "mesh/mesh_record.h"
 #include "render/object_status.h"

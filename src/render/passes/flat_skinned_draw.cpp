@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "device/device_lights.h"
-#include "device/draw_selection.h"
-#include "device/effect_buffer.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
-#include "device/object_draw.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/effect_storage.h"
+#include "device/draw/draw_selection.h"
+#include "device/draw/object_draw.h"
+#include "device/effects/effect_params.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "mesh/mesh_record.h"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "device/effect_buffer.h"
-#include "device/effect_params.h"
-#include "device/object_draw.h"
-#include "device/quad_batches.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/draw/object_draw.h"
+#include "device/draw/quad_batches.h"
+#include "device/effects/effect_params.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "render/passes/broadcasts.h"

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <iterator>
 
-#include "device/device_lights.h"
-#include "device/draw_selection.h"
-#include "device/effect_buffer.h"
-#include "device/effect_params.h"
-#include "device/object_draw.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/vertex_formats.h"
+#include "device/draw/draw_selection.h"
+#include "device/draw/object_draw.h"
+#include "device/effects/effect_params.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/vertex_formats.h"
 #include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"

@@ -1,11 +1,11 @@
 #include "render/passes/material_hooks.h"
 
-#include "device/compiled_effect.h"
-#include "device/draw_selection.h"
-#include "device/effect_buffer.h"
-#include "device/group_binding.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/group_binding.h"
+#include "device/draw/draw_selection.h"
+#include "device/effects/compiled_effect.h"
 #include "device/render_device.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_store.h"
 #include "scene/scene_context.h"
 
 int32_t hookTextureBase = 0;

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "device/draw_selection.h"
-#include "device/effect_buffer.h"
-#include "device/effect_params.h"
-#include "device/light_map_atlas.h"
-#include "device/object_draw.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/draw/draw_selection.h"
+#include "device/draw/object_draw.h"
+#include "device/effects/effect_params.h"
+#include "device/lights/light_map_atlas.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/render_targets.h"
+#include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "render/object_status.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "device/device_matrices.h"
-#include "device/line_batches.h"
+#include "device/draw/line_batches.h"
 #include "device/render_device.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "device/device_lights.h"
 #include "device/device_matrices.h"
-#include "device/draw_selection.h"
-#include "device/effect_params.h"
-#include "device/object_draw.h"
-#include "device/quad_batches.h"
+#include "device/draw/draw_selection.h"
+#include "device/draw/object_draw.h"
+#include "device/draw/quad_batches.h"
+#include "device/effects/effect_params.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/render_targets.h"
+#include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "scene/builtin_effects.h"

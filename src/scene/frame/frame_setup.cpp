@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "device/device_lights.h"
-#include "device/effect_params.h"
+#include "device/lights/device_lights.h"
+#include "device/effects/effect_params.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "device/state_switcher.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_store.h"
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "scene/secondary/secondary_scene.h"

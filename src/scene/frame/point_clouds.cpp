@@ -1,9 +1,9 @@
 #include "scene/frame/point_clouds.h"
 
-#include "device/draw_selection.h"
-#include "device/effect_params.h"
-#include "device/mesh_to_buffer.h"
-#include "device/object_draw.h"
+#include "device/draw/draw_selection.h"
+#include "device/effects/effect_params.h"
+#include "device/buffers/mesh_to_buffer.h"
+#include "device/draw/object_draw.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "device/device_lights.h"
-#include "device/effect_storage.h"
-#include "device/light_geometry.h"
+#include "device/buffers/effect_storage.h"
+#include "device/lights/device_lights.h"
+#include "device/lights/light_geometry.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "mesh/bsp/bsp_environment.h"
 #include "mesh/collision/collision_object.h"
 #include "mesh/mesh_bounds.h"

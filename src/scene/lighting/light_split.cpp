@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "device/mesh_to_buffer.h"
+#include "device/buffers/mesh_to_buffer.h"
 #include "device/render_device.h"
 #include "mesh/bsp/bsp_clip.h"
 #include "mesh/bsp/bsp_list.h"

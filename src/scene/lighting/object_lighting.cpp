@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "device/light_map_atlas.h"
+#include "device/lights/light_map_atlas.h"
 #include "device/render_device.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "foundation/mat4.h"
 #include "mesh/mapping/planar_charts.h"
 #include "mesh/mesh_object.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "device/light_map_atlas.h"
+#include "device/lights/light_map_atlas.h"
 #include "device/render_device.h"
 #include "mesh/bsp/bsp_list.h"
 #include "mesh/mesh_bounds.h"

@@ -11,7 +11,7 @@
 #include "device/device_utils.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "foundation/mat4.h"
 #include "foundation/quat.h"
 #include "mesh/mesh_object.h"

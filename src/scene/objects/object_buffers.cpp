@@ -4,11 +4,11 @@
 #include <initializer_list>
 #include <utility>
 
-#include "device/effect_buffer.h"
-#include "device/effect_params.h"
-#include "device/effect_storage.h"
-#include "device/mesh_buffers.h"
-#include "device/mesh_to_buffer.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/effects/effect_params.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_buffers.h"
+#include "device/buffers/mesh_to_buffer.h"
 #include "device/render_device.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "device/render_device.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_swap.h"
 #include "scene/bones/bone_tree.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "device/device_utils.h"
-#include "device/light_map_atlas.h"
+#include "device/lights/light_map_atlas.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_swap.h"
 #include "scene/pack/scene_pack_parse.h"

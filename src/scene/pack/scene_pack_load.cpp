@@ -7,14 +7,14 @@
 #include <mutex>
 #include <vector>
 
-#include "device/device_lights.h"
+#include "device/buffers/mesh_to_buffer.h"
 #include "device/device_log.h"
 #include "device/device_utils.h"
-#include "device/light_map_atlas.h"
-#include "device/mesh_to_buffer.h"
+#include "device/lights/device_lights.h"
+#include "device/lights/light_map_atlas.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "mesh/bsp/bsp_list.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/atlas_grid.h"
-#include "device/light_map_atlas.h"
+#include "device/lights/atlas_grid.h"
+#include "device/lights/light_map_atlas.h"
 #include "device/render_device.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_swap.h"

@@ -2,9 +2,9 @@
 
 #include "host/include_reader.h"
 #include "player/project_texts.h"
-#include "device/light_map_atlas.h"
+#include "device/lights/light_map_atlas.h"
 #include "device/render_device.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"

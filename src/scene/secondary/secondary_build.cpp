@@ -6,10 +6,10 @@
 #include <cstring>
 #include <thread>
 
-#include "device/atlas_grid.h"
+#include "device/lights/atlas_grid.h"
 #include "device/device_log.h"
 #include "device/render_device.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_store.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "player/data_folders.h"

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "device/device_log.h"
-#include "device/draw_selection.h"
-#include "device/effect_buffer.h"
+#include "device/draw/draw_selection.h"
+#include "device/buffers/effect_buffer.h"
 #include "foundation/mat4.h"
 #include "host/builtin_table.h"
 #include "host/running_program.h"

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/atlas_grid.h"
 #include "device/device_log.h"
-#include "device/light_map_atlas.h"
+#include "device/lights/atlas_grid.h"
+#include "device/lights/light_map_atlas.h"
 #include "device/render_device.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "host/running_program.h"
 #include "scene/objects/clone_slots.h"
 #include "scene/scene_context.h"

@@ -10,10 +10,10 @@
 
 #include "device/device_log.h"
 #include "device/device_utils.h"
-#include "device/light_map_atlas.h"
+#include "device/lights/light_map_atlas.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "foundation/packed_section.h"
 #include "host/texture_pixels.h"
 #include "player/frame_hooks.h"

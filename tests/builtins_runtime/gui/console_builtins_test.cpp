@@ -6,9 +6,9 @@
 #include "../runtime_test_support.h"
 
 #include "builtins/runtime/gui/text_console.h"
-#include "device/quad_batches.h"
-#include "device/render_targets.h"
+#include "device/draw/quad_batches.h"
 #include "device/state_switcher.h"
+#include "device/textures/render_targets.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/startup_fonts.h"
 #include "player/frame_drive.h"

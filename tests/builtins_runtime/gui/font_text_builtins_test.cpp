@@ -6,9 +6,9 @@
 
 #include "bone_fixtures.h"
 
-#include "device/quad_batches.h"
-#include "device/render_targets.h"
+#include "device/draw/quad_batches.h"
 #include "device/state_switcher.h"
+#include "device/textures/render_targets.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/font_atlas_builder.h"
 #include "gui/fonts/startup_fonts.h"

@@ -4,7 +4,7 @@
 
 #include "../gui_rows_fixture.h"
 
-#include "device/texture_store.h"
+#include "device/textures/texture_store.h"
 #include "gui/images/png_codec.h"
 #include "gui/toolbar.h"
 #include "platform/fonts/system_fonts.h"

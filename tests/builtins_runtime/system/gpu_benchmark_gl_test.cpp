@@ -2,10 +2,10 @@
 // surface was drawn on and the back buffer is the target again.
 
 #include "builtins/runtime/system/gpu_benchmark.h"
-#include "device/render_targets.h"
 #include "device/state_codes.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/render_targets.h"
+#include "device/textures/texture_slots.h"
 #include "device_test_support.h"
 
 #include <cstdlib>

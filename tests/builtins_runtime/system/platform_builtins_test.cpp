@@ -1,8 +1,8 @@
 #include "../runtime_test_support.h"
 
 #include "device/render_device.h"
-#include "device/render_targets.h"
 #include "device/state_codes.h"
+#include "device/textures/render_targets.h"
 #include "player/display_state.h"
 
 #include <cmath>

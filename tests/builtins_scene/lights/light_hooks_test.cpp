@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "device/light_slots.h"
+#include "device/lights/light_slots.h"
 #include "device/render_device.h"
 #include "foundation/linked_list.h"
 #include "foundation/mat4.h"

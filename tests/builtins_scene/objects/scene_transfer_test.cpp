@@ -5,7 +5,7 @@
 
 #include "builtins/scene/objects/added_objects.h"
 #include "builtins/scene/scene_access.h"
-#include "device/light_map_atlas.h"
+#include "device/lights/light_map_atlas.h"
 #include "mesh/primitives/primitives.h"
 #include "physics/obb_tree.h"
 #include "physics/physics_bodies.h"

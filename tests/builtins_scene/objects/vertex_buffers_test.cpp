@@ -3,8 +3,8 @@
 
 #include "builtins/scene/objects/added_objects.h"
 #include "builtins/scene/scene_handlers.h"
-#include "device/effect_buffer.h"
-#include "device/face_group.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/face_group.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"

@@ -10,7 +10,7 @@
 #include "builtins/scene/objects/added_objects.h"
 #include "builtins/scene/scene_handlers.h"
 #include "device/render_device.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_store.h"
 #include "host/builtin_table.h"
 #include "host/running_program.h"
 #include "mesh/mesh_object.h"

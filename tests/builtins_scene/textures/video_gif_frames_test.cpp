@@ -9,7 +9,7 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/textures/texture_scene.h"
 #include "device/render_device.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device/d3d11/device_d3d11.h"
 #include "device_test_support.h"
 #include "gui/images/frame_video.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../rz_device_fixture.h"
-#include "device/device_lights.h"
+#include "device/lights/device_lights.h"
 #include "mesh/mesh_bounds.h"
 #include "player/keyframe_store.h"
 #include "reduvizuz/bodies/scene_transform.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "../rz_device_fixture.h"
-#include "device/device_lights.h"
+#include "device/lights/device_lights.h"
 #include "mesh/mesh_object.h"
 #include "scene/lighting/zone_links.h"
 #include "scene/scene_hooks.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "../rz_device_fixture.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "reduvizuz/mapping/texture_compaction.h"
 #include "reduvizuz/mapping/texture_merge.h"
 #include "scene/textures/slot_uploads.h"

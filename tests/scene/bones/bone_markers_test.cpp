@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/line_batches.h"
+#include "device/draw/line_batches.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"
 #include "mesh/mesh_object.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../scene_fixtures.h"
-#include "device/effect_buffer.h"
+#include "device/buffers/effect_buffer.h"
 #include "scene/frame/probe_projection.h"
 
 namespace {

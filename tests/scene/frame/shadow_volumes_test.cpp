@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "device/face_group.h"
+#include "device/buffers/face_group.h"
 #include "device/view_matrices.h"
 #include "../pass_fixtures.h"
 #include "scene/objects/object_effects.h"

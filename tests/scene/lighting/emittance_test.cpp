@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "../pass_fixtures.h"
-#include "device/texture_slots.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_slots.h"
+#include "device/textures/texture_store.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/tolerances.h"
 #include "scene/lighting/emittance.h"

@@ -5,7 +5,7 @@
 
 #include "../scene_fixtures.h"
 #include "../world_fixtures.h"
-#include "device/effect_buffer.h"
+#include "device/buffers/effect_buffer.h"
 #include "mesh/bsp/bsp_list.h"
 #include "mesh/mesh_builder.h"
 #include "scene/builtin_slots.h"

@@ -8,7 +8,7 @@
 
 #include "../pass_fixtures.h"
 #include "../world_fixtures.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "mesh/tolerances.h"
 #include "scene/lighting/emittance.h"
 #include "scene/lighting/merged_geometry.h"

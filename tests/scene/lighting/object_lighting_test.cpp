@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../scene_fixtures.h"
-#include "device/atlas_grid.h"
-#include "device/light_map_atlas.h"
+#include "device/lights/atlas_grid.h"
+#include "device/lights/light_map_atlas.h"
 #include "mesh/mapping/planar_charts.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "../scene_fixtures.h"
-#include "device/texture_slots.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_slots.h"
+#include "device/textures/texture_store.h"
 #include "mesh/mesh_object.h"
 #include "scene/objects/model_objects.h"
 

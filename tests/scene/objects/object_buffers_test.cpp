@@ -7,8 +7,8 @@
 
 #include "../registered_scenes.h"
 #include "../bone_fixtures.h"
-#include "device/effect_buffer.h"
-#include "device/effect_storage.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/effect_storage.h"
 #include "scene/builtin_slots.h"
 #include "scene/objects/object_buffers.h"
 #include "../scene_fixtures.h"

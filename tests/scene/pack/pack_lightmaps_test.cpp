@@ -6,7 +6,7 @@
 
 #include "../scene_fixtures.h"
 #include "../world_fixtures.h"
-#include "device/atlas_grid.h"
+#include "device/lights/atlas_grid.h"
 #include "device/render_device.h"
 #include "mesh/mesh_swap.h"
 #include "scene/pack/scene_pack_parse.h"

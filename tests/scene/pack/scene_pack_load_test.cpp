@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "device/atlas_grid.h"
-#include "device/texture_slots.h"
+#include "device/lights/atlas_grid.h"
+#include "device/textures/texture_slots.h"
 #include "mesh/mesh_swap.h"
 #include "../pack_fixtures.h"
 #include "player/keyframe_store.h"

@@ -8,7 +8,7 @@
 #include "builtins/scene/collision_results.h"
 #include "builtins/scene/scene_access.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "device/view_matrices.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"

@@ -6,8 +6,8 @@
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "device/quad_batches.h"
-#include "device/texture_slots.h"
+#include "device/draw/quad_batches.h"
+#include "device/textures/texture_slots.h"
 #include "gui/file_selector.h"
 #include "gui/fonts/bitmap_font.h"
 #include "player/data_folders.h"

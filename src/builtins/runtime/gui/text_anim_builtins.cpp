@@ -7,7 +7,7 @@
 
 #include "builtins/scene/scene_access.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "gui/fonts/bitmap_font.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"

@@ -4,8 +4,8 @@
 #include "builtins/runtime/gui/text_console.h"
 #include "builtins/runtime/text/text_routines.h"
 
-#include "device/quad_batches.h"
-#include "device/texture_slots.h"
+#include "device/draw/quad_batches.h"
+#include "device/textures/texture_slots.h"
 #include "gui/fonts/bitmap_font.h"
 #include "player/run_control.h"
 #include "render/draw_device.h"

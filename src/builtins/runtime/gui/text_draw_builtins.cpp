@@ -7,7 +7,7 @@
 #include "builtins/runtime/text/text_routines.h"
 
 #include "device/render_device.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/text_params.h"
 #include "render/draw_device.h"

@@ -7,7 +7,7 @@
 #include "builtins/runtime/runtime_handlers.h"
 
 #include "device/render_device.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "gui/dialog_model.h"
 #include "gui/images/png_codec.h"
 #include "gui/windowing.h"

@@ -4,7 +4,7 @@
 #include "builtins/runtime/maths/script_matrix.h"
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
-#include "device/effect_params.h"
+#include "device/effects/effect_params.h"
 #include "foundation/mat4.h"
 #include "foundation/vec.h"
 #include "scene/scene_context.h"

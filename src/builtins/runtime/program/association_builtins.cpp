@@ -5,7 +5,7 @@
 #include "builtins/runtime/runtime_handlers.h"
 
 #include "builtins/runtime/maths/script_matrix.h"
-#include "device/effect_params.h"
+#include "device/effects/effect_params.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

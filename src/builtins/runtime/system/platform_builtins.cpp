@@ -4,7 +4,7 @@
 #include "builtins/runtime/runtime_handlers.h"
 
 #include "device/render_device.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "player/display_state.h"
 #include "script/current_function.h"
 #include "script/script_program.h"

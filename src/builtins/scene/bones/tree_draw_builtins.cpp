@@ -9,7 +9,7 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 
-#include "device/effect_params.h"
+#include "device/effects/effect_params.h"
 #include "mesh/mesh_bounds.h"
 #include "scene/bones/bone_chain.h"
 #include "scene/scene_context.h"

@@ -12,7 +12,7 @@
 #include "scene/objects/clone_slots.h"
 #include "builtins/scene/effects/script_effects.h"
 
-#include "device/device_lights.h"
+#include "device/lights/device_lights.h"
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "player/frame_drive.h"

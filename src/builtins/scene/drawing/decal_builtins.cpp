@@ -5,7 +5,7 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 
-#include "device/quad_batches.h"
+#include "device/draw/quad_batches.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"
 #include "physics/physics_probes.h"

@@ -5,10 +5,10 @@
 #include "builtins/scene/scene_handlers.h"
 
 #include "builtins/scene/arg_objects.h"
-#include "device/line_batches.h"
-#include "device/quad_batches.h"
+#include "device/draw/line_batches.h"
+#include "device/draw/quad_batches.h"
 #include "device/render_device.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "foundation/vec.h"
 #include "host/builtin_text.h"
 #include "render/draw_device.h"

@@ -5,10 +5,10 @@
 #include "builtins/scene/effects/script_effects.h"
 #include "builtins/scene/scene_handlers.h"
 
-#include "device/compiled_effect.h"
-#include "device/effect_buffer.h"
+#include "device/buffers/effect_buffer.h"
+#include "device/effects/compiled_effect.h"
 #include "device/render_device.h"
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "player/frame_drive.h"
 #include "player/run_control.h"
 #include "render/draw_device.h"

@@ -4,11 +4,11 @@
 
 #include "builtins/scene/effects/script_effects.h"
 
+#include "device/buffers/effect_buffer.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_buffers.h"
 #include "device/device_log.h"
-#include "device/effect_buffer.h"
-#include "device/effect_compile.h"
-#include "device/effect_storage.h"
-#include "device/mesh_buffers.h"
+#include "device/effects/effect_compile.h"
 #include "render/draw_device.h"
 
 #include <cstdlib>

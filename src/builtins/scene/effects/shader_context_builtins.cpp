@@ -6,7 +6,7 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 
-#include "device/effect_buffer.h"
+#include "device/buffers/effect_buffer.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "scene/objects/object_effects.h"

@@ -11,8 +11,8 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/textures/image_slots.h"
 
-#include "device/device_lights.h"
-#include "device/effect_params.h"
+#include "device/effects/effect_params.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "foundation/mat4.h"

@@ -11,10 +11,10 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/effects/script_effects.h"
 
-#include "device/device_lights.h"
-#include "device/effect_params.h"
+#include "device/effects/effect_params.h"
+#include "device/lights/device_lights.h"
 #include "device/render_device.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "foundation/mat4.h"
 #include "foundation/plane.h"
 #include "mesh/mesh_record.h"

@@ -8,7 +8,7 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/textures/texture_scene.h"
 
-#include "device/effect_storage.h"
+#include "device/buffers/effect_storage.h"
 #include "device/render_device.h"
 #include "mesh/mesh_object.h"
 #include "physics/physics_environment.h"

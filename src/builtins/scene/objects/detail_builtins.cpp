@@ -6,10 +6,10 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 
-#include "device/draw_selection.h"
-#include "device/light_map_atlas.h"
+#include "device/draw/draw_selection.h"
+#include "device/lights/light_map_atlas.h"
 #include "device/render_device.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "render/draw_device.h"

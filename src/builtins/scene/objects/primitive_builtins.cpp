@@ -9,8 +9,8 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/textures/image_slots.h"
 
-#include "device/effect_storage.h"
-#include "device/mesh_to_buffer.h"
+#include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_to_buffer.h"
 #include "gui/fonts/text3d_font.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"

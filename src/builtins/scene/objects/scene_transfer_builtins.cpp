@@ -7,7 +7,7 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 
-#include "device/light_map_atlas.h"
+#include "device/lights/light_map_atlas.h"
 #include "mesh/mesh_object.h"
 #include "player/frame_hooks.h"
 #include "player/frame_refresh.h"

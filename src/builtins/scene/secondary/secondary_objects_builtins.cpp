@@ -11,8 +11,8 @@
 #include "builtins/scene/textures/image_slots.h"
 
 #include "device/render_device.h"
-#include "device/render_targets.h"
 #include "device/state_switcher.h"
+#include "device/textures/render_targets.h"
 #include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/collision/collision_prep.h"

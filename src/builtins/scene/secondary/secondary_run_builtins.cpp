@@ -8,7 +8,7 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/secondary/secondary_rows.h"
 
-#include "device/render_targets.h"
+#include "device/textures/render_targets.h"
 #include "foundation/linked_list.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_record.h"

@@ -6,8 +6,8 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/textures/image_slots.h"
 
-#include "device/texture_slots.h"
-#include "device/texture_store.h"
+#include "device/textures/texture_slots.h"
+#include "device/textures/texture_store.h"
 #include "foundation/file_path.h"
 #include "gui/dialog_model.h"
 #include "gui/images/image_file.h"

@@ -10,7 +10,7 @@
 #include "builtins/scene/textures/texture_scene.h"
 
 #include "builtins/runtime/maths/script_matrix.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "gui/images/frame_video.h"
 #include "gui/images/gif_codec.h"
 #include "foundation/file_note.h"

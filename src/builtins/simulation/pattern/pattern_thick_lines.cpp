@@ -5,7 +5,7 @@
 
 #include "builtins/simulation/simulation_handlers.h"
 
-#include "device/quad_batches.h"
+#include "device/draw/quad_batches.h"
 #include "device/render_device.h"
 #include "render/draw_device.h"
 #include "render/render_states.h"

@@ -8,10 +8,10 @@
 
 #include "builtins/scene/effects/script_effects.h"
 #include "builtins/scene/scene_access.h"
-#include "device/object_draw.h"
+#include "device/draw/object_draw.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "device/texture_slots.h"
+#include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "foundation/mat4.h"
 #include "mesh/mesh_object.h"

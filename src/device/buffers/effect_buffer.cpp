@@ -1,0 +1,6 @@
+#include "device/buffers/effect_buffer.h"
+
+EffectBuffer* constructEffectBuffer(EffectBuffer* buffer) {
+    *buffer = EffectBuffer();
+    return buffer;
+}

@@ -1,6 +1,0 @@
-#include "device/effect_buffer.h"
-
-EffectBuffer* constructEffectBuffer(EffectBuffer* buffer) {
-    *buffer = EffectBuffer();
-    return buffer;
-}
