@@ -6,8 +6,8 @@
 #include "ratio_reporter.h"
 #include "script_open_loop.h"
 
-#include "foundation/mat4.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/table_random.h"
 
 #include <string>
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "apps/player_setup.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "host/builtin_table.h"
 #include "mesh/collision/segment_hits.h"
 #include "mesh/mesh_bounds.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/physics_body.h"
 #include "physics/physics_deformables.h"
 #include "scene/bones/bone_tree.h"

@@ -10,7 +10,7 @@
 
 #include "builtins/simulation/particles/petals_emitters.h"
 #include "builtins/simulation/particles/petals_system.h"
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 #include "ratio_reporter.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "builtins/simulation/pattern/pattern_digits.h"
 #include "builtins/simulation/pattern/pattern_headers.h"
 #include "builtins/simulation/pattern/pattern_recogniser.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "host/builtin_table.h"
 #include "ratio_reporter.h"
 

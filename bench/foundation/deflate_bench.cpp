@@ -1,8 +1,8 @@
 // The own DEFLATE encoder and decoder against zlib on the same inputs (about 1 MB each of text,
 // binary and float mesh data). Each run times zlib as the reference inside the same loop and reports
 // sizes and speeds as ratios to it: own/zlib speed above 1 means the own code is faster.
-#include "foundation/deflate_decoder.h"
-#include "foundation/deflate_encoder.h"
+#include "foundation/packing/deflate_decoder.h"
+#include "foundation/packing/deflate_encoder.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

@@ -1,8 +1,8 @@
 // Dictionary trie against std::unordered_map: insert and look-up per key. After the runs the
 // program prints each trie figure as a ratio of the map's figure from the same run.
 
-#include "foundation/crt_random.h"
-#include "foundation/trie.h"
+#include "foundation/lists/trie.h"
+#include "foundation/maths/crt_random.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 // meshes. Ratios are time over reference time: below 1 is faster than the reference.
 #include "../ratio_reporter.h"
 
-#include "foundation/byte_reader.h"
-#include "foundation/chunk_stream.h"
+#include "foundation/streams/byte_reader.h"
+#include "foundation/streams/chunk_stream.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_serialize.h"

@@ -4,7 +4,7 @@
 
 #include "ratio_reporter.h"
 
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
 #include "reduvizuz/fracture/workers.h"

@@ -7,7 +7,7 @@
 
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "player/selection_state.h"
 #include "reduvizuz/interpreter.h"
 #include "reduvizuz/mapping/mapping_bodies.h"

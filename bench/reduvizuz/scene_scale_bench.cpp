@@ -3,7 +3,7 @@
 
 #include "ratio_reporter.h"
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"

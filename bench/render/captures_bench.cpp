@@ -14,7 +14,7 @@
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "player/frame_drive.h"
 #include "render/draw_device.h"
 #include "render/probe_capture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "device/render_device.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "ratio_reporter.h"
 #include "render/passes/frame_visibility.h"

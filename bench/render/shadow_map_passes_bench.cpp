@@ -14,7 +14,7 @@
 #include "device/render_device.h"
 #include "device/view_matrices.h"
 #include "device/d3d11/device_d3d11.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
 #include "platform/d3d11/d3d11_device.h"

@@ -14,7 +14,7 @@
 #include "device/draw/object_draw.h"
 #include "device/effects/effect_params.h"
 #include "device/render_device.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "player/scene_objects.h"

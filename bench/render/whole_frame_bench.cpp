@@ -17,7 +17,7 @@
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
 #include "player/frame_drive.h"

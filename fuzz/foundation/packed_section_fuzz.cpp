@@ -2,9 +2,9 @@
 // DEFLATE streams, where the table-driven decoder must agree with the bit-walking one.
 #include "deflate_walk.h"
 
-#include "foundation/byte_reader.h"
-#include "foundation/deflate_decoder.h"
-#include "foundation/packed_section.h"
+#include "foundation/packing/deflate_decoder.h"
+#include "foundation/packing/packed_section.h"
+#include "foundation/streams/byte_reader.h"
 
 #include <cstdio>
 #include <cstdlib>

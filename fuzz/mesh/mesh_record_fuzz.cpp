@@ -2,8 +2,8 @@
 // sleeping mesh. What an accepted record writes out must read back; after one more round (a text that
 // is empty by the length rule is dropped on reading) writing and reading give the same bytes. A
 // refused record must leave the target as it was.
-#include "foundation/byte_reader.h"
-#include "foundation/chunk_stream.h"
+#include "foundation/streams/byte_reader.h"
+#include "foundation/streams/chunk_stream.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_serialize.h"
 #include "mesh/mesh_swap.h"

@@ -2,7 +2,7 @@
 // option (0 .. 4) and the effect value (-1 .. 1) from the first six bytes, the rest as the image with
 // its true size (often shorter than w x h pixels), through newMarching's body with the outline offset
 // the player installs. The C runtime sequence restarts for every input.
-#include "foundation/crt_random.h"
+#include "foundation/maths/crt_random.h"
 #include "mesh/mesh_object.h"
 #include "modelling/border_morph.h"
 #include "reduvizuz/reduvizuz_install.h"

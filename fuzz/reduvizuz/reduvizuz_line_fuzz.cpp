@@ -10,7 +10,7 @@
 // the shape list and the random position are put back before every input, so inputs replay alike.
 // Lines end at line feeds; a line keeps its other control bytes (the interpreter strips tabs and
 // carriage returns itself).
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
 #include "modelling/fur.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/byte_reader.h"
-#include "foundation/packed_section.h"
+#include "foundation/packing/packed_section.h"
+#include "foundation/streams/byte_reader.h"
 #include "mesh/mesh_record.h"
 #include "scene/objects/model_file.h"
 

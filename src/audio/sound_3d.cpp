@@ -2,7 +2,7 @@
 
 #include "audio/sound_numbers.h"
 #include "audio/sound_objects.h"
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 #include "player/frame_drive.h"
 #include "player/view_camera.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 #include "platform/hlsl/hlsl_compiler.h"
 
 struct RenderDevice;

@@ -3,7 +3,7 @@
 // The matrix formulas of the device: perspective, the 2D projection and the viewport mapping. Shared
 // by every back end.
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 
 // All 0 but P[0] = sx, P[5] = 1 / tan(fov / 2), P[10] = far / (far - near), P[11] = 1,
 // P[14] = -near far / (far - near); fov is the vertical field of view in radians.

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "foundation/linked_list.h"
-#include "foundation/vec.h"
+#include "foundation/lists/linked_list.h"
+#include "foundation/maths/vec.h"
 
 // The performance-counter readings shared by devFrameTimer and devPresent: either restarts the
 // other's interval.

@@ -16,7 +16,7 @@
 #include "device/effects/device_effect_table.h"
 #include "device/lights/light_slots.h"
 #include "device/state_codes.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 
 struct WinWindow;
 struct TextureStore;

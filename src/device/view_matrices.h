@@ -4,8 +4,8 @@
 // the world (picking, frustum corners).
 
 #include "device/device_backend.h"
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 struct RenderDevice;
 

@@ -15,7 +15,7 @@
 
 #include "device/draw/quad_batches.h"
 #include "device/textures/texture_slots.h"
-#include "foundation/file_path.h"
+#include "foundation/streams/file_path.h"
 #include "gui/dialog_draw.h"
 #include "gui/dialog_model.h"
 #include "gui/dialog_pass.h"

@@ -3,8 +3,8 @@
 // Measuring and moving whole meshes: the object matrix and world copies, boxes, centres, radii,
 // recentring, baking transforms, face centres, edge statistics and appending.
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 struct MeshObject;
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct MeshObject;
 struct MeshFace;

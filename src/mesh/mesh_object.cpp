@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "foundation/pair_list.h"
+#include "foundation/lists/pair_list.h"
 #include "mesh/mesh_hooks.h"
 #include "mesh/mesh_swap.h"
 

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <type_traits>
 
-#include "foundation/linked_list.h"
-#include "foundation/mat4.h"
-#include "foundation/plane.h"
-#include "foundation/vec.h"
+#include "foundation/lists/linked_list.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/plane.h"
+#include "foundation/maths/vec.h"
 #include "mesh/physics_body.h"
 
 struct PairItem;

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "foundation/byte_reader.h"
-#include "foundation/chunk_stream.h"
+#include "foundation/streams/byte_reader.h"
+#include "foundation/streams/chunk_stream.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 

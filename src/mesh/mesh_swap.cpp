@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/byte_reader.h"
-#include "foundation/chunk_stream.h"
-#include "foundation/packed_section.h"
+#include "foundation/packing/packed_section.h"
+#include "foundation/streams/byte_reader.h"
+#include "foundation/streams/chunk_stream.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_serialize.h"
 #include "platform/files/private_files.h"

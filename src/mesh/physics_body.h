@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "foundation/mat4.h"
-#include "foundation/quat.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/quat.h"
+#include "foundation/maths/vec.h"
 
 struct MeshObject;
 struct ObbTreeNode;   // physics's collision tree node

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/chunk_stream.h"
+#include "foundation/streams/chunk_stream.h"
 #include "mesh/mesh_object.h"
 #include "platform/window/clipboard.h"
 #include "scene/bones/bone_section.h"

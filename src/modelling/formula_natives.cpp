@@ -3,7 +3,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "foundation/crt_random.h"
+#include "foundation/maths/crt_random.h"
 #include "scene/scene_context.h"
 #include "script/expressions/expr_operands.h"
 #include "script/script_records.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/mat4.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/table_random.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_builder.h"
 #include "mesh/mesh_normals.h"

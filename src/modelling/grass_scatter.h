@@ -11,7 +11,7 @@
 struct MeshObject;
 struct SceneContext;
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 // A point of the focused object's surface and its unit normal.
 struct SurfacePoint {

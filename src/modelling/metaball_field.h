@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include "device/buffers/effect_buffer.h"
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 #include "mesh/mesh_record.h"
 #include "modelling/tetra_polygonise.h"
 

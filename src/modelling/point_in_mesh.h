@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 #include "host/builtin_registration.h"
 
 struct MeshObject;

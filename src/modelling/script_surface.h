@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 #include "mesh/mesh_record.h"
 #include "modelling/surface_builder.h"
 #include "modelling/tetra_polygonise.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 #include "mesh/mesh_record.h"
 #include "modelling/tetra_polygonise.h"
 

@@ -6,7 +6,7 @@
 // loop makes no indirect call.
 
 #include <cstdint>
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct TetraCell {
     int32_t dx[8], dy[8], dz[8]; // corner offsets of the cell in hand

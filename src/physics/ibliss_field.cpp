@@ -1,7 +1,7 @@
 #include "physics/ibliss_field.h"
 
-#include "foundation/mat4.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/table_random.h"
 
 #include <cmath>
 #include <new>

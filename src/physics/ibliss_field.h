@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 constexpr int32_t IBLISS_MAX_SOURCES = 64;
 constexpr int32_t IBLISS_MAX_HALF_COUNT = 64;

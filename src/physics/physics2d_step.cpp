@@ -1,6 +1,6 @@
 #include "physics/physics2d_step.h"
 
-#include "foundation/mat_n.h"
+#include "foundation/maths/mat_n.h"
 #include "physics/physics2d_world.h"
 #include "script/run/run_stop.h"
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "foundation/linked_list.h"
+#include "foundation/lists/linked_list.h"
 
 constexpr int32_t PHYSICS2D_WORLD_COUNT = 16;
 constexpr int32_t PHYSICS2D_BODY_CAPACITY = 16384;   // per table (dynamic, static)

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/mat_n.h"
-#include "foundation/quat.h"
+#include "foundation/maths/mat_n.h"
+#include "foundation/maths/quat.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "physics/physics_math.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct BoneTree;
 struct SceneContext;

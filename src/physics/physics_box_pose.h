@@ -3,7 +3,7 @@
 // A collision-tree node's box placed in the world, and the box-against-box test's pose of it: data
 // only, for the world record (obb_world_box.h and physics_box_box.h make them).
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct ObbWorldBox {
     Vec3 centre;

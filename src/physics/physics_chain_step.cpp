@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/mat_n.h"
+#include "foundation/maths/mat_n.h"
 #include "mesh/physics_body.h"
 #include "physics/physics_constraints.h"
 #include "physics/physics_math.h"

@@ -9,7 +9,7 @@
 #include "physics/physics_settings.h"
 #include "physics/physics_tree_sphere.h"
 #include "physics/physics_world.h"
-#include "foundation/scalar_math.h"
+#include "foundation/maths/scalar_math.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"

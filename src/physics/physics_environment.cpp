@@ -1,6 +1,6 @@
 #include "physics/physics_environment.h"
 
-#include "foundation/linked_list.h"
+#include "foundation/lists/linked_list.h"
 #include "mesh/mesh_object.h"
 #include "physics/physics_pool.h"
 #include "physics/physics_threaded_step.h"

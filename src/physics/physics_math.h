@@ -2,8 +2,8 @@
 
 // Small vector helpers of the rigid-body code (row vectors, as Mat4 uses them).
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 inline Vec3 v3(float x, float y, float z) { return Vec3{x, y, z}; }
 inline Vec3 operator+(const Vec3& a, const Vec3& b) { return Vec3{a.x + b.x, a.y + b.y, a.z + b.z}; }

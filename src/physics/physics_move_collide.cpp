@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/mat4.h"
-#include "foundation/quat.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/quat.h"
 #include "mesh/collision/collision_object.h"
 #include "mesh/collision/collision_prep.h"
 #include "mesh/mesh_bounds.h"

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct PhysicsWorld;
 

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "foundation/quat.h"
+#include "foundation/maths/quat.h"
 #include "mesh/collision/segment_hits.h"
 #include "mesh/mesh_record.h"
 #include "mesh/physics_body.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/pair_list.h"
+#include "foundation/lists/pair_list.h"
 #include "mesh/mesh_record.h"
 #include "mesh/physics_body.h"
 #include "physics/obb_tree.h"

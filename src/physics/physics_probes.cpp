@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/scalar_math.h"
+#include "foundation/maths/scalar_math.h"
 #include "mesh/collision/segment_hits.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/quat.h"
+#include "foundation/maths/quat.h"
 #include "mesh/collision/collision_prep.h"
 #include "mesh/collision/deform_lattice.h"
 #include "mesh/mesh_bounds.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/pair_list.h"
+#include "foundation/lists/pair_list.h"
 #include "mesh/bsp/bsp_environment.h"
 #include "mesh/collision/collision_object.h"
 #include "mesh/mesh_bounds.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct MeshObject;
 struct PhysicsWorld;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/scalar_math.h"
+#include "foundation/maths/scalar_math.h"
 #include "physics/obb_tree.h"
 #include "physics/obb_world_box.h"
 #include "physics/physics_contact.h"

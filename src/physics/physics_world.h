@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/linked_list.h"
-#include "foundation/plane.h"
-#include "foundation/vec.h"
+#include "foundation/lists/linked_list.h"
+#include "foundation/maths/plane.h"
+#include "foundation/maths/vec.h"
 #include "physics/physics_box_pose.h"
 #include "physics/physics_contact.h"
 

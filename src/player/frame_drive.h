@@ -4,7 +4,7 @@
 // window size, the frame drawn (backdrop, grid, scene, glow), the frame step that runs LOOP() on top
 // of it, the frame-rate text, the end of the frame and its present, and the next time step.
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 
 #include <cstdint>
 

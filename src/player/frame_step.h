@@ -3,7 +3,7 @@
 // One frame step of the run: the script's LOOP() (while EXECUTESCRIPT is on), then the key-frame
 // playback by one frame. A single-play animation that passes its last key stops the run.
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 
 // Products of the device's world W, view V, projection P and viewport Vp, recomputed before each
 // LOOP(); the script's matrix built-ins read them. V is the camera's view (cameraView): the device's

@@ -5,8 +5,8 @@
 // operations, and placing the stopped scene at one key. Objects are reached through
 // keyframeObjects, which the scene installs; until it does there are none.
 
-#include "foundation/quat.h"
-#include "foundation/vec.h"
+#include "foundation/maths/quat.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,8 +6,8 @@
 // table at its static set-up. Until it does there are no objects and no plants, the pair reads -1
 // and the view adjustment is the identity.
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "device/buffers/mesh_buffers.h"
 #include "device/device_log.h"
 #include "device/effects/effect_params.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"

@@ -3,7 +3,7 @@
 // The camera state the shell and the key-frame animation place: eye, target and target offset, and
 // the main scene's orbit (distance and two angles in 1/4096 of a turn).
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

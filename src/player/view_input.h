@@ -5,7 +5,7 @@
 // that the wheel zooms and a right-button drag turns), and the camera placement of the frame (the
 // script's followed objects and points, then the view matrix).
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 #include "scene/scene_context.h"
 
 // Before world object `deleted` is removed (at least one world object): the last object named after

@@ -3,8 +3,8 @@
 // Small vector steps of the transform commands: sums, differences, scaling, a component by axis and
 // points or directions taken through a matrix as row vectors (p x M).
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

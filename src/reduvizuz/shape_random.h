@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 // Appends a point (the list's cursor is dropped); empties the list.
 void genShapeAppend(const Vec3& point);

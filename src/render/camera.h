@@ -8,8 +8,8 @@
 // cameraPlacement's (player/view_input.h) and the view matrix the player's viewMatrix. The main
 // scene's orbit is viewCamera's yaw, pitch and zoom; a secondary scene keeps its own in its record.
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

@@ -11,7 +11,7 @@
 #include "device/state_switcher.h"
 #include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "render/object_status.h"
 #include "render/opaque_pass.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct EffectBuffer;
 struct MeshObject;

@@ -4,7 +4,7 @@
 // dark blue-grey) and the editor grid (a 256 x 256 ground grid with coloured axes and tick markers at
 // the height of the highest world object), with the small services beside them.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include "device/lights/light_slots.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "foundation/linked_list.h"
+#include "foundation/lists/linked_list.h"
 #include "mesh/mesh_record.h"
 #include "render/object_status.h"
 #include "render/passes/broadcasts.h"

@@ -8,7 +8,7 @@
 #include "device/render_device.h"
 #include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "player/startup_meshes.h"
 #include "player/view_camera.h"

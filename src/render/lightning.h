@@ -4,7 +4,7 @@
 // a jagged line between its two end points. The jag comes from the start-up random table, each bolt
 // keeping its own read position, so a bolt flickers from frame to frame yet repeats from run to run.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 // Bounds-checked reads of the main scene's object tables and the small vector sums the frame's draws
 // share: a count is never read past the table, an index outside its table gives no object.
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 #include "scene/scene_context.h"
 
 #include <algorithm>

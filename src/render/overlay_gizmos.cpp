@@ -2,7 +2,7 @@
 
 #include "device/render_device.h"
 #include "device/view_matrices.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "render/draw_device.h"
 #include "render/projected_lines.h"

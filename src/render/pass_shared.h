@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "device/state_switcher.h"
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 #include "scene/scene_context.h"
 
 struct RenderDevice;

@@ -5,8 +5,8 @@
 // along a direction) and the camera of one probe face. Every view is drawn into the work surface
 // 50043 (secondary surface 5) at its size.
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 #include "player/image_record.h"
 
 #include <cstdint>

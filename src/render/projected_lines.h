@@ -4,7 +4,7 @@
 // device's kept object, view, projection and viewport matrices (each stage followed by the division by
 // w) and queued in the device's 2D line batch. They change no render state.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

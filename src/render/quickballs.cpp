@@ -14,7 +14,7 @@
 #include "device/textures/render_targets.h"
 #include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "player/frame_drive.h"
 #include "render/draw_device.h"

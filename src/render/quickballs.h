@@ -5,7 +5,7 @@
 // 6); the final pass draws each visible ball as a screen quad whose pixels turn the density
 // gradient into a normal, light it and look the colour texture up bent by it.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

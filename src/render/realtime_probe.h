@@ -5,7 +5,7 @@
 // tetrahedral probe four 120-degree ones; each view is drawn into a work surface and then warped into
 // its part of the destination by a mesh of panorama positions and view-image coordinates.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 #include <vector>

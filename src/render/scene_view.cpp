@@ -1,6 +1,6 @@
 #include "render/scene_view.h"
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "scene/scene_context.h"
 
 void setSceneViewMatrices(SceneContext* scene, const Vec3& eye, const Vec3& target) {

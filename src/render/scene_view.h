@@ -2,7 +2,7 @@
 
 // A scene's stored camera and view matrix, and the flag that its objects are drawn mirrored.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // transparent background and read back into an image, for a texture or an icon; and the box
 // resize the built-in makes it to the size the script asked for.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 #include "player/image_record.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "foundation/mat4.h"
-#include "foundation/quat.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/quat.h"
 #include "mesh/mesh_record.h"
 #include "player/keyframe_store.h"
 #include "player/view_camera.h"

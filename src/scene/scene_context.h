@@ -9,11 +9,11 @@
 #include <cstdint>
 
 #include "device/lights/light_slots.h"
-#include "foundation/first_use_table.h"
-#include "foundation/linked_list.h"
-#include "foundation/mat4.h"
-#include "foundation/plane.h"
-#include "foundation/vec.h"
+#include "foundation/lists/first_use_table.h"
+#include "foundation/lists/linked_list.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/plane.h"
+#include "foundation/maths/vec.h"
 #include "scene/objects/clone_slots.h"
 #include "scene/pack/scene_pack_header.h"
 #include "scene/textures/texture_slot.h"

@@ -2,7 +2,7 @@
 
 #include "device/device_log.h"
 #include "device/device_utils.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "player/keyframe_store.h"

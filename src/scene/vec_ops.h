@@ -2,8 +2,8 @@
 
 // Small vector helpers of the scene passes (row vectors: p' = p x M).
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 namespace sv {
 

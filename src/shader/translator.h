@@ -7,7 +7,7 @@
 //   shtFreeTranslator(*t);  delete t;
 // A translator is used by one thread at a time.
 
-#include "foundation/linked_list.h"
+#include "foundation/lists/linked_list.h"
 
 #include <cstddef>
 #include <cstdint>

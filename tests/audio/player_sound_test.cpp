@@ -6,7 +6,7 @@
 #include "audio/sound_numbers.h"
 #include "audio/sound_objects.h"
 #include "audio/tracker/tracker_module.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "platform/sound/sound_device.h"
 #include "player/frame_drive.h"
 #include "player/frame_hooks.h"

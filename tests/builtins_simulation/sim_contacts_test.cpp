@@ -4,7 +4,7 @@
 #include "sim_environment_fixture.h"
 
 #include "builtins/scene/collision_results.h"
-#include "foundation/linked_list.h"
+#include "foundation/lists/linked_list.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "scene/scene_context.h"
 #include "scene/textures/texture_slot.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 
 #include <cstdlib>
 #include <vector>

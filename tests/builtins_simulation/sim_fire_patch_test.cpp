@@ -4,7 +4,7 @@
 #include "sim_environment_fixture.h"
 
 #include "builtins/scene/scene_access.h"
-#include "foundation/scalar_math.h"
+#include "foundation/maths/scalar_math.h"
 
 #include <cmath>
 

@@ -21,7 +21,7 @@
 #include "device/state_switcher.h"
 #include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "gui/images/png_codec.h"
 #include "host/main_program.h"
 #include "mesh/mesh_bounds.h"

@@ -5,7 +5,7 @@
 #include "apps/player_setup.h"
 #include "builtins/simulation/particles/petals_emitters.h"
 #include "builtins/simulation/particles/petals_system.h"
-#include "foundation/crt_random.h"
+#include "foundation/maths/crt_random.h"
 #include "../host/builtin_call_args.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "sim_environment_fixture.h"
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "physics/physics_math.h"
 
 namespace {

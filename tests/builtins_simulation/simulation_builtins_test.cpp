@@ -1,6 +1,6 @@
 #include "builtins/simulation/builtins_simulation.h"
 
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "host/builtin_table.h"
 #include "../host/builtin_call_args.h"
 #include "script/script_records.h"

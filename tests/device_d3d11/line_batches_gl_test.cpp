@@ -12,7 +12,7 @@
 #include "device/state_switcher.h"
 #include "device/effects/effect_compile.h"
 #include "device_test_support.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 
 namespace {
 

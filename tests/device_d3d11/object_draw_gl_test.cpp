@@ -25,7 +25,7 @@
 #include "effect_kit_texts.h"
 #include "device/lights/device_lights.h"
 #include "device/buffers/mesh_buffers.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh_fixtures.h"
 
 namespace {

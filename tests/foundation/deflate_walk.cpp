@@ -1,6 +1,6 @@
 #include "deflate_walk.h"
 
-#include "foundation/deflate_tables.h"
+#include "foundation/packing/deflate_tables.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 inline Mat4 identityMat4()
 {

@@ -1,8 +1,8 @@
 #include "foundation/callback_helpers.h"
-#include "foundation/file_path.h"
-#include "foundation/pair_sort.h"
+#include "foundation/lists/pair_sort.h"
+#include "foundation/packing/zlib_uncompress.h"
+#include "foundation/streams/file_path.h"
 #include "foundation/text_clean.h"
-#include "foundation/zlib_uncompress.h"
 
 #include <unistd.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <memory>
 #include <random>
 
-#include "foundation/pair_list.h"
+#include "foundation/lists/pair_list.h"
 #include "mesh/collision/collision_prep.h"
 #include "mesh/collision/deform_lattice.h"
 #include "mesh/collision/mesh_contact.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/chunk_stream.h"
+#include "foundation/streams/chunk_stream.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_serialize.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/pair_list.h"
+#include "foundation/lists/pair_list.h"
 #include "mesh/collision/deform_lattice.h"
 #include "mesh/mesh_hooks.h"
 #include "mesh/mesh_object.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/byte_reader.h"
-#include "foundation/chunk_stream.h"
+#include "foundation/streams/byte_reader.h"
+#include "foundation/streams/chunk_stream.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_serialize.h"
 #include "mesh_fixtures.h"

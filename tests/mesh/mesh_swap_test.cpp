@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/chunk_stream.h"
+#include "foundation/streams/chunk_stream.h"
 #include "mesh/mesh_serialize.h"
 #include "mesh/mesh_swap.h"
 #include "mesh_fixtures.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/crt_random.h"
+#include "foundation/maths/crt_random.h"
 #include "manifold_check.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh_fixtures.h"

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "../host/builtin_call_args.h"
-#include "foundation/crt_random.h"
+#include "foundation/maths/crt_random.h"
 #include "modelling/formula_natives.h"
 #include "modelling/formula_table.h"
 #include "scene/scene_context.h"

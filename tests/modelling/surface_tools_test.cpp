@@ -14,7 +14,7 @@
 #include "device/buffers/effect_buffer.h"
 #include "device/buffers/effect_storage.h"
 #include "device_test_support.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"

@@ -1,6 +1,6 @@
 #include "physics/ibliss_field.h"
 
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "physics/physics2d_step.h"
 #include "physics/physics2d_world.h"
 
-#include "foundation/mat_n.h"
+#include "foundation/maths/mat_n.h"
 #include "physics2d_test_world.h"
 #include "script/run/run_stop.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/quat.h"
+#include "foundation/maths/quat.h"
 #include "physics/physics_bones_tree.h"
 #include "physics/physics_math.h"
 #include "physics_scene_fixture.h"

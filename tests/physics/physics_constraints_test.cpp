@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/mat_n.h"
+#include "foundation/maths/mat_n.h"
 #include "physics/physics_chain_step.h"
 #include "physics/physics_constraints.h"
 #include "physics/physics_math.h"

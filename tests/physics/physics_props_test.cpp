@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/quat.h"
+#include "foundation/maths/quat.h"
 #include "mesh/collision/deform_lattice.h"
 #include "mesh/mesh_swap.h"
 #include "physics/physics_bodies.h"

@@ -6,7 +6,7 @@
 #include <deque>
 #include <memory>
 
-#include "foundation/quat.h"
+#include "foundation/maths/quat.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"

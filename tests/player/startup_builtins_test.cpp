@@ -11,7 +11,7 @@
 #include "device/textures/texture_store.h"
 #include "device/d3d11/device_d3d11.h"
 #include "effect_test_kit.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/gui_install.h"
 #include "gui/images/environment_image.h"

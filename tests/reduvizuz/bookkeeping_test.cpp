@@ -5,7 +5,7 @@
 #include "device/render_device.h"
 #include "device/textures/render_targets.h"
 #include "device/d3d11/device_d3d11.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "player/added_refresh.h"
 #include "player/frame_hooks.h"

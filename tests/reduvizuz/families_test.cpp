@@ -3,7 +3,7 @@
 #include "rz_fixture.h"
 
 #include "../scene/bone_fixtures.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "reduvizuz/replace_steps.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"

@@ -11,7 +11,7 @@
 #include "device/textures/render_targets.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "mesh/primitives/primitives.h"

@@ -20,7 +20,7 @@
 #include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "device_test_support.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "host/main_program.h"
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"

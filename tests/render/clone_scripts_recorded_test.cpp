@@ -15,7 +15,7 @@
 #include "device/lights/device_lights.h"
 #include "device/render_device.h"
 #include "device_test_support.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "host/main_program.h"
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"

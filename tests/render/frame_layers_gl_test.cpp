@@ -6,7 +6,7 @@
 #include "device/state_switcher.h"
 #include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "player/frame_drive.h"
 #include "player/run_control.h"
 #include "render/draw_device.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "device/render_device.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"
 #include "render/passes/frame_visibility.h"

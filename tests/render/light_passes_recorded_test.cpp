@@ -17,7 +17,7 @@
 #include "device/textures/render_targets.h"
 #include "device/view_matrices.h"
 #include "device_test_support.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"
 #include "render/passes/light_pass_selections.h"

@@ -10,7 +10,7 @@
 #include "device/textures/texture_slots.h"
 #include "device/textures/texture_store.h"
 #include "device/view_matrices.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "player/startup_meshes.h"
 #include "player/view_camera.h"
 #include "render/draw_device.h"

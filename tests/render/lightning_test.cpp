@@ -4,7 +4,7 @@
 #include "device/effects/device_effect_table.h"
 #include "device/render_device.h"
 #include "device/view_matrices.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "player/startup_meshes.h"
 #include "player/view_camera.h"
 #include "render/draw_device.h"

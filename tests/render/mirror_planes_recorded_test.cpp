@@ -16,7 +16,7 @@
 #include "device/render_device.h"
 #include "device/textures/render_targets.h"
 #include "device_test_support.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"
 #include "render/mirror_planes.h"

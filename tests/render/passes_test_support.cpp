@@ -7,7 +7,7 @@
 
 #include "device/buffers/effect_storage.h"
 #include "device/effects/compiled_effect.h"
-#include "foundation/linked_list.h"
+#include "foundation/lists/linked_list.h"
 #include "host/builtin_table.h"
 #include "script/script_records.h"
 

@@ -14,7 +14,7 @@
 #include "device/buffers/vertex_formats.h"
 #include "device/device_utils.h"
 #include "device/buffers/mesh_buffers.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "player/input_state.h"

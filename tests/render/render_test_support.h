@@ -3,7 +3,7 @@
 // Pieces shared by the render tests: mesh objects placed in the main scene for the length of a test,
 // with the scene fields and camera globals the tests touch put back afterwards.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 #include <initializer_list>

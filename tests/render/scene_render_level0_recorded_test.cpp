@@ -13,7 +13,7 @@
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device_test_support.h"
-#include "foundation/linked_list.h"
+#include "foundation/lists/linked_list.h"
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"
 #include "render/closing_passes.h"

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 struct EffectBuffer;
 struct MeshObject;

@@ -11,7 +11,7 @@
 #include "device/buffers/face_group.h"
 #include "device/render_device.h"
 #include "device_test_support.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "passes_test_support.h"
 #include "render/passes/shadow_map_draws.h"

@@ -24,7 +24,7 @@
 #include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "device_test_support.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "mesh/primitives/primitives.h"

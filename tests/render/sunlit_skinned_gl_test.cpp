@@ -21,7 +21,7 @@
 #include "device/state_switcher.h"
 #include "device/textures/texture_slots.h"
 #include "device_test_support.h"
-#include "foundation/linked_list.h"
+#include "foundation/lists/linked_list.h"
 #include "mesh/bsp/bsp_list.h"
 #include "device/buffers/mesh_to_buffer.h"
 #include "mesh/mesh_object.h"

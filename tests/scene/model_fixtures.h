@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/packed_section.h"
+#include "foundation/packing/packed_section.h"
 
 struct ModelBytes {
     std::vector<uint8_t> b;

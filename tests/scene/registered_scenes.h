@@ -3,7 +3,7 @@
 // Registers a bare scene with a host scene the way a secondary scene's record is registered, for tests
 // of the passes that visit every registered scene.
 
-#include "foundation/linked_list.h"
+#include "foundation/lists/linked_list.h"
 #include "scene/scene_context.h"
 #include "scene/secondary/secondary_scene.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_hooks.h"
 #include "mesh/mesh_object.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/sine_constants.h"
+#include "foundation/maths/sine_constants.h"
 #include "jit_runner.h"
 #include "script/machine/jit_code_block.h"
 

@@ -44,7 +44,7 @@
 #include "device/buffers/vertex_formats.h"
 #include "device/view_matrices.h"
 #include "device/effects/effect_params.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "gui/fonts/text3d_font.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "gui/images/j2k_codec.h"
 #include "tool_args.h"
 

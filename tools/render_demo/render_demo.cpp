@@ -50,7 +50,7 @@
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "gui/gui_install.h"
 #include "mesh/mesh_record.h"
 #include "device/textures/render_targets.h"

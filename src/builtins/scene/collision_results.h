@@ -4,7 +4,7 @@
 // contact, placement and height queries write it; the result readers hand it to scripts), the probe
 // settings beside it, and the line-and-sphere test of the pick built-ins.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

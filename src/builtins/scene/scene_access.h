@@ -5,8 +5,8 @@
 // 0 .. count - 1, or a slot without an object, gives null: the handler then changes nothing and
 // answers its failure value.
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

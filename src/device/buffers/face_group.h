@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "foundation/linked_list.h"
+#include "foundation/lists/linked_list.h"
 
 struct FaceGroup {
     int32_t firstIndex;     // first index of the range

@@ -6,7 +6,7 @@
 #include "device/buffers/effect_storage.h"
 #include "device/buffers/mesh_reads.h"
 #include "device/buffers/vertex_formats.h"
-#include "foundation/edge_list.h"
+#include "foundation/lists/edge_list.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 #include "mesh/mesh_record.h"
 
 inline bool devVertexInMesh(const MeshObject* mesh, int32_t v) { return v >= 0 && v < mesh->vertexCount; }

@@ -8,7 +8,7 @@
 
 #include "device/buffers/effect_buffer.h"
 #include "device/buffers/face_group.h"
-#include "foundation/linked_list.h"
+#include "foundation/lists/linked_list.h"
 
 struct AtlasEntry;
 struct MeshObject;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "device/d3d10/device_d3d10.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "platform/d3d10/d3dx10_math.h"
 
 // Release the live object, create it again from the kept description and bind it (the depth-stencil

@@ -19,7 +19,7 @@
 #include "device/effects/compiled_effect.h"
 #include "device/render_device.h"
 #include "device/textures/texture_store.h"
-#include "foundation/linked_list.h"
+#include "foundation/lists/linked_list.h"
 #include "platform/d3d12/d3d12_stand_in.h"
 #include "platform/d3d12/dxgi_shapes.h"
 

@@ -5,7 +5,7 @@
 #include "device/effects/device_effect_table.h"
 #include "device/effects/effect_params.h"
 #include "device/render_device.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/textures/texture_store.h"
-#include "foundation/plane.h"
+#include "foundation/maths/plane.h"
 
 namespace {
 

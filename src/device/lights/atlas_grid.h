@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/linked_list.h"
+#include "foundation/lists/linked_list.h"
 
 inline constexpr int32_t ATLAS_PAGE_SIZE = 128;  // pixels along each side of a page
 

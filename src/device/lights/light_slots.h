@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 inline constexpr int32_t LIGHT_SLOT_COUNT = 1024;
 inline constexpr int32_t LIGHT_SEARCH_SLOTS = 64;  // the searches look at slots 0..63 only

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "device/device_backend.h"
-#include "foundation/linked_list.h"
+#include "foundation/lists/linked_list.h"
 
 struct RenderDevice;
 struct DeviceTextureBackend;  // the back end's members

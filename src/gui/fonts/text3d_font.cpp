@@ -14,7 +14,7 @@
 #include "device/buffers/mesh_to_buffer.h"
 #include "device/device_log.h"
 #include "device/effects/effect_compile.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "gui/fonts/text3d_glyph.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_builder.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "foundation/linked_list.h"
+#include "foundation/lists/linked_list.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/tolerances.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/file_path.h"
+#include "foundation/streams/file_path.h"
 #include "gui/images/image_by_name.h"
 #include "gui/images/png_codec.h"
 #include "gui/images/tiled_j2k.h"

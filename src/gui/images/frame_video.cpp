@@ -13,7 +13,7 @@
 #include "device/device_log.h"
 #include "device/state_switcher.h"
 #include "device/textures/texture_slots.h"
-#include "foundation/crt_random.h"
+#include "foundation/maths/crt_random.h"
 #include "foundation/memory_budget.h"
 #include "gui/images/image_file.h"
 #include "gui/images/j2k_codec.h"

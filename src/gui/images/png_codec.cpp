@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "foundation/memory_budget.h"
-#include "foundation/packed_section.h"
-#include "foundation/zlib_uncompress.h"
+#include "foundation/packing/packed_section.h"
+#include "foundation/packing/zlib_uncompress.h"
 #include "gui/images/image_file.h"
 
 std::atomic<int32_t> imageDefaultAlpha{255};

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/edge_list.h"
+#include "foundation/lists/edge_list.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"

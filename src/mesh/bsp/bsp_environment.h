@@ -8,9 +8,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "foundation/linked_list.h"
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/lists/linked_list.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 struct BspContext;
 struct MeshObject;

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "foundation/linked_list.h"
-#include "foundation/plane.h"
-#include "foundation/vec.h"
+#include "foundation/lists/linked_list.h"
+#include "foundation/maths/plane.h"
+#include "foundation/maths/vec.h"
 #include "mesh/mesh_record.h"
 
 struct BspTriangle {

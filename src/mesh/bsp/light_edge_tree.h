@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct BspCutNode;
 struct EnvPolygon;

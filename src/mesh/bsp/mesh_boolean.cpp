@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/bsp/bsp_cut.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_builder.h"

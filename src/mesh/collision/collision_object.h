@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 #include "mesh/bsp/bsp_environment.h"
 
 struct MeshObject;

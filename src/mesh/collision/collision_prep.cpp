@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/pair_list.h"
+#include "foundation/lists/pair_list.h"
 #include "mesh/collision/deform_lattice.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct LatticeCell {
     Vec3 cellLocalCentre;    // body space

@@ -5,7 +5,7 @@
 // supporting boundary edge, and each region vertex gets chart coordinates 0..1 in that rectangle
 // (chartUv, in the blendIndices bytes). A vertex shared by two regions keeps the later region's.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct MeshObject;
 struct MeshVertex;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/pair_list.h"
-#include "foundation/vec.h"
+#include "foundation/lists/pair_list.h"
+#include "foundation/maths/vec.h"
 
 struct MeshObject;
 

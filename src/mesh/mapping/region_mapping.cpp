@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mapping/region_frame.h"
 #include "mesh/mapping/texture_projection.h"
 #include "mesh/mesh_normals.h"

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "foundation/crt_random.h"
+#include "foundation/maths/crt_random.h"
 #include "mesh/mapping/texture_projection.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"

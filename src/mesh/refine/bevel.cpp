@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/pair_list.h"
+#include "foundation/lists/pair_list.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/refine/refine_common.h"

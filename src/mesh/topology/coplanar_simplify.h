@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "foundation/linked_list.h"
-#include "foundation/pair_list.h"
-#include "foundation/vec.h"
+#include "foundation/lists/linked_list.h"
+#include "foundation/lists/pair_list.h"
+#include "foundation/maths/vec.h"
 
 struct MeshObject;
 struct MeshVertex;

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 // withinSq is the squared distance. Points that are not finite match nothing (their distances are not
 // numbers) and are left out.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/tolerances.h"

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/linked_list.h"
-#include "foundation/vec.h"
+#include "foundation/lists/linked_list.h"
+#include "foundation/maths/vec.h"
 
 struct MeshVertex;
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <vector>
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct Form;
 

@@ -4,7 +4,7 @@
 // curves the revolution of a form reads at each path point.
 
 #include <cstdint>
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct Form;
 struct RenderDevice;

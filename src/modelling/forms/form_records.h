@@ -5,8 +5,8 @@
 // in a node of `formSets`; sets and forms are addressed by their 0-based position.
 
 #include <cstdint>
-#include "foundation/linked_list.h"
-#include "foundation/vec.h"
+#include "foundation/lists/linked_list.h"
+#include "foundation/maths/vec.h"
 
 inline constexpr int32_t FORM_MAX_POINTS = 4096;
 

@@ -6,7 +6,7 @@
 #include "device/buffers/effect_buffer.h"
 #include "device/buffers/effect_storage.h"
 #include "device/buffers/mesh_buffers.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mapping/texture_projection.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_builder.h"

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 #include "modelling/plants/vegetal_model.h"
 
 inline constexpr int32_t VEGETAL_BUILDER_CAPACITY = 50000;

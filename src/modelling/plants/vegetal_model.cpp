@@ -13,7 +13,7 @@
 #include "device/effects/effect_params.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_object.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "reduvizuz/bodies/extrude.h"
 
-#include "foundation/pair_list.h"
+#include "foundation/lists/pair_list.h"
 #include "mesh/mapping/texture_projection.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"

@@ -4,7 +4,7 @@
 #include "reduvizuz/bodies/face_attributes.h"
 
 #include "device/textures/texture_slots.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "reduvizuz/families.h"

@@ -1,6 +1,6 @@
 #include "reduvizuz/bodies/plane_fit.h"
 
-#include "foundation/mat_n.h"
+#include "foundation/maths/mat_n.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_swap.h"

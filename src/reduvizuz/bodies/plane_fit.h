@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 
 struct MeshObject;
 struct SceneContext;

@@ -1,6 +1,6 @@
 #include "reduvizuz/bodies/reduce.h"
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mapping/texture_projection.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"

@@ -1,6 +1,6 @@
 #include "reduvizuz/bodies/warp.h"
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_record.h"
 #include "mesh/tolerances.h"

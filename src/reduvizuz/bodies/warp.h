@@ -4,7 +4,7 @@
 // placed in the frame of the path segment found at its parameter along one axis. The path queries
 // read the shape list (segment i runs from point i to point i + 1, the last back to the first).
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct SceneContext;
 

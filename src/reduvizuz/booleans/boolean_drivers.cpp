@@ -1,7 +1,7 @@
 #include "reduvizuz/booleans/boolean_drivers.h"
 
 #include "device/device_log.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/bsp/bsp_cut.h"
 #include "mesh/bsp/mesh_boolean.h"
 #include "mesh/mesh_bounds.h"

@@ -4,8 +4,8 @@
 
 #include "reduvizuz/families.h"
 
-#include "foundation/mat4.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/table_random.h"
 #include "mesh/collision/segment_hits.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"

@@ -6,7 +6,7 @@
 #include "reduvizuz/families.h"
 
 #include "device/device_log.h"
-#include "foundation/file_note.h"
+#include "foundation/streams/file_note.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_builder.h"
 #include "mesh/mesh_normals.h"

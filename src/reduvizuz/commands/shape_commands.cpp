@@ -3,7 +3,7 @@
 #include "reduvizuz/families.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/shape_random.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 
 void genShapeAppend(const Vec3& point) { listAppend(genShapePoints, point); }
 void genShapeClear() { listFreeAllNodes(genShapePoints); }

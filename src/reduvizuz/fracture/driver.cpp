@@ -1,6 +1,6 @@
 #include "reduvizuz/fracture/driver.h"
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"

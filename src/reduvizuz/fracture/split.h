@@ -9,7 +9,7 @@
 
 #include <atomic>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 #include <cstdint>
 
 struct MeshObject;

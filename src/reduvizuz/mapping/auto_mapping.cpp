@@ -1,6 +1,6 @@
 #include "reduvizuz/mapping/auto_mapping.h"
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/rz_vec.h"

@@ -1,6 +1,6 @@
 #include "reduvizuz/mapping/uv_variation.h"
 
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "mesh/topology/face_adjacency.h"

@@ -5,7 +5,7 @@
 // the next crossing faces; the pieces behind every crossing face's plane go. A mesh no closed cutter
 // face crosses comes back whole.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct MeshFace;
 struct MeshObject;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/bsp/bsp_cut.h"
 #include "mesh/bsp/mesh_boolean.h"
 #include "mesh/mesh_bounds.h"

@@ -4,7 +4,7 @@
 // large triangle lying in the plane, each half is closed with the cross-section cap and simplified,
 // and both come back in the source's frame, centred on their own vertex means.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct MeshObject;
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 // Grid vertices are (column, row, depth), columns and rows in cell units. Mode 0 keeps the smaller
 // depth per covered cell and returns true; mode 1 writes nothing and returns true when every covered

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct MeshObject;
 

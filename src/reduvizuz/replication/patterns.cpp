@@ -1,7 +1,7 @@
 #include "reduvizuz/replication/patterns.h"
 
-#include "foundation/mat4.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/table_random.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "player/view_camera.h"

@@ -1,6 +1,6 @@
 #include "reduvizuz/replication/replicate_regions.h"
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_builder.h"
 #include "mesh/mesh_object.h"

@@ -1,6 +1,6 @@
 #include "reduvizuz/surfaces/clouds.h"
 
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"

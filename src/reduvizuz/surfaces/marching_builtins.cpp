@@ -1,7 +1,7 @@
 #include "reduvizuz/surfaces/marching_builtins.h"
 
-#include "foundation/crt_random.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/crt_random.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/tolerances.h"

@@ -7,7 +7,7 @@
 // s is +1 for an added object or a world object of kind 0, else -1 (the caller's); the rasteriser skips
 // a triangle whose projected winding times s is positive.
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 
 struct MeshObject;
 

@@ -9,7 +9,7 @@
 #include "device/draw/object_draw.h"
 #include "device/effects/effect_params.h"
 #include "device/render_device.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 
 int32_t builtinQuadFormatFlags(const char* vertexFormat)
 {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "device/render_device.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "render/object_status.h"
 #include "scene/frame/visibility.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 #include "scene/scene_context.h"
 
 struct SceneContext;

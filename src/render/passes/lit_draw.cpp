@@ -15,7 +15,7 @@
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "render/effects/builtin_effect_table.h"
 #include "render/object_status.h"

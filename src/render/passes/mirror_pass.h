@@ -6,8 +6,8 @@
 // reflection-interior function, the carried lights in the reflection, and a glare quad per light in
 // front of the plane.
 
-#include "foundation/mat4.h"
-#include "foundation/plane.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/plane.h"
 
 struct SceneContext;
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct EffectBuffer;
 struct MeshObject;

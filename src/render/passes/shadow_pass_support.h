@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "render/light_settings.h"
-#include "foundation/linked_list.h"
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/lists/linked_list.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 struct EffectBuffer;
 struct MeshObject;

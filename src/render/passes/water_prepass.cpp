@@ -13,7 +13,7 @@
 #include "device/textures/render_targets.h"
 #include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "render/light_settings.h"
 #include "render/pass_shared.h"

@@ -5,8 +5,8 @@
 // plane's reflection matrix; after the mirrored view is drawn the blur softens the reflection surface
 // with the built-in depth-of-field effect and restores the target the pre-pass saved.
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 struct EffectBuffer;
 struct MeshObject;

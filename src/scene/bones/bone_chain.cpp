@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/quat.h"
+#include "foundation/maths/quat.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/vec_ops.h"
 

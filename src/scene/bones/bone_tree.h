@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/mat4.h"
-#include "foundation/quat.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/quat.h"
+#include "foundation/maths/vec.h"
 
 inline constexpr int32_t BONE_KEY_COUNT = 1024;
 inline constexpr int32_t BONE_MAX_CHILDREN = 128;

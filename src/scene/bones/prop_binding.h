@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct SceneContext;
 

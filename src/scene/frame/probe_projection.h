@@ -4,7 +4,7 @@
 // a tetrahedral probe, and a unit quad carrying the effect that redraws one face texture into that
 // map. Built once per scene by the built-in effect set-up.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 struct SceneContext;
 

@@ -12,7 +12,7 @@
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/textures/texture_slots.h"
-#include "foundation/triangle.h"
+#include "foundation/maths/triangle.h"
 #include "mesh/bsp/bsp_environment.h"
 #include "mesh/collision/collision_object.h"
 #include "mesh/mesh_bounds.h"

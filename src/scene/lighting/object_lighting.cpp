@@ -8,7 +8,7 @@
 #include "device/lights/light_map_atlas.h"
 #include "device/render_device.h"
 #include "device/textures/texture_slots.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mapping/planar_charts.h"
 #include "mesh/mesh_object.h"
 #include "scene/frame/daylight.h"

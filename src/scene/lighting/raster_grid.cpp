@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "mesh/tolerances.h"
 #include "scene/lighting/zone_links.h"

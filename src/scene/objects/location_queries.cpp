@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/triangle.h"
+#include "foundation/maths/triangle.h"
 #include "mesh/collision/segment_hits.h"
 #include "mesh/mesh_object.h"
 #include "scene/scene_context.h"

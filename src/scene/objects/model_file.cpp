@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/byte_reader.h"
+#include "foundation/streams/byte_reader.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"

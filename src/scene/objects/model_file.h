@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/mat4.h"
-#include "foundation/quat.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/quat.h"
+#include "foundation/maths/vec.h"
 
 struct MeshObject;
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "foundation/linked_list.h"
+#include "foundation/lists/linked_list.h"
 
 struct EmbeddedFile;
 struct MeshObject;

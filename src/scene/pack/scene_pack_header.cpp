@@ -1,9 +1,9 @@
 #include "scene/pack/scene_pack_header.h"
 #include "scene/pack/scene_pack_parse.h"
 
-#include "foundation/byte_reader.h"
-#include "foundation/packed_section.h"
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
+#include "foundation/packing/packed_section.h"
+#include "foundation/streams/byte_reader.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "scene/bones/bone_section.h"

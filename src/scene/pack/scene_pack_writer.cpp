@@ -1,7 +1,7 @@
 #include "scene/pack/scene_pack_writer.h"
 
-#include "foundation/chunk_stream.h"
-#include "foundation/packed_section.h"
+#include "foundation/packing/packed_section.h"
+#include "foundation/streams/chunk_stream.h"
 #include "mesh/mesh_object.h"
 #include "scene/bones/bone_section.h"
 #include "scene/bones/bone_tree.h"

@@ -10,7 +10,7 @@
 #include "device/device_log.h"
 #include "device/render_device.h"
 #include "device/textures/texture_store.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "player/data_folders.h"
 #include "player/frame_timer.h"

@@ -12,7 +12,7 @@
 #include "device/device_log.h"
 #include "device/draw/draw_selection.h"
 #include "device/buffers/effect_buffer.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "host/builtin_table.h"
 #include "host/running_program.h"
 #include "mesh/mesh_bounds.h"

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "foundation/linked_list.h"
-#include "foundation/vec.h"
+#include "foundation/lists/linked_list.h"
+#include "foundation/maths/vec.h"
 
 struct AtlasEntry;
 struct CloneSlot;

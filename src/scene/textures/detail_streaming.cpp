@@ -8,7 +8,7 @@
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/textures/texture_slots.h"
-#include "foundation/packed_section.h"
+#include "foundation/packing/packed_section.h"
 #include "mesh/mesh_object.h"
 #include "scene/scene_context.h"
 #include "scene/scene_image_hooks.h"

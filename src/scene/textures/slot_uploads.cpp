@@ -14,7 +14,7 @@
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/textures/texture_slots.h"
-#include "foundation/packed_section.h"
+#include "foundation/packing/packed_section.h"
 #include "host/texture_pixels.h"
 #include "player/frame_hooks.h"
 #include "scene/lighting/merged_geometry.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/sine_constants.h"
+#include "foundation/maths/sine_constants.h"
 #include "foundation/wrap_int.h"
 #include "script/run/tree_eval.h"
 #include "script/text_scratch.h"

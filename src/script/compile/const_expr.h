@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/scalar_math.h"  // quickSin, quickCos
+#include "foundation/maths/scalar_math.h"  // quickSin, quickCos
 
 // Evaluators that compute a value straight from a constant text span, the operator masks, the
 // numeric text tests and parsers, and the sine and cosine approximations.

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "script/bytecode/bytecode.h"
 #include "script/bytecode/bytecode_interp.h"
 #include "script/bytecode/call_plan.h"

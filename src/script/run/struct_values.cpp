@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 #include "script/compile/struct_type.h"
 #include "script/expressions/expr_node.h"
 #include "script/expressions/expr_operands.h"

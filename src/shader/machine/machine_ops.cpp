@@ -1,6 +1,6 @@
 #include "shader/machine/shader_machine.h"
 
-#include "foundation/scalar_math.h"
+#include "foundation/maths/scalar_math.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 // operand texts ("r3.xy", "c12", "-v3.w", "c[4+a0.x]"); nothing here runs them: an instruction is run
 // by calling its handler with it.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

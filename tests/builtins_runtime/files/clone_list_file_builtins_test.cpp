@@ -6,8 +6,8 @@
 #include "bone_fixtures.h"
 
 #include "builtins/runtime/memory/list_array_builtins.h"
-#include "foundation/linked_list.h"
-#include "foundation/list_array.h"
+#include "foundation/lists/linked_list.h"
+#include "foundation/lists/list_array.h"
 #include "script/current_function.h"
 #include "scene/objects/clone_slots.h"
 

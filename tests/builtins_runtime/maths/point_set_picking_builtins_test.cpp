@@ -7,7 +7,7 @@
 #include "../../device_d3d11/device_test_support.h"
 #include "builtins/scene/scene_access.h"
 #include "device/view_matrices.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "mesh/mesh_record.h"
 #include "platform/window/cursor_position.h"
 #include "platform/window/window_system.h"

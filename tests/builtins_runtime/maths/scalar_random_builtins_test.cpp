@@ -1,6 +1,6 @@
 #include "../runtime_test_support.h"
 #include "apps/player_setup.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "player/builtin_textures.h"
 
 #include <cmath>

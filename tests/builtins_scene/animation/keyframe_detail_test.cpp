@@ -7,7 +7,7 @@
 
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/effects/script_effects.h"
-#include "foundation/crt_random.h"
+#include "foundation/maths/crt_random.h"
 #include "player/keyframe_store.h"
 #include "scene/anim_slots.h"
 #include "scene/textures/detail_streaming.h"

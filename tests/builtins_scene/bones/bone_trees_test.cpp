@@ -12,7 +12,7 @@
 #include "device/effects/effect_compile.h"
 #include "device/render_device.h"
 #include "device/d3d11/device_d3d11.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "host/builtin_table.h"
 #include "physics/physics_bones_tree.h"
 #include "player/keyframe_store.h"

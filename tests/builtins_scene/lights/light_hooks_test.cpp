@@ -11,8 +11,8 @@
 
 #include "device/lights/light_slots.h"
 #include "device/render_device.h"
-#include "foundation/linked_list.h"
-#include "foundation/mat4.h"
+#include "foundation/lists/linked_list.h"
+#include "foundation/maths/mat4.h"
 #include "host/main_program.h"
 #include "mesh/mesh_record.h"
 #include "render/closing_passes.h"

@@ -36,7 +36,7 @@
 #include "render/effects/effect_registry.h"
 #include "render/frame_helpers.h"
 #include "render/light_settings.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "scene/builtin_effects.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_player_hooks.h"

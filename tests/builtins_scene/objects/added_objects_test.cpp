@@ -9,7 +9,7 @@
 #include "builtins/scene/collision_results.h"
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "host/builtin_table.h"
 #include "mesh/mesh_builder.h"
 #include "mesh/primitives/primitives.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../rz_fixture.h"
-#include "foundation/mat4.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/table_random.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"

@@ -4,8 +4,8 @@
 #include "../rz_fixture.h"
 #include "../rz_mesh_fixture.h"
 
-#include "foundation/mat4.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/table_random.h"
 #include "mesh/mapping/region_mapping.h"
 #include "mesh/mapping/texture_projection.h"
 #include "mesh/mesh_bounds.h"

@@ -10,7 +10,7 @@
 
 #include "../rz_fixture.h"
 #include "../rz_mesh_fixture.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"

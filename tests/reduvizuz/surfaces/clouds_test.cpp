@@ -2,7 +2,7 @@
 
 #include "../rz_fixture.h"
 
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "reduvizuz/surfaces/clouds.h"
 
 #include <vector>

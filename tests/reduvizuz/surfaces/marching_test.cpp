@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../rz_fixture.h"
-#include "foundation/crt_random.h"
+#include "foundation/maths/crt_random.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/tolerances.h"

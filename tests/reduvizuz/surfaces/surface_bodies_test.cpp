@@ -8,7 +8,7 @@
 
 #include "../rz_fixture.h"
 #include "../rz_mesh_fixture.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"

@@ -3,7 +3,7 @@
 // Pieces the frame-capture pack makers share: a box mesh for a pack and where a point of the scene
 // lands on the player's frame.
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"

@@ -5,7 +5,7 @@
 // 0, at the player's distance to the screen for that width (0.4 W):
 //   plain_frame_pack OUT.yub SCRIPT.txt W H
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
 #include "render/camera.h"

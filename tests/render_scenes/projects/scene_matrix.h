@@ -10,8 +10,8 @@
 //      status 0, one light at (-4, -12, -6) of colour 0.7, attenuation 0.05 and range 60, scene
 //      colours 0.2 and no sun, seen from (0, -10, -16) looking at (0, -2, 0).
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 #include <cmath>
 

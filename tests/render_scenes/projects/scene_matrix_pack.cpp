@@ -27,7 +27,7 @@
 #include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "device/render_device.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"

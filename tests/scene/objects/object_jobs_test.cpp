@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../scene_fixtures.h"
-#include "foundation/chunk_stream.h"
+#include "foundation/streams/chunk_stream.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_serialize.h"

@@ -3,7 +3,7 @@
 #include "../bone_fixtures.h"
 #include "scene/pack/scene_pack_writer.h"
 
-#include "foundation/packed_section.h"
+#include "foundation/packing/packed_section.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 

@@ -17,7 +17,7 @@
 #include "device/textures/texture_store.h"
 #include "host/running_program.h"
 #include "device/buffers/effect_buffer.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_hooks.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"

@@ -6,7 +6,7 @@
 #include "builtins/runtime/files/file_slots.h"
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/objects/clone_slots.h"
 #include "scene/objects/object_tables.h"

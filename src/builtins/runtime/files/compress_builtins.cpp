@@ -6,7 +6,7 @@
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "foundation/zlib_uncompress.h"
+#include "foundation/packing/zlib_uncompress.h"
 #include "player/frame_drive.h"
 #include "player/frame_step.h"
 #include "render/draw_device.h"

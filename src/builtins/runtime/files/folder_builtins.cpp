@@ -6,7 +6,7 @@
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "foundation/file_path.h"
+#include "foundation/streams/file_path.h"
 #include "player/data_folders.h"
 #include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"

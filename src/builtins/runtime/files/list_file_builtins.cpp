@@ -7,8 +7,8 @@
 #include "builtins/runtime/memory/list_array_builtins.h"
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "foundation/linked_list.h"
-#include "foundation/list_array.h"
+#include "foundation/lists/linked_list.h"
+#include "foundation/lists/list_array.h"
 #include "script/script_records.h"
 
 #include <cstdint>

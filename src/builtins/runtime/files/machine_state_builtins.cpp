@@ -10,9 +10,9 @@
 #include "builtins/runtime/runtime_handlers.h"
 #include "builtins/runtime/text/shared_text_storage.h"
 
-#include "foundation/file_note.h"
 #include "foundation/memory_budget.h"
-#include "foundation/zlib_uncompress.h"
+#include "foundation/packing/zlib_uncompress.h"
+#include "foundation/streams/file_note.h"
 #include "script/compile/name_lookups.h"
 #include "script/current_function.h"
 #include "script/script_records.h"

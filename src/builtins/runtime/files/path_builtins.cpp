@@ -5,7 +5,7 @@
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "foundation/file_path.h"
+#include "foundation/streams/file_path.h"
 #include "script/script_records.h"
 
 #include <iterator>

@@ -8,7 +8,7 @@
 #include "builtins/scene/drawing/immediate_draw.h"
 #include "builtins/scene/textures/image_slots.h"
 #include "device/render_device.h"
-#include "foundation/file_note.h"
+#include "foundation/streams/file_note.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/outline_fonts.h"
 #include "gui/fonts/text3d_font.h"

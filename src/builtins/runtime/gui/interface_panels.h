@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "foundation/first_use_table.h"
+#include "foundation/lists/first_use_table.h"
 
 inline constexpr int32_t INTERFACE_PANELS = 512;
 inline constexpr int32_t PANEL_ENTRIES = 4096;

@@ -9,7 +9,7 @@
 
 #include "builtins/scene/collision_results.h"
 #include "builtins/scene/scene_access.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "physics/physics_probes.h"
 #include "scene/scene_context.h"

@@ -8,8 +8,8 @@
 #include "builtins/runtime/runtime_handlers.h"
 
 #include "builtins/scene/scene_access.h"
-#include "foundation/table_random.h"
-#include "foundation/triangle.h"
+#include "foundation/maths/table_random.h"
+#include "foundation/maths/triangle.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "mesh/tolerances.h"

@@ -4,8 +4,8 @@
 
 #include "builtins/runtime/maths/script_matrix.h"
 #include "builtins/runtime/runtime_handlers.h"
-#include "foundation/mat4.h"
-#include "foundation/quat.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/quat.h"
 #include "script/script_records.h"
 
 #include <cmath>

@@ -3,8 +3,8 @@
 
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
-#include "foundation/crt_random.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/crt_random.h"
+#include "foundation/maths/table_random.h"
 #include "player/builtin_textures.h"
 #include "script/script_records.h"
 

@@ -4,7 +4,7 @@
 // Mat4 transposed (script element 4r + c is Mat4 element 4c + r), so the script sees the
 // translation in elements 3, 7 and 11; every built-in converts through these two functions.
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "script/script_records.h"
 
 #include <cstdint>

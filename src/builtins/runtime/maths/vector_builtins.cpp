@@ -3,8 +3,8 @@
 
 #include "builtins/runtime/maths/script_matrix.h"
 #include "builtins/runtime/runtime_handlers.h"
-#include "foundation/triangle.h"
-#include "foundation/vec.h"
+#include "foundation/maths/triangle.h"
+#include "foundation/maths/vec.h"
 #include "mesh/tolerances.h"
 #include "modelling/modelling_install.h"
 #include "modelling/script_surface.h"

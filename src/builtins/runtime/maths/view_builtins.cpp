@@ -11,7 +11,7 @@
 
 #include "builtins/scene/scene_access.h"
 #include "device/render_device.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "player/frame_step.h"
 #include "render/draw_device.h"

@@ -6,9 +6,9 @@
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "foundation/list_array.h"
-#include "foundation/pair_sort.h"
-#include "foundation/scalar_math.h"
+#include "foundation/lists/list_array.h"
+#include "foundation/lists/pair_sort.h"
+#include "foundation/maths/scalar_math.h"
 #include "script/current_function.h"
 #include "script/script_records.h"
 

@@ -8,8 +8,8 @@
 #include "builtins/runtime/text/shared_text_storage.h"
 
 #include "builtins/scene/scene_access.h"
-#include "foundation/byte_reader.h"
-#include "foundation/chunk_stream.h"
+#include "foundation/streams/byte_reader.h"
+#include "foundation/streams/chunk_stream.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "mesh/mesh_serialize.h"

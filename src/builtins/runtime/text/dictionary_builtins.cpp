@@ -6,7 +6,7 @@
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "foundation/trie.h"
+#include "foundation/lists/trie.h"
 #include "script/script_records.h"
 
 #include <iterator>

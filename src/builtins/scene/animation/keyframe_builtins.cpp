@@ -12,9 +12,9 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 
-#include "foundation/crt_random.h"
-#include "foundation/mat4.h"
-#include "foundation/quat.h"
+#include "foundation/maths/crt_random.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/quat.h"
 #include "mesh/mesh_record.h"
 #include "player/keyframe_store.h"
 #include "scene/anim_slots.h"

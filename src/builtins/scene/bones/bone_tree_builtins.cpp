@@ -10,8 +10,8 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/textures/image_slots.h"
 
-#include "foundation/quat.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/quat.h"
+#include "foundation/maths/table_random.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "physics/physics_bones_tree.h"

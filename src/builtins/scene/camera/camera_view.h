@@ -4,8 +4,8 @@
 // process-wide eye, target and roll, the screen-sized viewport and projection, and the view handed to
 // the device.
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

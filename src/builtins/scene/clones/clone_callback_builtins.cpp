@@ -11,7 +11,7 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 
-#include "foundation/quat.h"
+#include "foundation/maths/quat.h"
 #include "host/running_program.h"
 #include "device/render_device.h"
 #include "render/draw_device.h"

@@ -6,7 +6,7 @@
 #include "builtins/scene/scene_handlers.h"
 
 #include "device/draw/quad_batches.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "physics/physics_probes.h"
 #include "render/draw_device.h"

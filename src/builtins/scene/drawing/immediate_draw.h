@@ -3,7 +3,7 @@
 // The buffers the immediate draws show for the 3D text codes (-777 the text, -778 and -779 its
 // edges): process-wide, beside immediateDrawState; null until a text is built.
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include "device/draw/quad_batches.h"
 #include "device/render_device.h"
 #include "device/textures/texture_slots.h"
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 #include "host/builtin_text.h"
 #include "render/draw_device.h"
 #include "render/quad_textures.h"

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 struct CompiledFunction;
 struct EffectBuffer;

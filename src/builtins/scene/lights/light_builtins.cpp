@@ -15,7 +15,7 @@
 #include "device/lights/device_lights.h"
 #include "device/render_device.h"
 #include "device/state_switcher.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/bsp/bsp_list.h"
 #include "mesh/mesh_record.h"
 #include "player/startup_meshes.h"

@@ -3,8 +3,8 @@
 // What the light and shadow built-ins share: the light count the run started with, the checked light
 // number, an object's placement matrix and the cull of the immediate passes.
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

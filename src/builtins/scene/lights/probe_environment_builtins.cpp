@@ -16,7 +16,7 @@
 #include "device/textures/render_targets.h"
 #include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "gui/images/environment_image.h"
 #include "mesh/mesh_record.h"
 #include "player/builtin_textures.h"

@@ -8,8 +8,8 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 
-#include "foundation/mat4.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/table_random.h"
 #include "mesh/bsp/mesh_boolean.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_builder.h"

@@ -7,7 +7,7 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_record.h"

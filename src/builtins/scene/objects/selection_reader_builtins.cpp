@@ -9,7 +9,7 @@
 #include "builtins/scene/textures/mapping_info.h"
 
 #include "device/render_device.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "render/draw_device.h"
 #include "scene/scene_context.h"

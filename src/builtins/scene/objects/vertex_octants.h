@@ -4,7 +4,7 @@
 // object of radius R gets int(q.x c + 1) + 2 int(q.y c + 1) + 4 int(q.z c + 1), c = 0.6666667 / R,
 // truncating: for |q| < 1.5 R that is (x >= 0) + 2 (y >= 0) + 4 (z >= 0).
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include "builtins/scene/secondary/secondary_rows.h"
 #include "builtins/scene/textures/texture_scene.h"
 
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "host/runtime_code.h"
 #include "host/running_program.h"
 #include "scene/scene_context.h"

@@ -14,7 +14,7 @@
 #include "device/state_switcher.h"
 #include "device/textures/render_targets.h"
 #include "device/view_matrices.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/collision/collision_prep.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"

@@ -9,8 +9,8 @@
 #include "builtins/scene/secondary/secondary_rows.h"
 
 #include "device/textures/render_targets.h"
-#include "foundation/linked_list.h"
-#include "foundation/mat4.h"
+#include "foundation/lists/linked_list.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "player/run_control.h"
 #include "player/view_camera.h"

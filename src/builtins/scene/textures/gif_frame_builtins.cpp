@@ -9,7 +9,7 @@
 #include "builtins/scene/textures/image_slots.h"
 #include "builtins/scene/textures/texture_scene.h"
 
-#include "foundation/file_note.h"
+#include "foundation/streams/file_note.h"
 #include "gui/images/frame_video.h"
 #include "gui/images/image_file.h"
 #include "gui/images/gif_codec.h"

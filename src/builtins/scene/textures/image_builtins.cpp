@@ -8,7 +8,7 @@
 
 #include "device/textures/texture_slots.h"
 #include "device/textures/texture_store.h"
-#include "foundation/file_path.h"
+#include "foundation/streams/file_path.h"
 #include "gui/dialog_model.h"
 #include "gui/images/image_file.h"
 #include "gui/images/png_codec.h"

@@ -1,6 +1,6 @@
 #include "builtins/scene/textures/image_slots.h"
 
-#include "foundation/file_note.h"
+#include "foundation/streams/file_note.h"
 #include "gui/images/image_file.h"
 #include "gui/images/png_codec.h"
 #include "gui/images/tga_codec.h"

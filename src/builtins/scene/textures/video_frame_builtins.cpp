@@ -13,7 +13,7 @@
 #include "device/textures/texture_slots.h"
 #include "gui/images/frame_video.h"
 #include "gui/images/gif_codec.h"
-#include "foundation/file_note.h"
+#include "foundation/streams/file_note.h"
 #include "gui/images/image_file.h"
 #include "gui/images/j2k_codec.h"
 #include "gui/images/quad_warp.h"

@@ -5,7 +5,7 @@
 // of the shortest route. Program-wide; nothing clears it at run start or scene load. Script thread
 // only.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // target face found by two depth-limited walks over the stored face neighbours. The walks use each
 // face's tag as their visited mark and leave it set. Script thread only.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 
 #include "builtins/scene/collision_results.h"
 #include "builtins/simulation/physics/sim_environments.h"
-#include "foundation/linked_list.h"
+#include "foundation/lists/linked_list.h"
 #include "physics/physics_move_collide.h"
 #include "physics/physics_settings.h"
 #include "physics/physics_world.h"

@@ -4,8 +4,8 @@
 // shared collision record, placing an object into its vertices' second position slots, and the
 // stage probes' hit list with its floor selection. Script thread only.
 
-#include "foundation/mat4.h"
-#include "foundation/vec.h"
+#include "foundation/maths/mat4.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

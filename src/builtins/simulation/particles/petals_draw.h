@@ -4,7 +4,7 @@
 // screen-space quad per particle with its own depth, queued in the device's quad batches. The draw
 // waits while a step of the system is in flight.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "builtins/simulation/particles/petals_emitters.h"
 
 #include "builtins/simulation/particles/petals_system.h"
-#include "foundation/crt_random.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/crt_random.h"
+#include "foundation/maths/table_random.h"
 #include "scene/textures/texture_slot.h"
 
 #include <cmath>

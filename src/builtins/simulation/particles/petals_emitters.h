@@ -4,7 +4,7 @@
 // otherwise recycling a live record by the kind's policy (or adding nothing). Fields an emitter does
 // not name keep what the reused record held. Callers wait for the system's steps first.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

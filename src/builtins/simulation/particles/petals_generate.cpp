@@ -2,7 +2,7 @@
 
 #include "builtins/simulation/particles/petals_emitters.h"
 #include "builtins/simulation/particles/petals_system.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "host/runtime_code.h"
 #include "mesh/mesh_record.h"
 #include "scene/objects/clone_slots.h"

@@ -5,7 +5,7 @@
 // emitted at each sample. Rewrites the sampled meshes' face tags and working positions (and, for
 // clones given a per-vertex function, their world positions and marks).
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

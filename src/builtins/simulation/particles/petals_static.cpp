@@ -8,7 +8,7 @@
 #include "device/buffers/effect_storage.h"
 #include "device/buffers/face_group.h"
 #include "device/effects/effect_params.h"
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "gui/images/image_by_name.h"
 #include "host/script_host_log.h"
 #include "mesh/collision/segment_hits.h"

@@ -6,7 +6,7 @@
 // later) and is counted in flight from before its thread starts; whatever reads or changes a system
 // from the script's thread first waits, bounded, until none of its steps is in flight.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <atomic>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "builtins/simulation/simulation_handlers.h"
 #include "device/render_device.h"
 #include "device/view_matrices.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "modelling/brush.h"

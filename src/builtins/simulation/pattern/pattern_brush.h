@@ -3,7 +3,7 @@
 // The brush built-ins' share of the brush state: the face and world point of the last pick, and
 // the engine they hand an application to.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "script/run/run_stop.h"
 
-#include "foundation/table_random.h"
+#include "foundation/maths/table_random.h"
 #include "mesh/tolerances.h"
 
 #include <algorithm>

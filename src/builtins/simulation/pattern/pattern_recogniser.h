@@ -5,7 +5,7 @@
 // lies and how large it is. Fingerprints are kept under keys 0..2047 with the value each stands for.
 // The records are program-wide and survive restarts.
 
-#include "foundation/vec.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 

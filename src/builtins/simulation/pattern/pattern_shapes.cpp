@@ -1,7 +1,7 @@
 #include "builtins/simulation/pattern/pattern_shapes.h"
 
-#include "foundation/eigen.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/eigen.h"
+#include "foundation/maths/mat4.h"
 
 #include <algorithm>
 #include <cmath>

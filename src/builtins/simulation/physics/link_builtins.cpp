@@ -8,7 +8,7 @@
 
 #include "builtins/simulation/physics/sim_environments.h"
 #include "builtins/simulation/physics/sim_links.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/physics_body.h"
 #include "physics/physics_constraints.h"

@@ -8,7 +8,7 @@
 #include "builtins/simulation/simulation_handlers.h"
 
 #include "builtins/simulation/physics/sim_environments.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/collision/collision_prep.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_builder.h"

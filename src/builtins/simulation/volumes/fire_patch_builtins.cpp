@@ -5,8 +5,8 @@
 #include "builtins/simulation/simulation_handlers.h"
 
 #include "builtins/scene/scene_access.h"
-#include "foundation/scalar_math.h"
-#include "foundation/vec.h"
+#include "foundation/maths/scalar_math.h"
+#include "foundation/maths/vec.h"
 #include "mesh/mesh_record.h"
 #include "mesh/refine/curved_patch.h"
 #include "scene/scene_context.h"

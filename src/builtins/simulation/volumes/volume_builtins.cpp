@@ -7,7 +7,7 @@
 #include "builtins/simulation/volumes/volume_file.h"
 
 #include "builtins/scene/effects/script_effects.h"
-#include "foundation/file_note.h"
+#include "foundation/streams/file_note.h"
 #include "modelling/voxel_volume.h"
 #include "player/data_folders.h"
 #include "scene/pack/embedded_files.h"

@@ -18,7 +18,7 @@
 #include "device/state_switcher.h"
 #include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
-#include "foundation/mat4.h"
+#include "foundation/maths/mat4.h"
 #include "mesh/mapping/texture_projection.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"

@@ -3,8 +3,8 @@
 // The program-wide state of the `volum` family: 32 cubic byte grids, the common side of the morphing
 // volumes, the work grid, the morph transfer table, the drawn mesh's placement and 64 banks.
 
-#include "foundation/first_use_table.h"
-#include "foundation/vec.h"
+#include "foundation/lists/first_use_table.h"
+#include "foundation/maths/vec.h"
 
 #include <cstdint>
 #include <memory>
