@@ -1,5 +1,6 @@
 #include "host/main_program.h"
 
+#include <map>
 #include <mutex>
 #include <new>
 
@@ -31,13 +32,12 @@ namespace {
 // Run-time messages come from any script thread while the main thread may compile anew.
 std::mutex sourceLinesMutex;
 std::shared_ptr<const ScriptSourceLines> sourceLinesOfMain;  // guarded by sourceLinesMutex
+std::map<const ScriptProgram*, std::shared_ptr<const ScriptSourceLines>> sourceLinesOfOthers;  // guarded too
 
-// True when the function running on this thread is one of the main program's own (not code the
-// code built-ins compiled into it at run time, nor another program's).
-bool runsMainProgramOwnFunction()
+// True when `running` is one of the program's own functions (not code the code built-ins compiled
+// into it at run time, nor another program's).
+bool isOwnFunctionOf(const CompiledFunction* running, const ScriptProgram* program)
 {
-    const CompiledFunction* running = currentFunction();
-    const ScriptProgram* program = mainProgram;
     if (running == nullptr || program == nullptr) {
         return false;
     }
@@ -201,11 +201,30 @@ std::shared_ptr<const ScriptSourceLines> scriptSourceLinesOf(const std::string& 
         });
 }
 
+void setProgramSourceLines(const ScriptProgram* program, std::shared_ptr<const ScriptSourceLines> lines)
+{
+    const std::lock_guard<std::mutex> lock(sourceLinesMutex);
+    if (lines != nullptr) {
+        sourceLinesOfOthers[program] = std::move(lines);
+    } else {
+        sourceLinesOfOthers.erase(program);
+    }
+}
+
 void scriptHostRuntimeError(int32_t line, const char* detail)
 {
-    const std::shared_ptr<const ScriptSourceLines> lines = mainProgramSourceLines();
-    const std::string text = lines != nullptr && runsMainProgramOwnFunction()
-                                 ? lines->runtimeLine(line, detail)
-                                 : "In line " + std::to_string(line) + ", " + detail;
+    const CompiledFunction* running = currentFunction();
+    std::shared_ptr<const ScriptSourceLines> lines;
+    if (isOwnFunctionOf(running, mainProgram)) {
+        lines = mainProgramSourceLines();
+    } else if (running != nullptr && isOwnFunctionOf(running, running->program)) {
+        const std::lock_guard<std::mutex> lock(sourceLinesMutex);
+        const auto found = sourceLinesOfOthers.find(running->program);
+        if (found != sourceLinesOfOthers.end()) {
+            lines = found->second;
+        }
+    }
+    const std::string text = lines != nullptr ? lines->runtimeLine(line, detail)
+                                              : "In line " + std::to_string(line) + ", " + detail;
     scriptHostLog(text.c_str());
 }

@@ -41,10 +41,14 @@ void setMainProgramSourceLines(std::shared_ptr<const ScriptSourceLines> lines);
 // `name` and each included file by the name its #include gives.
 std::shared_ptr<const ScriptSourceLines> scriptSourceLinesOf(const std::string& name, const std::string& text);
 
+// Where each line of another program came from (a secondary scene's), for its run-time messages as
+// the main program's; null forgets the program's lines (before it is freed).
+void setProgramSourceLines(const ScriptProgram* program, std::shared_ptr<const ScriptSourceLines> lines);
+
 // The player's run-time error writer: a fault at `line` (as the executor counts it) of a function of
-// the main program's own is written to the log and standard error as "FILE:LINE: detail", with
-// lines from 1 in the file that holds them; one in code compiled at run time, which stands in no
-// file, as "In line LINE, detail".
+// the main program's own, or of a program given its lines, is written to the log and standard error
+// as "FILE:LINE: detail", with lines from 1 in the file that holds them; one in code compiled at run
+// time, which stands in no file, as "In line LINE, detail".
 void scriptHostRuntimeError(int32_t line, const char* detail);
 
 // Compiles a program text as the main program is compiled (one block, against the built-in table,

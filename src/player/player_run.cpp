@@ -93,6 +93,8 @@ bool reloadRequested(bool* threadsStopped) {
     playerCompileMain(0);
     devAtlasFree(renderDevice());
     sceneRunHooks.reloadFreeBuffers();
+    // The messages about the new program's lines name its file, not the first program's.
+    mainProgramName = path;
     if (!projectLoadTexts(path, 1, &texts)) return false;
     sceneRunHooks.prepareRunFlags(RUN_FLAGS_ADDED);
     *sceneObjects.currentObject = 0;

@@ -22,6 +22,7 @@
 #include "device/effects/effect_compile.h"
 #include "device/effects/effect_params.h"
 #include "device/buffers/effect_storage.h"
+#include "device/buffers/mesh_buffers.h"
 #include "device/draw/object_draw.h"
 #include "device/textures/render_targets.h"
 #include "device/state_switcher.h"
@@ -238,8 +239,9 @@ TEST_F(EffectCompile, TheDomeScriptCompilesAndDraws) {
     expectNamesAndADraw(b, "Tex Noise MODEL KOEF", FORMAT_NORMAL | FORMAT_UV);
 }
 
-// Device start compiles the at-start rows and no other, each name written to the log; a row that is
-// not compiled at start is compiled by the first draw that chooses it.
+// Device start compiles the at-start rows and no other, writing to the log only the name of a row
+// that fails (here "QUADGLOW2", given a broken text); a row that is not compiled at start is compiled
+// by the first draw that chooses it.
 TEST_F(EffectCompile, DeviceStartCompilesTheSixteenAtStartRowsAndADrawTheOthers) {
     char folder[] = "/tmp/yub_effects_XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -247,20 +249,25 @@ TEST_F(EffectCompile, DeviceStartCompilesTheSixteenAtStartRowsAndADrawTheOthers)
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     ASSERT_EQ(chdir(folder), 0);  // the log file is written to the working folder
     devLogRestart();
-    const DeviceEffectRow* rows = dev->effectTable.rows;
+    DeviceEffectRow* rows = dev->effectTable.rows;
     for (int32_t i = 0; i < DEVICE_EFFECT_ROWS; ++i) devBufferFree(*rows[i].buffer);
+    const char* glowText = rows[ROW_QUADGLOW2].script;
+    rows[ROW_QUADGLOW2].script = "[TECHNIQUE] T0\n\t[PASS0]\n\t\t[SHADER]\n\t\t\tOut = nothing(;\n[END]\n";
     devLoadEffectTable(*dev);
-    std::string expected;
+    rows[ROW_QUADGLOW2].script = glowText;
     for (int32_t i = 0; i < DEVICE_EFFECT_ROWS; ++i) {
         SCOPED_TRACE(rows[i].name);
         EXPECT_EQ(rows[i].buffer->device, dev);
-        EXPECT_EQ((rows[i].buffer->formatFlags & FORMAT_EFFECT_READY) != 0, rows[i].compileAtStart == 1);
-        if (rows[i].compileAtStart) expected += std::string(rows[i].name) + "\n";
+        EXPECT_EQ((rows[i].buffer->formatFlags & FORMAT_EFFECT_READY) != 0, rows[i].compileAtStart == 1 && i != ROW_QUADGLOW2);
     }
     std::ifstream log(std::string(folder) + "/red3a_log.txt");
     std::stringstream logged;
     logged << log.rdbuf();
-    EXPECT_EQ(logged.str(), expected);
+    EXPECT_EQ(logged.str(), "device effect QUADGLOW2 did not compile\n");
+    devBufferFree(*rows[ROW_QUADGLOW2].buffer);
+    devBufferAttach(*rows[ROW_QUADGLOW2].buffer, *dev);
+    devBufferUnitMesh(*rows[ROW_QUADGLOW2].buffer);
+    std::free(devBufferSetEffect(*rows[ROW_QUADGLOW2].buffer, glowText));
     std::remove((std::string(folder) + "/red3a_log.txt").c_str());
     ASSERT_EQ(chdir(previous), 0);
     rmdir(folder);

@@ -102,8 +102,11 @@ for demo in "$device_demo" ${tool[gui_demo]:-}; do
   (cd "$dir/work" && SDL_VIDEODRIVER=dummy TMPDIR="$dir/work" "$demo" --frames 1 > /dev/null 2>&1) ||
     fail "$name: one frame failed"
   [[ -z $(ls -A "$dir/work") ]] || { fail "$name left files where it was started:"; ls -A "$dir/work"; }
-  (cd "$dir/work" && SDL_VIDEODRIVER=dummy "$demo" --frames 1 --log "$dir/$name.log" > /dev/null 2>&1)
-  [[ -s $dir/$name.log ]] || fail "$name: no engine log in --log FILE"
+  # A frame that goes well logs nothing (device start names only an effect that fails), so --log is
+  # held to keeping the start folder clean and, should a line be written, to FILE alone.
+  (cd "$dir/work" && SDL_VIDEODRIVER=dummy "$demo" --frames 1 --log "$dir/$name.log" > /dev/null 2>&1) ||
+    fail "$name: one frame with --log failed"
+  [[ -z $(ls -A "$dir/work") ]] || { fail "$name with --log left files where it was started:"; ls -A "$dir/work"; }
   rm -rf "$dir/work"/*
 done
 

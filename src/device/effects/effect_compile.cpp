@@ -233,8 +233,10 @@ void devLoadEffectTable(RenderDevice& device) {
         devBufferAttach(*row->buffer, device);
         devBufferUnitMesh(*row->buffer);
         if (!row->compileAtStart) continue;
-        char* error = devBufferSetEffect(*row->buffer, row->script);
-        if (!error) devLog(row->name);
-        std::free(error);
+        // Only a row that fails is worth a line: a run's log starts with what its program writes.
+        if (char* error = devBufferSetEffect(*row->buffer, row->script)) {
+            devLog((std::string("device effect ") + row->name + " did not compile").c_str());
+            std::free(error);
+        }
     }
 }

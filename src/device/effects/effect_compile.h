@@ -53,6 +53,6 @@ void devEffectTextForget(const EffectBuffer& buffer);
 void devEnsureBuiltinEffect(RenderDevice& device, EffectBuffer& buffer);
 
 // Device start: every row of the effect table attached to the device and given the unit mesh, and the
-// at-start rows compiled, each compiled row's name written to the log. Builds the table first when it
-// is empty.
+// at-start rows compiled; a row that does not compile is named in the log ("device effect NAME did
+// not compile"), the others write nothing. Builds the table first when it is empty.
 void devLoadEffectTable(RenderDevice& device);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "device/buffers/effect_buffer.h"
 #include "foundation/maths/mat4.h"
 #include "host/builtin_table.h"
+#include "host/main_program.h"
 #include "host/running_program.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
@@ -236,9 +238,23 @@ void secondarySceneDropProgram(SecondaryScene* r)
         if (!secondarySceneWaitProgram(&probe))
             return;  // the thread still writes it: left behind
     }
+    setProgramSourceLines(program, nullptr);
     destroyScriptProgram(program);  // which clears it first
     ::operator delete(program);
 }
+
+namespace {
+
+// The name a secondary program's run-time messages give its file: the pack it came with, else (a
+// text or a script text of the current scene) the scene's slot.
+std::string secondaryProgramName(const SecondaryScene* r)
+{
+    if (!r->scriptFromText && r->scene && r->scene->scenePath[0] != '\0')
+        return r->scene->scenePath;
+    return "secondary scene " + std::to_string(r->slotNumber);
+}
+
+}  // namespace
 
 void secondarySceneCompileScript(SecondaryScene* r, const char* text, int32_t, int32_t synchronous)
 {
@@ -256,6 +272,8 @@ void secondarySceneCompileScript(SecondaryScene* r, const char* text, int32_t, i
         return;
     ScriptProgram* program = newProgram();
     r->program = program;
+    // The lines come from the text alone: they are known before a compile thread starts.
+    setProgramSourceLines(program, scriptSourceLinesOf(secondaryProgramName(r), text));
     if (threadedCompileSwitch.load() && synchronous == 0) {
         program->compileState.store(COMPILE_STATE_RUNNING, std::memory_order_release);
         try {

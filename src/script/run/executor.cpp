@@ -212,10 +212,13 @@ inline void checkLineMarks()
     checkLineMarks();
 }
 
+// The caller's statement line comes back too: a fault later in the statement that made the call is
+// the caller's, not on the callee's last line.
 class RunScope {
 public:
     [[gnu::always_inline]] RunScope()
-        : slot_(currentFunctionSlot()), previous_(*slot_), ok_(++runNesting <= EXECUTOR_NESTING_LIMIT)
+        : slot_(currentFunctionSlot()), previous_(*slot_), previousLine_(*currentSourceLineSlot()),
+          ok_(++runNesting <= EXECUTOR_NESTING_LIMIT)
     {
         if (runNesting == 1) [[unlikely]] {
             startOuterRun();
@@ -223,6 +226,7 @@ public:
     }
     [[gnu::always_inline]] ~RunScope()
     {
+        *currentSourceLineSlot() = previousLine_;
         if (--runNesting > 0 && previous_ != nullptr) {
             markRunning(slot_, previous_);
         } else {
@@ -237,20 +241,26 @@ public:
 private:
     CompiledFunction** slot_;
     CompiledFunction* previous_;
+    int32_t previousLine_;
     bool ok_;
 };
 
 // The nesting count of a run that marks nothing: a planned self call, whose function already is
-// the one marked running on this thread and in its program.
+// the one marked running on this thread and in its program. The caller's line comes back as above.
 class NestedRunScope {
 public:
-    NestedRunScope() : ok_(++runNesting <= EXECUTOR_NESTING_LIMIT) {}
-    ~NestedRunScope() { --runNesting; }
+    NestedRunScope() : previousLine_(*currentSourceLineSlot()), ok_(++runNesting <= EXECUTOR_NESTING_LIMIT) {}
+    ~NestedRunScope()
+    {
+        *currentSourceLineSlot() = previousLine_;
+        --runNesting;
+    }
     NestedRunScope(const NestedRunScope&) = delete;
     NestedRunScope& operator=(const NestedRunScope&) = delete;
     bool ok() const { return ok_; }
 
 private:
+    int32_t previousLine_;
     bool ok_;
 };
 

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,11 +58,13 @@ struct Compile {
 };
 std::vector<Compile> compiles;
 
-// Texts holding "BAD" fail with an error naming their length; the others get the constants MAT,
+// Texts holding "BAD" fail with an error on line 2 naming their length, "LOST" with one tied to no
+// line; the others get the constants MAT,
 // VIEW (matrices), VEC (vector) and the pixel vector PSV.
 char* standInCompile(EffectBuffer& buffer, const char* text, int32_t kind) {
     compiles.push_back({text, kind});
     if (std::strstr(text, "BAD")) return strdup(("Error in line (owner script) : 2\nlength " + std::to_string(std::strlen(text))).c_str());
+    if (std::strstr(text, "LOST")) return strdup("Error in line (owner script) : -1\nno technique or pass\n");
     KitTranslator t = kitTranslator();
     kitVertexConstant(*t, "MAT", 1);
     kitVertexConstant(*t, "VIEW", 1);
@@ -217,14 +220,25 @@ TEST_F(ScriptEffects, FilesComeFromTheSceneFirstThenTheProjectFolder) {
     EXPECT_EQ(fromString(-1, "x"), -1);
 }
 
+// The log names the string by its slot, or the file, and the line from 1 before the compile's own text
+// (line 2 from 0 is line 3); a kind's [VERTEXFORMAT] lines are not counted.
 TEST_F(ScriptEffects, CompileErrorsReplaceTheLogAndLeaveTheEffectUnnamed) {
     EXPECT_EQ(fromString(3, "BAD one"), -1);
-    EXPECT_EQ(logText(), "Error in line (owner script) : 2\nlength 7");
+    EXPECT_EQ(logText(), "ShaderString3:3: Error in line (owner script) : 2\nlength 7");
     ASSERT_NE(slot(3), nullptr);
     EXPECT_EQ(slot(3)->compiledEffect, nullptr);
     EXPECT_STREQ(scene->registeredEffectNames[3], "");
     EXPECT_EQ(fromString(4, "BAD second one"), -1);
-    EXPECT_EQ(logText(), "Error in line (owner script) : 2\nlength 14");
+    EXPECT_EQ(logText(), "ShaderString4:3: Error in line (owner script) : 2\nlength 14");
+    // Two [VERTEXFORMAT] lines before a kind-0 text: line 2 from 0 is the text's first line.
+    EXPECT_EQ(callText("int createShaderFromStringNormal(int n,char *_script)", 5, "BAD"), -1);
+    EXPECT_EQ(logText(), "ShaderString5:1: Error in line (owner script) : 2\nlength 35");
+    // An error tied to no line names the string alone.
+    EXPECT_EQ(fromString(5, "LOST"), -1);
+    EXPECT_EQ(logText(), "ShaderString5: Error in line (owner script) : -1\nno technique or pass\n");
+    writeFile("bad.fx", "BAD file");
+    EXPECT_EQ(callText("int createShader(int n,char *_filename)", 6, "bad.fx"), -1);
+    EXPECT_EQ(logText(), "bad.fx:3: Error in line (owner script) : 2\nlength 8");
     // A good text in the same slot replaces the failed effect.
     EXPECT_EQ(fromString(3, "good"), 1);
     EXPECT_STREQ(scene->registeredEffectNames[3], "ShaderString3");
@@ -719,7 +733,9 @@ TEST_F(ScriptEffectsGl, StringEffectsCompileAndErrorsReachTheLog) {
     devBufferAttach(probe, *dev);
     char* expected = devBufferCompileEffect(probe, scriptEffectText(broken.c_str(), 55).c_str(), 55);
     ASSERT_NE(expected, nullptr);
-    EXPECT_EQ(log.str(), expected);
+    // The error's place first: the slot's string and the broken line counted from 1 in it.
+    const int32_t brokenLine = int32_t(std::count(broken.begin(), broken.begin() + ptrdiff_t(broken.find("max(")), '\n')) + 1;
+    EXPECT_EQ(log.str(), "ShaderString1:" + std::to_string(brokenLine) + ": " + expected);
     std::free(expected);
     devBufferFree(probe);
 

@@ -12,6 +12,7 @@
 #include "device/effects/effect_compile.h"
 #include "device/effects/effect_params.h"
 #include "device/render_device.h"
+#include "host/script_host_log.h"
 #include "mesh/mesh_record.h"
 #include "player/data_folders.h"
 #include "player/frame_drive.h"
@@ -27,6 +28,7 @@
 #include "shader/shader_literals.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,19 +115,49 @@ bool readEffectFile(SceneContext* scene, const char* name, std::string& out) {
 }
 
 // The error text replaces the log's content; an uncreatable log drops it.
-void writeShaderLog(const char* error) {
+void writeShaderLog(const std::string& error) {
     char path[4096];
     std::snprintf(path, sizeof path, "%s/shader_debug.log", dataFolders.projectFolder);
     if (FILE* f = std::fopen(path, "wb")) {
-        std::fwrite(error, 1, std::strlen(error), f);
+        std::fwrite(error.data(), 1, error.size(), f);
         std::fclose(f);
     }
 }
 
+// The line an effect error's first line names, counted from 0 in the text the compile was given:
+// "Error in line (owner script) : N" or a translation message's "... in line : N ...". -1 when it
+// names none (or names -1: no statement was found).
+int32_t effectErrorLine(const char* error) {
+    const std::string first(error, std::strcspn(error, "\r\n"));
+    for (const char* marker : {"in line (owner script) : ", "in line : "}) {
+        const size_t at = first.find(marker);
+        if (at == std::string::npos) continue;
+        const char* number = first.c_str() + at + std::strlen(marker);
+        char* end = nullptr;
+        const long line = std::strtol(number, &end, 10);
+        return end != number && line >= 0 && line <= INT32_MAX ? int32_t(line) : -1;
+    }
+    return -1;
+}
+
+// Where an effect error stands for the user, as the program's own errors are named: "NAME:LINE",
+// the line counted from 1 in the effect's own text (the [VERTEXFORMAT] lines a kind puts before it
+// are not the user's), or "NAME" for an error tied to no line of it.
+std::string effectErrorPlace(const char* error, const std::string& prefixed, const std::string& text,
+                             const char* shownName) {
+    const int32_t prefixLines = int32_t(std::count(prefixed.begin(), prefixed.end() - ptrdiff_t(text.size()), '\n'));
+    const int32_t line = effectErrorLine(error);
+    if (line < prefixLines) return shownName;
+    return std::string(shownName) + ":" + std::to_string(line - prefixLines + 1);
+}
+
 void setText(char* field, size_t size, const char* text) { std::snprintf(field, size, "%s", text); }
 
+// A failed compile leaves its whole error text in shader_debug.log and its first line in the log
+// and on standard error, each after the place it names (effectErrorPlace; shownName is the file's
+// or the pack entry's name, or the string's slot name).
 int32_t compileInto(SceneContext* scene, int32_t n, const std::string& text, int32_t kind, const char* ownName,
-                    const char* slotName, const char* source) {
+                    const char* slotName, const char* shownName) {
     scriptEffectFree(scene, n);
     EffectBuffer* effect = constructEffectBuffer(new EffectBuffer);
     scene->registeredEffects[n] = effect;
@@ -137,10 +169,12 @@ int32_t compileInto(SceneContext* scene, int32_t n, const std::string& text, int
     setText(effect->name, sizeof effect->name, length >= sizeof effect->name ? ownName + length - (sizeof effect->name - 1) : ownName);
     const std::string prefixed = scriptEffectText(text.c_str(), kind);
     if (char* error = scriptEffectCompile(*effect, prefixed.c_str(), kind)) {
-        writeShaderLog(error);
+        const std::string place = effectErrorPlace(error, prefixed, text, shownName);
+        writeShaderLog(place + ": " + error);
+        const std::string line = place + ": " + std::string(error, std::strcspn(error, "\r\n")) + " (script effect " +
+                                 std::to_string(n) + " did not compile; shader_debug.log holds the whole error)";
         std::free(error);
-        const std::string line = "script effect " + std::to_string(n) + " (" + source + ") did not compile";
-        devLog(line.c_str());
+        scriptHostLog(line.c_str());
         return -1;
     }
     setText(scene->registeredEffectNames[n], sizeof scene->registeredEffectNames[n], slotName);
@@ -244,14 +278,16 @@ int32_t compileShaderFile(SceneContext* scene, int32_t n, const char* name, int3
         devLog(line.c_str());
         return -1;
     }
-    return compileInto(scene, n, text, kind, name, name, name);
+    // An embedded file is named as the pack stores it, a file on disk as the script names it.
+    const EmbeddedFile* embedded = sceneFindEmbeddedFile(scene, name);
+    return compileInto(scene, n, text, kind, name, name, embedded ? embedded->path : name);
 }
 
 int32_t compileShaderString(SceneContext* scene, int32_t n, const char* text, int32_t kind) {
     if (!scene || !text || !slotInRange(n)) return -1;
     char slotName[32];
     std::snprintf(slotName, sizeof slotName, "ShaderString%d", n);
-    return compileInto(scene, n, text, kind, "Shader from String", slotName, "string");
+    return compileInto(scene, n, text, kind, "Shader from String", slotName, slotName);
 }
 
 void scriptEffectsFreeAll(SceneContext* scene) {
