@@ -37,24 +37,7 @@ constexpr int32_t SURFACE_6 = 6;
 
 OpenFileFn troubleshootingOpenHook = openWhereShown;
 
-namespace {
-
-int32_t sizeStep(int32_t i) { return 1024 + 512 * i; }
-
-// The first size step above the limit; 1024 when none is.
-int32_t firstStepAbove(float limit) {
-    for (int32_t i = 0; i < SURFACE_SIZE_STEPS; ++i)
-        if (float(sizeStep(i)) > limit) return sizeStep(i);
-    return 1024;
-}
-
-int32_t firstStepAbove(int32_t limit) {
-    for (int32_t i = 0; i < SURFACE_SIZE_STEPS; ++i)
-        if (sizeStep(i) > limit) return sizeStep(i);
-    return 1024;
-}
-
-void recordSurfaceSizes(RenderDevice& device, const StartupSizes& sizes) {
+void startupSetSurfaces(RenderDevice& device, const StartupSizes& sizes) {
     struct Row {
         int32_t first, last, size;
     };
@@ -71,6 +54,23 @@ void recordSurfaceSizes(RenderDevice& device, const StartupSizes& sizes) {
         for (int32_t code = row.first; code <= row.last; ++code) devSetSecondarySquare(device, code, row.size);
     }
     devSetScreenTarget(device, SCENE_SURFACE_CODE);
+}
+
+namespace {
+
+int32_t sizeStep(int32_t i) { return 1024 + 512 * i; }
+
+// The first size step above the limit; 1024 when none is.
+int32_t firstStepAbove(float limit) {
+    for (int32_t i = 0; i < SURFACE_SIZE_STEPS; ++i)
+        if (float(sizeStep(i)) > limit) return sizeStep(i);
+    return 1024;
+}
+
+int32_t firstStepAbove(int32_t limit) {
+    for (int32_t i = 0; i < SURFACE_SIZE_STEPS; ++i)
+        if (sizeStep(i) > limit) return sizeStep(i);
+    return 1024;
 }
 
 void reportDeviceFailure() {
@@ -126,7 +126,7 @@ bool startupGraphicsDevice(RenderDevice& device) {
     devSetInstance(device, displayState.instanceHandle);
 
     devSetState(device, 8, 50058);
-    recordSurfaceSizes(device, sizes);
+    startupSetSurfaces(device, sizes);
 
     devSetState(device, 20, 448);
     devSetState(device, 25, 2496);

@@ -20,6 +20,9 @@ struct StartupSizes {
     int32_t surface50045;    // square side
 };
 StartupSizes startupSizes(int32_t windowWidth, int32_t windowHeight, bool lowResolution);
+// The secondary surfaces at their start-up sizes (the shadow maps', the probes', the two that follow
+// the window), the scene surface the screen target.
+void startupSetSurfaces(RenderDevice& device, const StartupSizes& sizes);
 
 // Secondary surface 6's square side for project load: the first size step above displayWidth x 2/9 +
 // the device width (floats) against the first above the device height (integers), the larger one; a

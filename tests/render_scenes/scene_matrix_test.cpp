@@ -428,6 +428,60 @@ INSTANTIATE_TEST_SUITE_P(Levels, SceneCloneShadows, ::testing::Combine(::testing
                                     std::to_string(std::get<1>(info.param));
                          });
 
+// render_demo's point pass on R (its pack light, shadows on) at each level: the room's points take
+// the scene colour times the texture plus the light's term, those in the objects' shadows the scene
+// colour alone; without ":shadows" (the control) the same points are lit. Every room pixel clear of
+// the objects is the player's within 2 for the same pack, but for a few at level 0, where the tip of
+// the cylinder's stencil shadow on the right wall reaches 28 pixels further in the tool's frame.
+namespace {
+
+class SceneRenderDemo : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(SceneRenderDemo, PointPassLightsAndShadowsTheRoomAsThePlayerDoes) {
+    const int level = GetParam();
+    const std::string pack = "--scene R --shadows 1 --level " + std::to_string(level);
+    const std::string view = " --eye 0,-10,-16 --target 0,-2,0 --pass point:0";
+    std::string log;
+    const Frame shadowed = renderDemoScene(pack, view + ":shadows", &log);
+    ASSERT_FALSE(shadowed.empty()) << log;
+    const Frame unshadowed = renderDemoScene(pack, view, &log);
+    ASSERT_FALSE(unshadowed.empty()) << log;
+    const Frame player = playScene(pack, &log);
+    ASSERT_FALSE(player.empty()) << log;
+    keepFrame(shadowed, "R_render_demo_point_level" + std::to_string(level));
+    const Camera cam = camera(R_EYE, R_TARGET);
+    for (bool shadows : {true, false}) {
+        int dark = 0;
+        const std::vector<Sample> samples = roomSamples(cam, level, shadows, &dark);
+        EXPECT_GE(samples.size(), 130u);
+        if (shadows) {
+            EXPECT_GE(dark, 5) << "the grid holds too few shadowed room points";
+        }
+        EXPECT_EQ(checkSamples(shadows ? shadowed : unshadowed, samples), "") << (shadows ? ":shadows" : "no shadows");
+    }
+    int compared = 0, differing = 0;
+    std::string first;
+    for (int y = 0; y < FRAME_H; ++y)
+        for (int x = 0; x < FRAME_W; ++x) {
+            const std::optional<float> covered = hitObjects(R_EYE, ray(cam, float(x), float(y)), 0.3f);
+            if (covered) continue;
+            ++compared;
+            const Rgb a = pixel(shadowed, x, y), b = pixel(player, x, y);
+            if (std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2) continue;
+            if (differing++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): (" + std::to_string(a.r) + ", " +
+                        std::to_string(a.g) + ", " + std::to_string(a.b) + ") against the player's (" +
+                        std::to_string(b.r) + ", " + std::to_string(b.g) + ", " + std::to_string(b.b) + ")";
+        }
+    EXPECT_GE(compared, 450000);
+    EXPECT_LE(differing, level == 0 ? 40 : 0) << "of " << compared << " room pixels, first " << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SceneRenderDemo, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
+
 // A cube made by newCube in OPEN (high-quality mode) is drawn from the next frame with the buffers the
 // load builds: its front face, turned from the light, shows the scene colour where the lit floor
 // showed before.
