@@ -125,6 +125,17 @@ bool startupGraphicsDevice(RenderDevice& device) {
     devSetWindow(device, displayState.renderWindow);
     devSetInstance(device, displayState.instanceHandle);
 
+    startupDeviceOptions(device, sizes);
+    if (devCreateOrResize(device, displayState.width, displayState.height) < 0) {
+        if (troubleshootingPageWrite(TROUBLESHOOTING_PAGE_PATH)) troubleshootingOpenHook(TROUBLESHOOTING_PAGE_PATH);
+        reportDeviceFailure();
+        return false;
+    }
+    startupDeviceOptionsMade(device);
+    return true;
+}
+
+void startupDeviceOptions(RenderDevice& device, const StartupSizes& sizes) {
     devSetState(device, 8, 50058);
     startupSetSurfaces(device, sizes);
 
@@ -134,20 +145,15 @@ bool startupGraphicsDevice(RenderDevice& device) {
     devSetState(device, 27, 1);
     devSetState(device, 28, 81);
     device.stencilEnabled = 1;
+}
 
-    if (devCreateOrResize(device, displayState.width, displayState.height) < 0) {
-        if (troubleshootingPageWrite(TROUBLESHOOTING_PAGE_PATH)) troubleshootingOpenHook(TROUBLESHOOTING_PAGE_PATH);
-        reportDeviceFailure();
-        return false;
-    }
-
+void startupDeviceOptionsMade(RenderDevice& device) {
     devSetState(device, 7, 80);
     devSetState(device, 16, 64);
     devSetState(device, 19, 69);
     devSetState(device, 24, 88);
     devSetState(device, 24, 95);
     devViewportFull(device);
-    return true;
 }
 
 void startupRecordSurfaceSizes(const RenderDevice& device) {

@@ -45,6 +45,11 @@ extern int32_t quickballSurfaceSize[2];
 // failure the troubleshooting page is written (and opened only when written), the message and reason
 // go to the log and standard error, and false is returned.
 bool startupGraphicsDevice(RenderDevice& device);
+// Steps 12 and 13's options: before the device is made, the surfaces at their start-up sizes, the
+// texture numbers the bump, displacement and horizon maps start at and the stencil; once it is made,
+// the options that need it and the full viewport.
+void startupDeviceOptions(RenderDevice& device, const StartupSizes& sizes);
+void startupDeviceOptionsMade(RenderDevice& device);
 // Step 30: the sizes above, as the device now holds them.
 void startupRecordSurfaceSizes(const RenderDevice& device);
 // Project load's surface steps: every surface but 6 back at its recorded square size, then surface 6

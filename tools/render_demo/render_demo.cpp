@@ -321,15 +321,12 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
 bool createDevice(const ToolArgs& args, const Options& o) {
     RenderDevice& device = renderDevice();
     devSetWindow(device, nullptr);
-    device.stencilEnabled = 1;
-    // The secondary surfaces as the player's start-up makes them (the lights' shadow maps among
-    // them); the map passes' pictures take each map at 128 x 128.
-    if (isMapPass(o.pass)) {
+    // The device's options and secondary surfaces as the player's start-up sets them (the texture
+    // numbers of the bump maps, the lights' shadow maps); the map passes' pictures take each map at
+    // 128 x 128.
+    startupDeviceOptions(device, startupSizes(o.width, o.height, false));
+    if (isMapPass(o.pass))
         for (int32_t code = 50046; code <= 50058; ++code) devSetSecondarySquare(device, code, MAP_SIDE);
-    } else {
-        startupSetSurfaces(device, startupSizes(o.width, o.height, false));
-    }
-    devSetState(device, 8, 50058);
     if (isCapturePass(o.pass)) {
         devSetSecondarySquare(device, PROBE_WORK, CAPTURE_SIDE);
         devSetSecondarySize(device, PROBE_PANORAMA, 2 * CAPTURE_SIDE, CAPTURE_SIDE);
@@ -342,7 +339,7 @@ bool createDevice(const ToolArgs& args, const Options& o) {
         args.refuse("the graphics device could not be created: " + devCreateErrorText());
         return false;
     }
-    devViewportFull(device);
+    startupDeviceOptionsMade(device);
     builtinTexturesAndFonts(device);
     viewWidth = o.width;
     viewHeight = o.height;
