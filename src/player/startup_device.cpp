@@ -37,24 +37,7 @@ constexpr int32_t SURFACE_6 = 6;
 
 OpenFileFn troubleshootingOpenHook = openWhereShown;
 
-namespace {
-
-int32_t sizeStep(int32_t i) { return 1024 + 512 * i; }
-
-// The first size step above the limit; 1024 when none is.
-int32_t firstStepAbove(float limit) {
-    for (int32_t i = 0; i < SURFACE_SIZE_STEPS; ++i)
-        if (float(sizeStep(i)) > limit) return sizeStep(i);
-    return 1024;
-}
-
-int32_t firstStepAbove(int32_t limit) {
-    for (int32_t i = 0; i < SURFACE_SIZE_STEPS; ++i)
-        if (sizeStep(i) > limit) return sizeStep(i);
-    return 1024;
-}
-
-void recordSurfaceSizes(RenderDevice& device, const StartupSizes& sizes) {
+void startupSetSurfaces(RenderDevice& device, const StartupSizes& sizes) {
     struct Row {
         int32_t first, last, size;
     };
@@ -71,6 +54,23 @@ void recordSurfaceSizes(RenderDevice& device, const StartupSizes& sizes) {
         for (int32_t code = row.first; code <= row.last; ++code) devSetSecondarySquare(device, code, row.size);
     }
     devSetScreenTarget(device, SCENE_SURFACE_CODE);
+}
+
+namespace {
+
+int32_t sizeStep(int32_t i) { return 1024 + 512 * i; }
+
+// The first size step above the limit; 1024 when none is.
+int32_t firstStepAbove(float limit) {
+    for (int32_t i = 0; i < SURFACE_SIZE_STEPS; ++i)
+        if (float(sizeStep(i)) > limit) return sizeStep(i);
+    return 1024;
+}
+
+int32_t firstStepAbove(int32_t limit) {
+    for (int32_t i = 0; i < SURFACE_SIZE_STEPS; ++i)
+        if (sizeStep(i) > limit) return sizeStep(i);
+    return 1024;
 }
 
 void reportDeviceFailure() {
@@ -125,8 +125,19 @@ bool startupGraphicsDevice(RenderDevice& device) {
     devSetWindow(device, displayState.renderWindow);
     devSetInstance(device, displayState.instanceHandle);
 
+    startupDeviceOptions(device, sizes);
+    if (devCreateOrResize(device, displayState.width, displayState.height) < 0) {
+        if (troubleshootingPageWrite(TROUBLESHOOTING_PAGE_PATH)) troubleshootingOpenHook(TROUBLESHOOTING_PAGE_PATH);
+        reportDeviceFailure();
+        return false;
+    }
+    startupDeviceOptionsMade(device);
+    return true;
+}
+
+void startupDeviceOptions(RenderDevice& device, const StartupSizes& sizes) {
     devSetState(device, 8, 50058);
-    recordSurfaceSizes(device, sizes);
+    startupSetSurfaces(device, sizes);
 
     devSetState(device, 20, 448);
     devSetState(device, 25, 2496);
@@ -134,20 +145,15 @@ bool startupGraphicsDevice(RenderDevice& device) {
     devSetState(device, 27, 1);
     devSetState(device, 28, 81);
     device.stencilEnabled = 1;
+}
 
-    if (devCreateOrResize(device, displayState.width, displayState.height) < 0) {
-        if (troubleshootingPageWrite(TROUBLESHOOTING_PAGE_PATH)) troubleshootingOpenHook(TROUBLESHOOTING_PAGE_PATH);
-        reportDeviceFailure();
-        return false;
-    }
-
+void startupDeviceOptionsMade(RenderDevice& device) {
     devSetState(device, 7, 80);
     devSetState(device, 16, 64);
     devSetState(device, 19, 69);
     devSetState(device, 24, 88);
     devSetState(device, 24, 95);
     devViewportFull(device);
-    return true;
 }
 
 void startupRecordSurfaceSizes(const RenderDevice& device) {

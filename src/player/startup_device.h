@@ -20,6 +20,9 @@ struct StartupSizes {
     int32_t surface50045;    // square side
 };
 StartupSizes startupSizes(int32_t windowWidth, int32_t windowHeight, bool lowResolution);
+// The secondary surfaces at their start-up sizes (the shadow maps', the probes', the two that follow
+// the window), the scene surface the screen target.
+void startupSetSurfaces(RenderDevice& device, const StartupSizes& sizes);
 
 // Secondary surface 6's square side for project load: the first size step above displayWidth x 2/9 +
 // the device width (floats) against the first above the device height (integers), the larger one; a
@@ -42,6 +45,11 @@ extern int32_t quickballSurfaceSize[2];
 // failure the troubleshooting page is written (and opened only when written), the message and reason
 // go to the log and standard error, and false is returned.
 bool startupGraphicsDevice(RenderDevice& device);
+// Steps 12 and 13's options: before the device is made, the surfaces at their start-up sizes, the
+// texture numbers the bump, displacement and horizon maps start at and the stencil; once it is made,
+// the options that need it and the full viewport.
+void startupDeviceOptions(RenderDevice& device, const StartupSizes& sizes);
+void startupDeviceOptionsMade(RenderDevice& device);
 // Step 30: the sizes above, as the device now holds them.
 void startupRecordSurfaceSizes(const RenderDevice& device);
 // Project load's surface steps: every surface but 6 back at its recorded square size, then surface 6

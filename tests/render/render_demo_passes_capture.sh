@@ -7,8 +7,9 @@
 # --pass sunmap writes the 128 x 128 sun map: the two boxes' grey texels (nearer than the cleared
 # white) and white corners; --pass facemaps:0 the light's four maps side by side, where only map 3,
 # looking down from the light above the boxes, holds them; a light the pack lacks is refused.
-# --pass point:0, point:0:shadows, spot:0:0,1,0 and spotmap:0:0,1,0:0 run the ambient pass and one
-# light pass at level 2 (status 0); a malformed light pass is a usage error. --pass mirror and
+# --pass point:0, point:0:shadows, spot:0:0,1,0 and spotmap:0:0,1,0:0 draw the frame lit by light 0
+# at level 2 (status 0; their pixels are checked on the lit scenes by render_scene_render_demo); a
+# malformed light pass is a usage error. --pass mirror and
 # --pass dynamic run at level 2 (status 0).
 #   render_demo_passes_capture.sh RENDER_DEMO PACK_MAKER SCRIPT
 set -u

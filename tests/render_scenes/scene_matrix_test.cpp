@@ -428,6 +428,121 @@ INSTANTIATE_TEST_SUITE_P(Levels, SceneCloneShadows, ::testing::Combine(::testing
                                     std::to_string(std::get<1>(info.param));
                          });
 
+// render_demo's passes against the lighting worked out for the scenes and against the player's frame
+// of the same pack. Point pass on R (its pack light, shadows on) at each level: the room's points take
+// the scene colour times the texture plus the light's term, those in the objects' shadows the scene
+// colour alone, without ":shadows" (the control) the same points lit; the box's lit faces the scene
+// colour plus the light's term. Sun pass on S (shadows off): the added objects alone, the box's faces
+// at the scene colour plus the sun's term (the faces turned from the sun at the scene colour), the
+// floor not drawn; the whole frame (--pass frame) the floor at the scene colour plus the sun's term.
+// Each frame is the player's within 2: every pixel clear of the objects for the point pass (at level
+// 0 the tip of the cylinder's stencil shadow on the right wall may reach a few pixels further),
+// every pixel the sun pass draws, every pixel of the whole frame.
+namespace {
+
+class SceneRenderDemo : public ::testing::TestWithParam<int> {};
+
+// Pixels where `a` is not `b` within 2 (those `skip` leaves out aside), with the first of them.
+template <class Skip>
+int framesDiffer(const Frame& a, const Frame& b, Skip skip, int* compared, std::string* first) {
+    int differing = 0;
+    *compared = 0;
+    for (int y = 0; y < FRAME_H; ++y)
+        for (int x = 0; x < FRAME_W; ++x) {
+            if (skip(x, y)) continue;
+            ++*compared;
+            const Rgb p = pixel(a, x, y), q = pixel(b, x, y);
+            if (std::abs(p.r - q.r) <= 2 && std::abs(p.g - q.g) <= 2 && std::abs(p.b - q.b) <= 2) continue;
+            if (differing++ == 0)
+                *first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): (" + std::to_string(p.r) + ", " +
+                         std::to_string(p.g) + ", " + std::to_string(p.b) + ") against the player's (" +
+                         std::to_string(q.r) + ", " + std::to_string(q.g) + ", " + std::to_string(q.b) + ")";
+        }
+    return differing;
+}
+
+}  // namespace
+
+TEST_P(SceneRenderDemo, PointPassLightsAndShadowsTheRoomAsThePlayerDoes) {
+    const int level = GetParam();
+    const std::string pack = "--scene R --shadows 1 --level " + std::to_string(level);
+    const std::string view = " --eye 0,-10,-16 --target 0,-2,0 --pass point:0";
+    std::string log;
+    const Frame shadowed = renderDemoScene(pack, view + ":shadows", &log);
+    ASSERT_FALSE(shadowed.empty()) << log;
+    const Frame unshadowed = renderDemoScene(pack, view, &log);
+    ASSERT_FALSE(unshadowed.empty()) << log;
+    const Frame player = playScene(pack, &log);
+    ASSERT_FALSE(player.empty()) << log;
+    keepFrame(shadowed, "R_render_demo_point_level" + std::to_string(level));
+    const Camera cam = camera(R_EYE, R_TARGET);
+    for (bool shadows : {true, false}) {
+        int dark = 0;
+        const std::vector<Sample> samples = roomSamples(cam, level, shadows, &dark);
+        EXPECT_GE(samples.size(), 130u);
+        if (shadows) {
+            EXPECT_GE(dark, 5) << "the grid holds too few shadowed room points";
+        }
+        EXPECT_EQ(checkSamples(shadows ? shadowed : unshadowed, samples), "") << (shadows ? ":shadows" : "no shadows");
+    }
+    const std::vector<Sample> box = boxSamples(cam, R_EYE, [](const FacePoint& p, Pixel at) {
+        const int v = level8(R_SCENE_COLOUR + addedPointLightTerm(p.p, p.n));
+        return Sample{p.what, at, {v, v, v}, 4};
+    });
+    EXPECT_GE(box.size(), 18u);
+    EXPECT_EQ(checkSamples(shadowed, box), "");
+    int compared = 0;
+    std::string first;
+    const int differing = framesDiffer(shadowed, player, [&](int x, int y) {
+        return hitObjects(R_EYE, ray(cam, float(x), float(y)), 0.3f).has_value();
+    }, &compared, &first);
+    EXPECT_GE(compared, 450000);
+    EXPECT_LE(differing, level == 0 ? 40 : 0) << "of " << compared << " room pixels, first " << first;
+}
+
+TEST_P(SceneRenderDemo, SunPassAndWholeFrameLightTheSunlitSceneAsThePlayerDoes) {
+    const int level = GetParam();
+    const std::string pack = "--scene S --shadows 0 --level " + std::to_string(level);
+    const std::string view = " --eye 0,-22,-30 --target 0,-2,0 --pass ";
+    std::string log;
+    const Frame sun = renderDemoScene(pack, view + "sun", &log);
+    ASSERT_FALSE(sun.empty()) << log;
+    const Frame whole = renderDemoScene(pack, view + "frame", &log);
+    ASSERT_FALSE(whole.empty()) << log;
+    const Frame player = playScene(pack, &log);
+    ASSERT_FALSE(player.empty()) << log;
+    keepFrame(sun, "S_render_demo_sun_level" + std::to_string(level));
+    const Camera cam = camera(S_EYE, S_TARGET);
+    const std::vector<Sample> box = boxSamples(cam, S_EYE, [](const FacePoint& p, Pixel at) {
+        return sunFace(p.what, at, p.n);
+    });
+    EXPECT_GE(box.size(), 18u);
+    EXPECT_EQ(checkSamples(sun, box), "") << "--pass sun";
+    EXPECT_EQ(checkSamples(whole, box), "") << "--pass frame";
+    // The floor: the cleared colour under the sun pass, lit in the whole frame.
+    std::vector<Sample> cleared, floor;
+    for (float x = -16; x <= 16; x += 4) {
+        const Pixel at = project(cam, {x, 0, -14});
+        cleared.push_back({"floor (" + std::to_string(x) + ", 0, -14)", at, {51, 51, 64}, 1});
+        floor.push_back(sunFloor("floor (" + std::to_string(x) + ", 0, -14)", at, false));
+    }
+    EXPECT_EQ(checkSamples(sun, cleared), "") << "--pass sun";
+    EXPECT_EQ(checkSamples(whole, floor), "") << "--pass frame";
+    int compared = 0;
+    std::string first;
+    int differing = framesDiffer(sun, player, [&](int x, int y) {
+        const Rgb p = pixel(sun, x, y);
+        return p.r == 51 && p.g == 51 && p.b == 64;
+    }, &compared, &first);
+    EXPECT_GE(compared, 8000);
+    EXPECT_EQ(differing, 0) << "of " << compared << " pixels the sun pass draws, first " << first;
+    differing = framesDiffer(whole, player, [](int, int) { return false; }, &compared, &first);
+    EXPECT_EQ(differing, 0) << "of the whole frame's pixels, first " << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SceneRenderDemo, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
+
 // A cube made by newCube in OPEN (high-quality mode) is drawn from the next frame with the buffers the
 // load builds: its front face, turned from the light, shows the scene colour where the lit floor
 // showed before.

@@ -46,13 +46,45 @@ void chunk(std::ofstream& out, const char* type, const std::string& body) {
 
 }  // namespace
 
-Frame playScene(const std::string& options, std::string* log, const std::string& player) {
+namespace {
+
+// A fresh folder for one run; empty when none could be made.
+fs::path runFolder(std::string* log) {
     char pattern[] = "/tmp/render_scene_XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         *log = "no temporary folder";
-        return Frame{};
+        return {};
     }
-    const fs::path dir = pattern;
+    return pattern;
+}
+
+}  // namespace
+
+Frame renderDemoScene(const std::string& options, const std::string& arguments, std::string* log) {
+    const fs::path dir = runFolder(log);
+    if (dir.empty()) return Frame{};
+    const std::string quoted = "'" + dir.string() + "'";
+    const std::string pack = std::string(YUB_SCENE_MATRIX_PACK) + " " + quoted + "/main.yub " + options + " > " + quoted +
+                             "/pack.txt 2>&1";
+    Frame f;
+    if (std::system(pack.c_str()) != 0) {
+        *log = "the pack was not written: " + readText(dir / "pack.txt");
+    } else {
+        const std::string draw = "cd " + quoted + " && LP_NUM_THREADS=0 TMPDIR=" + quoted + " timeout 120 " +
+                                 YUB_RENDER_DEMO + " main.yub --size 1024x768 --capture frame.ppm " + arguments +
+                                 " > out.txt 2>&1";
+        const int status = std::system(draw.c_str());
+        f = readPpm(dir / "frame.ppm");
+        if (status != 0 || f.empty()) *log = "render_demo ended with " + std::to_string(status) + ": " + readText(dir / "out.txt");
+    }
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return log->empty() ? f : Frame{};
+}
+
+Frame playScene(const std::string& options, std::string* log, const std::string& player) {
+    const fs::path dir = runFolder(log);
+    if (dir.empty()) return Frame{};
     fs::create_directories(dir / "data");
     fs::create_directories(dir / "game");
     std::ofstream(dir / "data" / "player.conf") << "game/main.yub\n\nwindow\n";

@@ -25,6 +25,10 @@ struct Rgb {
 // (empty when the pack or the run failed; *log then says why).
 Frame playScene(const std::string& options, std::string* log, const std::string& player = YUB_PLAYER);
 
+// The same pack drawn by render_demo (a 1024 x 768 capture) with these arguments after the pack's
+// path; empty when the pack or the run failed, *log then says why.
+Frame renderDemoScene(const std::string& options, const std::string& arguments, std::string* log);
+
 // The frame as a PNG beside the test's working folder when SCENE_FRAMES names a folder (for looking
 // at a frame by eye).
 void keepFrame(const Frame& frame, const std::string& name);

@@ -21,9 +21,11 @@
 // decoded value (the distance times MULTI.x, white where nothing was drawn) as a grey level; MULTI.x
 // is 1 / (2 daylightDistance) for the sun and 1 / (2 range) for the light, and the lighting level is
 // at least 1.
-// point, spot and spotmap: the ambient pass (the lit pass with mode 0), then one additive pass of the
-// scene's light L: a point light (with its shadows when ":shadows" follows), a spot light along
-// (dx, dy, dz) with shadows, or a spot map along it projecting texture TEX with shadows.
+// point, spot and spotmap: what the player draws for the scene lit by its light L alone. point: the
+// whole frame with L the scene's only light (its shadows when ":shadows" follows); spot and spotmap:
+// the whole frame without the scene's lights, then L drawn as a script draws a spot light along
+// (dx, dy, dz) with shadows, or a spot map along it projecting texture TEX with shadows. The tool
+// stands in for the script's shadow switches: every object casts.
 // probe and cubeprobe: the views of a probe at (x, y, z), each drawn by the plain display in place of
 // the script function a probe may be given: probe's capture is the new 2048 x 2048 texture (the
 // latitude-longitude map turned by 180 degrees), cubeprobe's the realtime cube panorama (512 x 256).
@@ -59,12 +61,16 @@
 #include "player/builtin_textures.h"
 #include "player/frame_drive.h"
 #include "player/frame_refresh.h"
+#include "player/run_control.h"
+#include "player/scene_run_hooks.h"
+#include "player/startup_device.h"
 #include "player/view_camera.h"
 #include "player/view_input.h"
 #include "render/camera.h"
 #include "render/draw_device.h"
 #include "render/effects/effect_creation.h"
 #include "render/effects/effects_install.h"
+#include "render/lighting_level.h"
 #include "render/main_scene_tables.h"
 #include "render/passes/clone_passes.h"
 #include "render/passes/lit_draw.h"
@@ -95,9 +101,15 @@
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"
 #include "scene/pack/scene_pack_load.h"
+#include "scene/pack/scene_pack_parse.h"
+#include "scene/pack/scene_project_reader.h"
+#include "scene/scene_player_hooks.h"
+#include "player/high_quality_steps.h"
+#include "player/frame_hooks.h"
 #include "scene/scene_static_setup.h"
 #include "scene/textures/slot_uploads.h"
 #include "device/device_log.h"
+#include "builtins/scene/lights/light_shadow.h"
 #include "tool_args.h"
 
 namespace {
@@ -115,8 +127,9 @@ const char* const USAGE =
     "N clones (1 to 16384, 16 by default) of world object 0 on a grid through the clone scene pass.\n"
     "sunmap: the sun's shadow map of every object; facemaps:L: the four face maps of light L side by\n"
     "side; their picture is the map, 128 x 128 per map, the decoded distances as grey levels.\n"
-    "point, spot, spotmap: the ambient pass, then one additive pass of light L (point: shadows with\n"
-    "\":shadows\"; spot and spotmap along dx,dy,dz with shadows, spotmap projecting texture TEX).\n"
+    "point, spot, spotmap: the whole frame lit by light L alone (point: the frame with L the only light,\n"
+    "shadows with \":shadows\"; spot and spotmap: L drawn along dx,dy,dz as a script draws it, with\n"
+    "shadows, spotmap projecting texture TEX).\n"
     "probe, cubeprobe: the probe's views at x,y,z drawn by the plain display; the picture is the new\n"
     "2048 x 2048 probe texture, or the 512 x 256 realtime cube panorama. snapshot:N: added object N\n"
     "alone (256 x 256, black where it is not). balls:N: N volumetric balls around the camera target.\n"
@@ -308,12 +321,12 @@ bool parse(ToolArgs& args, int argc, char** argv, Options* o) {
 bool createDevice(const ToolArgs& args, const Options& o) {
     RenderDevice& device = renderDevice();
     devSetWindow(device, nullptr);
-    device.stencilEnabled = 1;
-    if (isMapPass(o.pass) || isLightPass(o.pass)) {
-        // The map surfaces 8 to 20, as the player makes them at start-up.
+    // The device's options and secondary surfaces as the player's start-up sets them (the texture
+    // numbers of the bump maps, the lights' shadow maps); the map passes' pictures take each map at
+    // 128 x 128.
+    startupDeviceOptions(device, startupSizes(o.width, o.height, false));
+    if (isMapPass(o.pass))
         for (int32_t code = 50046; code <= 50058; ++code) devSetSecondarySquare(device, code, MAP_SIDE);
-        devSetState(device, 8, 50058);
-    }
     if (isCapturePass(o.pass)) {
         devSetSecondarySquare(device, PROBE_WORK, CAPTURE_SIDE);
         devSetSecondarySize(device, PROBE_PANORAMA, 2 * CAPTURE_SIDE, CAPTURE_SIDE);
@@ -326,7 +339,7 @@ bool createDevice(const ToolArgs& args, const Options& o) {
         args.refuse("the graphics device could not be created: " + devCreateErrorText());
         return false;
     }
-    devViewportFull(device);
+    startupDeviceOptionsMade(device);
     builtinTexturesAndFonts(device);
     viewWidth = o.width;
     viewHeight = o.height;
@@ -451,6 +464,14 @@ void drawClones(SceneContext& s, int32_t n) {
     s.lightPassMode = keptMode;
 }
 
+// Every object casting, as the scripts' shadow switches would leave it.
+void markShadowCasters(SceneContext& s) {
+    for (int32_t i = 0; i < std::min(s.worldCount, SCENE_OBJECTS); ++i)
+        if (MeshObject* o = s.worldObjects[i]) o->shadowMode = 1;
+    for (int32_t i = 0; i < std::min(s.addedCount, SCENE_OBJECTS); ++i)
+        if (MeshObject* o = s.addedObjects[i]) o->shadowMode = 1;
+}
+
 // Every object drawn, cast and lit first by the sun: the marks the frame's visibility and light
 // assignment and the scripts' shadow switches would leave.
 void prepareShadowCasters(SceneContext& s, IntList* listed) {
@@ -521,31 +542,45 @@ bool drawMaps(SceneContext& s, const Options& o, std::vector<uint8_t>* picture, 
     return why->empty();
 }
 
-// The ambient pass, then light L's additive pass (the light from the scene's own, the objects as
-// the frame's visibility would mark them).
-bool drawLightPass(SceneContext& s, const Options& o, std::string* why) {
-    if (o.light >= s.lightCount) {
+// The whole visible frame in high-quality mode, as the player's frame draws it.
+void drawWholeFrame(SceneContext& s) {
+    s.highQualityMode = 1;
+    renderWholeFrame(1);
+}
+
+// Light L of the pack as the pass draws it: a point light stays the scene's only light; a spot light
+// or spot map takes its position, colour, attenuation and range as a script's light, and the pack
+// loads without its lights.
+bool takeLight(ScenePackRecord& record, const Options& o, ImmediateLight* light, std::string* why) {
+    if (o.light >= int32_t(record.lights.size())) {
         *why = "the scene has no light " + std::to_string(o.light);
         return false;
     }
-    RenderDevice& d = *s.device;
-    IntList listed;
-    prepareShadowCasters(s, &listed);
-    listFreeAllNodes(listed);
-    for (int32_t i = 0; i < std::min(s.addedCount, SCENE_OBJECTS); ++i)
-        if (MeshObject* o2 = s.addedObjects[i]) o2->zoneLights[0] = o.light;
-    d.lights[o.light] = s.sceneLights[o.light];
-    s.sceneView = d.cameraView;
-    mat4Identity(s.viewTransform);
-    s.passKind = 1;
-    effectsUpdateMulti(&s, o.light);
-    effectsPrepareLightPass(&s);
-    drawLit(s, 0);
-    sendView(s);
-    if (o.pass == "point") renderPointLightPass(&s, o.light, o.shadows);
-    else if (o.pass == "spot") renderSpotLightPass(&s, o.light, o.direction, o.shadows);
-    else renderSpotMapPass(&s, o.light, o.direction, o.shadows, int32_t(o.texture));
+    const PackLight kept = record.lights[size_t(o.light)];
+    const float* slot = kept.slot;
+    light->position = Vec3{slot[0], slot[1], slot[2]};
+    light->colour = Vec3{slot[3], slot[4], slot[5]};
+    light->attenuation = slot[6];
+    light->range = slot[7];
+    light->direction = o.direction;
+    light->texture = int32_t(o.texture);
+    light->shadows = o.shadows;
+    record.lights.clear();
+    if (o.pass == "point") record.lights.push_back(kept);
     return true;
+}
+
+// What the player draws for a scene lit by light L, every object casting as the scripts' shadow
+// switches would leave them: a point light, the frame of the scene with L its only light, drawn by
+// the lighting level's render with the light's shadows while shadows are on (a script's point light
+// draws the same); a spot light or spot map, the frame of the scene without lights, then the light's
+// additive pass as the light built-ins draw it each frame.
+void drawLightPass(SceneContext& s, const Options& o, const ImmediateLight& light) {
+    markShadowCasters(s);
+    shadowMode = o.shadows ? 1 : 0;
+    drawWholeFrame(s);
+    if (o.pass == "point") return;
+    immediateLightPass(&s, o.pass == "spot" ? ImmediateLightPass::Spot : ImmediateLightPass::SpotMap, light);
 }
 
 // The probe's views drawn by the plain display, standing in for a script function.
@@ -657,6 +692,7 @@ int main(int argc, char** argv) {
 
     sceneStaticSetup();
     sceneInstallTextureHooks();
+    sceneInstallPlayerHooks();
     // The image codecs and the bump maps' normal maps, as the player hands them over: without them a
     // pack's bump textures come out empty and every per-pixel light reads a zero normal.
     guiInstall();
@@ -666,19 +702,42 @@ int main(int argc, char** argv) {
         winPlatformShutdown();
         return TOOL_REFUSED;
     }
+    // The main scene as the player's start-up leaves it, drawn on this device.
     SceneContext& s = mainScene;
+    sceneStartupMainScene();
+    s.device = &renderDevice();
+    // The scene as project load leaves it (the precalculation the pack does not carry, the light
+    // assignment, the placements), the program's compile aside.
     std::string refusal;
-    scenePackLoad(&s, options.pack, 0, &refusal);
-    if (!refusal.empty()) return args.refuse(std::string("\"") + options.pack + "\": " + refusal);
-    if (isMapPass(options.pass) && options.level < 1) options.level = 1;
-    if (options.level >= 0) {
-        s.lightingLevel = s.lightingLevelCopyA = s.lightingLevelCopyB = int32_t(options.level);
-        effectsCreateBuiltIns(&s);
+    ScenePackRecord record;
+    ImmediateLight light;
+    const bool parsed = scenePackParse(options.pack, &record, &refusal);
+    scenePackSetMemorySource(nullptr, 0);
+    if (parsed && isLightPass(options.pass) && !takeLight(record, options, &light, &refusal)) {
+        winPlatformShutdown();
+        return args.refuse(refusal);
     }
+    if (!parsed || !sceneProjectLoadRecord(record, options.pack, 0, nullptr, &refusal))
+        return args.refuse(std::string("\"") + options.pack + "\": " + refusal);
+    frameHooks.sceneProjectLoad(0);
+    projectLoadHighQualitySteps();
+    sceneProjectFinish();
+    // The run start's scene steps (OPEN() aside), then the textures the load left to upload, which
+    // the player's frames upload step by step.
+    sceneRunHooks.runStartScene();
+    sceneRunHooks.runStartProgram();
+    while (stepDeferredTextureUploads()) {
+    }
+    frameHooks.applyPendingTextureSlots();
+    if (isMapPass(options.pass) && options.level < 1) options.level = 1;
+    // As setShadersMethod sets it: the effects the level needs made, a high-quality scene's level-0
+    // buffers built or dropped.
+    if (options.level >= 0) sceneSetLightingLevel(&s, int32_t(options.level));
     RenderDevice& device = renderDevice();
-    // The plain buffers of every object, as the frame's refresh builds them, for the plain display.
-    if (options.pass == "plain" || isCapturePass(options.pass)) frameRefreshObjectsOn(device);
-    else buildEffectBuffers(s);
+    // The frame's refresh: the plain buffers of every object for the plain display, the added objects
+    // changed since the load in high-quality mode.
+    if (options.pass == "plain" || isCapturePass(options.pass) || s.highQualityMode == 1) frameRefreshObjectsOn(device);
+    if (options.pass != "plain" && !isCapturePass(options.pass)) buildEffectBuffers(s);
     placeCamera(options);
 
     int status = TOOL_OK;
@@ -692,25 +751,16 @@ int main(int argc, char** argv) {
             winPlatformShutdown();
             return status;
         }
-        if (options.pass != "plain" && options.pass != "frame") sendView(s);
+        if (options.pass != "plain" && options.pass != "frame" && !isLightPass(options.pass)) sendView(s);
         if (options.pass == "plain") renderPlainDisplay();
-        else if (options.pass == "frame") {
-            s.highQualityMode = 1;
-            renderWholeFrame(1);
-        }
+        else if (options.pass == "frame") drawWholeFrame(s);
         else if (options.pass == "lit") drawLit(s);
         else if (options.pass == "own") drawOwn(s);
         else if (options.pass == "clones") drawClones(s, int32_t(options.clones));
         else if (options.pass == "mirror") drawMirror(s);
         else if (options.pass == "dynamic") drawDynamic(s);
-        else if (isLightPass(options.pass)) {
-            std::string why;
-            if (!drawLightPass(s, options, &why)) {
-                status = args.refuse(why);
-                winPlatformShutdown();
-                return status;
-            }
-        } else if (!isMapPass(options.pass)) drawSun(s);
+        else if (isLightPass(options.pass)) drawLightPass(s, options, light);
+        else if (!isMapPass(options.pass)) drawSun(s);
         if (isMapPass(options.pass)) {
             std::vector<uint8_t> picture;
             int32_t width = 0;

@@ -124,6 +124,11 @@ bool sceneProjectLoad(const char* path, int32_t mode, MainSceneTexts* out, std::
         return false;
     }
     scenePackSetMemorySource(nullptr, 0);
+    return sceneProjectLoadRecord(record, path, mode, out, error);
+}
+
+bool sceneProjectLoadRecord(ScenePackRecord& record, const char* path, int32_t mode, MainSceneTexts* out,
+                            std::string* error) {
     if (!scenePackCheckProject(record.project, path, error)) return false;
     if (out) takeTexts(record, out);
     SceneContext* s = &mainScene;

@@ -10,6 +10,7 @@
 
 struct MainSceneTexts;
 struct SceneContext;
+struct ScenePackRecord;
 
 bool scenePackReadProjectTexts(const char* path, MainSceneTexts* out, std::string* error);
 
@@ -18,6 +19,9 @@ bool scenePackReadProjectTexts(const char* path, MainSceneTexts* out, std::strin
 // the light volumes of a precalculated pack), object marks cleared, the texture check, light
 // assignment, property texts and placement matrices. False with the reason when refused.
 bool sceneProjectLoad(const char* path, int32_t mode, MainSceneTexts* out, std::string* error);
+// The same steps from a pack already parsed (path names it in refusals and is the folder of its files).
+bool sceneProjectLoadRecord(ScenePackRecord& record, const char* path, int32_t mode, MainSceneTexts* out,
+                            std::string* error);
 // The lighting a loaded pack did not carry, as project load prepares it: with `precalculated` false
 // and the scene in high-quality mode the whole stepwise precalculation, else the light volumes.
 void scenePrepareLoadedLighting(SceneContext* scene, bool precalculated);
