@@ -1339,7 +1339,7 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     float floatBefore = a.floatTarget != nullptr ? *a.floatTarget : 0.0f;
     int32_t intBefore = a.intTarget != nullptr ? *a.intTarget : 0;
     // A call inside an int tree: the operand on its left is read before it, as the tree reads it.
-    const int32_t treeBefore = a.readBefore >= 0 ? evalTreeInt(function, a.path[a.readBefore]->left) : 0;
+    const int32_t treeBefore = a.readBefore >= 0 ? plannedTreeOperand(function, a, a.readBefore) : 0;
     RunResult r;
     if (quick.way != QuickArguments::Way::General) {
         ScriptVariable* const params = callee->params;
