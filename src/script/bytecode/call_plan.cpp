@@ -508,17 +508,6 @@ bool planTreeHoldsCall(const ExprNode* n)
                             planTreeHoldsCall(n->next) || planTreeHoldsCall(n->secondIndex));
 }
 
-int32_t planTreeOperation(uint8_t kind, int32_t a, int32_t b)
-{
-    switch (kind) {
-    case EXPR_ADD: return treeWrapAdd(a, b);
-    case EXPR_SUB: return treeWrapSub(a, b);
-    case EXPR_MUL: return treeWrapMul(a, b);
-    case EXPR_DIV: return treeDivideInts(a, b);
-    default: return treeRemainderInts(a, b);
-    }
-}
-
 }  // namespace
 
 bool plannedCallInIntTree(const CompiledFunction* function, const SourceLine& line, int32_t k,
@@ -550,6 +539,9 @@ bool plannedCallInIntTree(const CompiledFunction* function, const SourceLine& li
             }
             shape.readBefore = shape.depth;
         }
+        const ExprNode* operand = callOnLeft ? n->right : n->left;
+        shape.kinds[shape.depth] = n->kind;
+        shape.operands[shape.depth] = operand->intLeaf;
         shape.path[shape.depth++] = n;
         n = callOnLeft ? n->left : n->right;
     }
@@ -567,16 +559,4 @@ bool plannedCallInIntTree(const CompiledFunction* function, const SourceLine& li
     shape.intCall = true;
     out = shape;
     return true;
-}
-
-int32_t plannedCallTreeValue(CompiledFunction* function, const PlannedCallAssignment& a, int32_t callValue,
-                             int32_t before)
-{
-    int32_t value = callValue;
-    for (int32_t i = a.depth - 1; i >= 0; --i) {
-        const ExprNode* n = a.path[i];
-        value = i == a.readBefore ? planTreeOperation(n->kind, before, value)
-                                  : planTreeOperation(n->kind, value, evalTreeInt(function, n->right));
-    }
-    return value;
 }

@@ -13,7 +13,10 @@
 #include <cstdint>
 
 #include "script/run/executor.h"
+#include "script/expressions/expr_node.h"
+#include "script/expressions/expr_tree.h"
 #include "script/script_records.h"
+#include "script/run/tree_eval.h"
 
 struct CompiledFunction;
 struct ExprNode;
@@ -204,6 +207,10 @@ struct PlannedCallAssignment {
     // call's parent, and the one whose left operand is read before the call (-1 for none).
     static constexpr int32_t TREE_DEPTH = 4;
     const ExprNode* path[TREE_DEPTH] = {};
+    // Each path node's operation and the cell of its operand beside the call when that operand is
+    // a leaf (a variable or a constant), else null (its tree is walked).
+    uint8_t kinds[TREE_DEPTH] = {};
+    const int32_t* operands[TREE_DEPTH] = {};
     int32_t depth = 0;
     int32_t readBefore = -1;
 };
@@ -221,7 +228,33 @@ bool plannedCallAssignment(const CompiledFunction* function, const SourceLine& l
 bool plannedCallInIntTree(const CompiledFunction* function, const SourceLine& line, int32_t k,
                           PlannedCallAssignment& out);
 
+// The operand beside the call of path node `i` of such a tree, read as the tree reads it.
+inline int32_t plannedTreeOperand(CompiledFunction* function, const PlannedCallAssignment& a, int32_t i)
+{
+    if (a.operands[i] != nullptr) {
+        return *a.operands[i];
+    }
+    const ExprNode* n = a.path[i];
+    return evalTreeInt(function, i == a.readBefore ? n->left : n->right);
+}
+
 // The int value of such a tree from the call's value, its operands read as the tree reads them
 // (`before` the value of the operand read before the call).
-int32_t plannedCallTreeValue(CompiledFunction* function, const PlannedCallAssignment& a, int32_t callValue,
-                             int32_t before);
+inline int32_t plannedCallTreeValue(CompiledFunction* function, const PlannedCallAssignment& a, int32_t callValue,
+                                    int32_t before)
+{
+    int32_t value = callValue;
+    for (int32_t i = a.depth - 1; i >= 0; --i) {
+        const bool left = i == a.readBefore;
+        const int32_t l = left ? before : value;
+        const int32_t r = left ? value : plannedTreeOperand(function, a, i);
+        switch (a.kinds[i]) {
+        case EXPR_ADD: value = treeWrapAdd(l, r); break;
+        case EXPR_SUB: value = treeWrapSub(l, r); break;
+        case EXPR_MUL: value = treeWrapMul(l, r); break;
+        case EXPR_DIV: value = treeDivideInts(l, r); break;
+        default: value = treeRemainderInts(l, r); break;
+        }
+    }
+    return value;
+}

@@ -1349,7 +1349,7 @@ void findBodyAssignments(const CompiledFunction* function, const SourceLine* lin
     float floatBefore = a.floatTarget != nullptr ? *a.floatTarget : 0.0f;
     int32_t intBefore = a.intTarget != nullptr ? *a.intTarget : 0;
     // A call inside an int tree: the operand on its left is read before it, as the tree reads it.
-    const int32_t treeBefore = a.readBefore >= 0 ? evalTreeInt(function, a.path[a.readBefore]->left) : 0;
+    const int32_t treeBefore = a.readBefore >= 0 ? plannedTreeOperand(function, a, a.readBefore) : 0;
     RunResult r;
     if (quick.way != QuickArguments::Way::General) {
         ScriptVariable* const params = callee->params;
@@ -1511,7 +1511,7 @@ enum BodyStepKind : uint8_t {
     BODY_STEP_CONDITION_CODE,     // runCodeCondition
     BODY_STEP_QUICK,              // a quick condition: the tables' test `count`, else a jump to `next`
     BODY_STEP_JUMP,               // on at `next` (an else, or a code condition that never passes)
-    BODY_STEP_PASS,               // a condition end or a case line: on at the next line
+    BODY_STEP_PASS,               // a condition end or a case line: on past the run of them it starts
     BODY_STEP_SWITCH,             // a switch whose cases are in the tables
     BODY_STEP_END_SWITCH,
     BODY_STEP_BREAK_SWITCH,       // a break to a switch end inside the body, `next` past it
@@ -1720,6 +1720,17 @@ void decodeBodySteps(const CompiledFunction* function, SourceLine* lines, int32_
             break;
         }
     }
+    // A pass step goes on past the run of pass steps it starts, `count` the mark of the run's last
+    // line (a runner with reports takes them one by one, each on at the next line).
+    for (int32_t k = end - 1; k >= start; --k) {
+        BodyStep& step = tables.steps[static_cast<size_t>(k - start)];
+        if (step.kind != BODY_STEP_PASS) {
+            continue;
+        }
+        const BodyStep& after = tables.steps[static_cast<size_t>(k + 1 - start)];
+        step.count = after.kind == BODY_STEP_PASS ? after.count : step.sourceLine;
+        step.next = after.kind == BODY_STEP_PASS ? after.next : k + 1 - start;
+    }
     tables.stepsFor = (machine ? 2 : 0) | (interpreter ? 1 : 0);
 }
 
@@ -1809,8 +1820,13 @@ LoopExit mixedRounds(CompiledFunction* function, RunState& s, SourceLine* lines,
     const int32_t start = While ? whileLine + 1 : s.fors[s.forDepth - 1].bodyStart;
     const int32_t headLine = While ? whileLine : s.fors[s.forDepth - 1].forLine;
     const auto span = static_cast<uint32_t>(endLine - start);
-    BodyTables own;
-    BodyTables& tables = kept != nullptr ? *kept : own;
+    // Made only when the caller keeps none: the tables are large, and zeroing them on the stack at
+    // every entry of a nested loop cost a twentieth of its runner's time.
+    std::unique_ptr<BodyTables> own;
+    if (kept == nullptr) {
+        own = std::make_unique<BodyTables>();
+    }
+    BodyTables& tables = kept != nullptr ? *kept : *own;
     BodySwitches& switches = tables.switches;
     bool& switchesFound = tables.switchesFound;
     BodyAssignments& assignments = tables.assignments;
@@ -1888,10 +1904,24 @@ quick:
     p = tests[p->count].pass(function) ? p + 1 : steps + p->next;
     BODY_STEP_NEXT();
 jump:
-pass:
     BODY_STEP_CHECK();
     p = steps + p->next;
     BODY_STEP_NEXT();
+pass:
+    if constexpr (Reports) {
+        BODY_STEP_CHECK();
+        p = p + 1;
+        BODY_STEP_NEXT();
+    } else {
+        // The whole run of lines that run nothing at once: one check, the last one's mark.
+        if (lineMustStop()) {
+            i = start + static_cast<int32_t>(p - steps);
+            return LoopExit::Stop;
+        }
+        *runningLine = p->count;
+        p = steps + p->next;
+        goto* LABELS[p->kind];
+    }
 switchCases: {
     // A matching case needs room for its block; else the general switch leaves the line.
     if (s.blockDepth >= 3 * EXECUTOR_BLOCK_LIMIT) {
