@@ -1918,7 +1918,7 @@ Texts::Texts()
 
 // Assembled when an effect text is first asked for (a program that draws nothing never needs
 // them), never changed afterwards.
-const Texts& effectTexts()
+const Texts& builtinEffectTextTable()
 {
     static const Texts texts;
     return texts;
@@ -1930,6 +1930,6 @@ const char* builtinEffectText(int32_t slot)
 {
     if (slot < 0 || slot >= BUILTIN_OWNED_SLOTS)
         return nullptr;
-    const Texts& texts = effectTexts();
+    const Texts& texts = builtinEffectTextTable();
     return texts.text[slot].empty() ? nullptr : texts.text[slot].c_str();
 }
