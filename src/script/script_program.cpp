@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "script/parallel_functions.h"
+#include "script/program_completion.h"
 #include "script/script_records.h"
 #include "script/source_stream.h"
 
@@ -171,6 +172,7 @@ void clearScriptProgram(ScriptProgram* program)
     }
     program->functionIndexCount = 0;
     program->functionTableUsed = 0;
+    releaseBuiltinNames(program);
     program->runningFn = nullptr;
 
     for (int32_t k = SCRIPT_PREDEFINED_STRUCT_TYPES; k < SCRIPT_STRUCT_TYPE_LIMIT; ++k) {
