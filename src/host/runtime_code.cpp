@@ -22,8 +22,9 @@ namespace {
 
 // Compiles into a running program are serialised: script threads, parallel functions and the main
 // run may all compile, and a compile changes the program's line table, function list and index.
-// Look-ups by name or slot take it too, so none sees a function whose body is still compiling.
-std::recursive_mutex compileLock;
+// Look-ups by name or slot take it too, so none sees a function whose body is still compiling. It is
+// the lock of the program chains, which a built-in's first look-up also takes to add its record.
+std::recursive_mutex& compileLock = programChainLock();
 
 int32_t usedSlots(const ScriptProgram* program)
 {
@@ -160,7 +161,19 @@ int32_t programFunctionIndex(const ScriptProgram* program, const char* name)
     if (program == nullptr || name == nullptr) {
         return -1;
     }
+    // The built-in rows' slots, between the script's own functions and those compiled at run time,
+    // hold records only for the rows called before.
+    const int32_t rowsStart = program->builtinFirstSlot;
+    const int32_t rowsEnd = rowsStart + builtinNameCount(program);
     for (int32_t i = 0; i < SCRIPT_FUNCTION_LIMIT; ++i) {
+        if (i == rowsStart && rowsEnd > rowsStart) {
+            const int32_t slot = builtinRecordSlot(const_cast<ScriptProgram*>(program), name);
+            if (slot >= 0) {
+                return slot;
+            }
+            i = rowsEnd - 1;
+            continue;
+        }
         if (namedAs(program->functionIndex[i], name)) {
             return i;
         }
@@ -174,7 +187,17 @@ int32_t programLastFunctionIndex(const ScriptProgram* program, const char* name)
     if (program == nullptr || name == nullptr) {
         return -1;
     }
+    const int32_t rowsStart = program->builtinFirstSlot;
+    const int32_t rowsEnd = rowsStart + builtinNameCount(program);
     for (int32_t i = SCRIPT_FUNCTION_LIMIT - 1; i >= 0; --i) {
+        if (i == rowsEnd - 1 && rowsEnd > rowsStart) {
+            const int32_t slot = builtinRecordSlot(const_cast<ScriptProgram*>(program), name, true);
+            if (slot >= 0) {
+                return slot;
+            }
+            i = rowsStart;
+            continue;
+        }
         if (namedAs(program->functionIndex[i], name)) {
             return i;
         }

@@ -7,6 +7,7 @@
 
 #include "script/compile/source_stream.h"
 #include "script/run/parallel_functions.h"
+#include "script/compile/program_completion.h"
 #include "script/script_records.h"
 
 namespace {
@@ -171,6 +172,7 @@ void clearScriptProgram(ScriptProgram* program)
     }
     program->functionIndexCount = 0;
     program->functionTableUsed = 0;
+    releaseBuiltinNames(program);
     program->runningFn = nullptr;
 
     for (int32_t k = SCRIPT_PREDEFINED_STRUCT_TYPES; k < SCRIPT_STRUCT_TYPE_LIMIT; ++k) {

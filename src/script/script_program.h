@@ -10,6 +10,7 @@
 #include "script/script_limits.h"
 #include "script/text_scratch.h"
 
+struct BuiltinNameIndex;
 struct CompiledFunction;
 struct ScriptVariable;
 struct SourceLine;
@@ -64,6 +65,10 @@ struct ScriptProgram {
     int32_t lineLimit;                 // lines per function
     CompiledFunction* lastFunction = nullptr;  // end of `functions`: appending a built-in row's
                                                // record does not walk the whole chain
+    // The built-in rows by name, once compiled (owned). Function row k has index slot
+    // builtinFirstSlot + k; its record is made when a look-up first names it.
+    BuiltinNameIndex* builtinNames = nullptr;
+    int32_t builtinFirstSlot = 0;
 };
 static_assert(offsetof(ScriptProgram, scratch) == 0);
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "host/builtin_constant_rows.h"
@@ -14,6 +15,7 @@
 #include "script/compile/top_level_compile.h"
 #include "script/expressions/expr_translate.h"
 #include "script/run/executor.h"
+#include "host/runtime_code.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 
@@ -110,10 +112,24 @@ TEST_F(MainProgram, BuiltinsOfEachKindAreNumberedInTableOrderAfterTheProgramsFun
     EXPECT_EQ(p->functionIndexCount, 2);
     EXPECT_STREQ(p->functionIndex[0]->name, "first");
     EXPECT_STREQ(p->functionIndex[1]->name, "second");
+    // Row r has slot 2 + r; its record is made when its name is first looked up, and a name that
+    // stands on several rows finds its first row.
+    std::map<std::string, int32_t> firstRowOfName;
     for (int32_t r = 0; r < BUILTIN_FUNCTION_ROWS; ++r) {
+        firstRowOfName.emplace(builtinName(*builtinFunctionRow(r)), r);
+    }
+    for (int32_t r = 0; r < BUILTIN_FUNCTION_ROWS; ++r) {
+        const std::string name = builtinName(*builtinFunctionRow(r));
+        ASSERT_EQ(programFunctionIndex(p, name.c_str()), 2 + firstRowOfName[name]) << r;
+        if (firstRowOfName[name] != r) {
+            EXPECT_EQ(p->functionIndex[2 + r], nullptr) << r;
+            continue;
+        }
         const BuiltinRow& row = *builtinFunctionRow(r);
         const CompiledFunction* f = p->functionIndex[2 + r];
         ASSERT_NE(f, nullptr) << r;
+        ASSERT_EQ(f->program, p) << r;
+        ASSERT_EQ(f->functionTable, p->functionIndex) << r;
         ASSERT_EQ(f->name, builtinName(row)) << r;
         if (row.intHandler != nullptr) {
             ASSERT_EQ(f->nativeMode, NATIVE_INT) << r;
@@ -337,6 +353,10 @@ TEST(ScriptProgramLifetime, CreateClearDestroyWithAndWithoutACompileAgainstTheTa
     mainProgram = nullptr;
     mainProgramCompiled = 0;
     mainProgramText.clear();
+    // Records of built-ins the program looked up, which the clear frees too.
+    for (int32_t r : {0, 1, BUILTIN_FUNCTION_ROWS - 1}) {
+        EXPECT_GE(builtinRecordSlot(p, builtinName(*builtinFunctionRow(r)).c_str()), 0) << r;
+    }
     EXPECT_NE(p->functions, nullptr);
     EXPECT_EQ(p->structTypeCount, 5);
     clearScriptProgram(p);
@@ -355,7 +375,11 @@ TEST_F(MainProgram, OwnFunctionsAndBuiltinsShareTheFunctionIndex)
     }
     ASSERT_TRUE(compile(functions + ENTRIES));
     EXPECT_EQ(mainProgram->functionIndexCount, room);
+    // The last row takes the index's last slot.
+    const std::string last = builtinName(*builtinFunctionRow(BUILTIN_FUNCTION_ROWS - 1));
+    EXPECT_EQ(programLastFunctionIndex(mainProgram, last.c_str()), SCRIPT_FUNCTION_LIMIT - 1);
     EXPECT_NE(mainProgram->functionIndex[SCRIPT_FUNCTION_LIMIT - 1], nullptr);
+    EXPECT_EQ(mainProgram->functionTableUsed, SCRIPT_FUNCTION_LIMIT);
 
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(compile(functions + "int one_more()\n{\nreturn 1;\n}\n" + ENTRIES));

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/builtin_table.h"
 #include "host/compile_error_text.h"
 #include "host/main_program.h"
 #include "script/script_program.h"
@@ -102,6 +103,11 @@ TEST_F(RuntimeCode, HandlesOutsideTheUsedSlotsNameNothing)
                            2147483647}) {
         EXPECT_EQ(programFunctionByHandle(program, handle), nullptr) << handle;
     }
+    // The last used slot is the last built-in row's, whose record its name's look-up makes.
+    const char* lastRow = builtinFunctionRow(BUILTIN_FUNCTION_ROWS - 1)->text;
+    std::string lastName(lastRow, std::strchr(lastRow, '('));
+    lastName = lastName.substr(lastName.find_last_of(" *") + 1);
+    EXPECT_EQ(programLastFunctionIndex(program, lastName.c_str()), used - 1);
     EXPECT_NE(programFunctionByHandle(program, FUNCTION_HANDLE_BASE + used - 1), nullptr);
     EXPECT_EQ(programFunctionIndex(program, "noSuchFunction"), -1);
     EXPECT_EQ(programFunctionIndex(program, nullptr), -1);

@@ -1916,14 +1916,20 @@ Texts::Texts()
     text[EFFECT_SCRIPT_AMBIENT_MORPH_FOURTY] = ambient(MORPH, false, SHADOW_FOUR);
 }
 
-// Assembled at static set-up, never changed afterwards.
-const Texts TEXTS;
+// Assembled when an effect text is first asked for (a program that draws nothing never needs
+// them), never changed afterwards.
+const Texts& builtinEffectTextTable()
+{
+    static const Texts texts;
+    return texts;
+}
 
 }  // namespace
 
 const char* builtinEffectText(int32_t slot)
 {
-    if (slot < 0 || slot >= BUILTIN_OWNED_SLOTS || TEXTS.text[slot].empty())
+    if (slot < 0 || slot >= BUILTIN_OWNED_SLOTS)
         return nullptr;
-    return TEXTS.text[slot].c_str();
+    const Texts& texts = builtinEffectTextTable();
+    return texts.text[slot].empty() ? nullptr : texts.text[slot].c_str();
 }

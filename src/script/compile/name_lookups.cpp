@@ -1,5 +1,6 @@
 #include "script/compile/name_lookups.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "script/compile/compile_errors.h"
@@ -8,6 +9,7 @@
 #include "script/compile/text_scanners.h"
 #include "script/expressions/expr_node.h"
 #include "script/run/runtime_error.h"
+#include "script/compile/program_completion.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 
@@ -120,8 +122,24 @@ int32_t findFunctionIndex(CompiledFunction* function, const char* name)
         return -1;
     }
     if (function->functionTable != nullptr) {
+        // The built-in rows' slots follow the script's own functions; a row not called before has
+        // its slot and no record yet, and a look-up on another thread may be making one.
+        ScriptProgram* program = function->program;
+        const bool rows = program != nullptr && program->functionIndex == function->functionTable &&
+                          builtinNameCount(program) > 0;
+        const int32_t rowsStart = rows ? program->builtinFirstSlot : SCRIPT_FUNCTION_LIMIT;
+        const int32_t rowsEnd = rows ? rowsStart + builtinNameCount(program) : SCRIPT_FUNCTION_LIMIT;
         for (int32_t i = 0; i < SCRIPT_FUNCTION_LIMIT; ++i) {
-            const CompiledFunction* f = function->functionTable[i];
+            if (i == rowsStart) {
+                const int32_t slot = builtinRecordSlot(program, name);
+                if (slot >= 0) {
+                    return slot;
+                }
+                i = rowsEnd - 1;
+                continue;
+            }
+            const CompiledFunction* f =
+                std::atomic_ref<CompiledFunction*>(function->functionTable[i]).load(std::memory_order_acquire);
             if (f != nullptr && sameName(f->name, name)) {
                 return i;
             }

@@ -1,8 +1,11 @@
 #include "script/compile/program_completion.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "script/compile/compile_errors.h"
 #include "script/compile/parameter_lists.h"
@@ -13,6 +16,18 @@
 #include "script/script_records.h"
 
 GenerateFunctionCodeHook generateFunctionCodeHook = nullptr;
+
+// The program's function rows by name: the rows' own texts (they outlive the program), the name
+// read from each declaration as its record's would be.
+struct BuiltinNameIndex {
+    struct Entry {
+        std::string_view name;
+        int32_t row;  // k: the k-th function row
+    };
+    std::vector<Entry> byName;  // sorted by name, then row
+    std::vector<std::string_view> names;  // by row
+    std::vector<const BuiltinRow*> rows;
+};
 
 namespace {
 
@@ -160,19 +175,24 @@ void checkConstantConflicts(BuiltinRow* builtins, ScriptVariable* table, int32_t
     }
 }
 
+// The name a function row's record takes: the word before its declaration's parenthesis.
+std::string_view builtinRowName(TextScratch* ctx, const BuiltinRow* row)
+{
+    const char* declaration = row->text != nullptr ? row->text : "";
+    const int32_t start = srcNameBefore(ctx, declaration, '(');
+    if (start < 0) {
+        return declaration;
+    }
+    const std::string_view name(declaration + start);
+    return name.substr(0, name.find('('));
+}
+
 // The record for one function row of the built-in table.
-void addBuiltinFunction(ScriptProgram* program, const BuiltinRow* row)
+CompiledFunction* addBuiltinFunction(ScriptProgram* program, const BuiltinRow* row, std::string_view rowName)
 {
     const char* declaration = row->text != nullptr ? row->text : "";
     TextScratch* ctx = &program->scratch;
-    std::string name;
-    const int32_t start = srcNameBefore(ctx, declaration, '(');
-    if (start >= 0) {
-        name.assign(declaration + start);
-        name = name.substr(0, name.find('('));
-    } else {
-        name = declaration;
-    }
+    const std::string name(rowName);
     CompiledFunction* function = appendScriptFunction(program, name.c_str());
     borrowScratchBuffers(&function->scratch, &program->scratch);
     function->chainHead = program->functions;
@@ -195,6 +215,25 @@ void addBuiltinFunction(ScriptProgram* program, const BuiltinRow* row)
         function->nativeMode = NATIVE_CONTEXT;
         function->contextHandler = row->contextHandler;
     }
+    return function;
+}
+
+BuiltinNameIndex* makeBuiltinNames(ScriptProgram* program, const BuiltinRow* firstBuiltin, int32_t room)
+{
+    auto* index = new BuiltinNameIndex;
+    for (const BuiltinRow* row = firstBuiltin; row->kind != BUILTIN_END; ++row) {
+        if (row->kind != BUILTIN_FUNCTION || static_cast<int32_t>(index->rows.size()) >= room) {
+            continue;
+        }
+        const int32_t k = static_cast<int32_t>(index->rows.size());
+        index->rows.push_back(row);
+        index->names.push_back(builtinRowName(&program->scratch, row));
+        index->byName.push_back({index->names.back(), k});
+    }
+    std::sort(index->byName.begin(), index->byName.end(), [](const BuiltinNameIndex::Entry& a, const BuiltinNameIndex::Entry& b) {
+        return a.name != b.name ? a.name < b.name : a.row < b.row;
+    });
+    return index;
 }
 
 void bindEntryFunction(ScriptProgram* program, CompiledFunction* function)
@@ -202,6 +241,7 @@ void bindEntryFunction(ScriptProgram* program, CompiledFunction* function)
     if (function == nullptr) {
         return;
     }
+    function->program = program;
     function->builtinRows = program->builtins;
     function->hostTable = program->hostTable;
     function->hostValueCount = static_cast<int16_t>(program->hostValueCount);
@@ -295,15 +335,12 @@ bool compileScriptUnit(ScriptProgram* program, BuiltinRow* builtins, HostValueRo
             reportProgramError(MAX_FUNCTIONS_MESSAGE);
         }
     }
+    // Function row k takes slot ownCount + k while the index has room; its record waits for the
+    // first look-up of its name.
+    releaseBuiltinNames(program);
+    program->builtinFirstSlot = ownCount;
     if (firstBuiltin != nullptr) {
-        int32_t total = ownCount;
-        for (const BuiltinRow* row = firstBuiltin; row->kind != BUILTIN_END; ++row) {
-            if (row->kind != BUILTIN_FUNCTION || total >= SCRIPT_FUNCTION_LIMIT) {
-                continue;
-            }
-            addBuiltinFunction(program, row);
-            ++total;
-        }
+        program->builtinNames = makeBuiltinNames(program, firstBuiltin, SCRIPT_FUNCTION_LIMIT - ownCount);
     }
 
     program->builtins = builtins;
@@ -326,7 +363,7 @@ bool compileScriptUnit(ScriptProgram* program, BuiltinRow* builtins, HostValueRo
         program->functionIndex[i] = nullptr;
     }
     program->functionIndexCount = ownCount < SCRIPT_FUNCTION_LIMIT ? ownCount : SCRIPT_FUNCTION_LIMIT;
-    program->functionTableUsed = index;
+    program->functionTableUsed = index + builtinNameCount(program);
     for (CompiledFunction* f : entries) {
         bindEntryFunction(program, f);
     }
@@ -559,4 +596,72 @@ void prepareRecursionCopies(CompiledFunction* function)
             }
         }
     }
+}
+
+std::recursive_mutex& programChainLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+int32_t builtinRecordSlot(ScriptProgram* program, const char* name, bool last)
+{
+    if (program == nullptr || name == nullptr || program->builtinNames == nullptr) {
+        return -1;
+    }
+    const BuiltinNameIndex& index = *program->builtinNames;
+    const std::string_view wanted(name);
+    const auto byName = [](const BuiltinNameIndex::Entry& e, std::string_view n) { return e.name < n; };
+    auto found = std::lower_bound(index.byName.begin(), index.byName.end(), wanted, byName);
+    if (found == index.byName.end() || found->name != wanted) {
+        return -1;
+    }
+    if (last) {
+        while (found + 1 != index.byName.end() && (found + 1)->name == wanted) {
+            ++found;
+        }
+    }
+    const int32_t k = found->row;
+    const int32_t slot = program->builtinFirstSlot + k;
+    if (slot < 0 || slot >= SCRIPT_FUNCTION_LIMIT) {
+        return -1;
+    }
+    std::atomic_ref<CompiledFunction*> entry(program->functionIndex[slot]);
+    if (entry.load(std::memory_order_acquire) != nullptr) {
+        return slot;
+    }
+    const std::lock_guard<std::recursive_mutex> lock(programChainLock());
+    if (entry.load(std::memory_order_acquire) != nullptr) {
+        return slot;
+    }
+    CompiledFunction* function = addBuiltinFunction(program, index.rows[static_cast<size_t>(k)], index.names[static_cast<size_t>(k)]);
+    bindFunctionsToProgram(program, program->builtins, program->hostTable, function);
+    function->program = program;
+    function->hostInts = program->hostValues;
+    function->hostFloats = program->hostValues2;
+    function->functionTable = program->functionIndex;
+    entry.store(function, std::memory_order_release);
+    return slot;
+}
+
+int32_t builtinNameCount(const ScriptProgram* program)
+{
+    return program != nullptr && program->builtinNames != nullptr
+               ? static_cast<int32_t>(program->builtinNames->names.size())
+               : 0;
+}
+
+std::string_view builtinNameAt(const ScriptProgram* program, int32_t row)
+{
+    if (row < 0 || row >= builtinNameCount(program)) {
+        return {};
+    }
+    return program->builtinNames->names[static_cast<size_t>(row)];
+}
+
+void releaseBuiltinNames(ScriptProgram* program)
+{
+    delete program->builtinNames;
+    program->builtinNames = nullptr;
+    program->builtinFirstSlot = 0;
 }

@@ -5,6 +5,8 @@
 // locals of a function that calls itself.
 
 #include <cstdint>
+#include <mutex>
+#include <string_view>
 
 #include "script/builtin_row.h"
 
@@ -23,10 +25,28 @@ inline constexpr const char* MAX_FUNCTIONS_MESSAGE = "Maximum number of function
 using GenerateFunctionCodeHook = void (*)(CompiledFunction* function);
 extern GenerateFunctionCodeHook generateFunctionCodeHook;
 
-// Checks names against the constant rows, demands OPEN, LOOP and CLOSE, adds one record per
-// function row, binds and indexes every function, generates code and sets the globals.
-// True when the program has a LOOP function.
+// Checks names against the constant rows, demands OPEN, LOOP and CLOSE, gives every function row
+// its index slot (after the script's own functions), binds and indexes every function, generates
+// code and sets the globals. True when the program has a LOOP function.
 bool compileScriptUnit(ScriptProgram* program, BuiltinRow* builtins, HostValueRow* hosts);
+
+// The index slot of the first function row of that name (the last with `last`), its record made
+// and bound now if no look-up made it before; -1 when no row of the program has the name or its
+// slot lies past the index. A program makes the records of the built-ins it calls only: all 2,955
+// of them cost each compile 6 MB and most of its time.
+int32_t builtinRecordSlot(ScriptProgram* program, const char* name, bool last = false);
+
+// The names of the program's function rows, in table order (for suggestions); count 0 before the
+// program is compiled.
+int32_t builtinNameCount(const ScriptProgram* program);
+std::string_view builtinNameAt(const ScriptProgram* program, int32_t row);
+
+// Releases the program's row names (its clear does).
+void releaseBuiltinNames(ScriptProgram* program);
+
+// Held while a record joins a compiled program's chain and index: a built-in's record made by a
+// look-up on any thread, a function compiled at run time.
+std::recursive_mutex& programChainLock();
 
 // Int and float globals back to their declared initial values.
 void resetProgramGlobals(ScriptProgram* program);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "script/compile/compile_errors.h"
@@ -15,6 +16,8 @@
 #include "script/expressions/expr_translate.h"
 #include "script/expressions/expr_tree.h"
 #include "script/owned_text.h"
+#include "script/program_completion.h"
+#include "script/script_program.h"
 #include "script/script_records.h"
 
 namespace {
@@ -462,25 +465,35 @@ const char* suggestFunctionName(CompiledFunction* function, const char* message,
     if (paren != string::npos) {
         typed.resize(paren);
     }
-    const CompiledFunction* best = nullptr;
+    std::string best;
     int32_t bestDistance = 10000;
-    for (const CompiledFunction* f = function->chainHead; f != nullptr; f = f->next) {
-        if (f->name == nullptr) {
-            continue;
-        }
-        const int32_t difference = static_cast<int32_t>(std::strlen(f->name)) - static_cast<int32_t>(typed.size());
+    const auto consider = [&](std::string_view name) {
+        const int32_t difference = static_cast<int32_t>(name.size()) - static_cast<int32_t>(typed.size());
         if (difference < -2 || difference > 2) {
-            continue;
+            return;
         }
-        const int32_t distance = srcEditDistance(f->name, typed.c_str());
+        const std::string candidate(name);
+        const int32_t distance = srcEditDistance(candidate.c_str(), typed.c_str());
         // A name that needs more edits than half the typed characters is no likely meaning.
         if (distance * 2 <= static_cast<int32_t>(typed.size()) && distance <= bestDistance) {
-            best = f;
+            best = candidate;
             bestDistance = distance;
         }
+    };
+    // The script's functions, then the built-in rows in table order (their records exist only
+    // once called).
+    const ScriptProgram* program = function->program;
+    const bool rows = program != nullptr && builtinNameCount(program) > 0;
+    for (const CompiledFunction* f = function->chainHead; f != nullptr; f = f->next) {
+        if (f->name != nullptr && !(rows && f->nativeMode != NATIVE_SCRIPT)) {
+            consider(f->name);
+        }
     }
-    if (best != nullptr) {
-        return suggestionResult(function, message, "%s, did you mean '%s' ?", best->name, nullptr);
+    for (int32_t row = 0; rows && row < builtinNameCount(program); ++row) {
+        consider(builtinNameAt(program, row));
+    }
+    if (!best.empty()) {
+        return suggestionResult(function, message, "%s, did you mean '%s' ?", best.c_str(), nullptr);
     }
     return functionTextBuffer(function->suggestionText);
 }

@@ -6,6 +6,8 @@
 #include "script/script_language.h"
 #include "script/compile/parameter_lists.h"
 #include "script/compile/source_substitution.h"
+#include "script/compile/name_lookups.h"
+#include "script/compile/program_completion.h"
 
 using Lines = std::vector<std::string>;
 
@@ -382,6 +384,18 @@ TEST(ProgramCompletion, BuiltinFunctionsAndIndex)
                                "In line 3, \"variable \"LIMIT\" in function \"own\"\" -> [redefinition of variable "
                                "(conflict with constants)]"}));
     CompiledFunction** index = p.program()->functionIndex;
+    // The rows take the slots after the program's own function; a row's record is made when a
+    // look-up first names it, and a second look-up finds the same record.
+    EXPECT_EQ(index[1], nullptr);
+    EXPECT_EQ(builtinRecordSlot(p.program(), "noSuchRow"), -1);
+    const char* const rowNames[4] = {"setGravity", "mix", "printAll", "tick"};
+    for (int32_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(findFunctionIndex(index[0], rowNames[k]), 1 + k) << rowNames[k];
+    }
+    const CompiledFunction* made = index[2];
+    EXPECT_EQ(builtinRecordSlot(p.program(), "mix"), 2);
+    EXPECT_EQ(index[2], made);
+    EXPECT_EQ(p.program()->functionTableUsed, 5);
     ASSERT_NE(index[4], nullptr);
     EXPECT_STREQ(index[0]->name, "own");
     EXPECT_STREQ(index[1]->name, "setGravity");
