@@ -16,7 +16,7 @@
 #include "script/expressions/expr_translate.h"
 #include "script/expressions/expr_tree.h"
 #include "script/owned_text.h"
-#include "script/program_completion.h"
+#include "script/compile/program_completion.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 
