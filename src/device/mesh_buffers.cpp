@@ -88,7 +88,11 @@ std::vector<int32_t> firstCopies(const MeshObject* mesh) {
     };
     // First copies by cells twice the tolerance wide: a copy lies in the vertex's cell or a neighbour.
     const double cell = 2.0 * double(epsilon > 0.0f ? epsilon : 1e-6f);
-    const auto cellOf = [cell](float v) { return int64_t(std::floor(double(v) / cell)); };
+    // A place past any cell number (or not a number) goes to cell 0; the distance test still decides.
+    const auto cellOf = [cell](float v) {
+        const double q = std::floor(double(v) / cell);
+        return q > -9.0e18 && q < 9.0e18 ? int64_t(q) : int64_t(0);
+    };
     const auto key = [](int64_t x, int64_t y, int64_t z) {
         return uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y) * 0xC2B2AE3D27D4EB4Full ^ uint64_t(z);
     };

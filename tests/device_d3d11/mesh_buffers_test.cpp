@@ -166,6 +166,11 @@ TEST_F(MeshBuffers, SplitCornersPairTheirEdgesAcrossTheCopies) {
     for (int e = 0; e < b.edgeCount; ++e) open += uAt(4 * e + 2) == 0.0f;
     EXPECT_EQ(b.edgeCount, 5 * 6 * 2 + 25);
     EXPECT_EQ(open, 4 * 5);
+
+    // Places past any grid of cells, or not numbers, are corners of their own.
+    MeshPtr far = makeMesh({{1e30f, 0, 0}, {std::nanf(""), 0, 0}, {0, -1e30f, 0}}, {0, 1, 2});
+    devBufferEdges(b, far.get(), 0x300D);
+    EXPECT_EQ(b.edgeCount, 3);
 }
 
 TEST_F(MeshBuffers, LargeGridFindsEveryEdgeAndOnlyItsBorderIsOpen) {
