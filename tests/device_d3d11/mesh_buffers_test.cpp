@@ -145,6 +145,34 @@ TEST_F(MeshBuffers, OpenEdgesCarryTheReversedNormalOnTheirSecondPair) {
     }
 }
 
+// Corners split for their own normals (the primitive cube's 24) or along a uv seam close the volume
+// as shared corners do: no edge inside the surface is left open with a side of its own.
+TEST_F(MeshBuffers, SplitCornersPairTheirEdgesAcrossTheCopies) {
+    MeshPtr cube = makeCube24(2.0f);
+    ASSERT_EQ(cube->vertexCount, 24);
+    devBufferEdges(b, cube.get(), 0x300D);
+    ASSERT_EQ(b.edgeCount, 18);
+    for (int e = 0; e < 18; ++e) {
+        EXPECT_EQ(uAt(4 * e + 2), 1.0f) << e;
+        const int f1 = b.adjacencyFaces[4 * e], f2 = b.adjacencyFaces[4 * e + 2];
+        ASSERT_GE(f2, 0) << e;
+        EXPECT_TRUE(same(vec3At(4 * e + 1, 12), cube->faces[f1].normal));
+        EXPECT_TRUE(same(vec3At(4 * e + 3, 12), cube->faces[f2].normal));
+    }
+
+    MeshPtr seamed = makeFlatGrid(6, true);
+    devBufferEdges(b, seamed.get(), 0x300D);
+    int open = 0;
+    for (int e = 0; e < b.edgeCount; ++e) open += uAt(4 * e + 2) == 0.0f;
+    EXPECT_EQ(b.edgeCount, 5 * 6 * 2 + 25);
+    EXPECT_EQ(open, 4 * 5);
+
+    // Places past any grid of cells, or not numbers, are corners of their own.
+    MeshPtr far = makeMesh({{1e30f, 0, 0}, {std::nanf(""), 0, 0}, {0, -1e30f, 0}}, {0, 1, 2});
+    devBufferEdges(b, far.get(), 0x300D);
+    EXPECT_EQ(b.edgeCount, 3);
+}
+
 TEST_F(MeshBuffers, LargeGridFindsEveryEdgeAndOnlyItsBorderIsOpen) {
     MeshPtr grid = makeFlatGrid(130, false);
     ASSERT_EQ(grid->vertexCount, 16900);

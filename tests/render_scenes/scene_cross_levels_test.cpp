@@ -119,6 +119,32 @@ TEST(SceneCrossLevels, NoShadowOfTheLightWhereLevel0HasNone) {
     }
 }
 
+// Level 0's volumes close over the corners a mesh splits (the room's cylinder, box and sphere keep
+// copies of their corners for their faces' normals and uvs): no pixel inside a cast shadow, all 24 of
+// its neighbours within two pixels shadowed, is lit. Volumes whose sides lay over each other left 16
+// such specks in this frame.
+TEST(SceneCrossLevels, Level0ShadowsHoldNoLitSpecks) {
+    const Frame shadowed = play("--scene R --level 0 --shadows 1"), plain = play("--scene R --level 0 --shadows 0");
+    ASSERT_FALSE(shadowed.empty());
+    ASSERT_FALSE(plain.empty());
+    const Mask shadow = castShadows(shadowed, plain);
+    const int w = shadowed.width, h = shadowed.height;
+    size_t cast = 0, specks = 0;
+    std::string first;
+    for (bool b : shadow) cast += b;
+    for (int y = 2; y < h - 2; ++y)
+        for (int x = 2; x < w - 2; ++x) {
+            if (shadow[size_t(y) * w + x]) continue;
+            bool surrounded = true;
+            for (int dy = -2; dy <= 2 && surrounded; ++dy)
+                for (int dx = -2; dx <= 2 && surrounded; ++dx)
+                    if (dx != 0 || dy != 0) surrounded = shadow[size_t(y + dy) * w + x + dx];
+            if (surrounded && specks++ == 0) first = std::to_string(x) + ", " + std::to_string(y);
+        }
+    EXPECT_GT(cast, 2000u) << "level 0 casts almost no shadow";
+    EXPECT_EQ(specks, 0u) << "lit pixels inside the shadows, the first at (" << first << ")";
+}
+
 // A pack loaded, saved and loaded again draws the frame of the pack as written, within 2 per channel:
 // saved through the scene writer after the project load's precalculation, and by packinfo. The sunlit
 // floor, the lit room (its 64 x 64 checker in a pack whose texture setting is 0) and the room

@@ -1,6 +1,8 @@
 #include "device/buffers/mesh_buffers.h"
 
+#include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "device/buffers/effect_storage.h"
@@ -65,15 +67,66 @@ struct Edge {
     int32_t a, b, face1, face2;
 };
 
-// The edges of the mesh in order of first appearance, each with the first face having a -> b and the
-// first having b -> a (-1 when none). Faces with two equal corners add nothing.
+// Each vertex's first copy: the first vertex within the geometry's fine tolerance of it, in the base
+// positions and in every morph key. A mesh that splits its corners for their own normals or uvs (a
+// cube's faces, a sphere's seam) still closes across them: its faces' edges pair up, and no side of
+// the volume lies over another. Two sides drawn over each other with their diagonals the other way
+// round do not cancel where they meet a surface (the two depths differ in their last bits there),
+// which left lit specks inside the shadows.
+std::vector<int32_t> firstCopies(const MeshObject* mesh) {
+    const int32_t n = mesh->vertexCount;
+    std::vector<int32_t> first(static_cast<size_t>(n), 0);
+    const float epsilon = tolFine();
+    const auto near = [epsilon](const Vec3& p, const Vec3& q) {
+        return vec3Length(Vec3{p.x - q.x, p.y - q.y, p.z - q.z}) < epsilon;
+    };
+    const auto same = [&](int32_t i, int32_t k) {
+        if (!near(mesh->vertices[i].position, mesh->vertices[k].position)) return false;
+        for (int32_t m = 0; m < mesh->morphKeyCount && m < MESH_MAX_MORPH_KEYS; ++m)
+            if (mesh->morphKeys[m] && !near(mesh->morphKeys[m][i].position, mesh->morphKeys[m][k].position)) return false;
+        return true;
+    };
+    // First copies by cells twice the tolerance wide: a copy lies in the vertex's cell or a neighbour.
+    const double cell = 2.0 * double(epsilon > 0.0f ? epsilon : 1e-6f);
+    // A place past any cell number (or not a number) goes to cell 0; the distance test still decides.
+    const auto cellOf = [cell](float v) {
+        const double q = std::floor(double(v) / cell);
+        return q > -9.0e18 && q < 9.0e18 ? int64_t(q) : int64_t(0);
+    };
+    const auto key = [](int64_t x, int64_t y, int64_t z) {
+        return uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y) * 0xC2B2AE3D27D4EB4Full ^ uint64_t(z);
+    };
+    std::unordered_map<uint64_t, std::vector<int32_t>> byCell;
+    byCell.reserve(size_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+        const Vec3& p = mesh->vertices[i].position;
+        const int64_t cx = cellOf(p.x), cy = cellOf(p.y), cz = cellOf(p.z);
+        first[size_t(i)] = i;
+        for (int64_t dx = -1; dx <= 1 && first[size_t(i)] == i; ++dx)
+            for (int64_t dy = -1; dy <= 1 && first[size_t(i)] == i; ++dy)
+                for (int64_t dz = -1; dz <= 1 && first[size_t(i)] == i; ++dz) {
+                    const auto found = byCell.find(key(cx + dx, cy + dy, cz + dz));
+                    if (found == byCell.end()) continue;
+                    for (int32_t k : found->second)
+                        if (same(i, k) && (first[size_t(i)] == i || k < first[size_t(i)])) first[size_t(i)] = k;
+                }
+        if (first[size_t(i)] == i) byCell[key(cx, cy, cz)].push_back(i);
+    }
+    return first;
+}
+
+// The edges of the mesh in order of first appearance, between first copies of its vertices, each
+// with the first face having a -> b and the first having b -> a (-1 when none). Faces with two equal
+// corners add nothing.
 std::vector<Edge> meshEdges(const MeshObject* mesh) {
     DirectedEdges directed(3 * mesh->faceCount);
     std::vector<Edge> edges;
     edges.reserve(size_t(mesh->faceCount) * 3 / 2 + 3);
+    const std::vector<int32_t> first = firstCopies(mesh);
+    const auto copy = [&](int32_t v) { return v >= 0 && v < mesh->vertexCount ? first[size_t(v)] : v; };
     for (int32_t f = 0; f < mesh->faceCount; ++f) {
         const MeshFace& face = mesh->faces[f];
-        int32_t v[3] = {face.v0, face.v1, face.v2};
+        int32_t v[3] = {copy(face.v0), copy(face.v1), copy(face.v2)};
         if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0]) continue;
         for (int32_t k = 0; k < 3; ++k) {
             int32_t a = v[k], b = v[(k + 1) % 3];
