@@ -8,7 +8,7 @@
 
 #include "foundation/maths/mat4.h"
 #include "mesh/physics_body.h"
-#include "physics/physics_deformables.h"
+#include "physics/deformables/physics_deformables.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/scene_context.h"
 

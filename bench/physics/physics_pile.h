@@ -7,9 +7,9 @@
 #include <deque>
 
 #include "mesh/physics_body.h"
-#include "physics/obb_tree.h"
-#include "physics/physics_bodies.h"
-#include "physics/physics_motion.h"
+#include "physics/bodies/physics_bodies.h"
+#include "physics/bodies/physics_motion.h"
+#include "physics/collision/obb_tree.h"
 #include "physics/physics_settings.h"
 #include "physics/physics_step.h"
 #include "physics/physics_world.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "physics/physics_bodies.h"
-#include "physics/physics_particles.h"
+#include "physics/bodies/physics_bodies.h"
+#include "physics/particles/physics_particles.h"
 #include "physics/physics_pool.h"
 #include "physics/physics_settings.h"
 #include "physics/physics_step.h"

@@ -18,11 +18,11 @@
 #include <memory>
 
 #include "mesh/physics_body.h"
-#include "physics/obb_tree.h"
-#include "physics/physics2d_step.h"
-#include "physics/physics2d_world.h"
-#include "physics/physics_bodies.h"
-#include "physics/physics_motion.h"
+#include "physics/bodies/physics_bodies.h"
+#include "physics/bodies/physics_motion.h"
+#include "physics/collision/obb_tree.h"
+#include "physics/physics2d/physics2d_step.h"
+#include "physics/physics2d/physics2d_world.h"
 #include "physics/physics_settings.h"
 #include "physics/physics_step.h"
 #include "physics/physics_world.h"

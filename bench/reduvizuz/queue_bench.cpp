@@ -5,7 +5,7 @@
 #include "ratio_reporter.h"
 
 #include "mesh/mesh_object.h"
-#include "physics/marching_squares.h"
+#include "physics/physics2d/marching_squares.h"
 #include "reduvizuz/queue.h"
 #include "reduvizuz/surfaces/marching_builtins.h"
 

@@ -2,7 +2,7 @@
 // the width, height, grid and height profile, the rest are the pixels, so the declared sizes may
 // exceed the buffer. Whatever comes back must be a consistent mesh with finite positions.
 #include "mesh/mesh_object.h"
-#include "physics/marching_squares.h"
+#include "physics/physics2d/marching_squares.h"
 
 #include <cmath>
 #include <cstdlib>

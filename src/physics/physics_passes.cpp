@@ -9,13 +9,13 @@
 #include "mesh/collision/segment_hits.h"
 #include "mesh/mesh_record.h"
 #include "mesh/physics_body.h"
-#include "physics/obb_tree.h"
-#include "physics/physics_contact.h"
+#include "physics/collision/obb_tree.h"
+#include "physics/collision/physics_contact.h"
+#include "physics/collision/physics_pair_cache.h"
+#include "physics/collision/physics_planes.h"
+#include "physics/collision/physics_static.h"
 #include "physics/physics_math.h"
-#include "physics/physics_pair_cache.h"
-#include "physics/physics_planes.h"
 #include "physics/physics_settings.h"
-#include "physics/physics_static.h"
 #include "physics/physics_world.h"
 
 namespace {

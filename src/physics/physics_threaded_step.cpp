@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "mesh/mesh_record.h"
+#include "physics/bodies/physics_motion.h"
 #include "physics/physics_math.h"
-#include "physics/physics_motion.h"
 #include "physics/physics_pool.h"
 #include "physics/physics_step.h"
 #include "physics/physics_world.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "physics/physics_constraints.h"
+#include "physics/collision/physics_static.h"
+#include "physics/constraints/physics_constraints.h"
 #include "physics/physics_pool.h"
-#include "physics/physics_static.h"
 
 PhysicsWorld* physicsCreateWorld()
 {

@@ -10,8 +10,8 @@
 #include "foundation/lists/linked_list.h"
 #include "foundation/maths/plane.h"
 #include "foundation/maths/vec.h"
-#include "physics/physics_box_pose.h"
-#include "physics/physics_contact.h"
+#include "physics/collision/physics_box_pose.h"
+#include "physics/collision/physics_contact.h"
 
 struct CollisionObject;
 struct MeshObject;

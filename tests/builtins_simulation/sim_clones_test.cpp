@@ -4,7 +4,7 @@
 #include "sim_environment_fixture.h"
 
 #include "mesh/physics_body.h"
-#include "physics/physics_bodies.h"
+#include "physics/bodies/physics_bodies.h"
 
 #include <string>
 

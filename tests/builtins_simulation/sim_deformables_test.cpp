@@ -4,10 +4,10 @@
 #include "sim_environment_fixture.h"
 
 #include "mesh/physics_body.h"
-#include "physics/physics_constraints.h"
-#include "physics/physics_deformables.h"
+#include "physics/bodies/physics_motion.h"
+#include "physics/constraints/physics_constraints.h"
+#include "physics/deformables/physics_deformables.h"
 #include "physics/physics_math.h"
-#include "physics/physics_motion.h"
 #include "physics/physics_settings.h"
 #include "render/frame_helpers.h"
 #include "scene/bones/bone_tree.h"

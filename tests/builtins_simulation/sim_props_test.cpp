@@ -6,8 +6,8 @@
 
 #include "builtins/scene/effects/script_effects.h"
 #include "mesh/physics_body.h"
-#include "physics/physics_bodies.h"
-#include "physics/physics_motion.h"
+#include "physics/bodies/physics_bodies.h"
+#include "physics/bodies/physics_motion.h"
 
 #include <atomic>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include "sim_environment_fixture.h"
 
-#include "physics/physics_particles.h"
+#include "physics/particles/physics_particles.h"
 #include "render/quickballs.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "builtins/simulation/particles/petals_system.h"
 #include "builtins/simulation/simulation_handlers.h"
-#include "physics/physics_particles.h"
+#include "physics/particles/physics_particles.h"
 
 #include <cmath>
 #include <limits>

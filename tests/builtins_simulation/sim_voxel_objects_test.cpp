@@ -3,7 +3,7 @@
 // surface, and replaced while an environment holds the object as its water.
 
 #include "builtins/simulation/volumes/voxel_objects.h"
-#include "physics/physics_fixed_objects.h"
+#include "physics/bodies/physics_fixed_objects.h"
 #include "builtins/scene/effects/script_effects.h"
 #include "sim_environment_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "physics/physics2d_world.h"
+#include "physics/physics2d/physics2d_world.h"
 
 struct TestWorld {
     std::unique_ptr<Physics2dWorld> world = std::make_unique<Physics2dWorld>();

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "physics/physics_particles.h"
-#include "physics/physics_planes.h"
+#include "physics/collision/physics_planes.h"
+#include "physics/particles/physics_particles.h"
 #include "physics/physics_world.h"
 #include "physics_step_fixture.h"
 

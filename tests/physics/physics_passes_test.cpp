@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "physics/physics_constraints.h"
+#include "physics/collision/physics_static.h"
+#include "physics/constraints/physics_constraints.h"
 #include "physics/physics_math.h"
 #include "physics/physics_passes.h"
-#include "physics/physics_static.h"
 #include "physics_static_fixture.h"
 #include "physics_step_fixture.h"
 

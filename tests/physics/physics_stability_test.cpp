@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "physics/physics_constraints.h"
+#include "physics/constraints/physics_constraints.h"
 #include "physics/physics_math.h"
 #include "physics_step_fixture.h"
 

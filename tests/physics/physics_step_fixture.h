@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mesh/physics_body.h"
-#include "physics/physics_bodies.h"
+#include "physics/bodies/physics_bodies.h"
 #include "physics/physics_settings.h"
 #include "physics/physics_step.h"
 #include "physics_test_bodies.h"

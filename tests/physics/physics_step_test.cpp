@@ -5,7 +5,7 @@
 #include <limits>
 #include <random>
 
-#include "physics/physics_constraints.h"
+#include "physics/constraints/physics_constraints.h"
 #include "physics/physics_math.h"
 #include "physics_step_fixture.h"
 

@@ -12,8 +12,8 @@
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
 #include "mesh/physics_body.h"
-#include "physics/obb_tree.h"
-#include "physics/physics_motion.h"
+#include "physics/collision/obb_tree.h"
+#include "physics/bodies/physics_motion.h"
 #include "physics/physics_world.h"
 
 struct WorldDeleter {

@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "physics/physics_particles.h"
+#include "physics/particles/physics_particles.h"
 #include "physics/physics_pool.h"
 #include "physics/physics_settings.h"
 #include "physics/physics_threaded_step.h"
-#include "physics/physics_static.h"
+#include "physics/collision/physics_static.h"
 #include "physics_particle_fixture.h"
 #include "physics_static_fixture.h"
 #include "physics_step_fixture.h"

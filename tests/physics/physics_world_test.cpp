@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "physics/physics_bodies.h"
+#include "physics/bodies/physics_bodies.h"
 #include "physics_test_bodies.h"
 
 TEST(PhysicsWorld, ConstructorValues)

@@ -5,7 +5,7 @@
 
 #include "builtins/simulation/simulation_handlers.h"
 
-#include "physics/ibliss_field.h"
+#include "physics/particles/ibliss_field.h"
 #include "script/script_records.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "mesh/primitives/primitives.h"
 #include "mesh/topology/face_adjacency.h"
 #include "mesh/topology/vertex_weld.h"
-#include "physics/obb_tree.h"
+#include "physics/collision/obb_tree.h"
 #include "reduvizuz/passes/regions.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/replace_steps.h"

@@ -5,7 +5,7 @@
 #include "mesh/mesh_builder.h"
 #include "mesh/mesh_object.h"
 #include "mesh/topology/face_adjacency.h"
-#include "physics/obb_tree.h"
+#include "physics/collision/obb_tree.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/surfaces/tessellation.h"
 

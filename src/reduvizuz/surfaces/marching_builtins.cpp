@@ -7,7 +7,7 @@
 #include "mesh/tolerances.h"
 #include "mesh/topology/face_adjacency.h"
 #include "mesh/topology/vertex_weld.h"
-#include "physics/marching_squares.h"
+#include "physics/physics2d/marching_squares.h"
 #include "reduvizuz/passes/regions.h"
 #include "reduvizuz/reduvizuz_install.h"
 #include "reduvizuz/reduvizuz_state.h"

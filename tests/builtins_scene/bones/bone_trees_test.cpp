@@ -14,7 +14,7 @@
 #include "device/d3d11/device_d3d11.h"
 #include "foundation/maths/table_random.h"
 #include "host/builtin_table.h"
-#include "physics/physics_bones_tree.h"
+#include "physics/deformables/physics_bones_tree.h"
 #include "player/keyframe_store.h"
 #include "render/draw_device.h"
 #include "scene/anim_slots.h"

@@ -10,7 +10,7 @@
 #include "mesh/tolerances.h"
 #include "mesh/topology/vertex_weld.h"
 #include "modelling/border_morph.h"
-#include "physics/marching_squares.h"
+#include "physics/physics2d/marching_squares.h"
 #include "reduvizuz/reduvizuz_install.h"
 #include "reduvizuz/surfaces/marching_builtins.h"
 

@@ -6,7 +6,7 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/scene_handlers.h"
 
-#include "physics/physics_bones_tree.h"
+#include "physics/deformables/physics_bones_tree.h"
 #include "scene/bones/gait.h"
 #include "scene/bones/prop_binding.h"
 #include "scene/scene_context.h"

@@ -14,7 +14,7 @@
 #include "foundation/maths/table_random.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
-#include "physics/physics_bones_tree.h"
+#include "physics/deformables/physics_bones_tree.h"
 #include "player/keyframe_store.h"
 #include "scene/anim_slots.h"
 #include "scene/bones/bone_chain.h"

@@ -3,7 +3,7 @@
 #include "builtins/scene/scene_access.h"
 
 #include "mesh/mesh_object.h"
-#include "physics/physics_props.h"
+#include "physics/bodies/physics_props.h"
 #include "scene/lighting/light_assignment.h"
 #include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"

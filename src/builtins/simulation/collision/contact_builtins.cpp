@@ -8,7 +8,7 @@
 #include "builtins/scene/collision_results.h"
 #include "builtins/simulation/physics/sim_environments.h"
 #include "foundation/lists/linked_list.h"
-#include "physics/physics_move_collide.h"
+#include "physics/bodies/physics_move_collide.h"
 #include "physics/physics_settings.h"
 #include "physics/physics_world.h"
 #include "scene/scene_context.h"

@@ -8,7 +8,7 @@
 
 #include "builtins/simulation/physics/sim_environments.h"
 #include "host/builtin_text.h"
-#include "physics/physics_props.h"
+#include "physics/bodies/physics_props.h"
 #include "physics/physics_settings.h"
 #include "physics/physics_world.h"
 #include "scene/scene_context.h"

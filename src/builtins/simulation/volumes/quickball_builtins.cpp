@@ -6,7 +6,7 @@
 
 #include "builtins/scene/scene_access.h"
 #include "builtins/simulation/physics/sim_environments.h"
-#include "physics/physics_particles.h"
+#include "physics/particles/physics_particles.h"
 #include "physics/physics_world.h"
 #include "render/quickballs.h"
 #include "script/script_records.h"

@@ -11,7 +11,7 @@
 #include "builtins/simulation/particles/petals_system.h"
 #include "builtins/simulation/physics/sim_environments.h"
 #include "physics/physics_math.h"
-#include "physics/physics_particles.h"
+#include "physics/particles/physics_particles.h"
 #include "physics/physics_world.h"
 #include "platform/window/window_system.h"
 #include "player/display_state.h"
