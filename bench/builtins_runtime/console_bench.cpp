@@ -14,7 +14,7 @@
 #include "device/textures/texture_slots.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/startup_fonts.h"
-#include "player/frame_drive.h"
+#include "player/frame/frame_drive.h"
 #include "render/draw_device.h"
 
 #include <memory>

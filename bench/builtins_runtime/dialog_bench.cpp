@@ -17,7 +17,7 @@
 #include "gui/windowing.h"
 #include "host/main_program.h"
 #include "platform/d3d11/d3d11_device.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 #include "ratio_reporter.h"
 #include "script/run/executor.h"
 #include "script/compile/name_lookups.h"

@@ -11,7 +11,7 @@
 #include "host/builtin_table.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
-#include "player/keyframe_store.h"
+#include "player/frame/keyframe_store.h"
 #include "ratio_reporter.h"
 #include "recording_device.h"
 #include "render/draw_device.h"

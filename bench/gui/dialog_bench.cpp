@@ -18,7 +18,7 @@
 #include "gui/dialog_model.h"
 #include "gui/windowing.h"
 #include "platform/d3d11/d3d11_device.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 #include "ratio_reporter.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "gui/windowing.h"
 #include "gui/windows_frame.h"
 #include "platform/d3d11/d3d11_device.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 #include "ratio_reporter.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
 #include "foundation/maths/mat4.h"
-#include "player/selection_state.h"
+#include "player/frame/selection_state.h"
 #include "reduvizuz/interpreter.h"
 #include "reduvizuz/mapping/mapping_bodies.h"
 #include "reduvizuz/passes/uv_relax.h"

@@ -6,7 +6,7 @@
 
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
-#include "player/view_camera.h"
+#include "player/window/view_camera.h"
 #include "reduvizuz/passes/raster.h"
 #include "reduvizuz/surfaces/raster_surface.h"
 

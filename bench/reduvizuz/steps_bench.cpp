@@ -8,7 +8,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
-#include "player/selection_state.h"
+#include "player/frame/selection_state.h"
 #include "reduvizuz/interpreter.h"
 #include "render/editing_state.h"
 #include "scene/objects/object_tables.h"

@@ -15,7 +15,7 @@
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"
 #include "foundation/maths/mat4.h"
-#include "player/frame_drive.h"
+#include "player/frame/frame_drive.h"
 #include "render/draw_device.h"
 #include "render/probe_capture.h"
 #include "render/quickballs.h"

@@ -17,7 +17,7 @@
 #include "foundation/maths/mat4.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
-#include "player/scene_objects.h"
+#include "player/frame/scene_objects.h"
 #include "ratio_reporter.h"
 #include "recording_device.h"
 #include "render/draw_device.h"

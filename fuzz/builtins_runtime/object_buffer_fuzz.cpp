@@ -6,7 +6,7 @@
 #include "device/render_device.h"
 #include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
-#include "player/selection_state.h"
+#include "player/frame/selection_state.h"
 #include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 

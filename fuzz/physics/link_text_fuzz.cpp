@@ -9,7 +9,7 @@
 #include "physics/constraints/physics_constraints.h"
 #include "physics/constraints/physics_link_text.h"
 #include "physics/physics_world.h"
-#include "player/keyframe_store.h"
+#include "player/frame/keyframe_store.h"
 #include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 

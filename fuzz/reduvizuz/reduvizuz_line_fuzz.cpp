@@ -15,7 +15,7 @@
 #include "mesh/primitives/primitives.h"
 #include "modelling/fur.h"
 #include "modelling/grass_scatter.h"
-#include "player/selection_state.h"
+#include "player/frame/selection_state.h"
 #include "reduvizuz/commands/import.h"
 #include "reduvizuz/fracture/workers.h"
 #include "reduvizuz/interpreter.h"

@@ -5,7 +5,7 @@
 // back before every input.
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
-#include "player/selection_state.h"
+#include "player/frame/selection_state.h"
 #include "reduvizuz/queue.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/shape_random.h"

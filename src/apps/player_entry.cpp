@@ -5,7 +5,7 @@
 #include "platform/hlsl/hlsl_cache.h"
 #include "platform/timer/startup_trace.h"
 #include "platform/window/window_system.h"
-#include "player/frame_present.h"
+#include "player/frame/frame_present.h"
 #include "player/program_entry.h"
 #include "player/static_setup.h"
 

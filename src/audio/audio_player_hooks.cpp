@@ -4,9 +4,9 @@
 #include "audio/sound_numbers.h"
 #include "audio/tracker/tracker_module.h"
 #include "platform/sound/sound_device.h"
-#include "player/frame_hooks.h"
-#include "player/frame_present.h"
-#include "player/run_start.h"
+#include "player/frame/frame_hooks.h"
+#include "player/frame/frame_present.h"
+#include "player/run/run_start.h"
 
 #include <cstdio>
 #include <cstdlib>

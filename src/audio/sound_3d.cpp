@@ -3,8 +3,8 @@
 #include "audio/sound_numbers.h"
 #include "audio/sound_objects.h"
 #include "foundation/maths/vec.h"
-#include "player/frame_drive.h"
-#include "player/view_camera.h"
+#include "player/frame/frame_drive.h"
+#include "player/window/view_camera.h"
 
 #include <algorithm>
 #include <cmath>

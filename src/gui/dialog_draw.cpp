@@ -14,7 +14,7 @@
 #include "gui/dialog_model.h"
 #include "gui/dialog_pass.h"
 #include "gui/windowing.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 
 uint8_t guiResendPictures = 0;
 

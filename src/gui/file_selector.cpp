@@ -19,7 +19,7 @@
 #include "gui/dialog_draw.h"
 #include "gui/dialog_model.h"
 #include "gui/dialog_pass.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 
 namespace {
 

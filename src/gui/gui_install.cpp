@@ -13,8 +13,8 @@
 #include "gui/images/png_codec.h"
 #include "gui/images/tiled_j2k.h"
 #include "gui/windowing.h"
-#include "player/frame_hooks.h"
-#include "player/run_start.h"
+#include "player/frame/frame_hooks.h"
+#include "player/run/run_start.h"
 #include "scene/objects/model_objects.h"
 #include "scene/scene_image_hooks.h"
 

@@ -10,7 +10,7 @@
 #include "gui/dialog_draw.h"
 #include "gui/dialog_model.h"
 #include "gui/windowing.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "gui/dialog_model.h"
 #include "gui/dialog_pass.h"
 #include "gui/text_control.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "gui/fonts/text3d_font.h"
 #include "gui/gui_pictures.h"
 #include "platform/fonts/system_fonts.h"
-#include "player/message_pump.h"
+#include "player/window/message_pump.h"
 #include "script/progress_hooks.h"
 
 RenderDevice* guiDevice = nullptr;

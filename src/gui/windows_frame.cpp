@@ -11,7 +11,7 @@
 #include "gui/windowing.h"
 #include "host/builtin_constant_rows.h"
 #include "host/builtin_table.h"
-#include "player/frame_drive.h"
+#include "player/frame/frame_drive.h"
 #include "script/run/executor.h"
 
 namespace {

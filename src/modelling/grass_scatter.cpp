@@ -14,7 +14,7 @@
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
 #include "mesh/tolerances.h"
-#include "player/view_camera.h"
+#include "player/window/view_camera.h"
 #include "reduvizuz/replace_steps.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/shape_random.h"

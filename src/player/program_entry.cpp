@@ -4,13 +4,13 @@
 
 #include "platform/window/display_metrics.h"
 #include "platform/window/window_system.h"
-#include "player/display_state.h"
-#include "player/frame_hooks.h"
-#include "player/input_state.h"
-#include "player/message_pump.h"
+#include "player/frame/frame_hooks.h"
 #include "player/player_config.h"
 #include "player/player_run.h"
-#include "player/window_proc.h"
+#include "player/window/display_state.h"
+#include "player/window/input_state.h"
+#include "player/window/message_pump.h"
+#include "player/window/window_proc.h"
 
 #include <chrono>
 #include <cstdio>

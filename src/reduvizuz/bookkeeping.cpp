@@ -2,7 +2,7 @@
 
 #include "reduvizuz/reduvizuz_state.h"
 #include "mesh/mesh_record.h"
-#include "player/added_refresh.h"
+#include "player/frame/added_refresh.h"
 #include "scene/objects/object_buffers.h"
 #include "scene/objects/object_tables.h"
 

@@ -4,7 +4,7 @@
 #include "reduvizuz/reduvizuz_install.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "mesh/mesh_record.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 #include "shader/text/text_routines.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "reduvizuz/queue.h"
 
 #include "device/device_log.h"
-#include "player/frame_timer.h"
-#include "player/run_control.h"
+#include "player/frame/frame_timer.h"
+#include "player/run/run_control.h"
 #include "reduvizuz/interpreter.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "scene/lighting/light_assignment.h"

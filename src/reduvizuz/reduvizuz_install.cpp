@@ -7,9 +7,9 @@
 #include "reduvizuz/mapping/texture_compaction.h"
 #include "reduvizuz/mapping/texture_merge.h"
 #include "scene/textures/slot_uploads.h"
-#include "player/added_refresh.h"
-#include "player/frame_hooks.h"
-#include "player/run_start.h"
+#include "player/frame/added_refresh.h"
+#include "player/frame/frame_hooks.h"
+#include "player/run/run_start.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/selection_state.h"
+#include "player/frame/selection_state.h"
 #include "render/editing_state.h"
 #include "scene/scene_context.h"
 

@@ -4,8 +4,8 @@
 // target, the wheel zoom with inertia, the target following the selected object of the current scene,
 // the eye and target overrides of the camera settings, and the view and derived matrices.
 //
-// The eye, target and target offset are viewCamera's (player/view_camera.h), the placement settings
-// cameraPlacement's (player/view_input.h) and the view matrix the player's viewMatrix. The main
+// The eye, target and target offset are viewCamera's (player/window/view_camera.h), the placement settings
+// cameraPlacement's (player/window/view_input.h) and the view matrix the player's viewMatrix. The main
 // scene's orbit is viewCamera's yaw, pitch and zoom; a secondary scene keeps its own in its record.
 
 #include "foundation/maths/mat4.h"

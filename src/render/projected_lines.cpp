@@ -2,7 +2,7 @@
 
 #include "device/draw/line_batches.h"
 #include "device/render_device.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 #include "render/draw_device.h"
 
 #include <cmath>

@@ -16,7 +16,7 @@
 #include "device/view_matrices.h"
 #include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
-#include "player/frame_drive.h"
+#include "player/frame/frame_drive.h"
 #include "render/draw_device.h"
 #include "render/main_scene_tables.h"
 #include "render/pass_shared.h"

@@ -1,9 +1,9 @@
 #include "render/render_install.h"
 
-#include "player/frame_hooks.h"
-#include "player/run_start.h"
-#include "player/view_camera.h"
-#include "player/view_input.h"
+#include "player/frame/frame_hooks.h"
+#include "player/run/run_start.h"
+#include "player/window/view_camera.h"
+#include "player/window/view_input.h"
 #include "render/camera.h"
 #include "render/frame_backdrop.h"
 #include "render/light_settings.h"

@@ -6,7 +6,7 @@
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/textures/texture_store.h"
-#include "player/frame_hooks.h"
+#include "player/frame/frame_hooks.h"
 #include "scene/objects/clone_slots.h"
 #include "scene/frame/daylight.h"
 #include "scene/textures/detail_streaming.h"

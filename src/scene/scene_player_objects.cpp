@@ -1,7 +1,7 @@
 #include "scene/scene_player_objects.h"
 
 #include "mesh/mesh_record.h"
-#include "player/scene_objects.h"
+#include "player/frame/scene_objects.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/lighting/light_assignment.h"
 #include "scene/objects/object_buffers.h"

@@ -5,8 +5,8 @@
 #include "audio/sound_objects.h"
 #include "foundation/maths/mat4.h"
 #include "platform/sound/sound_device.h"
-#include "player/frame_drive.h"
-#include "player/view_camera.h"
+#include "player/frame/frame_drive.h"
+#include "player/window/view_camera.h"
 
 #include <gtest/gtest.h>
 

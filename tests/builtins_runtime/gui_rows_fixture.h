@@ -10,7 +10,7 @@
 
 #include "builtins/runtime/gui/gui_row_lookups.h"
 #include "host/builtin_constant_rows.h"
-#include "player/display_state.h"
+#include "player/window/display_state.h"
 
 #include <initializer_list>
 #include <string>

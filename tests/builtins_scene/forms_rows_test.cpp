@@ -15,9 +15,9 @@
 #include "modelling/forms/form_picking.h"
 #include "modelling/forms/form_records.h"
 #include "player/data_folders.h"
-#include "player/frame_drive.h"
-#include "player/input_state.h"
-#include "player/view_camera.h"
+#include "player/frame/frame_drive.h"
+#include "player/window/input_state.h"
+#include "player/window/view_camera.h"
 #include "render/draw_device.h"
 #include "device_test_support.h"
 

@@ -12,9 +12,9 @@
 #include "device/state_switcher.h"
 #include "device/textures/texture_slots.h"
 #include "host/main_program.h"
-#include "player/frame_drive.h"
-#include "player/run_control.h"
-#include "player/script_frame.h"
+#include "player/frame/frame_drive.h"
+#include "player/run/run_control.h"
+#include "player/frame/script_frame.h"
 #include "render/draw_device.h"
 #include "render/quad_textures.h"
 #include "script/run/executor.h"
@@ -468,7 +468,7 @@ TEST_F(SceneGl, AFogBandCoversTheTarget) {
 }  // namespace
 
 #include "device/textures/render_targets.h"
-#include "player/script_host_ops.h"
+#include "player/run/script_host_ops.h"
 #include "render/probe_capture.h"
 #include "render/realtime_probe.h"
 
@@ -550,7 +550,7 @@ TEST_F(SceneGl, TheRealtimeProbeRowsDrawTheOwnersViewsIntoTheSurface) {
 
 }  // namespace
 
-#include "player/view_camera.h"
+#include "player/window/view_camera.h"
 #include "render/main_scene_tables.h"
 #include "render/snapshot.h"
 #include "scene/scene_context.h"

@@ -16,7 +16,7 @@
 #include "host/main_program.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
-#include "player/frame_drive.h"
+#include "player/frame/frame_drive.h"
 #include "render/draw_device.h"
 #include "render/passes/dynamic_lights.h"
 #include "render/passes/point_light_pass.h"

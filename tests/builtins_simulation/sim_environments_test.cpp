@@ -6,7 +6,7 @@
 #include "builtins/simulation/physics/sim_environments.h"
 #include "mesh/physics_body.h"
 #include "physics/physics_threaded_step.h"
-#include "player/keyframe_store.h"
+#include "player/frame/keyframe_store.h"
 #include "script/run/run_stop.h"
 
 #include <cstring>

@@ -20,7 +20,7 @@
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "modelling/voxel_volume.h"
-#include "player/view_camera.h"
+#include "player/window/view_camera.h"
 #include "render/draw_device.h"
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"

@@ -21,7 +21,7 @@
 #include "effect_kit.h"
 #include "mesh_fixtures.h"
 #include "mesh/mesh_object.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 #include "render/draw_device.h"
 #include "render/edge_lines.h"
 #include "render/frame_helpers.h"

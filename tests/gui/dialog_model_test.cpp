@@ -9,7 +9,7 @@
 
 #include "gui/dialog_model.h"
 #include "gui/gui_install.h"
-#include "player/run_start.h"
+#include "player/run/run_start.h"
 #include "script/progress_hooks.h"
 
 namespace {

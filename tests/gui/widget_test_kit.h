@@ -17,7 +17,7 @@
 #include "gui/dialog_model.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/windowing.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 
 inline constexpr int32_t WIDGET_GLYPH_HEIGHT = 16;
 

@@ -11,7 +11,7 @@
 #include "gui/windows_frame.h"
 #include "gui_script_kit.h"
 #include "host/builtin_constant_rows.h"
-#include "player/frame_drive.h"
+#include "player/frame/frame_drive.h"
 #include "widget_test_kit.h"
 
 namespace {

@@ -26,8 +26,8 @@
 #include "gui/dialog_model.h"
 #include "gui/windowing.h"
 #include "platform/window/event_inject.h"
-#include "player/frame_hooks.h"
-#include "player/frame_present.h"
+#include "player/frame/frame_hooks.h"
+#include "player/frame/frame_present.h"
 #include "scene/pack/scene_pack_writer.h"
 
 // A rectangle of whole pixels: x, y inclusive, right and bottom exclusive.

@@ -13,8 +13,8 @@
 #include "modelling/forms/form_picking.h"
 #include "modelling/forms/form_records.h"
 #include "modelling/forms/form_shapes.h"
-#include "player/frame_drive.h"
-#include "player/input_state.h"
+#include "player/frame/frame_drive.h"
+#include "player/window/input_state.h"
 #include "recording_device.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "modelling/modelling_install.h"
 #include "modelling/script_surface.h"
 #include "modelling/voxel_volume.h"
-#include "player/frame_hooks.h"
+#include "player/frame/frame_hooks.h"
 #include "recording_device.h"
 #include "render/frame_helpers.h"
 

@@ -12,9 +12,9 @@
 //   error TEXT        the program does not compile; TEXT is its error
 //   stuck-threads     its threads never stop
 
-#include "player/input_state.h"
-#include "player/run_control.h"
-#include "player/script_host_ops.h"
+#include "player/run/run_control.h"
+#include "player/run/script_host_ops.h"
+#include "player/window/input_state.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,9 +4,9 @@
 
 #include "platform/window/joystick_virtual.h"
 #include "platform/window/window_system.h"
-#include "player/display_state.h"
-#include "player/input_state.h"
-#include "player/window_proc.h"
+#include "player/window/display_state.h"
+#include "player/window/input_state.h"
+#include "player/window/window_proc.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "player/player_run.h"
 #include "player/program_entry.h"
-#include "player/run_start.h"
+#include "player/run/run_start.h"
 #include "../scene/pack_fixtures.h"
 #include "scene/objects/object_tables.h"
 #include "scene/scene_player_hooks.h"

@@ -2,10 +2,10 @@
 
 #include "platform/window/display_metrics.h"
 #include "platform/window/event_inject.h"
-#include "player/message_pump.h"
 #include "player/player_config.h"
 #include "player/player_run.h"
 #include "player/program_entry.h"
+#include "player/window/message_pump.h"
 
 #include <cstdio>
 #include <filesystem>

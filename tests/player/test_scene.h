@@ -6,7 +6,7 @@
 #include "device/buffers/effect_storage.h"
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
-#include "player/scene_objects.h"
+#include "player/frame/scene_objects.h"
 
 #include <cstdio>
 #include <memory>

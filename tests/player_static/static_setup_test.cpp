@@ -1,7 +1,7 @@
 #include "device/buffers/effect_storage.h"
 #include "device/render_device.h"
 #include "mesh/mesh_hooks.h"
-#include "player/frame_hooks.h"
+#include "player/frame/frame_hooks.h"
 #include "player/static_setup.h"
 #include "scene/scene_context.h"
 #include "scene/scene_static_setup.h"

@@ -5,8 +5,8 @@
 
 #include "device/device_log.h"
 #include "device/lights/device_lights.h"
-#include "player/frame_timer.h"
-#include "player/run_control.h"
+#include "player/frame/frame_timer.h"
+#include "player/run/run_control.h"
 #include "reduvizuz/queue.h"
 #include "rz_device_fixture.h"
 #include "script/run/run_stop.h"

@@ -11,7 +11,7 @@
 
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
-#include "player/selection_state.h"
+#include "player/frame/selection_state.h"
 #include "reduvizuz/interpreter.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/shape_random.h"

@@ -25,7 +25,7 @@
 #include "scene/builtin_effects.h"
 #include "scene/objects/object_tables.h"
 #include "scene/render_hooks.h"
-#include "player/frame_hooks.h"
+#include "player/frame/frame_hooks.h"
 #include "scene/scene_hooks.h"
 #include "scene/secondary/secondary_build.h"
 #include "scene/pack/scene_pack_load.h"

@@ -21,7 +21,7 @@
 #include "render/effects/sampler_binding.h"
 #include "scene/objects/object_tables.h"
 #include "scene/render_hooks.h"
-#include "player/frame_hooks.h"
+#include "player/frame/frame_hooks.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
 #include "scene/secondary/secondary_build.h"

@@ -9,7 +9,7 @@
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 #include "render/draw_device.h"
 #include "render/overlay_gizmos.h"
 #include "render/projected_lines.h"

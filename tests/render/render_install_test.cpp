@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "player/frame_hooks.h"
-#include "player/view_camera.h"
-#include "player/view_input.h"
+#include "player/frame/frame_hooks.h"
+#include "player/window/view_camera.h"
+#include "player/window/view_input.h"
 #include "render/camera.h"
 #include "render/frame_backdrop.h"
 #include "render/passes/broadcasts.h"

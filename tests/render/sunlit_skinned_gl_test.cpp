@@ -27,7 +27,7 @@
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "mesh/primitives/primitives.h"
-#include "player/frame_drive.h"
+#include "player/frame/frame_drive.h"
 #include "passes_test_support.h"
 #include "render/effects/builtin_effect_draw.h"
 #include "render/effects/builtin_effect_table.h"

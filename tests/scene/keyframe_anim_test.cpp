@@ -6,8 +6,8 @@
 
 #include "bone_fixtures.h"
 #include "mesh/mesh_object.h"
-#include "player/keyframe_store.h"
-#include "player/view_camera.h"
+#include "player/frame/keyframe_store.h"
+#include "player/window/view_camera.h"
 #include "scene/keyframe_anim.h"
 #include "scene_fixtures.h"
 

@@ -8,9 +8,9 @@
 #include "device/textures/texture_store.h"
 #include "mesh/mesh_object.h"
 #include "device/buffers/vertex_formats.h"
-#include "player/builtin_textures.h"
-#include "player/scene_objects.h"
-#include "player/selection_state.h"
+#include "player/startup/builtin_textures.h"
+#include "player/frame/scene_objects.h"
+#include "player/frame/selection_state.h"
 #include "scene/scene_housekeeping.h"
 #include "scene/secondary/secondary_scene.h"
 #include "scene_fixtures.h"
@@ -255,8 +255,8 @@ TEST_F(Housekeeping, RefreshAddedObject)
 
 } // namespace
 
-#include "player/frame_hooks.h"
-#include "player/keyframe_store.h"
+#include "player/frame/frame_hooks.h"
+#include "player/frame/keyframe_store.h"
 #include "scene/scene_player_hooks.h"
 #include "scene/objects/object_jobs.h"
 #include "scene/secondary/secondary_build.h"

@@ -12,7 +12,7 @@
 #include "physics/collision/obb_tree.h"
 #include "physics/bodies/physics_props.h"
 #include "physics/physics_world.h"
-#include "player/scene_run_hooks.h"
+#include "player/frame/scene_run_hooks.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_hooks.h"
 #include "scene/scene_housekeeping.h"

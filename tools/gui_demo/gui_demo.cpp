@@ -47,7 +47,7 @@
 #include "script/compile/source_stream.h"
 #include "script/compile/top_level_compile.h"
 #include "platform/window/window_system.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 #include "device/device_log.h"
 #include "tool_args.h"
 

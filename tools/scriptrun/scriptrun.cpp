@@ -29,7 +29,7 @@
 #include "host/main_program.h"
 #include "host/script_threads.h"
 #include "player/data_folders.h"
-#include "player/frame_drive.h"
+#include "player/frame/frame_drive.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "render/draw_device.h"
 #include "scene/objects/object_tables.h"

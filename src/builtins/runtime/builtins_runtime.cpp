@@ -7,7 +7,7 @@
 #include "builtins/runtime/sound/sound_builtins.h"
 #include "gui/fonts/text_params.h"
 #include "host/main_program.h"
-#include "player/run_start.h"
+#include "player/run/run_start.h"
 #include "host/builtin_table.h"
 #include "script/script_records.h"
 

@@ -5,8 +5,8 @@
 #include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "modelling/forms/form_records.h"
-#include "player/frame_drive.h"
-#include "player/input_state.h"
+#include "player/frame/frame_drive.h"
+#include "player/window/input_state.h"
 
 FormView formView;
 Vec2 formPointer{0.0f, 0.0f};

@@ -18,7 +18,7 @@
 #include "physics/physics_pool.h"
 #include "physics/physics_threaded_step.h"
 #include "physics/physics_world.h"
-#include "player/run_start.h"
+#include "player/run/run_start.h"
 #include "scene/objects/clone_slots.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"

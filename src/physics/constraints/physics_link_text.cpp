@@ -10,7 +10,7 @@
 #include "physics/physics_math.h"
 #include "physics/physics_threaded_step.h"
 #include "physics/physics_world.h"
-#include "player/keyframe_store.h"
+#include "player/frame/keyframe_store.h"
 #include "scene/scene_context.h"
 #include "shader/text/text_routines.h"
 

@@ -6,7 +6,7 @@
 #include "device/render_device.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
-#include "player/keyframe_store.h"
+#include "player/frame/keyframe_store.h"
 #include "reduvizuz/families.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/rz_vec.h"

@@ -6,7 +6,7 @@
 
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
-#include "player/selection_state.h"
+#include "player/frame/selection_state.h"
 #include "reduvizuz/bodies/vertex_bodies.h"
 #include "reduvizuz/booleans/boolean_drivers.h"
 #include "reduvizuz/delete_selected.h"

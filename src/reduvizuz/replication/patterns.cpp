@@ -4,7 +4,7 @@
 #include "foundation/maths/table_random.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
-#include "player/view_camera.h"
+#include "player/window/view_camera.h"
 #include "reduvizuz/delete_selected.h"
 #include "reduvizuz/reduvizuz_state.h"
 #include "reduvizuz/replace_steps.h"

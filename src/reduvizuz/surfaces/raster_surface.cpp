@@ -4,7 +4,7 @@
 #include "mesh/tolerances.h"
 #include "mesh/topology/face_adjacency.h"
 #include "mesh/topology/spatial_sort.h"
-#include "player/view_camera.h"
+#include "player/window/view_camera.h"
 #include "reduvizuz/passes/raster.h"
 #include "reduvizuz/rz_vec.h"
 

@@ -1,7 +1,7 @@
 #include "render/effects/effects_install.h"
 
-#include "player/frame_hooks.h"
-#include "player/run_start.h"
+#include "player/frame/frame_hooks.h"
+#include "player/run/run_start.h"
 #include "render/effects/effect_creation.h"
 #include "render/effects/effect_registry.h"
 #include "render/effects/sampler_binding.h"

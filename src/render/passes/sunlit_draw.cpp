@@ -11,7 +11,7 @@
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
-#include "player/frame_drive.h"
+#include "player/frame/frame_drive.h"
 #include "render/object_status.h"
 #include "render/pass_shared.h"
 #include "render/passes/lit_draw.h"

@@ -1,8 +1,8 @@
 #include "scene/frame/camera_placement.h"
 
 #include "mesh/mesh_record.h"
-#include "player/view_camera.h"
-#include "player/view_input.h"
+#include "player/window/view_camera.h"
+#include "player/window/view_input.h"
 #include "scene/scene_context.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_swap.h"
-#include "player/keyframe_store.h"
+#include "player/frame/keyframe_store.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/lighting/light_assignment.h"
 #include "scene/lighting/object_lighting.h"

@@ -9,7 +9,7 @@
 #include "device/render_device.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_swap.h"
-#include "player/keyframe_store.h"
+#include "player/frame/keyframe_store.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/pack/embedded_files.h"
 #include "scene/scene_image_hooks.h"

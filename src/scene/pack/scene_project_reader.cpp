@@ -1,7 +1,7 @@
 #include "scene/pack/scene_project_reader.h"
 
 #include "host/include_reader.h"
-#include "player/project_texts.h"
+#include "player/load/project_texts.h"
 #include "device/lights/light_map_atlas.h"
 #include "device/render_device.h"
 #include "device/textures/texture_slots.h"

@@ -16,7 +16,7 @@
 #include "device/textures/texture_slots.h"
 #include "foundation/packing/packed_section.h"
 #include "host/texture_pixels.h"
-#include "player/frame_hooks.h"
+#include "player/frame/frame_hooks.h"
 #include "scene/lighting/merged_geometry.h"
 #include "scene/lighting/object_lighting.h"
 #include "scene/scene_context.h"

@@ -6,8 +6,8 @@
 #include "apps/player_setup.h"
 
 #include "device/view_matrices.h"
-#include "player/frame_drive.h"
-#include "player/frame_step.h"
+#include "player/frame/frame_drive.h"
+#include "player/frame/frame_step.h"
 #include "scene/secondary/secondary_build.h"
 
 #include <cstring>

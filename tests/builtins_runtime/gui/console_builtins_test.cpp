@@ -11,7 +11,7 @@
 #include "device/textures/render_targets.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/startup_fonts.h"
-#include "player/frame_drive.h"
+#include "player/frame/frame_drive.h"
 #include "render/render_states.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 
 #include "gui/virtual_keyboard.h"
 #include "host/builtin_constant_rows.h"
-#include "player/display_state.h"
+#include "player/window/display_state.h"
 #include "scene/secondary/secondary_scene.h"
 #include "script/progress_hooks.h"
 

@@ -16,8 +16,8 @@
 #include "gui/fonts/text_params.h"
 #include "gui/images/png_codec.h"
 #include "player/data_folders.h"
-#include "player/keyframe_store.h"
-#include "player/run_control.h"
+#include "player/frame/keyframe_store.h"
+#include "player/run/run_control.h"
 #include "render/render_states.h"
 #include "scene/anim_slots.h"
 

@@ -14,7 +14,7 @@
 #include "device/textures/texture_slots.h"
 #include "host/builtin_table.h"
 #include "player/data_folders.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "../runtime_test_support.h"
 #include "apps/player_setup.h"
 #include "foundation/maths/table_random.h"
-#include "player/builtin_textures.h"
+#include "player/startup/builtin_textures.h"
 
 #include <cmath>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "builtins/scene/scene_access.h"
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
-#include "player/frame_step.h"
+#include "player/frame/frame_step.h"
 #include "render/draw_device.h"
 #include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"

@@ -1,7 +1,7 @@
 #include "builtins/runtime/memory/list_array_builtins.h"
 
 #include "../runtime_test_support.h"
-#include "player/run_start.h"
+#include "player/run/run_start.h"
 
 #include <cmath>
 #include <limits>

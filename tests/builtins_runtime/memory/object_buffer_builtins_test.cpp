@@ -11,7 +11,7 @@
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
-#include "player/selection_state.h"
+#include "player/frame/selection_state.h"
 #include "../runtime_test_support.h"
 #include "scene/bones/bone_section.h"
 #include "scene/objects/object_tables.h"

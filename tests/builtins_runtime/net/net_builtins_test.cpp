@@ -10,7 +10,7 @@
 #include "net/net_discovery.h"
 #include "net/net_group.h"
 #include "net/net_http.h"
-#include "player/run_control.h"
+#include "player/run/run_control.h"
 #include "script/current_function.h"
 
 #include <array>

@@ -14,7 +14,7 @@
 #include "builtins/runtime/sound/sound_builtins.h"
 #include "foundation/note_once.h"
 #include "platform/sound/sound_device.h"
-#include "player/run_control.h"
+#include "player/run/run_control.h"
 #include "scene/pack/embedded_files.h"
 #include "scene_fixtures.h"
 

@@ -3,7 +3,7 @@
 #include "device/render_device.h"
 #include "device/state_codes.h"
 #include "device/textures/render_targets.h"
-#include "player/display_state.h"
+#include "player/window/display_state.h"
 
 #include <cmath>
 #include <limits>

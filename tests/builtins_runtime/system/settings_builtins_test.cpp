@@ -3,7 +3,7 @@
 #include "device/render_device.h"
 #include "modelling/brush.h"
 #include "physics/physics_settings.h"
-#include "player/frame_drive.h"
+#include "player/frame/frame_drive.h"
 #include "render/frame_backdrop.h"
 #include "render/frame_helpers.h"
 #include "render/whole_frame.h"

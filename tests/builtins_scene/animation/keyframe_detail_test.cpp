@@ -8,13 +8,13 @@
 #include "builtins/scene/scene_handlers.h"
 #include "builtins/scene/effects/script_effects.h"
 #include "foundation/maths/crt_random.h"
-#include "player/keyframe_store.h"
+#include "player/frame/keyframe_store.h"
 #include "scene/anim_slots.h"
 #include "scene/textures/detail_streaming.h"
 #include "scene/secondary/secondary_build.h"
 #include "scene/scene_context.h"
 #include "scene/textures/texture_images.h"
-#include "player/view_camera.h"
+#include "player/window/view_camera.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "foundation/maths/table_random.h"
 #include "host/builtin_table.h"
 #include "physics/deformables/physics_bones_tree.h"
-#include "player/keyframe_store.h"
+#include "player/frame/keyframe_store.h"
 #include "render/draw_device.h"
 #include "scene/anim_slots.h"
 #include "scene/bones/gait.h"

@@ -5,7 +5,7 @@
 #include "gui/dialog_model.h"
 #include "mesh/bsp/bsp_environment.h"
 #include "physics/physics_settings.h"
-#include "player/builtin_textures.h"
+#include "player/startup/builtin_textures.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "builtins/scene/scene_handlers.h"
 #include "host/builtin_table.h"
 #include "mesh/physics_body.h"
-#include "player/view_input.h"
+#include "player/window/view_input.h"
 #include "scene/frame/camera_placement.h"
 #include "scene/secondary/secondary_scene.h"
 

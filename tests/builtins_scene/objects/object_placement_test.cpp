@@ -1,7 +1,7 @@
 #include "../scene_object_fixture.h"
 
 #include "builtins/scene/scene_access.h"
-#include "player/keyframe_store.h"
+#include "player/frame/keyframe_store.h"
 
 #include <gtest/gtest.h>
 

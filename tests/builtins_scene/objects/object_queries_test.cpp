@@ -8,7 +8,7 @@
 #include "host/builtin_constant_rows.h"
 #include "host/builtin_table.h"
 #include "physics/physics_settings.h"
-#include "player/run_start.h"
+#include "player/run/run_start.h"
 
 #include <gtest/gtest.h>
 

@@ -16,9 +16,9 @@
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "player/data_folders.h"
-#include "player/keyframe_store.h"
-#include "player/run_control.h"
-#include "player/view_camera.h"
+#include "player/frame/keyframe_store.h"
+#include "player/run/run_control.h"
+#include "player/window/view_camera.h"
 #include "render/draw_device.h"
 #include "render/light_settings.h"
 #include "scene/objects/object_tables.h"
@@ -910,7 +910,7 @@ TEST_F(SecondaryCalls, ACallFromTheScenesOwnLoopPushesItsNumberTwice) {
 #include "mesh/primitives/primitives.h"
 #include "physics/physics_environment.h"
 #include "physics/physics_world.h"
-#include "player/frame_drive.h"
+#include "player/frame/frame_drive.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "player/data_folders.h"
 #include "mesh/mesh_object.h"
 #include "physics/physics_probes.h"
-#include "player/frame_drive.h"
+#include "player/frame/frame_drive.h"
 #include "scene/scene_context.h"
 #include "scene/secondary/secondary_scene.h"
 #include "scene/textures/slot_uploads.h"

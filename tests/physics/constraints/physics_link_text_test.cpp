@@ -8,7 +8,7 @@
 #include "physics/constraints/physics_constraints.h"
 #include "physics/constraints/physics_link_text.h"
 #include "physics/physics_math.h"
-#include "player/keyframe_store.h"
+#include "player/frame/keyframe_store.h"
 
 namespace {
 

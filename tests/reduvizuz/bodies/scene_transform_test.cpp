@@ -6,7 +6,7 @@
 #include "../rz_device_fixture.h"
 #include "device/lights/device_lights.h"
 #include "mesh/mesh_bounds.h"
-#include "player/keyframe_store.h"
+#include "player/frame/keyframe_store.h"
 #include "reduvizuz/bodies/scene_transform.h"
 #include "scene/lighting/zone_links.h"
 #include "scene/pack/scene_pack_load.h"

@@ -5,7 +5,7 @@
 #include "device/render_device.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/primitives/primitives.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 #include "reduvizuz/bodies/transforms.h"
 #include "reduvizuz/commands/lighting.h"
 #include "scene/bones/bone_tree.h"

@@ -18,7 +18,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
-#include "player/view_camera.h"
+#include "player/window/view_camera.h"
 #include "reduvizuz/delete_selected.h"
 #include "reduvizuz/replication/patterns.h"
 #include "reduvizuz/replication/replicate_regions.h"

@@ -13,7 +13,7 @@
 #include "mesh/mesh_normals.h"
 #include "mesh/mesh_object.h"
 #include "mesh/primitives/primitives.h"
-#include "player/view_camera.h"
+#include "player/window/view_camera.h"
 #include "reduvizuz/bodies/extrude.h"
 #include "reduvizuz/bodies/plane_fit.h"
 #include "reduvizuz/surfaces/raster_surface.h"

@@ -13,7 +13,7 @@
 #include "device/textures/texture_slots.h"
 #include "mesh/mesh_swap.h"
 #include "../pack_fixtures.h"
-#include "player/keyframe_store.h"
+#include "player/frame/keyframe_store.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/pack/embedded_files.h"
 #include "scene/pack/scene_pack_parse.h"

@@ -7,8 +7,8 @@
 #include "builtins/runtime/runtime_handlers.h"
 
 #include "foundation/packing/zlib_uncompress.h"
-#include "player/frame_drive.h"
-#include "player/frame_step.h"
+#include "player/frame/frame_drive.h"
+#include "player/frame/frame_step.h"
 #include "render/draw_device.h"
 #include "scene/secondary/secondary_build.h"
 #include "script/script_records.h"

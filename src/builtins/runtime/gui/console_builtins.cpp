@@ -6,7 +6,7 @@
 #include "builtins/runtime/runtime_handlers.h"
 #include "builtins/runtime/text/text_routines.h"
 
-#include "player/frame_drive.h"
+#include "player/frame/frame_drive.h"
 #include "script/script_records.h"
 
 #include <algorithm>

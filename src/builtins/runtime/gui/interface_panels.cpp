@@ -11,7 +11,7 @@
 #include "gui/file_selector.h"
 #include "gui/fonts/bitmap_font.h"
 #include "player/data_folders.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 #include "render/draw_device.h"
 #include "render/render_states.h"
 #include "script/script_records.h"

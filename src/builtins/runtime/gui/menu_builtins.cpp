@@ -11,7 +11,7 @@
 #include "gui/menu_draw.h"
 #include "host/builtin_text.h"
 #include "platform/fonts/system_fonts.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 #include "script/current_function.h"
 #include "script/script_records.h"
 

@@ -8,7 +8,7 @@
 #include "gui/dialog_model.h"
 #include "host/builtin_constant_rows.h"
 #include "host/builtin_table.h"
-#include "player/display_state.h"
+#include "player/window/display_state.h"
 #include "script/script_records.h"
 
 #include <iterator>

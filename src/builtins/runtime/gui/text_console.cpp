@@ -7,7 +7,7 @@
 #include "device/draw/quad_batches.h"
 #include "device/textures/texture_slots.h"
 #include "gui/fonts/bitmap_font.h"
-#include "player/run_control.h"
+#include "player/run/run_control.h"
 #include "render/draw_device.h"
 #include "render/render_states.h"
 

@@ -11,8 +11,8 @@
 #include "gui/dialog_model.h"
 #include "gui/images/png_codec.h"
 #include "gui/windowing.h"
-#include "player/builtin_textures.h"
 #include "player/image_record.h"
+#include "player/startup/builtin_textures.h"
 #include "script/current_function.h"
 #include "script/script_records.h"
 

@@ -13,7 +13,7 @@
 #include "gui/virtual_keyboard.h"
 #include "gui/windowing.h"
 #include "gui/windows_frame.h"
-#include "player/display_state.h"
+#include "player/window/display_state.h"
 #include "script/current_function.h"
 #include "script/progress_hooks.h"
 #include "script/script_records.h"

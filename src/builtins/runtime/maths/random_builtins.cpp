@@ -5,7 +5,7 @@
 #include "builtins/runtime/runtime_handlers.h"
 #include "foundation/maths/crt_random.h"
 #include "foundation/maths/table_random.h"
-#include "player/builtin_textures.h"
+#include "player/startup/builtin_textures.h"
 #include "script/script_records.h"
 
 #include <atomic>

@@ -13,7 +13,7 @@
 #include "device/render_device.h"
 #include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
-#include "player/frame_step.h"
+#include "player/frame/frame_step.h"
 #include "render/draw_device.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"

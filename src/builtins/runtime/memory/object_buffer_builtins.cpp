@@ -16,7 +16,7 @@
 #include "mesh/mesh_swap.h"
 #include "physics/bodies/physics_props.h"
 #include "physics/physics_environment.h"
-#include "player/selection_state.h"
+#include "player/frame/selection_state.h"
 #include "scene/bones/bone_section.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/objects/object_buffers.h"

@@ -10,7 +10,7 @@
 #include "host/main_thread_rows.h"
 #include "net/net_discovery.h"
 #include "net/net_group.h"
-#include "player/run_control.h"
+#include "player/run/run_control.h"
 #include "script/compile/struct_type.h"
 #include "script/run/run_stop.h"
 #include "script/script_program.h"

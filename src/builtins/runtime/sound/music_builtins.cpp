@@ -12,7 +12,7 @@
 #include "audio/tracker/tracker_module.h"
 #include "builtins/runtime/runtime_args.h"
 #include "builtins/runtime/runtime_handlers.h"
-#include "player/run_control.h"
+#include "player/run/run_control.h"
 #include "script/script_records.h"
 
 #include <cstdio>

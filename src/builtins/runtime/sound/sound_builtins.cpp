@@ -17,7 +17,7 @@
 #include "foundation/note_once.h"
 #include "foundation/streams/file_path.h"
 #include "player/data_folders.h"
-#include "player/display_state.h"
+#include "player/window/display_state.h"
 #include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"

@@ -5,8 +5,8 @@
 
 #include "audio/tracker/tracker_module.h"
 #include "builtins/runtime/runtime_handlers.h"
-#include "player/run_control.h"
-#include "player/run_start.h"
+#include "player/run/run_control.h"
+#include "player/run/run_start.h"
 #include "script/script_records.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include "device/render_device.h"
 #include "device/textures/render_targets.h"
-#include "player/display_state.h"
+#include "player/window/display_state.h"
 #include "script/current_function.h"
 #include "script/script_program.h"
 #include "script/script_records.h"

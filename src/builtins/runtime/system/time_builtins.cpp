@@ -3,8 +3,8 @@
 
 #include "builtins/runtime/runtime_handlers.h"
 
-#include "player/frame_timer.h"
-#include "player/run_control.h"
+#include "player/frame/frame_timer.h"
+#include "player/run/run_control.h"
 #include "script/run/run_stop.h"
 #include "script/script_records.h"
 

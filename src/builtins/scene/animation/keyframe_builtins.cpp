@@ -16,7 +16,7 @@
 #include "foundation/maths/mat4.h"
 #include "foundation/maths/quat.h"
 #include "mesh/mesh_record.h"
-#include "player/keyframe_store.h"
+#include "player/frame/keyframe_store.h"
 #include "scene/anim_slots.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/keyframe_anim.h"

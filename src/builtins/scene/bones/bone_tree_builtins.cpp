@@ -15,7 +15,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "physics/deformables/physics_bones_tree.h"
-#include "player/keyframe_store.h"
+#include "player/frame/keyframe_store.h"
 #include "scene/anim_slots.h"
 #include "scene/bones/bone_chain.h"
 #include "scene/scene_context.h"

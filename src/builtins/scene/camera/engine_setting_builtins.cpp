@@ -9,7 +9,7 @@
 
 #include "mesh/bsp/bsp_environment.h"
 #include "physics/physics_settings.h"
-#include "player/builtin_textures.h"
+#include "player/startup/builtin_textures.h"
 #include "script/script_records.h"
 
 #include <cstddef>

@@ -12,7 +12,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "scene/bones/bone_tree.h"
-#include "player/view_input.h"
+#include "player/window/view_input.h"
 #include "scene/frame/camera_placement.h"
 #include "script/script_records.h"
 

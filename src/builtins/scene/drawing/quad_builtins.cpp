@@ -11,7 +11,7 @@
 #include "device/render_device.h"
 #include "device/textures/render_targets.h"
 #include "device/textures/texture_slots.h"
-#include "player/script_frame.h"
+#include "player/frame/script_frame.h"
 #include "render/draw_device.h"
 #include "render/quad_textures.h"
 #include "render/render_states.h"

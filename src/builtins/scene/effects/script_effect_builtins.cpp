@@ -15,7 +15,7 @@
 #include "host/script_host_log.h"
 #include "mesh/mesh_record.h"
 #include "player/data_folders.h"
-#include "player/frame_drive.h"
+#include "player/frame/frame_drive.h"
 #include "render/draw_device.h"
 #include "render/effects/effect_registry.h"
 #include "render/whole_frame.h"

@@ -18,7 +18,7 @@
 #include "foundation/maths/mat4.h"
 #include "mesh/bsp/bsp_list.h"
 #include "mesh/mesh_record.h"
-#include "player/startup_meshes.h"
+#include "player/startup/startup_meshes.h"
 #include "render/draw_device.h"
 #include "render/light_settings.h"
 #include "render/lighting_level.h"

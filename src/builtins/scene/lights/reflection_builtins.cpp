@@ -18,7 +18,7 @@
 #include "foundation/maths/mat4.h"
 #include "foundation/maths/plane.h"
 #include "mesh/mesh_record.h"
-#include "player/frame_drive.h"
+#include "player/frame/frame_drive.h"
 #include "render/draw_device.h"
 #include "render/light_settings.h"
 #include "render/scene_view.h"

@@ -7,7 +7,7 @@
 #include "builtins/scene/scene_handlers.h"
 
 #include "mesh/mesh_record.h"
-#include "player/keyframe_store.h"
+#include "player/frame/keyframe_store.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

@@ -8,7 +8,7 @@
 #include "builtins/scene/secondary/secondary_rows.h"
 #include "builtins/scene/textures/image_slots.h"
 
-#include "player/frame_timer.h"
+#include "player/frame/frame_timer.h"
 #include "scene/objects/clone_slots.h"
 #include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"

@@ -23,7 +23,7 @@
 #include "physics/physics_settings.h"
 #include "physics/physics_threaded_step.h"
 #include "physics/physics_world.h"
-#include "player/frame_drive.h"
+#include "player/frame/frame_drive.h"
 #include "render/draw_device.h"
 #include "render/probe_capture.h"
 #include "render/realtime_probe.h"

@@ -12,7 +12,7 @@
 #include "gui/dialog_model.h"
 #include "gui/images/image_file.h"
 #include "gui/images/png_codec.h"
-#include "player/input_state.h"
+#include "player/window/input_state.h"
 #include "render/draw_device.h"
 #include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"

@@ -19,7 +19,7 @@
 #include "foundation/streams/file_path.h"
 #include "gui/images/image_file.h"
 #include "mesh/mesh_object.h"
-#include "player/builtin_textures.h"
+#include "player/startup/builtin_textures.h"
 #include "render/draw_device.h"
 #include "render/quad_textures.h"
 #include "scene/pack/embedded_files.h"

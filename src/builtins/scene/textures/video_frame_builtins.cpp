@@ -18,7 +18,7 @@
 #include "gui/images/j2k_codec.h"
 #include "gui/images/quad_warp.h"
 #include "player/data_folders.h"
-#include "player/frame_present.h"
+#include "player/frame/frame_present.h"
 #include "render/draw_device.h"
 #include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"

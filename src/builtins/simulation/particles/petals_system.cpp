@@ -9,7 +9,7 @@
 #include "host/runtime_code.h"
 #include "host/script_host_log.h"
 #include "physics/physics_pool.h"
-#include "player/view_camera.h"
+#include "player/window/view_camera.h"
 #include "script/compile/struct_type.h"
 #include "script/run/run_stop.h"
 #include "script/script_records.h"

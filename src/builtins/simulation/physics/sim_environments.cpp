@@ -21,7 +21,7 @@
 #include "physics/physics_step.h"
 #include "physics/physics_threaded_step.h"
 #include "physics/physics_world.h"
-#include "player/keyframe_store.h"
+#include "player/frame/keyframe_store.h"
 #include "scene/scene_context.h"
 #include "script/run/executor.h"
 #include "script/run/run_stop.h"

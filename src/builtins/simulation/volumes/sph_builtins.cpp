@@ -14,7 +14,7 @@
 #include "physics/particles/physics_particles.h"
 #include "physics/physics_world.h"
 #include "platform/window/window_system.h"
-#include "player/display_state.h"
+#include "player/window/display_state.h"
 #include "render/draw_device.h"
 #include "device/render_device.h"
 #include "scene/scene_context.h"

@@ -25,7 +25,7 @@
 #include "mesh/mesh_record.h"
 #include "modelling/modelling_install.h"
 #include "modelling/voxel_volume.h"
-#include "player/view_camera.h"
+#include "player/window/view_camera.h"
 #include "render/draw_device.h"
 #include "render/quad_textures.h"
 #include "scene/builtin_effects.h"
