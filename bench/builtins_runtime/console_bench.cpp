@@ -15,7 +15,7 @@
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/startup_fonts.h"
 #include "player/frame/frame_drive.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 
 #include <memory>
 #include <string>

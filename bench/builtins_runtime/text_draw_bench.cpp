@@ -11,7 +11,7 @@
 #include "device/state_switcher.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/startup_fonts.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 
 #include <memory>
 #include <string>

@@ -22,7 +22,7 @@
 #include "player/data_folders.h"
 #include "ratio_reporter.h"
 #include "recording_device.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

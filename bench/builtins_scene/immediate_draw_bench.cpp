@@ -20,8 +20,8 @@
 #include "mesh/primitives/primitives.h"
 #include "ratio_reporter.h"
 #include "recording_device.h"
-#include "render/draw_device.h"
-#include "render/plain_skinned.h"
+#include "render/drawing/draw_device.h"
+#include "render/frame/plain_skinned.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

@@ -14,7 +14,7 @@
 #include "player/frame/keyframe_store.h"
 #include "ratio_reporter.h"
 #include "recording_device.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/keyframe_anim.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"

@@ -12,7 +12,7 @@
 #include "host/runtime_code.h"
 #include "ratio_reporter.h"
 #include "recording_device.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/scene_context.h"
 #include "scene/secondary/secondary_build.h"
 #include "scene/secondary/secondary_program.h"

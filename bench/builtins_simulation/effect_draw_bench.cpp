@@ -15,7 +15,7 @@
 #include "host/builtin_table.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "ratio_reporter.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "script/script_records.h"
 
 #include <cstring>

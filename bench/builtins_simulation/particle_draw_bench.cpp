@@ -17,7 +17,7 @@
 #include "device/d3d11/device_d3d11.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "ratio_reporter.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "device/view_matrices.h"
 #include "foundation/maths/mat4.h"
 #include "player/frame/frame_drive.h"
-#include "render/draw_device.h"
-#include "render/probe_capture.h"
-#include "render/quickballs.h"
+#include "render/drawing/draw_device.h"
+#include "render/probes/probe_capture.h"
+#include "render/features/quickballs.h"
 #include "ratio_reporter.h"
 #include "recording_device.h"
 

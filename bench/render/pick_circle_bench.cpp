@@ -13,8 +13,8 @@
 #include "device/render_device.h"
 #include "device/state_switcher.h"
 #include "device/view_matrices.h"
-#include "render/draw_device.h"
-#include "render/projected_lines.h"
+#include "render/drawing/draw_device.h"
+#include "render/drawing/projected_lines.h"
 #include "ratio_reporter.h"
 
 namespace {

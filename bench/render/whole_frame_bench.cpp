@@ -25,8 +25,8 @@
 #include "player/frame/scene_objects.h"
 #include "player/startup/startup_meshes.h"
 #include "player/window/view_camera.h"
-#include "render/draw_device.h"
-#include "render/whole_frame.h"
+#include "render/drawing/draw_device.h"
+#include "render/frame/whole_frame.h"
 #include "scene/scene_context.h"
 #include "ratio_reporter.h"
 

@@ -15,7 +15,7 @@
 #include "gui/images/gif_codec.h"
 #include "gui/images/j2k_codec.h"
 #include "mesh/mesh_object.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "mesh/mesh_record.h"
 #include "platform/d3d11/d3d11_device.h"
 #include "scene/objects/object_tables.h"

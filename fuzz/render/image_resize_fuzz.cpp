@@ -1,7 +1,7 @@
 // The box resize on arbitrary source and target sizes, grey and RGBA: the first bytes choose the
 // source width and height (1-64), the target width and height (-2-93) and the grey flag; the rest
 // fill the source. Every output byte is read and the old pixels are freed.
-#include "render/snapshot.h"
+#include "render/probes/snapshot.h"
 
 #include <cstdint>
 #include <cstdlib>

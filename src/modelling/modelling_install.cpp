@@ -12,7 +12,7 @@
 #include "modelling/script_surface.h"
 #include "modelling/voxel_volume.h"
 #include "player/frame/frame_hooks.h"
-#include "render/frame_helpers.h"
+#include "render/frame/frame_helpers.h"
 #include "reduvizuz/reduvizuz_install.h"
 #include "scene/keyframe_anim.h"
 

@@ -8,7 +8,7 @@
 #include "player/window/input_state.h"
 #include "player/window/view_camera.h"
 #include "player/window/view_input.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "render/editing_state.h"
 #include "scene/frame/camera_placement.h"
 #include "scene/scene_context.h"

@@ -27,7 +27,7 @@
 #include "player/run/run_control.h"
 #include "player/run/run_start.h"
 #include "reduvizuz/reduvizuz_install.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "render/render_install.h"
 #include "scene/objects/object_tables.h"
 #include "scene/scene_player_hooks.h"

@@ -5,7 +5,7 @@
 
 #include "../device_d3d11/device_test_support.h"
 #include "apps/player_setup.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 

@@ -18,7 +18,7 @@
 #include "player/frame/frame_drive.h"
 #include "player/window/input_state.h"
 #include "player/window/view_camera.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "device_test_support.h"
 
 #include <gtest/gtest.h>

@@ -15,8 +15,8 @@
 #include "player/frame/frame_drive.h"
 #include "player/run/run_control.h"
 #include "player/frame/script_frame.h"
-#include "render/draw_device.h"
-#include "render/quad_textures.h"
+#include "render/drawing/draw_device.h"
+#include "render/drawing/quad_textures.h"
 #include "script/run/executor.h"
 #include "script/script_program.h"
 #include "device/buffers/effect_storage.h"
@@ -469,8 +469,8 @@ TEST_F(SceneGl, AFogBandCoversTheTarget) {
 
 #include "device/textures/render_targets.h"
 #include "player/run/script_host_ops.h"
-#include "render/probe_capture.h"
-#include "render/realtime_probe.h"
+#include "render/probes/probe_capture.h"
+#include "render/probes/realtime_probe.h"
 
 namespace {
 
@@ -552,7 +552,7 @@ TEST_F(SceneGl, TheRealtimeProbeRowsDrawTheOwnersViewsIntoTheSurface) {
 
 #include "player/window/view_camera.h"
 #include "render/main_scene_tables.h"
-#include "render/snapshot.h"
+#include "render/probes/snapshot.h"
 #include "scene/scene_context.h"
 #include "scene/textures/slot_uploads.h"
 

@@ -1,7 +1,7 @@
 #include "scene_test_support.h"
 
 #include "apps/player_setup.h"
-#include "render/render_states.h"
+#include "render/drawing/render_states.h"
 
 #include <gtest/gtest.h>
 

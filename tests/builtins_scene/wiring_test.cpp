@@ -17,7 +17,7 @@
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "player/frame/frame_drive.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "render/passes/dynamic_lights.h"
 #include "render/passes/point_light_pass.h"
 #include "render/passes/scene_shadow_maps.h"

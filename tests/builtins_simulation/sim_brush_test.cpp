@@ -4,7 +4,7 @@
 #include "builtins/simulation/pattern/pattern_brush.h"
 #include "device/render_device.h"
 #include "modelling/brush.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "sim_probe_fixture.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "physics/deformables/physics_deformables.h"
 #include "physics/physics_math.h"
 #include "physics/physics_settings.h"
-#include "render/frame_helpers.h"
+#include "render/frame/frame_helpers.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/textures/texture_slot.h"
 

@@ -12,7 +12,7 @@
 #include "device/render_device.h"
 #include "device/buffers/vertex_formats.h"
 #include "host/main_program.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 #include "../host/builtin_call_args.h"

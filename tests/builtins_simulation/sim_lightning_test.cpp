@@ -2,7 +2,7 @@
 // bolt, alpha, rewrites, banks apart, and the refusals of numbers outside the bolts and banks.
 
 #include "apps/player_setup.h"
-#include "render/lightning.h"
+#include "render/features/lightning.h"
 #include "script/script_records.h"
 #include "../host/builtin_call_args.h"
 

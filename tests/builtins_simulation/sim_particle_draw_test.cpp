@@ -28,7 +28,7 @@
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "player/data_folders.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/lighting/zone_links.h"

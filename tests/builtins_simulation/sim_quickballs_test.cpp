@@ -4,7 +4,7 @@
 #include "sim_environment_fixture.h"
 
 #include "physics/particles/physics_particles.h"
-#include "render/quickballs.h"
+#include "render/features/quickballs.h"
 
 #include <vector>
 

@@ -13,7 +13,7 @@
 #include "device/state_switcher.h"
 #include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "../host/builtin_call_args.h"
 
 #include <gtest/gtest.h>

@@ -21,7 +21,7 @@
 #include "mesh/mesh_record.h"
 #include "modelling/voxel_volume.h"
 #include "player/window/view_camera.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"
 #include "scene/builtin_effects.h"

@@ -14,9 +14,9 @@
 #include "foundation/maths/mat4.h"
 #include "mesh/mesh_object.h"
 #include "scene/scene_context.h"
-#include "render/draw_device.h"
-#include "render/edge_lines.h"
-#include "render/plain_display.h"
+#include "render/drawing/draw_device.h"
+#include "render/drawing/edge_lines.h"
+#include "render/frame/plain_display.h"
 
 namespace {
 

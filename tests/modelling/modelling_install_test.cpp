@@ -10,7 +10,7 @@
 #include "modelling/voxel_volume.h"
 #include "player/frame/frame_hooks.h"
 #include "recording_device.h"
-#include "render/frame_helpers.h"
+#include "render/frame/frame_helpers.h"
 
 TEST(ModellingInstall, StartUpPreparesTheFirstFieldsGrid) {
     frameHooks = frameHooksNone();

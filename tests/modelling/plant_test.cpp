@@ -40,7 +40,7 @@
 #include "modelling/plants/vegetal_model.h"
 #include "modelling/plants/vegetal_scene.h"
 #include "recording_device.h"
-#include "render/frame_helpers.h"
+#include "render/frame/frame_helpers.h"
 #include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"

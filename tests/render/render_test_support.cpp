@@ -8,7 +8,7 @@
 #include "player/window/view_input.h"
 #include "render/camera.h"
 #include "render/editing_state.h"
-#include "render/frame_backdrop.h"
+#include "render/frame/frame_backdrop.h"
 #include "scene/scene_context.h"
 
 #include <algorithm>

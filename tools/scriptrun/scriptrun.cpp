@@ -31,7 +31,7 @@
 #include "player/data_folders.h"
 #include "player/frame/frame_drive.h"
 #include "platform/d3d11/d3d11_device.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 #include "scene/pack/scene_pack_load.h"

@@ -10,7 +10,7 @@
 #include "device/view_matrices.h"
 #include "modelling/forms/form_picking.h"
 #include "modelling/forms/form_records.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "script/script_records.h"
 
 #include <cmath>

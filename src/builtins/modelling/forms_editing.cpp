@@ -15,7 +15,7 @@
 #include "player/frame/frame_drive.h"
 #include "player/window/input_state.h"
 #include "player/window/view_camera.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "script/script_records.h"
 
 #include <cmath>

@@ -16,7 +16,7 @@
 #include "physics/physics_world.h"
 #include "player/frame/frame_hooks.h"
 #include "player/run/run_start.h"
-#include "render/frame_helpers.h"
+#include "render/frame/frame_helpers.h"
 #include "scene/scene_context.h"
 #include "scene/secondary/secondary_build.h"
 

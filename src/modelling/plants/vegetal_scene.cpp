@@ -9,7 +9,7 @@
 #include "mesh/mesh_object.h"
 #include "modelling/plants/vegetal_generate.h"
 #include "modelling/plants/vegetal_model.h"
-#include "render/frame_helpers.h"
+#include "render/frame/frame_helpers.h"
 #include "scene/pack/scene_pack_load.h"
 #include "scene/pack/scene_pack_parse.h"
 #include "scene/scene_context.h"

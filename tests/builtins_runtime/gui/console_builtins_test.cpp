@@ -12,7 +12,7 @@
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/startup_fonts.h"
 #include "player/frame/frame_drive.h"
-#include "render/render_states.h"
+#include "render/drawing/render_states.h"
 
 #include <string>
 #include <vector>

@@ -18,7 +18,7 @@
 #include "player/data_folders.h"
 #include "player/frame/keyframe_store.h"
 #include "player/run/run_control.h"
-#include "render/render_states.h"
+#include "render/drawing/render_states.h"
 #include "scene/anim_slots.h"
 
 #include <cmath>

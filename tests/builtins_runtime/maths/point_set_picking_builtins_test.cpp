@@ -16,7 +16,7 @@
 #include "player/frame/frame_drive.h"
 #include "player/window/input_state.h"
 #include "player/window/view_input.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "../runtime_scene_fixture.h"
 #include "../runtime_test_support.h"
 #include "scene/objects/object_tables.h"

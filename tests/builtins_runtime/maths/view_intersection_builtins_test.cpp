@@ -10,7 +10,7 @@
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "player/frame/frame_step.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"
 

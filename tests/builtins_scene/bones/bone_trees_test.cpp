@@ -16,7 +16,7 @@
 #include "host/builtin_table.h"
 #include "physics/deformables/physics_bones_tree.h"
 #include "player/frame/keyframe_store.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/anim_slots.h"
 #include "scene/bones/gait.h"
 #include "script/current_function.h"

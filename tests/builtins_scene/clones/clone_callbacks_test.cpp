@@ -16,7 +16,7 @@
 #include "player/frame/frame_drive.h"
 #include "player/window/input_state.h"
 #include "player/window/view_camera.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/secondary/secondary_scene.h"
 #include "script/current_function.h"
 

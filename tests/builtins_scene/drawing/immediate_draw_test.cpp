@@ -20,7 +20,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/primitives/primitives.h"
 #include "platform/fonts/system_fonts.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/render_hooks.h"
 #include "scene/secondary/secondary_scene.h"
 #include "device_test_support.h"

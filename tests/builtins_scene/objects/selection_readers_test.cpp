@@ -6,7 +6,7 @@
 #include "builtins/scene/scene_access.h"
 #include "builtins/scene/textures/mapping_info.h"
 #include "device/render_device.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 
 #include <gtest/gtest.h>
 

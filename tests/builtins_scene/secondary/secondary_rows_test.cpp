@@ -19,7 +19,7 @@
 #include "player/frame/keyframe_store.h"
 #include "player/run/run_control.h"
 #include "player/window/view_camera.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "render/light_settings.h"
 #include "scene/objects/object_tables.h"
 #include "scene/pack/embedded_files.h"

@@ -16,7 +16,7 @@
 #include "gui/images/gif_codec.h"
 #include "gui/images/j2k_codec.h"
 #include "player/data_folders.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/pack/embedded_files.h"
 #include "scene/objects/object_tables.h"
 #include "scene/scene_context.h"

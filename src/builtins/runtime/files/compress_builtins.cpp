@@ -9,7 +9,7 @@
 #include "foundation/packing/zlib_uncompress.h"
 #include "player/frame/frame_drive.h"
 #include "player/frame/frame_step.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/secondary/secondary_build.h"
 #include "script/script_records.h"
 

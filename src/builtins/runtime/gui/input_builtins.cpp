@@ -19,7 +19,7 @@
 #include "player/window/input_state.h"
 #include "player/window/view_input.h"
 #include "player/window/window_proc.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

@@ -12,8 +12,8 @@
 #include "gui/fonts/bitmap_font.h"
 #include "player/data_folders.h"
 #include "player/window/input_state.h"
-#include "render/draw_device.h"
-#include "render/render_states.h"
+#include "render/drawing/draw_device.h"
+#include "render/drawing/render_states.h"
 #include "script/script_records.h"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 #include "device/textures/texture_slots.h"
 #include "gui/fonts/bitmap_font.h"
 #include "player/run/run_control.h"
-#include "render/draw_device.h"
-#include "render/render_states.h"
+#include "render/drawing/draw_device.h"
+#include "render/drawing/render_states.h"
 
 #include <algorithm>
 #include <climits>

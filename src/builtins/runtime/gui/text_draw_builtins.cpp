@@ -10,8 +10,8 @@
 #include "device/textures/render_targets.h"
 #include "gui/fonts/bitmap_font.h"
 #include "gui/fonts/text_params.h"
-#include "render/draw_device.h"
-#include "render/render_states.h"
+#include "render/drawing/draw_device.h"
+#include "render/drawing/render_states.h"
 #include "script/script_records.h"
 
 #include <algorithm>

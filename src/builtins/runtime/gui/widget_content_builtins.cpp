@@ -12,7 +12,7 @@
 #include "gui/images/image_by_name.h"
 #include "host/builtin_text.h"
 #include "player/image_record.h"
-#include "render/quad_textures.h"
+#include "render/drawing/quad_textures.h"
 #include "scene/scene_context.h"
 #include "scene/textures/texture_slot.h"
 #include "script/script_records.h"

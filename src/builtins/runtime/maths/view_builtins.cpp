@@ -14,7 +14,7 @@
 #include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "player/frame/frame_step.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

@@ -9,9 +9,9 @@
 #include "modelling/brush.h"
 #include "physics/physics_settings.h"
 #include "player/frame/frame_drive.h"
-#include "render/frame_backdrop.h"
-#include "render/frame_helpers.h"
-#include "render/whole_frame.h"
+#include "render/frame/frame_backdrop.h"
+#include "render/frame/frame_helpers.h"
+#include "render/frame/whole_frame.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

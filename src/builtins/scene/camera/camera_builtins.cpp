@@ -15,7 +15,7 @@
 #include "player/window/view_camera.h"
 #include "player/window/view_input.h"
 #include "render/camera.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "render/editing_state.h"
 #include "render/scene_view.h"
 #include "scene/frame/camera_placement.h"

@@ -12,7 +12,7 @@
 #include "player/window/input_state.h"
 #include "player/window/view_camera.h"
 #include "render/camera.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/scene_context.h"
 #include "scene/vec_ops.h"
 #include "script/script_records.h"

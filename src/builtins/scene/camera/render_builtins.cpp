@@ -11,9 +11,9 @@
 #include "player/frame/frame_hooks.h"
 #include "player/frame/script_frame.h"
 #include "player/run/run_control.h"
-#include "render/draw_device.h"
-#include "render/quad_textures.h"
-#include "render/render_states.h"
+#include "render/drawing/draw_device.h"
+#include "render/drawing/quad_textures.h"
+#include "render/drawing/render_states.h"
 #include "script/script_records.h"
 
 #include <iterator>

@@ -16,7 +16,7 @@
 #include "player/window/view_camera.h"
 #include "player/window/view_input.h"
 #include "render/camera.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

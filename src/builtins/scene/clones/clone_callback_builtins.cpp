@@ -14,7 +14,7 @@
 #include "foundation/maths/quat.h"
 #include "host/running_program.h"
 #include "device/render_device.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "render/passes/clone_passes.h"
 #include "scene/scene_context.h"
 #include "scene/secondary/secondary_scene.h"

@@ -18,7 +18,7 @@
 #include "player/frame/frame_drive.h"
 #include "player/window/input_state.h"
 #include "player/window/view_camera.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/frame/visibility.h"
 #include "scene/objects/location_queries.h"
 #include "scene/scene_context.h"

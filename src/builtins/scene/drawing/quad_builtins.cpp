@@ -12,9 +12,9 @@
 #include "device/textures/render_targets.h"
 #include "device/textures/texture_slots.h"
 #include "player/frame/script_frame.h"
-#include "render/draw_device.h"
-#include "render/quad_textures.h"
-#include "render/render_states.h"
+#include "render/drawing/draw_device.h"
+#include "render/drawing/quad_textures.h"
+#include "render/drawing/render_states.h"
 #include "script/script_records.h"
 
 #include <cmath>

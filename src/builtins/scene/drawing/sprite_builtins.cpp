@@ -11,10 +11,10 @@
 #include "device/textures/texture_slots.h"
 #include "foundation/maths/vec.h"
 #include "host/builtin_text.h"
-#include "render/draw_device.h"
-#include "render/quad_textures.h"
-#include "render/render_states.h"
-#include "render/triangle_batch.h"
+#include "render/drawing/draw_device.h"
+#include "render/drawing/quad_textures.h"
+#include "render/drawing/render_states.h"
+#include "render/drawing/triangle_batch.h"
 #include "script/script_records.h"
 
 #include <cmath>

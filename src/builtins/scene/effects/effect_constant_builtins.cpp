@@ -11,7 +11,7 @@
 #include "device/textures/render_targets.h"
 #include "player/frame/frame_drive.h"
 #include "player/run/run_control.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "render/effects/effect_creation.h"
 #include "render/effects/effect_registry.h"
 #include "scene/render_hooks.h"

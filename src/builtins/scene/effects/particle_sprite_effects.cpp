@@ -9,7 +9,7 @@
 #include "device/buffers/mesh_buffers.h"
 #include "device/device_log.h"
 #include "device/effects/effect_compile.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 
 #include <cstdlib>
 

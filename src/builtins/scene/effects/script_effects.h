@@ -2,7 +2,7 @@
 
 // Effects scripts create in the 64 slots of a scene (SceneContext::registeredEffects and their names),
 // the options their compiles take, and the script functions hooked into drawing that live outside the
-// scenes: the whole frame's pre- and post-render functions (render/whole_frame.h), the glow function
+// scenes: the whole frame's pre- and post-render functions (render/frame/whole_frame.h), the glow function
 // (player/frame/frame_drive.h), the single-eye draw function and the immediate draw's state.
 
 #include <cstdint>

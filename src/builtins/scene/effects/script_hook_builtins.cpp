@@ -8,7 +8,7 @@
 #include "host/running_program.h"
 #include "host/runtime_code.h"
 #include "player/frame/frame_drive.h"
-#include "render/whole_frame.h"
+#include "render/frame/whole_frame.h"
 #include "scene/scene_context.h"
 #include "scene/secondary/secondary_program.h"
 #include "script/current_function.h"

@@ -19,7 +19,7 @@
 #include "foundation/maths/plane.h"
 #include "mesh/mesh_record.h"
 #include "player/frame/frame_drive.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "render/light_settings.h"
 #include "render/scene_view.h"
 #include "scene/scene_context.h"

@@ -20,7 +20,7 @@
 #include "mesh/mesh_record.h"
 #include "player/frame/frame_drive.h"
 #include "player/run/run_control.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "render/editing_state.h"
 #include "render/effects/effect_creation.h"
 #include "render/light_settings.h"

@@ -15,7 +15,7 @@
 #include "physics/physics_probes.h"
 #include "physics/physics_world.h"
 #include "player/frame/frame_drive.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
 #include "script/current_function.h"

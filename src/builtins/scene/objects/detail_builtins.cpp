@@ -12,7 +12,7 @@
 #include "device/textures/texture_slots.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/lighting/emittance.h"
 #include "scene/lighting/light_assignment.h"
 #include "scene/lighting/merged_geometry.h"

@@ -16,7 +16,7 @@
 #include "mesh/mesh_object.h"
 #include "mesh/mesh_record.h"
 #include "mesh/primitives/primitives.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/objects/object_buffers.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"

@@ -11,7 +11,7 @@
 #include "device/render_device.h"
 #include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
 

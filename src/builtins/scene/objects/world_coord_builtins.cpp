@@ -24,7 +24,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "mesh/mesh_swap.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/lighting/light_assignment.h"
 #include "scene/objects/clone_slots.h"

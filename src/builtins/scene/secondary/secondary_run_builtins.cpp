@@ -14,7 +14,7 @@
 #include "mesh/mesh_record.h"
 #include "player/run/run_control.h"
 #include "player/window/view_camera.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "render/light_settings.h"
 #include "render/scene_view.h"
 #include "scene/frame/frame_setup.h"

@@ -13,7 +13,7 @@
 #include "gui/images/image_file.h"
 #include "gui/images/png_codec.h"
 #include "player/window/input_state.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"

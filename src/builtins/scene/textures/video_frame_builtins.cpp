@@ -19,7 +19,7 @@
 #include "gui/images/quad_warp.h"
 #include "player/data_folders.h"
 #include "player/frame/frame_present.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/pack/embedded_files.h"
 #include "scene/scene_context.h"
 #include "scene/textures/slot_uploads.h"

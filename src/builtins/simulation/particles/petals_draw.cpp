@@ -17,7 +17,7 @@
 #include "device/view_matrices.h"
 #include "host/runtime_code.h"
 #include "mesh/tolerances.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/scene_context.h"
 
 #include <cmath>

@@ -14,7 +14,7 @@
 #include "mesh/collision/segment_hits.h"
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/lighting/zone_links.h"
 #include "scene/scene_context.h"
 

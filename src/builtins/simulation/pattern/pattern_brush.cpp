@@ -12,7 +12,7 @@
 #include "mesh/mesh_bounds.h"
 #include "mesh/mesh_record.h"
 #include "modelling/brush.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/objects/location_queries.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"

@@ -7,9 +7,9 @@
 
 #include "device/draw/quad_batches.h"
 #include "device/render_device.h"
-#include "render/draw_device.h"
-#include "render/render_states.h"
-#include "render/triangle_batch.h"
+#include "render/drawing/draw_device.h"
+#include "render/drawing/render_states.h"
+#include "render/drawing/triangle_batch.h"
 #include "script/script_records.h"
 
 #include <cmath>

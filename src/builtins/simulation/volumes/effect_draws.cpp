@@ -25,8 +25,8 @@
 #include "mesh/primitives/primitives.h"
 #include "player/frame/frame_drive.h"
 #include "player/window/view_camera.h"
-#include "render/draw_device.h"
-#include "render/quad_textures.h"
+#include "render/drawing/draw_device.h"
+#include "render/drawing/quad_textures.h"
 #include "script/script_program.h"
 #include "script/script_records.h"
 

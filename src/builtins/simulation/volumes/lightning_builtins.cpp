@@ -6,7 +6,7 @@
 #include "builtins/simulation/simulation_handlers.h"
 
 #include "builtins/scene/scene_access.h"
-#include "render/lightning.h"
+#include "render/features/lightning.h"
 #include "script/script_records.h"
 
 #include <iterator>

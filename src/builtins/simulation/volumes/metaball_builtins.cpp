@@ -18,7 +18,7 @@
 #include "mesh/mesh_record.h"
 #include "modelling/metaball_field.h"
 #include "modelling/modelling_install.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "scene/scene_context.h"
 #include "scene/scene_hooks.h"
 #include "script/script_records.h"

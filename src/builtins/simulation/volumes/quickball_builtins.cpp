@@ -8,7 +8,7 @@
 #include "builtins/simulation/physics/sim_environments.h"
 #include "physics/particles/physics_particles.h"
 #include "physics/physics_world.h"
-#include "render/quickballs.h"
+#include "render/features/quickballs.h"
 #include "script/script_records.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "physics/physics_world.h"
 #include "platform/window/window_system.h"
 #include "player/window/display_state.h"
-#include "render/draw_device.h"
+#include "render/drawing/draw_device.h"
 #include "device/render_device.h"
 #include "scene/scene_context.h"
 #include "script/script_records.h"
