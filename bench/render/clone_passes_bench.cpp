@@ -24,7 +24,7 @@
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"
 #include "render/passes/clone_passes.h"
-#include "render/passes/lit_draw.h"
+#include "render/passes/lights/lit_draw.h"
 #include "scene/builtin_effects.h"
 #include "scene/objects/clone_slots.h"
 #include "scene/scene_context.h"

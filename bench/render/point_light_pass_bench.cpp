@@ -26,8 +26,8 @@
 #include "render/effects/builtin_effect_draw.h"
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"
-#include "render/passes/lit_draw.h"
-#include "render/passes/point_light_pass.h"
+#include "render/passes/lights/lit_draw.h"
+#include "render/passes/lights/point_light_pass.h"
 #include "scene/builtin_effects.h"
 #include "scene/scene_context.h"
 

@@ -32,7 +32,7 @@
 #include "render/effects/builtin_effect_draw.h"
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"
-#include "render/passes/water_prepass.h"
+#include "render/passes/reflections/water_prepass.h"
 #include "render/renders/scene_render_level0.h"
 #include "render/renders/scene_renders.h"
 #include "scene/builtin_effects.h"

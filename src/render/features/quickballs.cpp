@@ -22,7 +22,7 @@
 #include "render/drawing/render_states.h"
 #include "render/main_scene_tables.h"
 #include "render/pass_shared.h"
-#include "render/passes/lit_draw.h"
+#include "render/passes/lights/lit_draw.h"
 #include "scene/frame/visibility.h"
 #include "scene/scene_context.h"
 

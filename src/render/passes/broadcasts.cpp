@@ -11,7 +11,7 @@
 #include "device/textures/render_targets.h"
 #include "mesh/mesh_record.h"
 #include "render/object_status.h"
-#include "render/passes/lit_draw.h"
+#include "render/passes/lights/lit_draw.h"
 #include "scene/builtin_effects.h"
 #include "scene/objects/object_effects.h"
 #include "scene/render_hooks.h"

@@ -15,7 +15,7 @@
 #include "render/frame/plain_skinned.h"
 #include "render/pass_shared.h"
 #include "render/passes/frame_visibility.h"
-#include "render/passes/lit_draw.h"
+#include "render/passes/lights/lit_draw.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/builtin_effects.h"
 #include "scene/frame/shadow_volumes.h"

@@ -15,7 +15,7 @@
 #include "player/frame/frame_drive.h"
 #include "render/object_status.h"
 #include "render/pass_shared.h"
-#include "render/passes/lit_draw.h"
+#include "render/passes/lights/lit_draw.h"
 #include "scene/builtin_effects.h"
 #include "scene/frame/daylight.h"
 #include "scene/frame/frame_setup.h"

@@ -29,7 +29,7 @@
 #include "render/effects/builtin_effect_texts.h"
 #include "render/effects/sampler_binding.h"
 #include "render/passes/clone_passes.h"
-#include "render/passes/lit_draw.h"
+#include "render/passes/lights/lit_draw.h"
 #include "scene/builtin_effects.h"
 #include "scene/lighting/light_assignment.h"
 #include "scene/objects/clone_slots.h"

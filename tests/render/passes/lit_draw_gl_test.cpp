@@ -25,7 +25,7 @@
 #include "render/effects/builtin_effect_table.h"
 #include "render/effects/builtin_effect_texts.h"
 #include "render/effects/sampler_binding.h"
-#include "render/passes/lit_draw.h"
+#include "render/passes/lights/lit_draw.h"
 #include "scene/builtin_effects.h"
 #include "scene/lighting/light_assignment.h"
 

@@ -13,7 +13,7 @@
 #include "device/render_device.h"
 #include "device_test_support.h"
 #include "mesh/mesh_record.h"
-#include "render/passes/lit_draw.h"
+#include "render/passes/lights/lit_draw.h"
 #include "scene/builtin_effects.h"
 #include "scene/lighting/light_assignment.h"
 #include "scene/objects/object_effects.h"

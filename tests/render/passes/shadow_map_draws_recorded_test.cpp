@@ -14,7 +14,7 @@
 #include "device_test_support.h"
 #include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
-#include "render/passes/shadow_map_draws.h"
+#include "render/passes/shadows/shadow_map_draws.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/builtin_effects.h"
 #include "scene/lighting/light_assignment.h"

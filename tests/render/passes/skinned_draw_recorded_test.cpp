@@ -17,7 +17,7 @@
 #include "foundation/maths/mat4.h"
 #include "mesh/mesh_record.h"
 #include "render/passes/flat_skinned_draw.h"
-#include "render/passes/lit_draw.h"
+#include "render/passes/lights/lit_draw.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/builtin_effects.h"
 #include "scene/lighting/light_assignment.h"

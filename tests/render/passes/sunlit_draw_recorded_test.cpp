@@ -18,7 +18,7 @@
 #include "foundation/maths/mat4.h"
 #include "mesh/bsp/bsp_list.h"
 #include "mesh/mesh_record.h"
-#include "render/passes/sunlit_draw.h"
+#include "render/passes/lights/sunlit_draw.h"
 #include "scene/builtin_effects.h"
 #include "scene/lighting/light_assignment.h"
 #include "scene/objects/object_effects.h"

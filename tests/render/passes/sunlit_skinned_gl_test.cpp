@@ -34,9 +34,9 @@
 #include "render/effects/builtin_effect_texts.h"
 #include "render/effects/sampler_binding.h"
 #include "render/passes/flat_skinned_draw.h"
-#include "render/passes/lit_draw.h"
+#include "render/passes/lights/lit_draw.h"
 #include "render/passes/own_effect_draw.h"
-#include "render/passes/sunlit_draw.h"
+#include "render/passes/lights/sunlit_draw.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/builtin_effects.h"
 

@@ -22,7 +22,7 @@
 #include "mesh/mesh_record.h"
 #include "render/light_settings.h"
 #include "render/passes/frame_visibility.h"
-#include "render/passes/light_pass_steps.h"
+#include "render/passes/lights/light_pass_steps.h"
 #include "render/renders/closing_passes.h"
 #include "render/renders/light_shadow_setup.h"
 #include "render/renders/shadowed_light_pass.h"

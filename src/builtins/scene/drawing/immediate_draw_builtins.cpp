@@ -22,7 +22,7 @@
 #include "mesh/mesh_record.h"
 #include "render/drawing/draw_device.h"
 #include "render/drawing/render_states.h"
-#include "render/passes/sunlit_draw.h"
+#include "render/passes/lights/sunlit_draw.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/frame/shadow_volumes.h"
 #include "script/run/executor.h"

@@ -1,4 +1,4 @@
-#include "render/passes/shadow_map_draws.h"
+#include "render/passes/shadows/shadow_map_draws.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include "mesh/mesh_record.h"
 #include "render/frame/plain_skinned.h"
 #include "render/passes/flat_skinned_draw.h"
-#include "render/passes/lit_draw.h"
+#include "render/passes/lights/lit_draw.h"
 #include "scene/bones/bone_tree.h"
 #include "scene/builtin_effects.h"
 #include "scene/frame/shadow_volumes.h"

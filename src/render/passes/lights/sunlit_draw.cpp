@@ -1,4 +1,4 @@
-#include "render/passes/sunlit_draw.h"
+#include "render/passes/lights/sunlit_draw.h"
 
 #include <initializer_list>
 
@@ -14,7 +14,7 @@
 #include "player/frame/frame_drive.h"
 #include "render/object_status.h"
 #include "render/pass_shared.h"
-#include "render/passes/lit_draw.h"
+#include "render/passes/lights/lit_draw.h"
 #include "render/passes/own_effect_draw.h"
 #include "scene/builtin_effects.h"
 #include "scene/frame/shadow_volumes.h"

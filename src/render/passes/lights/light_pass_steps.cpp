@@ -1,4 +1,4 @@
-#include "render/passes/light_pass_steps.h"
+#include "render/passes/lights/light_pass_steps.h"
 
 #include <cstring>
 
@@ -11,8 +11,8 @@
 #include "device/textures/texture_slots.h"
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
-#include "render/passes/lit_draw.h"
-#include "render/passes/shadow_pass_support.h"
+#include "render/passes/lights/lit_draw.h"
+#include "render/passes/shadows/shadow_pass_support.h"
 #include "scene/frame/shadow_volumes.h"
 #include "scene/render_hooks.h"
 #include "scene/scene_context.h"

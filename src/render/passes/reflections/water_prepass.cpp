@@ -1,4 +1,4 @@
-#include "render/passes/water_prepass.h"
+#include "render/passes/reflections/water_prepass.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@
 #include "render/light_settings.h"
 #include "render/pass_shared.h"
 #include "render/passes/material_hooks.h"
-#include "render/passes/shadow_pass_support.h"
+#include "render/passes/shadows/shadow_pass_support.h"
 #include "scene/builtin_effects.h"
 #include "scene/frame/frame_setup.h"
 #include "scene/frame/visibility.h"

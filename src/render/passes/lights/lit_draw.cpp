@@ -1,4 +1,4 @@
-#include "render/passes/lit_draw.h"
+#include "render/passes/lights/lit_draw.h"
 
 #include <algorithm>
 #include <array>

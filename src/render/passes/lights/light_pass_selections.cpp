@@ -1,4 +1,4 @@
-#include "render/passes/light_pass_selections.h"
+#include "render/passes/lights/light_pass_selections.h"
 
 #include "render/pass_shared.h"
 #include "scene/builtin_effects.h"

@@ -1,4 +1,4 @@
-#include "render/passes/dynamic_lights.h"
+#include "render/passes/lights/dynamic_lights.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +10,10 @@
 #include "render/object_status.h"
 #include "render/passes/broadcasts.h"
 #include "render/passes/clone_passes.h"
-#include "render/passes/light_pass_selections.h"
-#include "render/passes/point_light_pass.h"
-#include "render/passes/shadow_pass_support.h"
-#include "render/passes/spot_passes.h"
+#include "render/passes/lights/light_pass_selections.h"
+#include "render/passes/lights/point_light_pass.h"
+#include "render/passes/lights/spot_passes.h"
+#include "render/passes/shadows/shadow_pass_support.h"
 #include "scene/frame/visibility.h"
 #include "scene/objects/location_queries.h"
 #include "scene/render_hooks.h"

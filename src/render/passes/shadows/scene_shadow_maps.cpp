@@ -1,4 +1,4 @@
-#include "render/passes/scene_shadow_maps.h"
+#include "render/passes/shadows/scene_shadow_maps.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,9 +16,9 @@
 #include "render/passes/broadcasts.h"
 #include "render/passes/clone_passes.h"
 #include "render/passes/frame_visibility.h"
-#include "render/passes/lit_draw.h"
-#include "render/passes/shadow_map_draws.h"
-#include "render/passes/shadow_pass_support.h"
+#include "render/passes/lights/lit_draw.h"
+#include "render/passes/shadows/shadow_map_draws.h"
+#include "render/passes/shadows/shadow_pass_support.h"
 #include "scene/builtin_effects.h"
 #include "scene/objects/clone_slots.h"
 #include "scene/frame/frame_setup.h"

@@ -1,12 +1,12 @@
-#include "render/passes/reflection_lights.h"
+#include "render/passes/reflections/reflection_lights.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "device/render_device.h"
-#include "render/passes/dynamic_lights.h"
-#include "render/passes/light_pass_selections.h"
-#include "render/passes/point_light_pass.h"
+#include "render/passes/lights/dynamic_lights.h"
+#include "render/passes/lights/light_pass_selections.h"
+#include "render/passes/lights/point_light_pass.h"
 #include "scene/scene_context.h"
 
 void renderReflectionPointLight(SceneContext* s, int32_t light, int32_t secondaries, int32_t clones)

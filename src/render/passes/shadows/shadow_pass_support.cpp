@@ -1,4 +1,4 @@
-#include "render/passes/shadow_pass_support.h"
+#include "render/passes/shadows/shadow_pass_support.h"
 
 #include <cmath>
 #include <cstring>
@@ -17,8 +17,8 @@
 #include "render/object_status.h"
 #include "render/pass_shared.h"
 #include "render/passes/broadcasts.h"
-#include "render/passes/lit_draw.h"
-#include "render/passes/shadow_map_draws.h"
+#include "render/passes/lights/lit_draw.h"
+#include "render/passes/shadows/shadow_map_draws.h"
 #include "scene/builtin_effects.h"
 #include "scene/frame/point_clouds.h"
 #include "scene/objects/object_effects.h"

@@ -1,4 +1,4 @@
-#include "render/passes/mirror_pass.h"
+#include "render/passes/reflections/mirror_pass.h"
 
 #include <algorithm>
 
@@ -12,12 +12,12 @@
 #include "device/view_matrices.h"
 #include "mesh/mesh_record.h"
 #include "render/passes/clone_passes.h"
-#include "render/passes/dynamic_lights.h"
 #include "render/passes/flat_skinned_draw.h"
-#include "render/passes/lit_draw.h"
+#include "render/passes/lights/dynamic_lights.h"
+#include "render/passes/lights/lit_draw.h"
 #include "render/passes/material_hooks.h"
-#include "render/passes/shadow_pass_support.h"
-#include "render/passes/water_prepass.h"
+#include "render/passes/reflections/water_prepass.h"
+#include "render/passes/shadows/shadow_pass_support.h"
 #include "scene/builtin_effects.h"
 #include "scene/frame/shadow_volumes.h"
 #include "scene/frame/visibility.h"

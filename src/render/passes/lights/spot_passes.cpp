@@ -1,7 +1,7 @@
-#include "render/passes/spot_passes.h"
+#include "render/passes/lights/spot_passes.h"
 
 #include "mesh/mesh_record.h"
-#include "render/passes/point_light_pass.h"
+#include "render/passes/lights/point_light_pass.h"
 
 void renderSpotLightPass(SceneContext* scene, int32_t light, const Vec3& direction, bool shadows)
 {

@@ -1,4 +1,4 @@
-#include "render/passes/light_shadow_maps.h"
+#include "render/passes/shadows/light_shadow_maps.h"
 
 #include <algorithm>
 
@@ -13,9 +13,9 @@
 #include "mesh/mesh_record.h"
 #include "render/passes/broadcasts.h"
 #include "render/passes/clone_passes.h"
-#include "render/passes/lit_draw.h"
-#include "render/passes/shadow_map_draws.h"
-#include "render/passes/shadow_pass_support.h"
+#include "render/passes/lights/lit_draw.h"
+#include "render/passes/shadows/shadow_map_draws.h"
+#include "render/passes/shadows/shadow_pass_support.h"
 #include "scene/builtin_effects.h"
 #include "scene/frame/frame_setup.h"
 #include "scene/frame/visibility.h"

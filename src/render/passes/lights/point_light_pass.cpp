@@ -1,4 +1,4 @@
-#include "render/passes/point_light_pass.h"
+#include "render/passes/lights/point_light_pass.h"
 
 #include <algorithm>
 
@@ -15,11 +15,11 @@
 #include "render/passes/broadcasts.h"
 #include "render/passes/clone_passes.h"
 #include "render/passes/flat_skinned_draw.h"
-#include "render/passes/light_pass_selections.h"
-#include "render/passes/light_pass_steps.h"
-#include "render/passes/light_shadow_maps.h"
-#include "render/passes/lit_draw.h"
-#include "render/passes/shadow_pass_support.h"
+#include "render/passes/lights/light_pass_selections.h"
+#include "render/passes/lights/light_pass_steps.h"
+#include "render/passes/lights/lit_draw.h"
+#include "render/passes/shadows/light_shadow_maps.h"
+#include "render/passes/shadows/shadow_pass_support.h"
 #include "scene/builtin_effects.h"
 #include "scene/frame/frame_setup.h"
 #include "scene/frame/shadow_volumes.h"
