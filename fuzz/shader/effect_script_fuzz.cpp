@@ -10,11 +10,11 @@
 #include "platform/hlsl/hlsl_compiler.h"
 #include "shader/effect_script.h"
 #include "shader/effect_source.h"
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 #include "shader/program_texts.h"
 #include "shader/render_states.h"
 #include "shader/sections.h"
-#include "shader/statements.h"
+#include "shader/statements/statements.h"
 #include "shader/translator_lists.h"
 #include "shader/text/text_routines.h"
 

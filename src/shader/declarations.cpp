@@ -1,8 +1,8 @@
 #include "shader/declarations.h"
 
 #include "shader/effect_script.h"
-#include "shader/operands.h"
 #include "shader/owned_text.h"
+#include "shader/statements/operands.h"
 #include "shader/text/text_routines.h"
 #include "shader/translator_lists.h"
 

@@ -3,11 +3,11 @@
 
 #include "shader/declarations.h"
 #include "shader/effect_source.h"
-#include "shader/operands.h"
 #include "shader/render_states.h"
 #include "shader/sections.h"
 #include "shader/shader_literals.h"
-#include "shader/statements.h"
+#include "shader/statements/operands.h"
+#include "shader/statements/statements.h"
 #include "shader/text/text_routines.h"
 #include "shader/translator_lists.h"
 

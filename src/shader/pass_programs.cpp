@@ -1,10 +1,10 @@
 #include "shader/pass_programs.h"
 
-#include "shader/fsr_library.h"
+#include "shader/statements/fsr_library.h"
 #include "shader/render_states.h"
-#include "shader/statements.h"
+#include "shader/statements/statements.h"
 #include "shader/translator_lists.h"
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "shader/render_states.h"
 
 #include "shader/effect_source.h"
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 #include "shader/text/text_routines.h"
 
 #include <cstdint>

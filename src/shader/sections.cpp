@@ -1,7 +1,7 @@
 #include "shader/sections.h"
 
-#include "shader/operands.h"
 #include "shader/owned_text.h"
+#include "shader/statements/operands.h"
 #include "shader/text/text_routines.h"
 #include "shader/translator_lists.h"
 

@@ -1,8 +1,8 @@
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 
 #include "shader/translator_lists.h"
 
-#include "translator_test_support.h"
+#include "../translator_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The statement translator: the frame (entry steps, macros, user-function calls, the keyword table and
 // the default case), expressions, constructors and `slt`.
 
-#include "shader/statement_support.h"
-#include "shader/call_statements.h"
+#include "shader/statements/statement_support.h"
+#include "shader/statements/call_statements.h"
 
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 #include "shader/text/text_routines.h"
 #include "shader/translator_lists.h"
 

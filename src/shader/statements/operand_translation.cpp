@@ -1,6 +1,6 @@
-#include "shader/statements.h"
+#include "shader/statements/statements.h"
 
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 #include "shader/text/text_routines.h"
 #include "shader/translator_lists.h"
 

@@ -1,11 +1,11 @@
 // The call statements that write fixed line sequences: FSR and gathers, interpolation, value packing,
 // quarter grids, local frames, shadows and view bounds.
-#include "shader/statements.h"
+#include "shader/statements/statements.h"
 
+#include "../translator_test_support.h"
 #include "shader/effect_script.h"
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 #include "shader/translator_lists.h"
-#include "translator_test_support.h"
 
 #include <gtest/gtest.h>
 

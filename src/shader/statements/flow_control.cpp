@@ -1,8 +1,8 @@
 // Section statements and flow control, user functions, macro calls and call arguments.
 
-#include "shader/statements.h"
+#include "shader/statements/statements.h"
 
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 #include "shader/text/text_routines.h"
 #include "shader/translator_lists.h"
 

@@ -3,7 +3,7 @@
 // Pieces shared by the statement families: operand and swizzle tests, temporaries, argument cutting and
 // line emission. Internal to the statement translator.
 
-#include "shader/statements.h"
+#include "shader/statements/statements.h"
 
 #include <cstdint>
 #include <string>

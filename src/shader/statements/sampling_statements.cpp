@@ -1,11 +1,11 @@
 // Texture sampling statements: a texture bound to a pixel or vertex stage read at coordinates, with the
 // "half" expansions, the half16 decoding, the offset reads and the sharpened reads of the FSR sources.
 
-#include "shader/statement_support.h"
+#include "shader/statements/statement_support.h"
 
 #include "shader/effect_script.h"
-#include "shader/operands.h"
 #include "shader/render_states.h"
+#include "shader/statements/operands.h"
 #include "shader/text/text_routines.h"
 
 #include <cstdlib>

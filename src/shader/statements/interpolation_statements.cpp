@@ -1,9 +1,9 @@
 // Interpolation statements (two positions or normals blended, optionally through a matrix) and the
 // impostor statements that read an impostor's centre and radius from the texture coordinate inputs.
 
-#include "shader/call_statements.h"
+#include "shader/statements/call_statements.h"
 
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 
 namespace stmt {
 namespace {

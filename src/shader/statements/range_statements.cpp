@@ -1,9 +1,9 @@
 // Range, comparison and plane statements: clamps, maxima, minima, powers, the greater-or-equal test and
 // plane constants and distances.
 
-#include "shader/statement_support.h"
+#include "shader/statements/statement_support.h"
 
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 #include "shader/text/text_routines.h"
 
 namespace stmt {

@@ -2,9 +2,9 @@
 // texture (`samplebumpy`) or from the alpha heights of four neighbouring texels (`samplebump`), read
 // through TiledSample0 one texel apart.
 
-#include "shader/statement_support.h"
+#include "shader/statements/statement_support.h"
 
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 #include "shader/text/text_routines.h"
 
 namespace stmt {

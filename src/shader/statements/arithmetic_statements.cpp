@@ -1,9 +1,9 @@
 // Arithmetic, comparison and blend statements: the pixel-assembler vocabulary of the effect language
 // (`mul_x2`, `dot_sat`, `bx2`, `cmp`, ...) written as high-level sentences.
 
-#include "shader/statement_support.h"
+#include "shader/statements/statement_support.h"
 
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 #include "shader/text/text_routines.h"
 
 #include <cstring>

@@ -1,9 +1,9 @@
 // What the call statements share: exact argument lists of plain operands, the parameters error, nested
 // statements.
 
-#include "shader/call_statements.h"
+#include "shader/statements/call_statements.h"
 
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 #include "shader/translator_lists.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // The library text of the FSR statements and sources, written for this translator: names and
 // signatures are what the statements and the declarations step call; the bodies are this project's.
 
-#include "shader/fsr_library.h"
+#include "shader/statements/fsr_library.h"
 
 #include "shader/text/text_routines.h"
 #include "shader/translator_lists.h"

@@ -1,7 +1,7 @@
 // Quarter statements over a four-by-four grid given as four rows: the value of the quarter cell that
 // (u, v) falls in, or a bilinear interpolation over three bands of a third (optionally eased by a sine).
 
-#include "shader/call_statements.h"
+#include "shader/statements/call_statements.h"
 
 namespace stmt {
 namespace {

@@ -1,6 +1,6 @@
 // Trigonometric statements: the language's own functions in HLSL.
 
-#include "shader/statement_support.h"
+#include "shader/statements/statement_support.h"
 
 namespace stmt {
 namespace {

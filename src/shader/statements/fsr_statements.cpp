@@ -1,10 +1,10 @@
 // FSR upscaling and sharpening statements, and the channel gathers the upscaler's user functions read
 // the source texture with.
 
-#include "shader/call_statements.h"
+#include "shader/statements/call_statements.h"
 
 #include "shader/effect_script.h"
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 #include "shader/translator_lists.h"
 
 namespace stmt {

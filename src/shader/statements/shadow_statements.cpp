@@ -1,9 +1,9 @@
 // Shadow-map coordinate and test statements, view-square bounds, and the mapping into secondary
 // surfaces.
 
-#include "shader/call_statements.h"
+#include "shader/statements/call_statements.h"
 
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 #include "shader/translator_lists.h"
 
 #include <cstdlib>

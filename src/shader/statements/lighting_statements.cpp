@@ -1,10 +1,10 @@
 // Vector length, normal unpacking and light falloff statements. The falloff range R holds the outer
 // range in x, the inner range in y and the slope of the linear part in z.
 
-#include "shader/statement_support.h"
+#include "shader/statements/statement_support.h"
 
-#include "shader/call_statements.h"
-#include "shader/operands.h"
+#include "shader/statements/call_statements.h"
+#include "shader/statements/operands.h"
 #include "shader/text/text_routines.h"
 #include "shader/translator_lists.h"
 

@@ -1,9 +1,9 @@
 // Elementwise function statements: one-argument functions applied per component, `tangent`, `reflect`,
 // `mod` and the loop counter `iter`.
 
-#include "shader/statement_support.h"
+#include "shader/statements/statement_support.h"
 
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 #include "shader/text/text_routines.h"
 
 #include <cstdio>

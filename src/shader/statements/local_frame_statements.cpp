@@ -1,7 +1,7 @@
 // Local frame, reflection and displacement statements: a vector expressed in a tangent frame built from
 // a normal, a reflected direction, and parallax offsets from a height in an alpha channel.
 
-#include "shader/call_statements.h"
+#include "shader/statements/call_statements.h"
 
 namespace stmt {
 

@@ -1,4 +1,4 @@
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 
 #include "shader/effect_source.h"
 #include "shader/text/text_routines.h"

@@ -1,10 +1,10 @@
-#include "shader/statements.h"
+#include "shader/statements/statements.h"
 
+#include "../translator_test_support.h"
 #include "shader/effect_script.h"
-#include "shader/operands.h"
 #include "shader/shader_literals.h"
+#include "shader/statements/operands.h"
 #include "shader/translator_lists.h"
-#include "translator_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Value packing statements: a value in 0..1 over four 8-bit channels in base 256, 16-bit values over
 // two channels in base 255, signed values stored as 0.5 + 0.5 s, and two small colour conversions.
 
-#include "shader/call_statements.h"
+#include "shader/statements/call_statements.h"
 
-#include "shader/operands.h"
+#include "shader/statements/operands.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // quarter grids, local frames, shadows and view bounds) and what they share. Internal to the statement
 // translator.
 
-#include "shader/statement_support.h"
+#include "shader/statements/statement_support.h"
 
 namespace stmt {
 
