@@ -106,6 +106,7 @@
 #include "scene/scene_player_hooks.h"
 #include "player/load/high_quality_steps.h"
 #include "player/frame/frame_hooks.h"
+#include "player/frame/keyframe_store.h"
 #include "scene/scene_static_setup.h"
 #include "scene/textures/slot_uploads.h"
 #include "device/device_log.h"
@@ -360,8 +361,9 @@ void buildEffectBuffers(SceneContext& s) {
 }
 
 void placeCamera(const Options& o) {
-    viewCamera.yaw = 512;
-    viewCamera.pitch = -128;
+    // The default orbit a project load leaves (zoom, angles, target at the origin), as the player's
+    // first frame starts from.
+    keyframeStoreRelease();
     if (o.placed) {
         // The scene's own camera: the eye and target as given.
         cameraPlacement.cameraMode = CAMERA_MODE_SCENE;
