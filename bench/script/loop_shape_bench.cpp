@@ -1,7 +1,8 @@
 // The loop shapes scripts are made of, each in every run tier and as the same work in Lua 5.4
 // (`lua5.4` processes, skipped when it is not installed) and, for information, under LuaJIT
-// (`luajit`, installed by tools/setup/install-bench-deps.sh only). Both sides leave start-up out: a
-// tier's time is its run of the compiled program, Lua's the process time less that of an empty
+// (`luajit`, installed by tools/setup/install-bench-deps.sh only). Both sides are timed in processor
+// time, which a machine shared under load moves far less than wall time, and leave start-up out: a
+// tier's time is its run of the compiled program, Lua's the process's time less that of an empty
 // program measured in the same run. Beside the written programs, a family of loop nests generated
 // from a small grammar (nested_shapes.h) and a family of dispatch loops (dispatch_shapes.h) are timed
 // the same way. Each is run SAMPLES times and a ratio is of the two sides' median samples.
@@ -13,7 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <utility>
@@ -861,6 +862,14 @@ void printMedianRatio(const char* what, const char* label, const std::string& me
     }
 }
 
+// The processor time this process has taken (a tier's run, and any thread it starts).
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 void runTier(benchmark::State& state, const Program& program, const Tier& tier, const std::string& name)
 {
     TierProgram compiled(program.script, tier.tier);
@@ -870,9 +879,9 @@ void runTier(benchmark::State& state, const Program& program, const Tier& tier, 
     }
     int32_t result = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = processSeconds();
         result = compiled.run();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = processSeconds() - start;
         state.SetIterationTime(seconds);
         samples[name].push_back(seconds);
         benchmark::DoNotOptimize(result);
@@ -880,14 +889,14 @@ void runTier(benchmark::State& state, const Program& program, const Tier& tier, 
     state.counters["result"] = result;
 }
 
-// The wall time of an interpreter's process running an empty program: the least of a few runs.
+// The processor time of an interpreter's process running an empty program: the least of a few runs.
 double luaStartSeconds(const std::string& lua)
 {
     const lua_bench::LuaProgramFile empty("empty", "");
     double least = -1.0;
     for (int k = 0; k < 5; ++k) {
-        const double t = lua_bench::runLuaProcess(lua, empty.path());
-        if (t >= 0 && (least < 0 || t < least)) {
+        double t = 0.0;
+        if (lua_bench::runLuaProcess(lua, empty.path(), &t) >= 0 && (least < 0 || t < least)) {
             least = t;
         }
     }
@@ -906,8 +915,8 @@ void runLua(benchmark::State& state, const Program& program, const char* interpr
     const lua_bench::LuaProgramFile file(program.name, program.lua);
     bool failed = start < 0;
     for (auto _ : state) {
-        const double t = lua_bench::runLuaProcess(lua, file.path());
-        failed = failed || t < 0;
+        double t = 0.0;
+        failed = lua_bench::runLuaProcess(lua, file.path(), &t) < 0 || failed;
         state.SetIterationTime(std::max(t - start, 1e-9));
         samples[name].push_back(std::max(t - start, 1e-9));
     }
