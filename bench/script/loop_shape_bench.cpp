@@ -1,10 +1,12 @@
 // The loop shapes scripts are made of, each in every run tier and as the same work in Lua 5.4
 // (`lua5.4` processes, skipped when it is not installed) and, for information, under LuaJIT
-// (`luajit`, installed by tools/setup/install-bench-deps.sh only). Both sides leave start-up out: a
-// tier's time is its run of the compiled program, Lua's the process time less that of an empty
+// (`luajit`, installed by tools/setup/install-bench-deps.sh only). Both sides are timed in processor
+// time, which a machine shared under load moves far less than wall time, and leave start-up out: a
+// tier's time is its run of the compiled program, Lua's the process's time less that of an empty
 // program measured in the same run. Beside the written programs, a family of loop nests generated
 // from a small grammar (nested_shapes.h) and a family of dispatch loops (dispatch_shapes.h) are timed
-// the same way. Printed at the end per program: machine / lua, bytecode / lua, machine / bytecode,
+// the same way. Each is run SAMPLES times and a ratio is of the two sides' median samples.
+// Printed at the end per program: machine / lua, bytecode / lua, machine / bytecode,
 // tree / machine and machine / luajit; for each generated family also the median and the worst
 // (with its program) of machine / lua, bytecode / lua and machine / bytecode. Lua's arrays start at 1, so its
 // loops over them count from 1.
@@ -12,8 +14,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <deque>
+#include <map>
 #include <utility>
 #include <string>
 #include <vector>
@@ -21,7 +24,6 @@
 #include "lua_process.h"
 #include "dispatch_shapes.h"
 #include "nested_shapes.h"
-#include "ratio_reporter.h"
 #include "tier_program.h"
 
 namespace {
@@ -823,10 +825,52 @@ print(s) print(a) print(b) print(c) print(d) print(math.floor(f * 8.0)) print(ma
 };
 
 // The generated families' outermost loops run this many times more rounds than in the tests.
-constexpr int32_t NESTED_SHAPE_SCALE = 400;
+constexpr int32_t NESTED_SHAPE_SCALE = 4000;
 constexpr int32_t DISPATCH_SHAPE_SCALE = 500;
 
-void runTier(benchmark::State& state, const Program& program, const Tier& tier)
+// Every sample's time by benchmark name. A ratio is taken of the two sides' medians: a sample slowed
+// by the machine's load then moves neither side, as it moves a mean of three.
+std::map<std::string, std::vector<double>> samples;
+constexpr int SAMPLES = 5;
+
+// The median sample of a benchmark, or negative when it took none.
+double medianSample(const std::string& name)
+{
+    const auto found = samples.find(name);
+    if (found == samples.end() || found->second.empty()) {
+        return -1.0;
+    }
+    std::vector<double> times = found->second;
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
+}
+
+// Median of `measured` over median of `reference`; negative when either did not run.
+double medianRatio(const std::string& measured, const std::string& reference)
+{
+    const double m = medianSample(measured);
+    const double r = medianSample(reference);
+    return m < 0 || r <= 0 ? -1.0 : m / r;
+}
+
+void printMedianRatio(const char* what, const char* label, const std::string& measured, const std::string& reference)
+{
+    const double value = medianRatio(measured, reference);
+    if (value >= 0) {
+        std::printf("%s: %s = %.2f\n", what, label, value);
+    }
+}
+
+// The processor time this process has taken (a tier's run, and any thread it starts).
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+void runTier(benchmark::State& state, const Program& program, const Tier& tier, const std::string& name)
 {
     TierProgram compiled(program.script, tier.tier);
     if (!compiled.ok()) {
@@ -835,22 +879,24 @@ void runTier(benchmark::State& state, const Program& program, const Tier& tier)
     }
     int32_t result = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = processSeconds();
         result = compiled.run();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double seconds = processSeconds() - start;
+        state.SetIterationTime(seconds);
+        samples[name].push_back(seconds);
         benchmark::DoNotOptimize(result);
     }
     state.counters["result"] = result;
 }
 
-// The wall time of an interpreter's process running an empty program: the least of a few runs.
+// The processor time of an interpreter's process running an empty program: the least of a few runs.
 double luaStartSeconds(const std::string& lua)
 {
     const lua_bench::LuaProgramFile empty("empty", "");
     double least = -1.0;
     for (int k = 0; k < 5; ++k) {
-        const double t = lua_bench::runLuaProcess(lua, empty.path());
-        if (t >= 0 && (least < 0 || t < least)) {
+        double t = 0.0;
+        if (lua_bench::runLuaProcess(lua, empty.path(), &t) >= 0 && (least < 0 || t < least)) {
             least = t;
         }
     }
@@ -858,7 +904,7 @@ double luaStartSeconds(const std::string& lua)
 }
 
 // The program's Lua twin under `interpreter` (lua5.4 or luajit), net of the interpreter's start.
-void runLua(benchmark::State& state, const Program& program, const char* interpreter)
+void runLua(benchmark::State& state, const Program& program, const char* interpreter, const std::string& name)
 {
     const std::string lua = lua_bench::interpreterPath(interpreter);
     if (lua.empty()) {
@@ -869,11 +915,13 @@ void runLua(benchmark::State& state, const Program& program, const char* interpr
     const lua_bench::LuaProgramFile file(program.name, program.lua);
     bool failed = start < 0;
     for (auto _ : state) {
-        const double t = lua_bench::runLuaProcess(lua, file.path());
-        failed = failed || t < 0;
+        double t = 0.0;
+        failed = lua_bench::runLuaProcess(lua, file.path(), &t) < 0 || failed;
         state.SetIterationTime(std::max(t - start, 1e-9));
+        samples[name].push_back(std::max(t - start, 1e-9));
     }
     if (failed) {
+        samples.erase(name);
         state.SkipWithError((std::string(interpreter) + " failed").c_str());
     }
 }
@@ -941,45 +989,49 @@ int main(int argc, char** argv)
     dispatch.end = programs.size();
     for (const Program& program : programs) {
         for (const Tier& tier : TIERS) {
-            benchmark::RegisterBenchmark(benchName(program, tier.name).c_str(),
-                                         [&program, &tier](benchmark::State& state) { runTier(state, program, tier); })
+            const std::string name = benchName(program, tier.name);
+            benchmark::RegisterBenchmark(name.c_str(), [&program, &tier, name](benchmark::State& state) {
+                runTier(state, program, tier, name);
+            })
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
-                ->Iterations(3);
+                ->Iterations(SAMPLES);
         }
         for (const char* interpreter : {"lua", "luajit"}) {
             const char* command = interpreter[3] == '\0' ? "lua5.4" : "luajit";
-            benchmark::RegisterBenchmark(benchName(program, interpreter).c_str(),
-                                         [&program, command](benchmark::State& state) { runLua(state, program, command); })
+            const std::string name = benchName(program, interpreter);
+            benchmark::RegisterBenchmark(name.c_str(), [&program, command, name](benchmark::State& state) {
+                runLua(state, program, command, name);
+            })
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
-                ->Iterations(3);
+                ->Iterations(SAMPLES);
         }
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    benchmark::ConsoleReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Program& program : programs) {
         const std::string what = program.name;
-        reporter.printRatio(what.c_str(), "machine / lua", benchName(program, "machine"), benchName(program, "lua"));
-        reporter.printRatio(what.c_str(), "bytecode / lua", benchName(program, "bytecode"), benchName(program, "lua"));
-        reporter.printRatio(what.c_str(), "machine / bytecode", benchName(program, "machine"),
-                            benchName(program, "bytecode"));
-        reporter.printRatio(what.c_str(), "tree / machine", benchName(program, "tree"), benchName(program, "machine"));
-        reporter.printRatio(what.c_str(), "machine / luajit", benchName(program, "machine"),
-                            benchName(program, "luajit"));
+        printMedianRatio(what.c_str(), "machine / lua", benchName(program, "machine"), benchName(program, "lua"));
+        printMedianRatio(what.c_str(), "bytecode / lua", benchName(program, "bytecode"), benchName(program, "lua"));
+        printMedianRatio(what.c_str(), "machine / bytecode", benchName(program, "machine"),
+                         benchName(program, "bytecode"));
+        printMedianRatio(what.c_str(), "tree / machine", benchName(program, "tree"), benchName(program, "machine"));
+        printMedianRatio(what.c_str(), "machine / luajit", benchName(program, "machine"),
+                         benchName(program, "luajit"));
     }
     for (const Family& family : {nested, dispatch}) {
         std::vector<std::pair<double, std::string>> machine, bytecode, machineOverBytecode;
         for (size_t p = family.first; p < family.end; ++p) {
             const Program& program = programs[p];
-            machine.emplace_back(reporter.ratio(benchName(program, "machine"), benchName(program, "lua")), program.name);
-            bytecode.emplace_back(reporter.ratio(benchName(program, "bytecode"), benchName(program, "lua")), program.name);
+            machine.emplace_back(medianRatio(benchName(program, "machine"), benchName(program, "lua")), program.name);
+            bytecode.emplace_back(medianRatio(benchName(program, "bytecode"), benchName(program, "lua")), program.name);
             machineOverBytecode.emplace_back(
-                reporter.ratio(benchName(program, "machine"), benchName(program, "bytecode")), program.name);
+                medianRatio(benchName(program, "machine"), benchName(program, "bytecode")), program.name);
         }
         printFamily(family.name, "machine / lua", machine);
         printFamily(family.name, "bytecode / lua", bytecode);

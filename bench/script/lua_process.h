@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,7 +54,8 @@ private:
 };
 
 // Runs `lua file` with its output thrown away; the wall time in seconds, negative when it failed.
-inline double runLuaProcess(const std::string& lua, const std::string& file)
+// `processorSeconds`, when given, receives the process's user and system time.
+inline double runLuaProcess(const std::string& lua, const std::string& file, double* processorSeconds = nullptr)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -62,10 +64,15 @@ inline double runLuaProcess(const std::string& lua, const std::string& file)
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     int status = 0;
+    rusage usage{};
     const bool ok = posix_spawn(&pid, lua.c_str(), &actions, nullptr, argv, environ) == 0 &&
-                    waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+                    wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     posix_spawn_file_actions_destroy(&actions);
+    if (processorSeconds != nullptr) {
+        const auto of = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+        *processorSeconds = of(usage.ru_utime) + of(usage.ru_stime);
+    }
     return ok ? seconds : -1.0;
 }
 
