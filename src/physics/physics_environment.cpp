@@ -37,7 +37,8 @@ bool physicsDestroyEnvironment(SceneContext* scene, int32_t env)
         physicsStopWorkerPool(world);
         world = physicsDestroyWorld(world, 1);
     }
-    freeRetired(scene->envRetiredMeshes[env]);
+    if (scene->envRetiredMeshes.made())  // no mesh was ever retired while it is not
+        freeRetired(scene->envRetiredMeshes[env]);
     return true;
 }
 

@@ -79,15 +79,20 @@ void sceneClearEffectRegistry(SceneContext* scene)
 
 void sceneResetObjectJobs(SceneContext* scene)
 {
-    for (std::atomic<uint8_t>& flag : scene->objectJobInFlight)
-        flag.store(0);
+    if (scene->constructed != 0) {
+        for (std::atomic<uint8_t>& flag : scene->objectJobInFlight)
+            flag.store(0);
+    }
     scene->objectJobCount = 0;
     scene->objectJobYieldEvery = devProcessorCount() + 1;
 }
 
-void sceneResetBookkeeping(SceneContext* scene)
+namespace {
+
+// `fresh`: the record was never constructed, so its tables still hold their storage's zeros; only
+// the non-zero defaults are written, which keeps the pages of an unused scene untouched.
+void resetSceneBookkeeping(SceneContext* s, bool fresh)
 {
-    SceneContext* s = scene;
     for (BspList*& list : s->lightOccluders)
         sceneReleaseBspList(list);
     sceneReleaseBspList(s->sunOccluders);
@@ -101,7 +106,8 @@ void sceneResetBookkeeping(SceneContext* scene)
     std::fill(std::begin(s->modelSettingALevels), std::end(s->modelSettingALevels), 0.0f);
     std::fill(std::begin(s->scriptSettingLevels), std::end(s->scriptSettingLevels), uint8_t(0));
     s->sceneId = 0;
-    std::fill(std::begin(s->objectSphereCache), std::end(s->objectSphereCache), ObjectSphere{});
+    if (!fresh)
+        std::fill(std::begin(s->objectSphereCache), std::end(s->objectSphereCache), ObjectSphere{});
     // Only what the reset released is forgotten: a flag other than 1 (SceneClean given neither 0 nor 1)
     // keeps its category, as the release did.
     if (s->cleanWorld == 1)
@@ -109,11 +115,17 @@ void sceneResetBookkeeping(SceneContext* scene)
     if (s->cleanAdded == 1)
         s->addedCount = 0;
     s->cloneCount = 0;
+    sceneClearEffectRegistry(s);
+    if (fresh) {
+        // A fresh record's texture slots were set up by the construction just before.
+        for (int32_t i = 0; s->cleanAdded == 1 && i < SCENE_OBJECTS; ++i)
+            s->addedObjectFlag[i] = 6;
+        return;
+    }
     for (int32_t i = 0; i < SCENE_OBJECTS; ++i) {
         s->occlusionRecordsA[i].state = 0;
         s->occlusionRecordsB[i].state = 0;
     }
-    sceneClearEffectRegistry(s);
     std::memset(s->registeredEffectNames, 0, sizeof s->registeredEffectNames);
     std::fill(std::begin(s->materialContexts), std::end(s->materialContexts), nullptr);
     sceneClearSlotStates(s);
@@ -174,9 +186,20 @@ void sceneResetBookkeeping(SceneContext* scene)
     }
 }
 
+}  // namespace
+
+void sceneResetBookkeeping(SceneContext* scene)
+{
+    resetSceneBookkeeping(scene, false);
+}
+
 SceneContext* sceneConstruct(SceneContext* scene)
 {
     SceneContext* s = scene;
+    // A record never constructed holds only zeros (static storage, or sceneAllocate's
+    // value-initialisation): its zero tables are not written again, so the megabytes of per-object
+    // tables an empty program never uses stay untouched pages.
+    const bool fresh = s->constructed == 0;
     listFreeAllNodes(s->objectNodeList);
     listFreeAllNodes(s->secondaryScenes);
     sceneClearEmbeddedFiles(s->embeddedFiles);  // a scene made again (the main one, at each start) keeps none
@@ -189,9 +212,9 @@ SceneContext* sceneConstruct(SceneContext* scene)
         propImpostorInit(&s->cloneSlots[n]);
     clonesResetAll(s);
     std::fill(std::begin(s->effectReplacements), std::end(s->effectReplacements), -1);
-    for (ObjectLink& link : s->objectLinks) {
-        link.kind = 0;
-        link.count = 0;
+    for (int32_t n = 0; !fresh && n < SCENE_OBJECT_LINKS; ++n) {
+        s->objectLinks[n].kind = 0;
+        s->objectLinks[n].count = 0;
     }
     s->objectLinkCount = 0;
     for (int32_t k = 0; k < 16; ++k)
@@ -201,6 +224,19 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->runWord = 2;
 
     for (int32_t i = 0; i < SCENE_OBJECTS; ++i) {
+        s->objectFlagsA[i] = 1;
+        s->objectFlagsB[i] = 1;
+        s->addedAnimMode[i] = 1;
+        s->worldAnimMode[i] = 1;
+        s->worldObjectLocked[i] = 1;
+        s->addedPhysicsEnv[i] = -666;
+        s->physicsLink[i] = -1;
+        s->envCollisionFunction[i] = -1;
+        s->envFollowObject[i] = -1;
+        s->objectCollides[i] = 1;
+        s->textureCollides[i] = 1;
+    }
+    for (int32_t i = 0; !fresh && i < SCENE_OBJECTS; ++i) {
         s->occlusionRecordsA[i].state = 0;
         s->occlusionRecordsB[i].state = 0;
         s->worldMethods[i] = nullptr;
@@ -208,40 +244,32 @@ SceneContext* sceneConstruct(SceneContext* scene)
         s->worldTags[i] = 0;
         s->addedTags[i] = 0;
         s->propImpostors[i] = nullptr;
-        s->objectFlagsA[i] = 1;
-        s->objectFlagsB[i] = 1;
         s->objectFlagsC[i] = 0;
         s->objectFlagsD[i] = 0;
-        s->addedAnimMode[i] = 1;
-        s->worldAnimMode[i] = 1;
-        s->worldObjectLocked[i] = 1;
         s->mergedData[i] = nullptr;
         s->mergedFlags[i] = 0;
         s->physicsStepA[i] = 0;
         s->physicsStepB[i] = 0;
-        s->addedPhysicsEnv[i] = -666;
-        s->physicsLink[i] = -1;
         s->envCollisionMesh[i] = nullptr;
-        s->envCollisionFunction[i] = -1;
-        s->envFollowObject[i] = -1;
         s->envStepAccumulator[i] = 0.0f;
         s->envKeyTime[i] = 0.0f;
         s->envThreadedStep[i] = nullptr;
-        s->envRetiredMeshes[i] = LinkedList<MeshObject*>{};
+        if (s->envRetiredMeshes.made())
+            s->envRetiredMeshes[i] = LinkedList<MeshObject*>{};
         s->addedCollisionSlot[i] = 0;
         s->physicsWideA[i] = 0;
         s->physicsWideB[i] = 0;
-        s->objectCollides[i] = 1;
-        s->textureCollides[i] = 1;
     }
     for (int32_t i = 0; i < SCENE_TEXTURE_SLOTS; ++i) {
         textureSlotInit(s->textureSlots[i]);
         textureSlotInit(s->bumpSlots[i]);
-        s->textureSlotAux[i] = nullptr;
-        s->bumpSlotAux[i] = nullptr;
-        s->slotDecodeInFlight[i] = 0;
         s->slotAlphaOverride[i] = 100;
-        s->slotPendingRequests[i][0] = s->slotPendingRequests[i][1] = 0;
+        if (!fresh) {
+            s->textureSlotAux[i] = nullptr;
+            s->bumpSlotAux[i] = nullptr;
+            s->slotDecodeInFlight[i] = 0;
+            s->slotPendingRequests[i][0] = s->slotPendingRequests[i][1] = 0;
+        }
     }
 
     s->detailFactor = 0.04f;
@@ -306,8 +334,9 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->sameShaderForLod = 1;
     s->pointCloudSize = 100;
     s->smoothAddedByMaterial = 1;
-    for (LightSlot& light : s->sceneLights)
-        lightSlotReset(light);
+    // Lights not made yet are in their first state already.
+    for (int32_t l = 0; s->sceneLights.made() && l < SCENE_LIGHTS; ++l)
+        lightSlotReset(s->sceneLights[l]);
 
     delete[] s->lightmapWorkBuffer;
     s->lightmapWorkBuffer = new uint8_t[SCENE_LIGHTMAP_WORK_BYTES];
@@ -317,7 +346,7 @@ SceneContext* sceneConstruct(SceneContext* scene)
     if (sceneHooks.devHookTablesInit != nullptr)
         sceneHooks.devHookTablesInit(s);
     sceneResetPlantThresholds(s);
-    sceneResetBookkeeping(s);
+    resetSceneBookkeeping(s, fresh);
     // A record being constructed holds no effects of its own yet: the table is only emptied.
     std::fill(std::begin(s->registeredEffects), std::end(s->registeredEffects), nullptr);
     s->registeredEffectCount = 0;
@@ -352,6 +381,7 @@ SceneContext* sceneConstruct(SceneContext* scene)
     s->zoneDepth = 2;
     s->waterDetailPair[0] = SCENE_DETAIL_LEVEL1_A;  // the reflection surface's texture and target
     s->waterDetailPair[1] = SCENE_DETAIL_LEVEL1_B;
+    s->constructed = 1;
     return s;
 }
 

@@ -351,7 +351,7 @@ struct SceneContext {
     int64_t physicsWideA[SCENE_OBJECTS], physicsWideB[SCENE_OBJECTS];
     int32_t objectCollides[SCENE_OBJECTS];   // 1
     int32_t textureCollides[SCENE_OBJECTS];  // 1: faces of that texture number take part in collision tests
-    LightSlot sceneLights[SCENE_LIGHTS];
+    FirstUseTable<LightSlot, SCENE_LIGHTS, lightSlotFirstState> sceneLights;
     float daylightMulti[3];
     EffectBuffer* probeFaceBuffers[4];
     EffectBuffer* probeEffect;
@@ -415,7 +415,7 @@ struct SceneContext {
     float envStepAccumulator[SCENE_OBJECTS];
     float envKeyTime[SCENE_OBJECTS];
     PhysicsThreadedStep* envThreadedStep[SCENE_OBJECTS];
-    LinkedList<MeshObject*> envRetiredMeshes[SCENE_OBJECTS];
+    FirstUseTable<LinkedList<MeshObject*>, SCENE_OBJECTS> envRetiredMeshes;
     // The static-mesh slot each added object's collision copy (addedEnvPhysics) was given.
     int32_t addedCollisionSlot[SCENE_OBJECTS];
     // Deformables (bones trees made of linked sphere props): per deformable number, the half-open
@@ -466,6 +466,9 @@ struct SceneContext {
     int32_t savedAddedCount;                       // the added count the loader keeps for refreshes
     uint8_t runByte;                               // cleared by open, set by the loaders' end
     int32_t runWord;                               // 2 after open, close and load
+    // Non-zero once sceneConstruct has run: until then the record holds only the zeros its storage
+    // starts with, and a construction need not write its zero tables again.
+    uint8_t constructed;
     int32_t addedMethodsSwitch, worldMethodsSwitch;  // 0 off, 258 all objects, else visible ones
     int32_t clonesOfAddedMethods, clonesOfWorldMethods;
     int32_t cloneMethodsOn;

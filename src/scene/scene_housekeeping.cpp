@@ -97,7 +97,7 @@ void sceneLightTableToBackup(SceneContext* scene)
     RenderDevice& d = device();
     std::memcpy(backupLights, d.lights, sizeof backupLights);
     backupLightCount = d.lightCounter;
-    loadLights(scene->sceneLights, scene->lightCount);
+    loadLights(scene->sceneLights.data(), scene->lightCount);
 }
 
 void sceneLightTableFromBackup()

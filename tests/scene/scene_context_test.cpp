@@ -52,6 +52,58 @@ TEST_F(SceneTest, ConstructionDefaults)
     EXPECT_EQ(s.embeddedFiles.first, nullptr);
     EXPECT_FLOAT_EQ(s.cameraZoom, 500000.0f);
     EXPECT_FLOAT_EQ(s.waterValues[11], 10.0f);
+    EXPECT_EQ(s.sceneLights[1023].flag, 1);
+    EXPECT_EQ(s.sceneLights[0].castsShadows, 1);
+    EXPECT_EQ(s.addedObjectFlag[8191], 6);
+    EXPECT_EQ(s.objectCollides[5], 1);
+    EXPECT_EQ(s.envCollisionFunction[5], -1);
+}
+
+// A fresh record keeps its zero tables as they are; one constructed again must still get them all
+// back, whatever the run before left in them.
+TEST_F(SceneTest, ConstructingAUsedRecordAgainRestoresEveryDefault)
+{
+    ScenePtr scene = makeScene();
+    SceneContext& s = *scene;
+    auto* stale = reinterpret_cast<MethodRef*>(&s);
+    for (int i : {0, 4000, SCENE_OBJECTS - 1}) {
+        s.worldMethods[i] = stale;
+        s.worldTags[i] = 9;
+        s.objectFlagsA[i] = 0;
+        s.objectFlagsC[i] = 9;
+        s.occlusionRecordsA[i].state = 3;
+        s.physicsWideB[i] = 9;
+        s.envFollowObject[i] = 12;
+        s.addedObjectFlag[i] = 2;
+        s.objectSphereCache[2 * i].computed = 1;
+    }
+    s.sceneLights[700].flag = 0;
+    s.sceneLights[700].inUse = 1;
+    s.objectLinks[SCENE_OBJECT_LINKS - 1].count = 5;
+    s.textureSlotAux[SCENE_TEXTURE_SLOTS - 1] = reinterpret_cast<uint8_t*>(&s);
+    s.slotPendingRequests[3][1] = 4;
+    s.objectJobInFlight[SCENE_OBJECT_JOBS - 1].store(1);
+    s.envRetiredMeshes[8].count = 0;
+    s.envRetiredMeshes[8].cursorIndex = 4;
+    sceneConstruct(&s);
+    for (int i : {0, 4000, SCENE_OBJECTS - 1}) {
+        EXPECT_EQ(s.worldMethods[i], nullptr) << i;
+        EXPECT_EQ(s.worldTags[i], 0) << i;
+        EXPECT_EQ(s.objectFlagsA[i], 1) << i;
+        EXPECT_EQ(s.objectFlagsC[i], 0) << i;
+        EXPECT_EQ(s.occlusionRecordsA[i].state, 0) << i;
+        EXPECT_EQ(s.physicsWideB[i], 0) << i;
+        EXPECT_EQ(s.envFollowObject[i], -1) << i;
+        EXPECT_EQ(s.addedObjectFlag[i], 6) << i;
+        EXPECT_EQ(s.objectSphereCache[2 * i].computed, 0) << i;
+    }
+    EXPECT_EQ(s.sceneLights[700].flag, 1);
+    EXPECT_EQ(s.sceneLights[700].inUse, 0);
+    EXPECT_EQ(s.objectLinks[SCENE_OBJECT_LINKS - 1].count, 0);
+    EXPECT_EQ(s.textureSlotAux[SCENE_TEXTURE_SLOTS - 1], nullptr);
+    EXPECT_EQ(s.slotPendingRequests[3][1], 0);
+    EXPECT_EQ(s.objectJobInFlight[SCENE_OBJECT_JOBS - 1].load(), 0);
+    EXPECT_EQ(s.envRetiredMeshes[8].cursorIndex, -1);
 }
 
 TEST_F(SceneTest, EmbeddedFilesAreFoundByBaseName)

@@ -8,6 +8,8 @@ void lightSlotReset(LightSlot& slot) {
     slot.castsShadows = 1;
 }
 
+void lightSlotFirstState(LightSlot* slot) { lightSlotReset(*slot); }
+
 int32_t lightNearest(const LightSlot* slots, const Vec3& point, int32_t excluded) {
     int32_t slot[LIGHT_SEARCH_SLOTS];
     float distance[LIGHT_SEARCH_SLOTS];

@@ -26,6 +26,8 @@ struct LightSlot {
 
 // The construction state: not in use, flag 1, casting shadows, everything else 0.
 void lightSlotReset(LightSlot& slot);
+// The same, in the form a table made on first use takes.
+void lightSlotFirstState(LightSlot* slot);
 
 // The in-use slot among 0..63 nearest to point (squared distance; the lowest slot among equals), or -1.
 // excluded names a slot to leave out (-1: none).
