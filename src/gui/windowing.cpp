@@ -215,5 +215,9 @@ void guiInstallProgressDisplays() {
 void guiStaticSetup() {
     bwInitWindowManager(windowManager);
     font3dInitFont(text3DFont);
-    bwToolbarInit(toolbar);
+    // The static toolbar starts in the state a set-up gives it; making it again at the first set-up
+    // would copy its 650 kB of initialised pages for a program that never shows one.
+    static bool toolbarSetUpBefore = false;
+    if (toolbarSetUpBefore) bwToolbarInit(toolbar);
+    toolbarSetUpBefore = true;
 }

@@ -38,8 +38,8 @@ void metaballsConstruct(MetaballField* field) {
     field->level = 0.0f;
     field->ballCount = 0;
     field->tubeCount = 0;
-    for (auto& b : field->balls) b.negative = 0;
-    for (auto& t : field->tubes) t.negative = 0;
+    // Sources are read below their counts only, and an added one is written whole: the 240 kB of
+    // source records are left as they are, untouched pages until a program adds to them.
     field->centreMesh = 1;
     field->vertexBuffer = 1;
     field->environmentMapped = 0;

@@ -249,6 +249,18 @@ TEST_F(KeyframeAnimTest, MorphedThisFrameSkipsTheMorphKeys)
 
 namespace {
 
+// The release frees the rows that hold keys, in every slot, and leaves the never-used ones empty.
+TEST_F(KeyframeAnimTest, FreeingTheKeyArraysReleasesEveryHeldRow)
+{
+    store->keyArrays.addedMorphKey[KEYFRAME_SLOTS - 1].push_back(1);
+    keyframeFreeKeyArrays(*store);
+    EXPECT_EQ(store->zoomKeys.capacity() + store->targetOffsetKeys.capacity(), 0u);
+    EXPECT_EQ(store->keyArrays.worldPosition[0].capacity(), 0u);
+    EXPECT_EQ(store->keyArrays.addedOrientation[0].capacity(), 0u);
+    EXPECT_EQ(store->keyArrays.addedMorphKey[KEYFRAME_SLOTS - 1].capacity(), 0u);
+    EXPECT_TRUE(store->keyArrays.worldRotation[1].empty());
+}
+
 TEST(KeyframeObjectsInstalled, PlaybackMovesOnlyAnimatedObjectsOfTheMainScene)
 {
     ASSERT_TRUE(keyframeStoreAllocate(1));

@@ -89,21 +89,35 @@ bool keyHeld(const KeyframeStore& s, int32_t key) {
 
 CameraOrbitFn cameraComputeDirectionHook = leaveEye;
 
+namespace {
+
+template <typename T>
+void freeKeyframeArray(std::vector<T>& keys) {
+    if (keys.capacity() != 0) std::vector<T>().swap(keys);
+}
+
+// Rows not made yet hold nothing to free, and looking at them would make them.
+template <typename T>
+void freeKeyframeRows(KeyframeRows<T>& rows) {
+    if (!rows.made()) return;
+    for (std::vector<T>& row : rows) freeKeyframeArray(row);
+}
+
+}  // namespace
+
 void keyframeFreeKeyArrays(KeyframeStore& s) {
-    s.zoomKeys = {};
-    s.cameraKeys = {};
-    s.targetKeys = {};
-    s.targetOffsetKeys = {};
+    freeKeyframeArray(s.zoomKeys);
+    freeKeyframeArray(s.cameraKeys);
+    freeKeyframeArray(s.targetKeys);
+    freeKeyframeArray(s.targetOffsetKeys);
     KeyframeKeyArrays& a = s.keyArrays;
-    for (int32_t slot = 0; slot < KEYFRAME_SLOTS; ++slot) {
-        a.worldPosition[slot] = {};
-        a.worldRotation[slot] = {};
-        a.worldBoneKey[slot] = {};
-        a.addedPosition[slot] = {};
-        a.addedRotation[slot] = {};
-        a.addedOrientation[slot] = {};
-        a.addedMorphKey[slot] = {};
-    }
+    freeKeyframeRows(a.worldPosition);
+    freeKeyframeRows(a.worldRotation);
+    freeKeyframeRows(a.worldBoneKey);
+    freeKeyframeRows(a.addedPosition);
+    freeKeyframeRows(a.addedRotation);
+    freeKeyframeRows(a.addedOrientation);
+    freeKeyframeRows(a.addedMorphKey);
 }
 
 KeyframeStore& keyframeStoreInit(KeyframeStore& s) {

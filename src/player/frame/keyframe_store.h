@@ -5,6 +5,7 @@
 // operations, and placing the stopped scene at one key. Objects are reached through
 // keyframeObjects, which the scene installs; until it does there are none.
 
+#include "foundation/lists/first_use_table.h"
 #include "foundation/maths/quat.h"
 #include "foundation/maths/vec.h"
 
@@ -20,15 +21,20 @@ struct KeyframeCamera {
     Vec3 eye, target, targetOffset;
 };
 
+// One array per object slot. The rows are made on first use: as plain static arrays their 1.4 MB
+// were read at every start and exit of a program that has no animation.
+template <typename T>
+using KeyframeRows = FirstUseTable<std::vector<T>, KEYFRAME_SLOTS>;
+
 // Per object slot, one array per kind, each lastKey + 1 entries while an animation is held.
 struct KeyframeKeyArrays {
-    std::vector<Vec3> worldPosition[KEYFRAME_SLOTS];
-    std::vector<Vec3> worldRotation[KEYFRAME_SLOTS];
-    std::vector<Vec3> addedPosition[KEYFRAME_SLOTS];
-    std::vector<Vec3> addedRotation[KEYFRAME_SLOTS];
-    std::vector<Quat> addedOrientation[KEYFRAME_SLOTS];
-    std::vector<float> worldBoneKey[KEYFRAME_SLOTS];   // bone-key number per key
-    std::vector<float> addedMorphKey[KEYFRAME_SLOTS];  // morph-key number per key
+    KeyframeRows<Vec3> worldPosition;
+    KeyframeRows<Vec3> worldRotation;
+    KeyframeRows<Vec3> addedPosition;
+    KeyframeRows<Vec3> addedRotation;
+    KeyframeRows<Quat> addedOrientation;
+    KeyframeRows<float> worldBoneKey;   // bone-key number per key
+    KeyframeRows<float> addedMorphKey;  // morph-key number per key
 };
 
 struct KeyframeStore {

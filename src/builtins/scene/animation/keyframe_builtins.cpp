@@ -42,7 +42,7 @@ T* keyEntry(const KeyframeStore* store, std::vector<T>& row, int32_t key) {
 
 // Object n's row of that kind in the store's key arrays; null for a number outside the slots.
 template <class T>
-std::vector<T>* objectRow(KeyframeStore* store, std::vector<T> (KeyframeKeyArrays::*rows)[KEYFRAME_SLOTS], int32_t n) {
+std::vector<T>* objectRow(KeyframeStore* store, KeyframeRows<T> KeyframeKeyArrays::*rows, int32_t n) {
     if (store == nullptr || n < 0 || n >= KEYFRAME_SLOTS) return nullptr;
     return &(store->keyArrays.*rows)[n];
 }
@@ -89,7 +89,7 @@ int32_t YUB_MSABI cameraKey(Args a, int32_t*, const char*) {
     return 0;
 }
 
-template <std::vector<Vec3> (KeyframeKeyArrays::*Rows)[KEYFRAME_SLOTS], bool Set>
+template <KeyframeRows<Vec3> KeyframeKeyArrays::*Rows, bool Set>
 int32_t YUB_MSABI objectKey(Args a, int32_t*, const char*) {
     KeyframeStore& store = mainKeyframeStore;
     const int32_t key = a[0].intValue;
@@ -166,7 +166,7 @@ int32_t YUB_MSABI isAnimated(Args a, int32_t*, const char*) {
 
 // --- readers of the current scene's store
 
-template <std::vector<Vec3> (KeyframeKeyArrays::*Rows)[KEYFRAME_SLOTS]>
+template <KeyframeRows<Vec3> KeyframeKeyArrays::*Rows>
 int32_t YUB_MSABI animKeyRead(Args a, int32_t*, const char*) {
     KeyframeStore* store = currentScene->keyframes;
     std::vector<Vec3>* row = objectRow(store, Rows, a[0].intValue);
