@@ -307,6 +307,8 @@ void sceneBuildAddedBuffersEx(SceneContext* scene, int32_t i, int32_t mode)
     for (int32_t f = 0; f < o->faceCount; ++f)
         o->faces[f].tag = 0;
     scene->addedShadingClass[i] = 0;
+    // A scene with no device (a script run without a window) has nothing to build its buffers on.
+    if (scene->device == nullptr) return;
     buildAddedMain(scene, i, o, mode);
     buildAddedEdges(scene, i, o);
 }
