@@ -56,9 +56,7 @@ ScriptProgram* createScriptProgram(ScriptProgram* storage)
     scriptLanguageInit();
     ScriptProgram* program = new (storage) ScriptProgram;
     initTextScratch(&program->scratch);
-    for (StructType& type : program->structTypes) {
-        initStructType(&type);
-    }
+    program->structTypesMade = 0;
     allocProgramScratch(&program->scratch);
     program->defineCount = 0;
     for (DefineEntry*& entry : program->defines) {
@@ -97,14 +95,25 @@ ScriptProgram* createScriptProgram(ScriptProgram* storage)
     }
     program->globalCount = 0;
 
-    program->structTypeCount = SCRIPT_PREDEFINED_STRUCT_TYPES;
+    program->structTypeCount = 0;
     for (int32_t k = 0; k < SCRIPT_PREDEFINED_STRUCT_TYPES; ++k) {
         SourceStream stream{};
         sourceStreamFromText(&stream, PREDEFINED_TYPES[k].text);
-        compileStructType(&program->structTypes[k], PREDEFINED_TYPES[k].name, &stream, program);
+        compileStructType(nextStructTypeRecord(program), PREDEFINED_TYPES[k].name, &stream, program);
         releaseSourceStream(&stream);
+        program->structTypeCount = k + 1;
     }
     return program;
+}
+
+StructType* nextStructTypeRecord(ScriptProgram* program)
+{
+    const int32_t k = program->structTypeCount;
+    while (program->structTypesMade <= k) {
+        initStructType(&program->structTypes[program->structTypesMade]);
+        program->structTypesMade += 1;
+    }
+    return &program->structTypes[k];
 }
 
 void destroyScriptProgram(ScriptProgram* program)
@@ -118,9 +127,10 @@ void destroyScriptProgram(ScriptProgram* program)
     program->hostValues = nullptr;
     program->hostValues2 = nullptr;
     freeProgramScratch(&program->scratch);
-    for (StructType& type : program->structTypes) {
-        releaseStructType(&type);
+    for (int32_t k = 0; k < program->structTypesMade; ++k) {
+        releaseStructType(&program->structTypes[k]);
     }
+    program->structTypesMade = 0;
     program->~ScriptProgram();
 }
 
@@ -175,7 +185,8 @@ void clearScriptProgram(ScriptProgram* program)
     releaseBuiltinNames(program);
     program->runningFn = nullptr;
 
-    for (int32_t k = SCRIPT_PREDEFINED_STRUCT_TYPES; k < SCRIPT_STRUCT_TYPE_LIMIT; ++k) {
+    // A failed declaration leaves its fields in the record above the count: every made record goes.
+    for (int32_t k = SCRIPT_PREDEFINED_STRUCT_TYPES; k < program->structTypesMade; ++k) {
         releaseStructType(&program->structTypes[k]);
     }
     program->structTypeCount = SCRIPT_PREDEFINED_STRUCT_TYPES;

@@ -46,6 +46,9 @@ struct ScriptProgram {
     int32_t globalCount;
     StructType structTypes[SCRIPT_STRUCT_TYPE_LIMIT];  // 0 to 3 predefined
     int32_t structTypeCount;
+    // Records below this have been set up (nextStructTypeRecord): each head sits on a page of its
+    // own, so the unused ones stay unwritten.
+    int32_t structTypesMade = 0;
     CompiledFunction* functionIndex[SCRIPT_FUNCTION_LIMIT];  // chain order; a removed function
                                                              // leaves its slot null
     int32_t functionIndexCount;        // the script's own functions, which come first
@@ -75,6 +78,10 @@ static_assert(offsetof(ScriptProgram, scratch) == 0);
 // Constructs a program in storage the caller provides: no functions, no globals, the four
 // predefined struct types, owned scratch buffers. Returns the program.
 ScriptProgram* createScriptProgram(ScriptProgram* storage);
+
+// The record a struct declaration fills next (index structTypeCount, below the limit), set up the
+// first time it is used.
+StructType* nextStructTypeRecord(ScriptProgram* program);
 
 // The compile's table of SCRIPT_LINE_LIMIT zeroed lines, and its release. Fresh zero pages: a
 // compile writes only the rows it uses (a 1.3 MB table cleared by hand cost every start its pages).

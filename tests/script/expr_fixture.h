@@ -200,7 +200,7 @@ protected:
     {
         SourceStream stream{};
         sourceStreamFromText(&stream, body);
-        StructType* type = &p->structTypes[p->structTypeCount];
+        StructType* type = nextStructTypeRecord(p);
         const bool ok = compileStructType(type, name, &stream, p);
         releaseSourceStream(&stream);
         if (ok) {

@@ -31,7 +31,8 @@ TEST(ScriptProgram, NewProgramHasPredefinedTypesAndNothingElse)
     }
     EXPECT_STREQ(p->structTypes[STRUCT_MATRIX].fieldName[4], "a12");
     EXPECT_STREQ(p->structTypes[STRUCT_QUATERNION].fieldName[0], "s");
-    EXPECT_EQ(p->structTypes[4].name, nullptr);
+    EXPECT_EQ(p->structTypesMade, SCRIPT_PREDEFINED_STRUCT_TYPES);  // the other heads stay unwritten
+    EXPECT_EQ(nextStructTypeRecord(p)->name, nullptr);
 
     EXPECT_EQ(p->loopFn, nullptr);
     EXPECT_EQ(p->openFn, nullptr);
@@ -68,10 +69,11 @@ TEST(ScriptProgram, ClearReleasesCompiledContentAndKeepsPredefinedTypes)
     p->defineCount = 1;
     p->functionIndex[0] = f;
     p->functionIndexCount = 1;
-    p->structTypes[4].name = static_cast<char*>(std::malloc(2));
-    std::strcpy(p->structTypes[4].name, "S");
-    p->structTypes[4].fieldName[0] = static_cast<char*>(std::calloc(1, 2));
-    p->structTypes[4].count = 1;
+    StructType* added = nextStructTypeRecord(p);
+    added->name = static_cast<char*>(std::malloc(2));
+    std::strcpy(added->name, "S");
+    added->fieldName[0] = static_cast<char*>(std::calloc(1, 2));
+    added->count = 1;
     p->structTypeCount = 5;
     p->globals[0].kind = VAR_FLOAT_ARRAY;
     p->globals[0].name = static_cast<char*>(std::calloc(1, 2));

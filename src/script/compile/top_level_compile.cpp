@@ -194,7 +194,7 @@ bool TopLevel::structStep(const char* line, bool cut)
             releaseStructType(&discarded);
             return true;
         }
-        StructType* type = &program_->structTypes[program_->structTypeCount];
+        StructType* type = nextStructTypeRecord(program_);
         if (compileStructType(type, name.c_str(), stream_, program_)) {
             program_->structTypeCount += 1;
         }

@@ -15,7 +15,7 @@ bool compileType(ScriptProgram* p, const char* name, const char* body)
 {
     SourceStream stream{};
     sourceStreamFromText(&stream, body);
-    StructType* type = &p->structTypes[p->structTypeCount];
+    StructType* type = nextStructTypeRecord(p);
     const bool ok = compileStructType(type, name, &stream, p);
     releaseSourceStream(&stream);
     if (ok) {
