@@ -161,7 +161,8 @@ TEST_F(Lookups, MemberTextAndNestedStructReferences)
 {
     SourceStream stream{};
     sourceStreamFromText(&stream, "{\nchar name[8];\nvector v;\n}\n");
-    ASSERT_TRUE(compileStructType(&p->structTypes[4], "S", &stream, p));
+    ASSERT_EQ(p->structTypeCount, 4);
+    ASSERT_TRUE(compileStructType(nextStructTypeRecord(p), "S", &stream, p));
     releaseSourceStream(&stream);
     p->structTypeCount = 5;
     f->locals[0].kind = VAR_STRUCT;
